@@ -1,0 +1,49 @@
+#include "model.h"
+
+#include <limits>
+
+#include "errors.h"
+
+namespace tiling {
+
+TTileType& TTileArray::operator[](int k) {
+  if (k < 1 || k > kMaxTileTypes) ThrowRangeError();
+  return items_[static_cast<size_t>(k - 1)];
+}
+
+const TTileType& TTileArray::operator[](int k) const {
+  if (k < 1 || k > kMaxTileTypes) ThrowRangeError();
+  return items_[static_cast<size_t>(k - 1)];
+}
+
+void CopyPattern(TSavedfig& Dest, const TSavedfig& Source) {
+  if (&Dest == &Source) return;
+  Dest.Placements.assign(Source.Placements.begin(), Source.Placements.end());
+  Dest.AreaW = Source.AreaW;
+  Dest.AreaH = Source.AreaH;
+}
+
+namespace {
+bool FitsInt32(int64_t v) {
+  return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
+}
+}  // namespace
+
+void ApplyViewScale(TDrawFrame& frame, int64_t areaHeight, int64_t areaWidth, int32_t unitSize,
+                    int32_t panelWidth, int32_t panelHeight) {
+  const int64_t longer = areaHeight >= areaWidth ? areaHeight : areaWidth;
+  if (unitSize == 0) ThrowDivisionByZero();
+  // INT64_MIN / -1 cannot arise: the area values come from 32-bit texts.
+  const int64_t n = longer / unitSize;
+  if (!FitsInt32(n)) ThrowRangeError();
+  const int64_t s = n * unitSize;
+  if (s == 0) ThrowDivisionByZero();
+  if (!FitsInt32(s)) ThrowRangeError();
+  const int64_t cellW = (static_cast<int64_t>(panelWidth) / s) * unitSize;
+  const int64_t cellH = (static_cast<int64_t>(panelHeight) / s) * unitSize;
+  if (!FitsInt32(cellW) || !FitsInt32(cellH)) ThrowRangeError();
+  frame.CellW = static_cast<int32_t>(cellW);
+  frame.CellH = static_cast<int32_t>(cellH);
+}
+
+}  // namespace tiling

@@ -1,0 +1,78 @@
+// The data model of a tiling: tile types, placed tiles, patterns and the view frame.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tiling {
+
+inline constexpr int kMaxTileTypes = 16;
+inline constexpr int kMaxSide = 20;      // longest tile side, in grid units
+inline constexpr int kMaxAreaCells = 30;  // longest area side, in grid cells
+inline constexpr int kIdLength = 6;       // characters of a tile Id kept in a placement
+
+// One tile type as loaded from a row of the tile table.
+struct TTileType {
+  std::string Id;
+  int32_t Height = 0;  // grid units
+  int32_t Width = 0;   // grid units
+  int32_t Count = 0;   // tiles still available
+  int32_t Color = 0;   // 00BBGGRR
+  bool operator==(const TTileType&) const = default;
+};
+
+// Tile types 1..16; indexing outside that range fails with "Range check error".
+class TTileArray {
+ public:
+  TTileType& operator[](int k);
+  const TTileType& operator[](int k) const;
+  bool operator==(const TTileArray&) const = default;
+
+ private:
+  std::array<TTileType, kMaxTileTypes> items_{};
+};
+
+// One placed tile, in grid units, corner counted from 0 at the area's top-left.
+struct TPlacedTile {
+  int32_t Col = 0;
+  int32_t Row = 0;
+  int32_t W = 0;
+  int32_t H = 0;
+  std::string Id;  // at most kIdLength characters
+  int32_t Color = 0;
+  bool operator==(const TPlacedTile&) const = default;
+};
+
+// One pattern: every placement in the order placed, and the area (length units)
+// at the end of the search that made it. It keeps every placement, however many.
+class TSavedfig {
+ public:
+  std::vector<TPlacedTile> Placements;
+  int32_t AreaW = 0;
+  int32_t AreaH = 0;
+
+  int32_t Count() const { return static_cast<int32_t>(Placements.size()); }
+  bool operator==(const TSavedfig&) const = default;
+};
+
+void CopyPattern(TSavedfig& Dest, const TSavedfig& Source);
+
+// Where and how large a pattern is drawn on a canvas, in pixels.
+struct TDrawFrame {
+  int32_t Left = 0;
+  int32_t Top = 0;
+  int32_t CellW = 0;
+  int32_t CellH = 0;
+  bool operator==(const TDrawFrame&) const = default;
+};
+
+// The view scale rule: sets frame.CellW and frame.CellH so that the longer area side
+// (whole grid cells, in length units) fits the panel along both axes, with a whole
+// number of pixels per length unit. Fails with "Division by zero" (unit 0, or the
+// longer side under one unit) or "Range check error"; the frame is then unchanged.
+void ApplyViewScale(TDrawFrame& frame, int64_t areaHeight, int64_t areaWidth, int32_t unitSize,
+                    int32_t panelWidth, int32_t panelHeight);
+
+}  // namespace tiling

@@ -1,0 +1,297 @@
+#include "reference_engine.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "convert.h"
+#include "errors.h"
+
+namespace tiling {
+
+namespace {
+// Truncating division of two 32-bit values; the one quotient that does not fit
+// (INT32_MIN / -1) wraps, as 32-bit arithmetic without overflow checks does.
+int32_t Div32(int32_t a, int32_t b) {
+  if (b == 0) ThrowDivisionByZero();
+  if (b == -1) return static_cast<int32_t>(0u - static_cast<uint32_t>(a));
+  return a / b;
+}
+
+int32_t NarrowOrRange(int64_t v) {
+  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) ThrowRangeError();
+  return static_cast<int32_t>(v);
+}
+}  // namespace
+
+ReferenceEngine::ReferenceEngine(TileTable& table) : FillEngine(table) {}
+
+int32_t& ReferenceEngine::GridAt(int row, int col) {
+  if (row < 1 || row > kMaxAreaCells || col < 1 || col > kMaxAreaCells) ThrowRangeError();
+  return Grid_[static_cast<size_t>(row - 1)][static_cast<size_t>(col - 1)];
+}
+
+int32_t ReferenceEngine::GridAt(int row, int col) const {
+  if (row < 1 || row > kMaxAreaCells || col < 1 || col > kMaxAreaCells) ThrowRangeError();
+  return Grid_[static_cast<size_t>(row - 1)][static_cast<size_t>(col - 1)];
+}
+
+int32_t& ReferenceEngine::FitAt(int rows, int cols) {
+  if (rows < 1 || rows > kMaxSide || cols < 1 || cols > kMaxSide) ThrowRangeError();
+  return FitTable_[static_cast<size_t>(rows - 1)][static_cast<size_t>(cols - 1)];
+}
+
+int64_t& ReferenceEngine::SupplyAt(int a, int b) {
+  if (a < 1 || a > kMaxSide || b < 1 || b > kMaxSide) ThrowRangeError();
+  return Supply_[static_cast<size_t>(a - 1)][static_cast<size_t>(b - 1)];
+}
+
+bool ReferenceEngine::Covered(int row, int col) const { return GridAt(row, col) != 0; }
+
+int64_t ReferenceEngine::Supply(int a, int b) const {
+  if (a < 1 || a > kMaxSide || b < 1 || b > kMaxSide) ThrowRangeError();
+  return Supply_[static_cast<size_t>(a - 1)][static_cast<size_t>(b - 1)];
+}
+
+int32_t ReferenceEngine::ComputeUnitSize() {
+  const int rows = table_.RowCount();
+  std::vector<int32_t> sides;
+  for (int r = 1; r < rows; ++r) {
+    sides.push_back(StrToInt(table_.Cell(kColHeight, r)));
+    sides.push_back(StrToInt(table_.Cell(kColWidth, r)));
+  }
+  const int32_t unit = ArrayGCD(sides);
+  // The up-downs' lower end is a 16-bit value.
+  if (unit < -32768 || unit > 32767) ThrowRangeError();
+  table_.SetHeightStep(unit);
+  if (unit == 0) ThrowDivisionByZero();
+  table_.SetAreaHeight((table_.AreaHeight() * unit) / unit);
+  table_.SetWidthStep(unit);
+  table_.SetAreaWidth((table_.AreaWidth() * unit) / unit);
+  return unit;
+}
+
+void ReferenceEngine::ResetFill() {
+  UnitSize_ = ComputeUnitSize();
+  Cols_ = NarrowOrRange(table_.AreaWidth() / UnitSize_);
+  Rows_ = NarrowOrRange(table_.AreaHeight() / UnitSize_);
+  if (Cols_ < 0) ThrowRangeError();
+  for (int c = 1; c <= Cols_; ++c) {
+    if (c > kMaxAreaCells || Rows_ < 0) ThrowRangeError();
+    for (int r = 1; r <= Rows_; ++r) {
+      if (r > kMaxAreaCells) ThrowRangeError();
+      GridAt(r, c) = 0;
+    }
+  }
+  StartCol_ = 0;
+  StartRow_ = 0;
+  Pattern_.Placements.clear();
+  coveredNow_ = 0;
+  stats_.areaCells = Cols_ * Rows_;
+}
+
+void ReferenceEngine::LoadSupply() {
+  for (auto& row : Supply_) row.fill(0);
+  for (auto& row : FitTable_) row.fill(0);
+  UnitSize_ = ComputeUnitSize();
+  const int rows = table_.RowCount();
+  for (int r = 1; r < rows; ++r) {
+    if (r > kMaxTileTypes) ThrowRangeError();
+    TTileType& t = Tiles_[r];
+    t.Id = table_.Cell(kColId, r);
+    t.Height = Div32(StrToInt(table_.Cell(kColHeight, r)), UnitSize_);
+    t.Width = Div32(StrToInt(table_.Cell(kColWidth, r)), UnitSize_);
+    t.Count = StrToInt(table_.Cell(kColCount, r));
+    t.Color = HexToInt(table_.Cell(kColColor, r));
+    if (t.Height < 1 || t.Height > kMaxSide || t.Width < 1 || t.Width > kMaxSide) ThrowRangeError();
+    SupplyAt(t.Height, t.Width) += t.Count;
+    if (t.Width != t.Height) SupplyAt(t.Width, t.Height) += t.Count;
+  }
+  TileCount_ = rows - 1;
+}
+
+bool ReferenceEngine::TileFits(int32_t c, int32_t r) const {
+  for (int row = StartRow_ + 1; row <= StartRow_ + r; ++row) {
+    for (int col = StartCol_ + 1; col <= StartCol_ + c; ++col) {
+      if (col > Cols_ || row > Rows_) return false;
+      if (GridAt(row, col) != 0) return false;
+    }
+  }
+  return true;
+}
+
+void ReferenceEngine::PlaceTile(const TTileType& tile, int32_t c, int32_t r) {
+  for (int row = StartRow_ + 1; row <= StartRow_ + r; ++row)
+    for (int col = StartCol_ + 1; col <= StartCol_ + c; ++col) GridAt(row, col) = 1;
+  TPlacedTile p;
+  p.Col = StartCol_;
+  p.Row = StartRow_;
+  p.W = c;
+  p.H = r;
+  p.Id = tile.Id.substr(0, kIdLength);
+  p.Color = tile.Color;
+  Pattern_.Placements.push_back(std::move(p));
+  ++stats_.placements;
+  coveredNow_ += c * r;
+  stats_.bestCovered = std::max(stats_.bestCovered, coveredNow_);
+
+  // Free-cell scan from the top-left corner, stopping at the first free cell or at
+  // the area's last cell.
+  int row = 1;
+  int col = 1;
+  while (GridAt(row, col) != 0 && !(row == Rows_ && col == Cols_)) {
+    if (++col > Cols_) {
+      col = 1;
+      ++row;
+    }
+  }
+  StartCol_ = col - 1;
+  StartRow_ = row - 1;
+  FreeCol_ = col;
+  FreeRow_ = row;
+}
+
+bool ReferenceEngine::TryPlaceTile(const TTileType& tile, RandomSource& rng) {
+  int32_t c = tile.Width;
+  int32_t r = tile.Height;
+  if (rng.Random(2) != 0) std::swap(c, r);
+  if (TileFits(c, r)) {
+    PlaceTile(tile, c, r);
+    return true;
+  }
+  if (tile.Height != tile.Width && TileFits(r, c)) {
+    PlaceTile(tile, r, c);
+    return true;
+  }
+  return false;
+}
+
+void ReferenceEngine::BuildFitTable() {
+  int widthLimit = kMaxSide;
+  for (int i = 1; i <= kMaxSide; ++i) {
+    const int row = StartRow_ + i;
+    if (row > Rows_) break;
+    if (GridAt(row, StartCol_ + 1) != 0) break;
+    int run = 0;
+    for (int col = StartCol_ + 1; col <= Cols_ && GridAt(row, col) == 0; ++col) ++run;
+    widthLimit = std::min(widthLimit, run);
+    for (int k = 1; k <= widthLimit; ++k) FitAt(i, k) = 1;
+  }
+}
+
+int ReferenceEngine::CollectCandidates(std::array<Candidate, kMaxCandidates>& list) {
+  int n = 0;
+  for (int c = 1; c <= kMaxSide; ++c) {
+    for (int r = 1; r <= kMaxSide; ++r) {
+      if (FitAt(r, c) > 0 && SupplyAt(r, c) > 0) list[static_cast<size_t>(n++)] = Candidate{c, r};
+      FitAt(r, c) = 0;
+    }
+  }
+  return n;
+}
+
+int32_t ReferenceEngine::CoveredCells() const {
+  int32_t count = 0;
+  for (int r = 1; r <= Rows_; ++r)
+    for (int c = 1; c <= Cols_; ++c) count += GridAt(r, c) != 0 ? 1 : 0;
+  return count;
+}
+
+SearchOutcome ReferenceEngine::RunSearch(SearchHost& host, int32_t maxRunSecs) {
+  RandomSource& rng = host.Rng();
+  stats_ = SearchStats{};
+  LoadSupply();
+  ResetFill();
+  bool done = false;
+  const double start = host.Now();
+  host.ClearStopRequest();
+  bool endFlag = false;
+  SearchOutcome outcome = SearchOutcome::Stopped;
+  stats_.fills = 1;
+  host.SearchStarted();
+
+  auto deadEnd = [&] {
+    host.ProcessMessages();
+    const double elapsed = host.Now() - start;
+    if (elapsed <= static_cast<double>(maxRunSecs)) {
+      ResetFill();
+      endFlag = false;
+      LoadSupply();
+      ++stats_.fills;
+    } else {
+      host.ShowMessage(kGaveUpMessage);
+      done = true;
+      outcome = SearchOutcome::GaveUp;
+    }
+  };
+
+  std::array<Candidate, kMaxCandidates> candidates{};
+  struct Match {
+    int type;
+    int64_t total;
+  };
+  std::array<Match, kMaxTileTypes> matches{};
+  int chosen = 0;
+  do {
+    bool placed = false;
+    for (;;) {
+      BuildFitTable();
+      const int n = CollectCandidates(candidates);
+      if (n == 0) break;
+      const Candidate drawn = candidates[rng.Random(static_cast<uint64_t>(n))];
+      int m = 0;
+      int64_t total = 0;
+      for (int t = 1; t <= TileCount_; ++t) {
+        const TTileType& tile = Tiles_[t];
+        if ((tile.Height == drawn.c && tile.Width == drawn.r) || (tile.Height == drawn.r && tile.Width == drawn.c)) {
+          total += tile.Count;
+          matches[static_cast<size_t>(m++)] = Match{t, total};
+        }
+      }
+      if (m > 0 && total >= 1) {
+        const int64_t v = static_cast<int64_t>(rng.Random(static_cast<uint64_t>(total))) + 1;
+        for (int i = 0; i < m; ++i) {
+          if (matches[static_cast<size_t>(i)].total >= v) {
+            chosen = matches[static_cast<size_t>(i)].type;
+            break;
+          }
+        }
+        const TTileType tile = Tiles_[chosen];
+        placed = TryPlaceTile(tile, rng);
+        if (!placed) host.ShowMessage(kTileDidNotFitMessage);
+      }
+      if (placed || host.StopRequested()) break;
+    }
+
+    if (!placed && (FreeCol_ < Cols_ || FreeRow_ < Rows_)) deadEnd();
+
+    if (placed) {
+      TTileType& t = Tiles_[chosen];
+      t.Count -= 1;
+      SupplyAt(t.Height, t.Width) -= 1;
+      if (t.Height != t.Width) SupplyAt(t.Width, t.Height) -= 1;
+    }
+
+    if (endFlag) {
+      if (CoveredCells() == Cols_ * Rows_) {
+        done = true;
+        outcome = SearchOutcome::Covered;
+      } else {
+        host.Repaint();
+        deadEnd();
+      }
+    }
+
+    if (FreeCol_ >= Cols_ && FreeRow_ >= Rows_) endFlag = true;
+  } while (!done && !host.StopRequested());
+
+  Pattern_.AreaH = static_cast<int32_t>(table_.AreaHeight());
+  Pattern_.AreaW = static_cast<int32_t>(table_.AreaWidth());
+  return outcome;
+}
+
+std::unique_ptr<FillEngine> MakeReferenceEngine(TileTable& table) {
+  return std::make_unique<ReferenceEngine>(table);
+}
+
+}  // namespace tiling
