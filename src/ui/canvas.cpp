@@ -1,0 +1,105 @@
+#include "canvas.h"
+
+#include <QFontMetrics>
+#include <algorithm>
+
+namespace tilearea {
+
+QColor ColorFromValue(int32_t value) {
+  const auto v = static_cast<uint32_t>(value);
+  return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
+}
+
+int32_t ValueFromColor(const QColor& color) {
+  const QColor c = color.toRgb();
+  return static_cast<int32_t>(static_cast<uint32_t>(c.red()) | (static_cast<uint32_t>(c.green()) << 8) |
+                              (static_cast<uint32_t>(c.blue()) << 16));
+}
+
+TCanvas::TCanvas(QPainter& painter, QRect clip) : painter_(painter), clip_(clip), font_(painter.font()) {
+  painter_.setRenderHint(QPainter::Antialiasing, false);
+  painter_.setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+void TCanvas::SetBrushColor(int32_t value) { brush_ = ColorFromValue(value); }
+void TCanvas::SetBrushColor(const QColor& color) { brush_ = color; }
+void TCanvas::SetPenWidth(int width) { penWidth_ = std::max(1, width); }
+
+void TCanvas::SetFont(const QString& family, int pointSize) {
+  font_ = QFont(family);
+  font_.setPointSize(pointSize);
+}
+
+QPen TCanvas::MakePen() const {
+  QPen pen(pen_);
+  pen.setWidth(penWidth_);
+  pen.setJoinStyle(Qt::MiterJoin);
+  pen.setCapStyle(Qt::SquareCap);
+  return pen;
+}
+
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  const int w = x2 - x1;
+  const int h = y2 - y1;
+  if (w <= 0 || h <= 0) return;
+  painter_.fillRect(QRect(x1, y1, w, h), brush_);
+  // The outline runs along the outermost pixels of the covered block; a wider pen
+  // grows inwards and outwards about that line.
+  painter_.setPen(MakePen());
+  painter_.setBrush(Qt::NoBrush);
+  if (penWidth_ == 1) {
+    painter_.drawRect(QRect(x1, y1, w - 1, h - 1));  // QRect(x, y, w-1, h-1) outlines x..x+w-1
+  } else {
+    painter_.drawRect(QRectF(x1 + 0.5, y1 + 0.5, w - 1, h - 1));
+  }
+}
+
+void TCanvas::FillRect(const QRect& rect) { painter_.fillRect(rect, brush_); }
+
+int TCanvas::TextWidth(const QString& text) const {
+  return QFontMetrics(font_, painter_.device()).horizontalAdvance(text);
+}
+
+int TCanvas::TextHeight(const QString& text) const {
+  (void)text;
+  return QFontMetrics(font_, painter_.device()).height();
+}
+
+void TCanvas::TextOut(int x, int y, const QString& text) {
+  const QFontMetrics fm(font_, painter_.device());
+  const QRect box(x, y, fm.horizontalAdvance(text), fm.height());
+  painter_.fillRect(box, brush_);
+  painter_.setFont(font_);
+  painter_.setPen(QPen(Qt::black));
+  painter_.drawText(QPoint(x, y + fm.ascent()), text);
+}
+
+void TCanvas::MoveTo(int x, int y) { pos_ = QPoint(x, y); }
+
+void TCanvas::LineTo(int x, int y) {
+  const QPoint from = pos_;
+  const QPoint to(x, y);
+  pos_ = to;
+  if (from == to) return;
+  painter_.setPen(MakePen());
+  // Leave out the end point: stop one pixel short along the line's major axis.
+  const int dx = to.x() - from.x();
+  const int dy = to.y() - from.y();
+  QPoint last = to;
+  if (std::abs(dx) >= std::abs(dy)) {
+    last.rx() -= dx > 0 ? 1 : -1;
+    if (dx != 0) last.ry() = from.y() + static_cast<int>((static_cast<int64_t>(dy) * (last.x() - from.x())) / dx);
+  } else {
+    last.ry() -= dy > 0 ? 1 : -1;
+    last.rx() = from.x() + static_cast<int>((static_cast<int64_t>(dx) * (last.y() - from.y())) / dy);
+  }
+  if (penWidth_ == 1) {
+    painter_.drawLine(from, last);
+  } else {
+    painter_.drawLine(QPointF(from) + QPointF(0.5, 0.5), QPointF(last) + QPointF(0.5, 0.5));
+  }
+}
+
+}  // namespace tilearea

@@ -1,0 +1,60 @@
+// TCanvas: the drawing surface that the pattern display, the page drawing and the
+// exports share. It draws over a QPainter with the pixel rules the drawing code
+// counts on: a rectangle from (x1, y1) to (x2, y2) covers columns x1..x2-1 and rows
+// y1..y2-1 (outline in the pen, inside in the brush), and a line drawn with LineTo
+// leaves out its end point. Nothing is antialiased.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <cstdint>
+
+namespace tilearea {
+
+// A colour value laid out as 00BBGGRR (red in the lowest byte); the top byte is
+// ignored.
+QColor ColorFromValue(int32_t value);
+int32_t ValueFromColor(const QColor& color);
+
+class TCanvas {
+ public:
+  // Draws on `painter`; `clip` is the canvas's extent (the page or the widget).
+  TCanvas(QPainter& painter, QRect clip);
+
+  QPainter& Painter() { return painter_; }
+  QRect ClipRect() const { return clip_; }
+
+  void SetBrushColor(int32_t value);
+  void SetBrushColor(const QColor& color);
+  QColor BrushColor() const { return brush_; }
+  void SetPenWidth(int width);
+  int PenWidth() const { return penWidth_; }
+  void SetPenColor(const QColor& color) { pen_ = color; }
+  void SetFont(const QString& family, int pointSize);
+  QFont Font() const { return font_; }
+
+  void Rectangle(int x1, int y1, int x2, int y2);
+  void FillRect(const QRect& rect);  // with the brush, no outline
+  int TextWidth(const QString& text) const;
+  int TextHeight(const QString& text) const;
+  // Text with its top-left corner at (x, y), on the brush colour.
+  void TextOut(int x, int y, const QString& text);
+  void MoveTo(int x, int y);
+  void LineTo(int x, int y);
+
+ private:
+  QPen MakePen() const;
+  QPainter& painter_;
+  QRect clip_;
+  QColor brush_ = Qt::white;
+  QColor pen_ = Qt::black;
+  int penWidth_ = 1;
+  QFont font_;
+  QPoint pos_;
+};
+
+}  // namespace tilearea

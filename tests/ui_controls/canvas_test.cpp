@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include "canvas.h"
+#include "drawing.h"
+#include "errors.h"
+
+using tilearea::TCanvas;
+
+namespace {
+QImage WhiteImage(int w, int h) {
+  QImage img(w, h, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  return img;
+}
+bool IsColor(const QImage& img, int x, int y, QColor c) { return img.pixelColor(x, y) == c; }
+}  // namespace
+
+TEST(Canvas, ColorValuesAreLaidOutBlueGreenRed) {
+  EXPECT_EQ(tilearea::ColorFromValue(0x0000FF), QColor(255, 0, 0));
+  EXPECT_EQ(tilearea::ColorFromValue(0xFF0000), QColor(0, 0, 255));
+  EXPECT_EQ(tilearea::ColorFromValue(0x008080), QColor(128, 128, 0));
+  EXPECT_EQ(tilearea::ValueFromColor(QColor(1, 2, 3)), 0x030201);
+}
+
+TEST(Canvas, RectangleCoversX1ToX2MinusOneWithOutlineAndFill) {
+  QImage img = WhiteImage(20, 20);
+  {
+    QPainter p(&img);
+    TCanvas canvas(p, img.rect());
+    canvas.SetBrushColor(0x0000FF);  // red
+    canvas.Rectangle(2, 3, 8, 10);
+  }
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 20; ++x) {
+      const bool inside = x >= 2 && x <= 7 && y >= 3 && y <= 9;
+      const bool border = inside && (x == 2 || x == 7 || y == 3 || y == 9);
+      QColor want = !inside ? QColor(Qt::white) : border ? QColor(Qt::black) : QColor(255, 0, 0);
+      ASSERT_TRUE(IsColor(img, x, y, want)) << x << "," << y;
+    }
+  }
+}
+
+TEST(Canvas, LineToLeavesOutTheEndPoint) {
+  QImage img = WhiteImage(30, 30);
+  {
+    QPainter p(&img);
+    TCanvas canvas(p, img.rect());
+    canvas.MoveTo(5, 5);
+    canvas.LineTo(5, 15);  // vertical tick: rows 5..14
+    canvas.MoveTo(10, 20);
+    canvas.LineTo(20, 20);  // horizontal: columns 10..19
+  }
+  for (int y = 0; y < 30; ++y) EXPECT_EQ(IsColor(img, 5, y, Qt::black), y >= 5 && y <= 14) << y;
+  for (int x = 0; x < 30; ++x) EXPECT_EQ(IsColor(img, x, 20, Qt::black), x >= 10 && x <= 19) << x;
+}
+
+TEST(DrawPlacement, DrawsTheTileAtTheFrameInItsColourOrWhite) {
+  tiling::TPlacedTile t{1, 2, 3, 1, "A", 0x00FF00};
+  const tiling::TDrawFrame frame{4, 5, 10, 6};
+  for (bool colors : {true, false}) {
+    QImage img = WhiteImage(60, 40);
+    img.fill(Qt::gray);
+    {
+      QPainter p(&img);
+      TCanvas canvas(p, img.rect());
+      tilearea::DrawPlacement(t, frame, canvas, {colors, false});
+    }
+    // X1 = 1*10+4 = 14, X2 = 4*10+4 = 44, Y1 = 2*6+5 = 17, Y2 = 3*6+5 = 23.
+    EXPECT_TRUE(IsColor(img, 14, 17, Qt::black));
+    EXPECT_TRUE(IsColor(img, 43, 22, Qt::black));
+    EXPECT_TRUE(IsColor(img, 44, 20, Qt::gray));
+    EXPECT_TRUE(IsColor(img, 14, 23, Qt::gray));
+    EXPECT_TRUE(IsColor(img, 20, 20, colors ? QColor(0, 255, 0) : QColor(Qt::white)));
+  }
+}
+
+TEST(DrawPlacement, CornersOutsideSixteenBitsFailBeforeDrawing) {
+  QImage img = WhiteImage(10, 10);
+  QPainter p(&img);
+  TCanvas canvas(p, img.rect());
+  struct Case {
+    tiling::TPlacedTile tile;
+    tiling::TDrawFrame frame;
+  } cases[] = {
+      {{0, 0, 1, 1, "A", 0}, {-1, 0, 5, 5}},          // X1 negative
+      {{0, 0, 1, 1, "A", 0}, {0, 0, 70000, 5}},       // X2 too large
+      {{29, 29, 1, 1, "A", 0}, {0, 0, 5, 3000}},      // Y2 too large
+      {{0, 0, 1, 1, "A", 0}, {0, 0, INT32_MAX, 1}},   // no overflow either
+  };
+  for (const auto& c : cases) {
+    try {
+      tilearea::DrawPlacement(c.tile, c.frame, canvas, {});
+      ADD_FAILURE() << "no error";
+    } catch (const tiling::Error& e) {
+      EXPECT_STREQ(e.what(), "Range check error");
+    }
+  }
+  p.end();
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x) ASSERT_TRUE(IsColor(img, x, y, Qt::white));
+}
