@@ -56,7 +56,7 @@ class ScopeExit {
 
 QFont FormFont() {
   QFont f(QStringLiteral("MS Sans Serif"));
-  f.setPixelSize(11);
+  f.setPixelSize(10);
   return f;
 }
 
@@ -185,6 +185,8 @@ void TForm1::BuildControls() {
 
   auto place = [this](QWidget* w, const char* name, QRect r, Qt::Edges edges) {
     w->setObjectName(QString::fromLatin1(name));
+    // Captions in this platform's fonts may need more room than designed.
+    if (qobject_cast<QLabel*>(w) || qobject_cast<QCheckBox*>(w)) r.setWidth(std::max(r.width(), w->sizeHint().width()));
     w->setGeometry(r);
     if (w->parentWidget() == Surface) anchors_.push_back(Anchor{w, r, edges});
   };
