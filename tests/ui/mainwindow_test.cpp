@@ -269,8 +269,8 @@ TEST_F(MainWindowTest, HoldingCountsBelowZeroAndReportsIdsNotInTheTable) {
   EXPECT_EQ(messages[0], "System error: Tile with ID A not found ");
   EXPECT_TRUE(form->PatternHeld);
 
-  ClickFind();
   form->Tilegrid->SetCell(0, 1, "A");
+  ClickFind();
   form->Tilegrid->SetCell(3, 1, "many");
   messages.clear();
   QTest::mouseClick(form->SaveBtn, Qt::LeftButton);
