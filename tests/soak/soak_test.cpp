@@ -1,0 +1,682 @@
+// The long random run: the main window, with its dialogs, driven offscreen through
+// thousands of random actions, some of them from inside running searches, and
+// checked after every step.
+//
+// SOAK_SEED seeds the choice of actions (default 1), SOAK_ACTIONS sets how many top-
+// level actions run (default 400). The window's own generator and the moments at
+// which a search lets events through depend on the clock, so a seed picks the same
+// actions but not always the same searches; a failure prints the actions that led
+// to it.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <array>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "errors.h"
+#include "intedit.h"
+#include "mainwindow.h"
+#include "maxrunform.h"
+#include "search_host.h"
+
+using tilearea::TForm1;
+using tilearea::TIntEdit;
+using tiling::TPlacedTile;
+using tiling::TSavedfig;
+
+namespace {
+
+uint64_t EnvNumber(const char* name, uint64_t fallback) {
+  bool ok = false;
+  const qulonglong v = qEnvironmentVariable(name).toULongLong(&ok);
+  return ok ? v : fallback;
+}
+
+// Every text the program may show: its own messages and the errors' messages.
+bool KnownMessage(const QString& m) {
+  static const std::vector<QRegularExpression> known = [] {
+    std::vector<QRegularExpression> v;
+    for (const char* p : {
+             "Current pattern has already been retained",
+             "No complete tilings found in \\rRetry or increase tile set and then retry",
+             "System error: Tile with ID .{0,6} not found ",
+             "Range check error",
+             "Division by zero",
+             "Floating point division by zero",
+             "'.*' is not a valid integer value",
+             "File not found",
+             "Invalid filename",
+             "File access denied",
+             "Too many open files",
+             "Disk full",
+             "I/O error -?[0-9]+",
+         })
+      v.emplace_back(QRegularExpression::anchoredPattern(QString::fromLatin1(p)),
+                     QRegularExpression::DotMatchesEverythingOption);
+    return v;
+  }();
+  for (const QRegularExpression& re : known)
+    if (re.match(m).hasMatch()) return true;
+  return false;
+}
+
+// What a tile file is expected to do when opened.
+enum class OpenKind { Loads, ReadFails };
+
+struct TileFile {
+  QString path;
+  OpenKind kind;
+};
+
+class Soak {
+ public:
+  Soak(uint64_t seed) : rng_(seed) {}
+
+  void SetUp() {
+    ASSERT_TRUE(dir_.isValid());
+    form_ = std::make_unique<TForm1>();
+    form_->showMessage = [this](const QString& text) { messages_.push_back(text); };
+    form_->openUrl = [](const QUrl&) {};
+    form_->runFileDialog = [this](tilearea::TFileDialog& d) { return AnswerFileDialog(d); };
+    form_->execDialog = [this](QDialog& d) { return AnswerDialog(d); };
+    form_->CreateDialogs();
+    form_->StopBtn->installEventFilter(&searchCounter_);
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    form_->FormActivate();
+    MakeFiles();
+    // A first table to search on, until the actions bring others.
+    form_->Tilegrid->SetRowCount(3);
+    const std::array<std::array<const char*, 5>, 2> rows = {{{"A", "1", "1", "16", "0000FF"}, {"B", "2", "2", "4", "00FF00"}}};
+    for (int r = 0; r < 2; ++r)
+      for (int c = 0; c < 5; ++c)
+        form_->Tilegrid->SetCell(c, r + 1, rows[static_cast<size_t>(r)][static_cast<size_t>(c)]);
+    form_->AreaHeightEdit->SetValue(4);
+    form_->AreaWidthEdit->SetValue(4);
+    // Short searches: a run-time limit of one second, set through the dialog.
+    nextRunTime_ = {"0", "1"};
+    form_->SetMaxRunTime1->trigger();
+    ASSERT_EQ(form_->MaxRunSecs, 1);
+    hook_.setInterval(1);
+    QObject::connect(&hook_, &QTimer::timeout, [this] { DuringSearch(); });
+    hook_.start();
+  }
+
+  void TearDown() {
+    hook_.stop();
+    form_.reset();
+  }
+
+  // Runs `count` random top-level actions; stops at the first broken invariant.
+  void Run(int count) {
+    for (int i = 0; i < count && failure_.empty(); ++i) {
+      actionIndex_ = i;
+      TopLevelAction();
+    }
+    if (failure_.empty()) FinalCheck();
+    std::printf("%d searches (%d covered), %d actions during searches, %d held, %zu messages\n",
+                searchCounter_.started, covered_, nestedActions_, form_->HeldCount, messages_.size());
+    if (!failure_.empty()) {
+      std::string trace;
+      for (const std::string& s : trace_) trace += "  " + s + "\n";
+      ADD_FAILURE() << failure_ << "\nlast actions (oldest first):\n" << trace;
+    }
+  }
+
+ private:
+  // Counts the searches started: each one enables "Stop".
+  class SearchCounter : public QObject {
+   public:
+    int started = 0;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+      if (e->type() == QEvent::EnabledChange && static_cast<QWidget*>(watched)->isEnabled()) ++started;
+      return false;
+    }
+  };
+
+  enum Action {
+    kFind, kStop, kHold, kReduceToggle, kShow, kEnter, kDel, kAdd, kRemove, kChange, kTypeArea, kStepArea,
+    kOpen, kSave, kSaveAs, kRunTime, kLayout, kPreview, kPrint, kCheckBox, kResize, kActionCount
+  };
+  static const char* Name(Action a) {
+    static const char* names[] = {"Find pattern", "Stop", "Hold", "Reduce box", "Show held", "Enter", "Del",
+                                  "Add", "Remove", "Change", "Type area", "Step area", "Open", "Save",
+                                  "Save As", "Run time", "Layout", "Preview", "Print", "Check box", "Resize"};
+    return names[a];
+  }
+
+  int Pick(int n) { return static_cast<int>(std::uniform_int_distribution<int>(0, n - 1)(rng_)); }
+  bool Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
+  template <typename T>
+  const T& PickOf(const std::vector<T>& v) { return v[static_cast<size_t>(Pick(static_cast<int>(v.size())))]; }
+
+  Action RandomAction(bool nested) {
+    // Weights: the searches and the table edits most, the dialogs less.
+    static const int top[kActionCount] = {14, 2, 8, 2, 6, 2, 5, 6, 4, 4, 6, 3, 7, 3, 3, 2, 2, 3, 1, 2, 1};
+    static const int inner[kActionCount] = {6, 12, 6, 1, 5, 2, 4, 4, 3, 3, 5, 2, 5, 2, 2, 1, 1, 2, 1, 1, 1};
+    const int* w = nested ? inner : top;
+    int total = 0;
+    for (int a = 0; a < kActionCount; ++a) total += w[a];
+    int v = Pick(total);
+    for (int a = 0; a < kActionCount; ++a) {
+      if (v < w[a]) return static_cast<Action>(a);
+      v -= w[a];
+    }
+    return kFind;
+  }
+
+  void Note(const std::string& s) {
+    trace_.push_back(std::to_string(actionIndex_) + (nested_ ? "   (during search) " : " ") + s);
+    if (trace_.size() > 60) trace_.pop_front();
+  }
+  void Fail(const std::string& what) {
+    if (failure_.empty()) failure_ = what;
+  }
+
+  // ---- Files ----
+
+  QString Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+
+  void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    files_[path] = bytes;
+  }
+
+  void MakeFiles() {
+    struct Def {
+      const char* name;
+      const char* bytes;
+      OpenKind kind;
+    } defs[] = {
+        {"small.til", "TABLESIZE 4,4\r\nTILE A,1,1,16,0000FF\r\nTILE B,2,2,4,00FF00\r\n", OpenKind::Loads},
+        {"unit2.til", "TABLESIZE 6,4\r\nTILE A,2,2,6,0000FF\r\nTILE L,2,4,2\r\n", OpenKind::Loads},
+        {"deadend.til", "TABLESIZE 3,1\r\nTILE D,1,2,5,FF0000\r\n", OpenKind::Loads},
+        {"mixed.til", "tile X\t1\t3\t4\r\ntablesize 3,3\r\n; a comment\r\nTILE Y,1,1,9\r\nTILES Z,1,1,1\r\n",
+         OpenKind::Loads},
+        {"hex.til", "TABLESIZE $4,0x2\r\nTILE H,1,2,4\r\n", OpenKind::Loads},
+        {"wide.til", "TABLESIZE 8,2\r\nTILE W,1,4,4,00FFFF\r\nTILE S,1,1,16\r\nTILE T,2,2,4\r\n", OpenKind::Loads},
+        {"badtile.til", "TABLESIZE 2,2\r\nTILE Q,x,1,4\r\n", OpenKind::Loads},
+        {"short.til", "TABLESIZE 2,2\r\nTILE A,1,1\r\nTILE\r\n", OpenKind::Loads},
+        {"empty.til", "", OpenKind::Loads},
+        {"badsize.til", "TILE A,1,1,4\r\nTABLESIZE 4\r\n", OpenKind::ReadFails},
+        {"lf.til", "TABLESIZE 2,2\nTILE A,1,1,4\n", OpenKind::ReadFails},
+    };
+    for (const Def& d : defs) {
+      WriteFile(Path(d.name), QByteArray(d.bytes));
+      openable_.push_back({Path(d.name), d.kind});
+    }
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("folder.til")));
+    openable_.push_back({Path("folder.til"), OpenKind::ReadFails});
+    openable_.push_back({Path("missing.til"), OpenKind::ReadFails});
+    openable_.push_back({Path("nodir/x.til"), OpenKind::ReadFails});
+    saveTargets_ = {Path("out1.til"), Path("out2.til"), Path("small.til"), Path("nodir/y.til"), Path("folder.til")};
+  }
+
+  OpenKind KindOf(const QString& path) const {
+    for (const TileFile& f : openable_)
+      if (f.path == path) return f.kind;
+    return OpenKind::Loads;
+  }
+
+  // What the writer must produce for the table and area of this moment.
+  QByteArray Expected() const {
+    QByteArray out = "TABLESIZE " + QByteArray::number(static_cast<qlonglong>(form_->AreaWidthEdit->Value())) + "," +
+                     QByteArray::number(static_cast<qlonglong>(form_->AreaHeightEdit->Value())) + "\r\n";
+    for (int r = 1; r < form_->Tilegrid->RowCount(); ++r) {
+      out += "TILE ";
+      for (int c = 0; c < 5; ++c) {
+        if (c) out += ",";
+        out += QByteArray::fromStdString(form_->Tilegrid->Cell(c, r));
+      }
+      out += "\r\n";
+    }
+    return out;
+  }
+
+  bool AnswerFileDialog(tilearea::TFileDialog& d) {
+    if (Chance(0.1)) return false;
+    if (d.kind == tilearea::TFileDialog::Open) {
+      std::vector<QString> names;
+      for (const TileFile& f : openable_) names.push_back(f.path);
+      d.FileName = PickOf(names);
+    } else {
+      d.FileName = PickOf(saveTargets_);
+    }
+    lastDialogName_ = d.FileName;
+    return true;
+  }
+
+  // ---- Dialogs ----
+
+  // Random text as typed into an integer edit (the edit's filter sees every key).
+  QString RandomNumberText() {
+    static const std::vector<QString> texts = {"0", "1", "2", "3", "4", "1", "2", "", "-1", "+2", "x", "2a",
+                                               "99999999999", "-", "6", "12", "31"};
+    return PickOf(texts);
+  }
+
+  void TypeInto(QLineEdit* e, const QString& text) {
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    if (!e->text().isEmpty()) e->clear();  // a field the program fills cannot always be emptied by one key
+    QTest::keyClicks(e, text);
+  }
+
+  int AnswerDialog(QDialog& d) {
+    ++dialogsShown_;
+    if (dialogsShown_ > 40) return QDialog::Rejected;  // a preview loop that would not end
+    const QString cls = QString::fromLatin1(d.metaObject()->className());
+    int result = Chance(0.7) ? int{QDialog::Accepted} : int{QDialog::Rejected};
+    if (&d == form_->MaxRunForm) {
+      QString min = "0", sec = Chance(0.5) ? "0" : "1";
+      if (!nextRunTime_.empty()) {
+        min = nextRunTime_[0];
+        sec = nextRunTime_[1];
+        nextRunTime_.clear();
+      } else if (Chance(0.1)) {
+        min = PickOf(std::vector<QString>{"-1", "99999999999", "x", "1"});
+        sec = RandomNumberText();
+      }
+      TypeInto(form_->MaxRunForm->MinutesEdit, min);
+      TypeInto(form_->MaxRunForm->SecondsEdit, sec);
+      Note("  run time " + min.toStdString() + " min " + sec.toStdString() + " sec");
+    } else if (cls.endsWith(QLatin1String("TPreviewForm"))) {
+      // Page turns, layout changes and printing; "Close" ends the loop.
+      static const int codes[] = {100, 101, 102, 103, 104, 0, 2, 101, 103};
+      result = previewShows_++ > 6 ? 103 : codes[Pick(9)];
+      Note("  preview answers " + std::to_string(result));
+      return result;
+    } else {
+      for (TIntEdit* e : d.findChildren<TIntEdit*>())
+        if (e->isVisibleTo(&d)) TypeInto(e, RandomNumberText());
+      for (QLineEdit* e : d.findChildren<QLineEdit*>())
+        if (!qobject_cast<TIntEdit*>(e) && e->isVisibleTo(&d) && Chance(0.5))
+          TypeInto(e, PickOf(std::vector<QString>{"A", "b", "CD", "", "Q1", "xyz"}));
+      Note("  " + cls.toStdString() + " answers " + std::to_string(result));
+    }
+    return result;
+  }
+
+  // ---- Actions ----
+
+  void Do(Action a) {
+    Note(Name(a));
+    TForm1& f = *form_;
+    switch (a) {
+      case kFind:
+        f.GetNextBtn->click();
+        break;
+      case kStop:
+        f.StopBtn->click();  // does nothing while it is disabled
+        stopIssued_ = true;
+        break;
+      case kHold:
+        f.SaveBtn->click();
+        break;
+      case kReduceToggle:
+        f.ReduceBox->click();
+        break;
+      case kShow:
+      case kEnter: {
+        const int n = f.SaveFigList->count();
+        if (n == 0) break;
+        const int row = Pick(n + 1) - 1;  // -1: no selection
+        showIssued_ = true;
+        if (a == kShow) {
+          if (row < 0) break;
+          const QRect r = f.SaveFigList->visualItemRect(f.SaveFigList->item(row));
+          QTest::mouseClick(f.SaveFigList->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+        } else {
+          if (row >= 0) f.SaveFigList->setCurrentRow(row);
+          QTest::keyClick(f.SaveFigList, Qt::Key_Return);
+        }
+        break;
+      }
+      case kDel:
+        if (f.SaveFigList->count() > 0 && Chance(0.7)) {
+          const int row = Pick(f.SaveFigList->count());
+          const QRect r = f.SaveFigList->visualItemRect(f.SaveFigList->item(row));
+          QTest::mouseClick(f.SaveFigList->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+        }
+        showIssued_ = true;
+        QTest::keyClick(f.SaveFigList, Qt::Key_Delete);
+        break;
+      case kAdd:
+        f.AddBtn->click();
+        break;
+      case kRemove:
+      case kChange:
+        f.Tilegrid->SetRow(Pick(f.Tilegrid->RowCount()));
+        (a == kRemove ? f.RemoveBtn : f.ChangeBtn)->click();
+        break;
+      case kTypeArea: {
+        const QString t = PickOf(std::vector<QString>{"1", "2", "3", "4", "6", "8", "2", "4", "0", "", "-2", "x",
+                                                      "40", "99999999999"});
+        Note("  area text " + t.toStdString());
+        TypeInto(Chance(0.5) ? f.AreaHeightEdit : f.AreaWidthEdit, t);
+        break;
+      }
+      case kStepArea: {
+        tilearea::TUpDown* ud = Chance(0.5) ? f.AreaHUD : f.AreaWUD;
+        if (Chance(0.5))
+          ud->StepUp();
+        else
+          ud->StepDown();
+        break;
+      }
+      case kOpen: {
+        const Snapshot before = Take();
+        const size_t firstMessage = messages_.size();
+        lastDialogName_.clear();
+        f.OpenTileSet1->trigger();
+        stopIssued_ = true;  // a load stops a running search for its own
+        Note("  opened " + QFileInfo(lastDialogName_).fileName().toStdString());
+        if (!lastDialogName_.isEmpty() && KindOf(lastDialogName_) == OpenKind::ReadFails) {
+          if (messages_.size() == firstMessage) Fail("a broken file opened without a message");
+          const Snapshot after = Take();
+          if (!(after == before)) Fail("a failing Open changed the window: " + before.Diff(after));
+        }
+        break;
+      }
+      case kSave:
+      case kSaveAs: {
+        const QByteArray expected = Expected();
+        const size_t firstMessage = messages_.size();
+        lastDialogName_.clear();
+        const QString target = a == kSave ? f.FileName : QString();
+        (a == kSave ? f.Save1 : f.SaveAs1)->trigger();
+        const QString written = a == kSave ? target : lastDialogName_;
+        Note("  to " + QFileInfo(written).fileName().toStdString());
+        if (written.isEmpty()) break;  // Save without a name, or Save As cancelled
+        if (messages_.size() == firstMessage) {
+          files_[written] = expected;
+          bool listed = false;
+          for (TileFile& t : openable_)
+            if (t.path == written) {
+              t.kind = OpenKind::Loads;
+              listed = true;
+            }
+          if (!listed) openable_.push_back({written, OpenKind::Loads});
+        }
+        break;
+      }
+      case kRunTime:
+        f.SetMaxRunTime1->trigger();
+        break;
+      case kLayout:
+        f.PrintOptions1->trigger();
+        break;
+      case kPreview:
+        previewShows_ = 0;
+        f.PrintPreview1->trigger();
+        break;
+      case kPrint:
+        f.PrintSavedPages1->trigger();
+        break;
+      case kCheckBox:
+        PickOf(std::vector<QCheckBox*>{f.ColorBox, f.SizeBox, f.TickBox})->click();
+        break;
+      case kResize:
+        f.resize(600 + Pick(500), 400 + Pick(400));
+        break;
+      case kActionCount:
+        break;
+    }
+  }
+
+  // Runs from the event loop; acts only inside a running search's event processing,
+  // and never from inside a modal dialog (the user could not reach the window then).
+  void DuringSearch() {
+    if (!form_ || !form_->Searching() || nested_ || QApplication::activeModalWidget()) return;
+    ++firings_;
+    nested_ = true;
+    if (firings_ > 12) {
+      // Enough: stop whatever runs now, so that every search ends soon.
+      Note("Stop (enough)");
+      form_->StopBtn->click();
+      stopIssued_ = true;
+    } else if (Chance(0.6)) {
+      ++nestedActions_;
+      Do(RandomAction(true));
+      QuickCheck();
+    }
+    nested_ = false;
+  }
+
+  // ---- Invariants ----
+
+  struct Snapshot {
+    std::vector<std::array<std::string, 5>> table;
+    QString height, width, fileName;
+    std::vector<QString> held;
+    bool operator==(const Snapshot&) const = default;
+    std::string Diff(const Snapshot& o) const {
+      std::string d;
+      if (table != o.table) d += "table rows " + std::to_string(table.size()) + "->" + std::to_string(o.table.size()) + "; ";
+      if (height != o.height || width != o.width)
+        d += "area " + height.toStdString() + "x" + width.toStdString() + "->" + o.height.toStdString() + "x" +
+             o.width.toStdString() + "; ";
+      if (fileName != o.fileName) d += "file name " + fileName.toStdString() + "->" + o.fileName.toStdString() + "; ";
+      if (held != o.held) d += "held " + std::to_string(held.size()) + "->" + std::to_string(o.held.size()) + "; ";
+      return d;
+    }
+  };
+
+  Snapshot Take() const {
+    Snapshot s;
+    for (int r = 0; r < form_->Tilegrid->RowCount(); ++r) {
+      std::array<std::string, 5> row;
+      for (int c = 0; c < 5; ++c) row[static_cast<size_t>(c)] = form_->Tilegrid->Cell(c, r);
+      s.table.push_back(row);
+    }
+    s.height = form_->AreaHeightEdit->text();
+    s.width = form_->AreaWidthEdit->text();
+    s.fileName = form_->FileName;
+    for (int i = 0; i < form_->SaveFigList->count(); ++i) s.held.push_back(form_->SaveFigList->item(i)->text());
+    return s;
+  }
+
+  static std::string Describe(const TSavedfig& p) {
+    std::string s = "area " + std::to_string(p.AreaW) + "x" + std::to_string(p.AreaH) + ":";
+    for (const TPlacedTile& t : p.Placements)
+      s += " (" + std::to_string(t.Col) + "," + std::to_string(t.Row) + " " + std::to_string(t.W) + "x" +
+           std::to_string(t.H) + " " + t.Id + ")";
+    return s;
+  }
+
+  // Placements with sides of at least 1 at non-negative places, none overlapping;
+  // with a unit, all within the area the pattern records. Returns the covered cells.
+  std::optional<int64_t> CheckPattern(const TSavedfig& p, const std::string& what, int32_t unit) {
+    std::set<std::pair<int, int>> cells;
+    for (const TPlacedTile& t : p.Placements) {
+      if (t.W < 1 || t.H < 1 || t.Col < 0 || t.Row < 0 || t.W > 20 || t.H > 20 || t.Col > 30 || t.Row > 30) {
+        Fail(what + ": a placement out of shape: " + Describe(p));
+        return std::nullopt;
+      }
+      if (unit > 0 && (t.Col + t.W > p.AreaW / unit || t.Row + t.H > p.AreaH / unit)) {
+        Fail(what + ": a placement outside the area it records (unit " + std::to_string(unit) + "): " + Describe(p));
+        return std::nullopt;
+      }
+      for (int r = t.Row; r < t.Row + t.H; ++r)
+        for (int c = t.Col; c < t.Col + t.W; ++c)
+          if (!cells.insert({r, c}).second) {
+            Fail(what + ": placements overlap: " + Describe(p));
+            return std::nullopt;
+          }
+    }
+    return static_cast<int64_t>(cells.size());
+  }
+
+  // Checks that hold at any moment, inside a search too.
+  void QuickCheck() {
+    TForm1& f = *form_;
+    for (size_t i = checkedMessages_; i < messages_.size(); ++i)
+      if (!KnownMessage(messages_[i])) Fail("an unexpected message: " + messages_[i].toStdString());
+    checkedMessages_ = messages_.size();
+    if (f.Tilegrid->RowCount() < 1) Fail("the tile table lost its header row");
+    if (f.HeldCount < lastHeldCount_) Fail("HeldCount went down");
+    lastHeldCount_ = f.HeldCount;
+    int64_t previous = 0;
+    for (int i = 0; i < f.SaveFigList->count(); ++i) {
+      const QString label = f.SaveFigList->item(i)->text();
+      bool ok = label.startsWith(QLatin1Char('#'));
+      const int64_t n = ok ? label.mid(1).toLongLong(&ok) : 0;
+      if (!ok || n <= previous || n > f.HeldCount) {
+        Fail("held labels not unique and increasing: " + label.toStdString() + " after #" + std::to_string(previous));
+        return;
+      }
+      previous = n;
+      // A held pattern never changes once held.
+      const auto known = held_.find(n);
+      if (known == held_.end()) {
+        if (n <= lastLabelSeen_) Fail("a held label came back: " + label.toStdString());
+        held_[n] = f.HeldPattern(i);
+        CheckPattern(f.HeldPattern(i), "held " + label.toStdString(), 0);
+      } else if (!(known->second == f.HeldPattern(i))) {
+        Fail("held pattern " + label.toStdString() + " changed");
+      }
+    }
+    if (previous > lastLabelSeen_) lastLabelSeen_ = previous;
+    if (QApplication::activeModalWidget() && !QApplication::activeModalWidget()->isHidden())
+      Fail("a modal window was left open");
+  }
+
+  // Checks that hold between actions.
+  void IdleCheck(const Snapshot& before, const TSavedfig& patternBefore, int searchesBefore, size_t firstMessage) {
+    TForm1& f = *form_;
+    QuickCheck();
+    if (f.Searching()) Fail("a search still runs between actions");
+    if (f.StopBtn->isEnabled()) Fail("\"Stop\" enabled with no search running");
+    if (QApplication::overrideCursor()) Fail("the hour-glass was left on");
+    for (QDialog* d : f.findChildren<QDialog*>())
+      if (d->isVisible()) Fail(std::string("a dialog is still shown: ") + d->metaObject()->className());
+    const std::array<std::string, 5> header = {"Id", "Height", "Width", "Count", "Color"};
+    for (int c = 0; c < 5; ++c)
+      if (f.Tilegrid->Cell(c, 0) != header[static_cast<size_t>(c)]) Fail("the header row changed");
+    (void)before;
+
+    // The current pattern.
+    const bool searched = searchCounter_.started != searchesBefore;
+    const bool errors = messages_.size() != firstMessage;
+    if (searched && !(f.Pattern() == patternBefore)) patternUnit_ = f.UnitSize();
+    const auto cells = CheckPattern(f.Pattern(), "the current pattern", errors ? 0 : patternUnit_);
+    if (searched && !errors && !stopIssued_ && !showIssued_ && cells) {
+      ++covered_;
+      // Neither stopped nor given up: the area is covered exactly.
+      const int64_t area = int64_t{f.Engine().Cols()} * f.Engine().Rows();
+      if (*cells != area)
+        Fail("a search ended without a message but the area is not covered: " + std::to_string(*cells) + " of " +
+             std::to_string(area) + " cells; " + Describe(f.Pattern()));
+    }
+
+    // No file lost: every file written or made here reads back as last written.
+    for (const auto& [path, bytes] : files_) {
+      QFile file(path);
+      if (!file.open(QIODevice::ReadOnly)) {
+        Fail("a file is gone: " + path.toStdString());
+        continue;
+      }
+      if (file.readAll() != bytes) Fail("a file does not hold what was last written to it: " + path.toStdString());
+    }
+  }
+
+  void TopLevelAction() {
+    const Snapshot before = Take();
+    const TSavedfig patternBefore = form_->Pattern();
+    const int searchesBefore = searchCounter_.started;
+    const size_t firstMessage = messages_.size();
+    firings_ = 0;
+    dialogsShown_ = 0;
+    stopIssued_ = false;
+    showIssued_ = false;
+    Do(RandomAction(false));
+    QCoreApplication::processEvents();  // queued reports and closes
+    if (!failure_.empty()) return;
+    IdleCheck(before, patternBefore, searchesBefore, firstMessage);
+    if (messages_.size() != firstMessage) Note("  said: " + messages_.back().toStdString());
+  }
+
+  // The program still responds: a known-good table is covered.
+  void FinalCheck() {
+    hook_.stop();
+    TForm1& f = *form_;
+    f.Tilegrid->SetRowCount(3);
+    const std::array<std::array<const char*, 5>, 2> rows = {{{"A", "1", "1", "40", "0000FF"}, {"B", "1", "2", "10", "00FF00"}}};
+    for (int r = 0; r < 2; ++r)
+      for (int c = 0; c < 5; ++c) f.Tilegrid->SetCell(c, r + 1, rows[static_cast<size_t>(r)][static_cast<size_t>(c)]);
+    f.AreaHeightEdit->SetValue(4);
+    f.AreaWidthEdit->SetValue(5);
+    f.MaxRunSecs = 30;
+    const size_t firstMessage = messages_.size();
+    f.GetNextBtn->click();
+    if (messages_.size() != firstMessage) Fail("the final search said: " + messages_.back().toStdString());
+    int64_t cells = 0;
+    for (const TPlacedTile& t : f.Pattern().Placements) cells += int64_t{t.W} * t.H;
+    if (cells != 20) Fail("the final search did not cover 4 x 5: " + Describe(f.Pattern()));
+  }
+
+  std::mt19937_64 rng_;
+  QTemporaryDir dir_;
+  std::unique_ptr<TForm1> form_;
+  QTimer hook_;
+  SearchCounter searchCounter_;
+  std::vector<QString> messages_;
+  size_t checkedMessages_ = 0;
+  std::vector<TileFile> openable_;
+  std::vector<QString> saveTargets_;
+  std::map<QString, QByteArray> files_;
+  QString lastDialogName_;
+  std::vector<QString> nextRunTime_;
+  std::map<int64_t, TSavedfig> held_;
+  int64_t lastLabelSeen_ = 0;
+  int32_t lastHeldCount_ = 0;
+  int32_t patternUnit_ = 0;
+  int firings_ = 0;
+  int covered_ = 0;
+  int nestedActions_ = 0;
+  int dialogsShown_ = 0;
+  int previewShows_ = 0;
+  bool nested_ = false;
+  bool stopIssued_ = false;
+  bool showIssued_ = false;
+  int actionIndex_ = 0;
+  std::deque<std::string> trace_;
+  std::string failure_;
+};
+
+TEST(Soak, RandomActionsLeaveTheWindowSound) {
+  const uint64_t seed = EnvNumber("SOAK_SEED", 1);
+  const int actions = static_cast<int>(EnvNumber("SOAK_ACTIONS", 400));
+  SCOPED_TRACE("SOAK_SEED=" + std::to_string(seed) + " SOAK_ACTIONS=" + std::to_string(actions));
+  Soak soak(seed);
+  soak.SetUp();
+  if (::testing::Test::HasFatalFailure()) return;
+  soak.Run(actions);
+  soak.TearDown();
+}
+
+}  // namespace
