@@ -257,7 +257,8 @@ std::string PatternText(tiling::SearchOutcome outcome, const tiling::FillEngine&
   std::ostringstream out;
   out << OutcomeName(outcome) << ": " << pattern.Count() << (pattern.Count() == 1 ? " tile" : " tiles")
       << ", area " << pattern.AreaW << " x " << pattern.AreaH << " (unit " << engine.UnitSize() << ", " << cols
-      << " x " << rows << " cells)\n";
+      << " x " << rows << " cells), "
+      << engine.Stats().fills << (engine.Stats().fills == 1 ? " fill\n" : " fills\n");
   for (const std::string& line : canvas) {
     const size_t end = line.find_last_not_of(' ');
     out << (end == std::string::npos ? std::string() : line.substr(0, end + 1)) << '\n';
