@@ -28,7 +28,8 @@ constexpr const char* kUsage =
     "  --seed N         seed of the random generator (default 1)\n"
     "  --max-seconds S  give up at a dead end after S seconds (default 30)\n"
     "  --patterns K     search K times on the same engine state (default 1)\n"
-    "  --format F       text (a drawing, default) or json (one object per search and line)\n"
+    "  --format F       text (a drawing, default) or json (one object per search and line;\n"
+    "                   Id bytes below 0x20 and from 0x7F up are written as \\u00XX)\n"
     "  --engine E       reference (default); fast is not available yet\n"
     "  --rewrite        no search: print the tile set as a save would write it\n"
     "exit status: 0 every search covered the area, 1 a search gave up, 2 an error\n";
@@ -276,6 +277,7 @@ std::string PatternText(tiling::SearchOutcome outcome, const tiling::FillEngine&
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   for (const std::string& a : args) {
+    if (a == "--") break;
     if (a == "--help" || a == "-h") {
       out << kUsage;
       return 0;
