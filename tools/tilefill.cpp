@@ -24,7 +24,8 @@ constexpr int32_t kPanelHeight = 442;
 
 constexpr const char* kUsage =
     "usage: tilefill [--seed N] [--max-seconds S] [--patterns K] [--format text|json]\n"
-    "                [--engine reference|fast] [--rewrite] FILE.til\n"
+    "                [--engine reference|fast] [--rewrite] [--png FILE] [--svg FILE]\n"
+    "                [--ids] [--ticks] FILE.til\n"
     "  --seed N         seed of the random generator (default 1)\n"
     "  --max-seconds S  give up at a dead end after S seconds (default 30)\n"
     "  --patterns K     search K times on the same engine state (default 1)\n"
@@ -32,6 +33,10 @@ constexpr const char* kUsage =
     "                   Id bytes below 0x20 and from 0x7F up are written as \\u00XX)\n"
     "  --engine E       reference (default); fast is not available yet\n"
     "  --rewrite        no search: print the tile set as a save would write it\n"
+    "  --png FILE       also save the pattern as a PNG picture (with --patterns K > 1,\n"
+    "                   one file per search: FILE-1.png, FILE-2.png, ...)\n"
+    "  --svg FILE       the same as an SVG drawing\n"
+    "  --ids, --ticks   on the picture, write the tile Ids / draw the tick marks\n"
     "exit status: 0 every search covered the area, 1 a search gave up, 2 an error\n";
 
 class SteadyHost final : public tiling::SearchHost {
@@ -61,6 +66,10 @@ struct Options {
   bool json = false;
   bool rewrite = false;
   EngineKind engine = EngineKind::Reference;
+  std::string png;
+  std::string svg;
+  bool ids = false;
+  bool ticks = false;
   std::string file;
 };
 
@@ -111,6 +120,14 @@ Options ParseOptions(const std::vector<std::string>& args) {
         else throw UsageError{"--engine wants reference or fast, not '" + e + "'"};
       } else if (a == "--rewrite") {
         o.rewrite = true;
+      } else if (a == "--png") {
+        o.png = value();
+      } else if (a == "--svg") {
+        o.svg = value();
+      } else if (a == "--ids") {
+        o.ids = true;
+      } else if (a == "--ticks") {
+        o.ticks = true;
       } else {
         throw UsageError{"unknown option '" + a + "'"};
       }
@@ -131,6 +148,15 @@ const char* OutcomeName(tiling::SearchOutcome outcome) {
     case tiling::SearchOutcome::Stopped: return "stopped";
   }
   return "stopped";
+}
+
+// FILE for one search, FILE-k.ext (before the extension) for search k of several.
+std::string NumberedPath(const std::string& path, int64_t k, int64_t of) {
+  if (of <= 1) return path;
+  const size_t slash = path.find_last_of('/');
+  const size_t dot = path.find_last_of('.');
+  const size_t at = (dot == std::string::npos || (slash != std::string::npos && dot < slash)) ? path.size() : dot;
+  return path.substr(0, at) + "-" + std::to_string(k) + path.substr(at);
 }
 
 // An Id as a label on the drawing: printable ASCII kept, anything else shown as '?'.
@@ -275,7 +301,7 @@ std::string PatternText(tiling::SearchOutcome outcome, const tiling::FillEngine&
   return out.str();
 }
 
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const Exporter& exporter) {
   for (const std::string& a : args) {
     if (a == "--") break;
     if (a == "--help" || a == "-h") {
@@ -288,6 +314,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     options = ParseOptions(args);
   } catch (const UsageError& e) {
     err << "tilefill: " << e.message << '\n' << kUsage;
+    return 2;
+  }
+  if ((!options.png.empty() || !options.svg.empty()) && !exporter) {
+    err << "tilefill: this build cannot write pictures (it was built without Qt)\n";
     return 2;
   }
 
@@ -314,6 +344,13 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         out << PatternText(outcome, *engine, table);
       }
       out.flush();
+      for (const auto& [path, svg] : {std::pair{options.png, false}, std::pair{options.svg, true}}) {
+        if (path.empty()) continue;
+        ExportRequest request{&engine->Pattern(), engine->UnitSize(), NumberedPath(path, k + 1, options.patterns),
+                              svg, options.ids, options.ticks};
+        const std::string problem = exporter(request);
+        if (!problem.empty()) throw tiling::Error(request.path + ": " + problem);
+      }
     }
   } catch (const tiling::Error& e) {
     out.flush();

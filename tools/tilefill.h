@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -31,7 +32,20 @@ std::string PatternJson(tiling::SearchOutcome outcome, const tiling::TSavedfig& 
 std::string PatternText(tiling::SearchOutcome outcome, const tiling::FillEngine& engine,
                         const tiling::TileTable& table);
 
+// Writes a picture of a pattern (PNG, or SVG when `svg`); returns an error
+// message, empty on success. The Qt build of the tool provides one.
+struct ExportRequest {
+  const tiling::TSavedfig* pattern = nullptr;
+  int32_t unit = 1;
+  std::string path;
+  bool svg = false;
+  bool ids = false;
+  bool ticks = false;
+};
+using Exporter = std::function<std::string(const ExportRequest&)>;
+
 // The whole program: arguments without the program name; returns the exit code.
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+        const Exporter& exporter = nullptr);
 
 }  // namespace tilefill

@@ -467,3 +467,30 @@ TEST(JsonStringTest, Escapes) {
 }
 
 }  // namespace
+
+#ifdef TILEFILL_WITH_QT
+TEST_F(TilefillTest, PicturesOfThePatternAsPngAndSvg) {
+  const std::string file = Write("two.til", "TABLESIZE 2,2\r\nTILE A,1,2,2,0000FF\r\n");
+  const std::string png = (dir_ / "p.png").string(), svg = (dir_ / "p.svg").string();
+  const RunResult r = Run({"--png", png, "--svg", svg, file});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string pngBytes = ReadAll(png);
+  ASSERT_GE(pngBytes.size(), 8u);
+  EXPECT_EQ(pngBytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  const std::string svgText = ReadAll(svg);
+  // Two red tiles of 2 x 1 cells; the export draws the longer side 800 pixels long.
+  size_t rects = 0;
+  for (size_t at = svgText.find("<rect"); at != std::string::npos; at = svgText.find("<rect", at + 1)) ++rects;
+  EXPECT_GE(rects, 2u);
+  EXPECT_NE(svgText.find("#ff0000"), std::string::npos);
+
+  const RunResult several = Run({"--patterns", "2", "--png", (dir_ / "k.png").string(), file});
+  ASSERT_EQ(several.code, 0) << several.err;
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "k-1.png"));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "k-2.png"));
+
+  const RunResult bad = Run({"--png", (dir_ / "no/such/dir.png").string(), file});
+  EXPECT_EQ(bad.code, 2);
+  EXPECT_NE(bad.err.find("dir.png"), std::string::npos);
+}
+#endif
