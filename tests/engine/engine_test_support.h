@@ -29,6 +29,18 @@ inline void PrintTo(const TPlacedTile& p, std::ostream* os) {
 
 namespace tiling::test {
 
+// Makes the engine under test over a table. The engine tests run for every
+// implementation of FillEngine listed in EngineFactories().
+using EngineFactory = std::unique_ptr<FillEngine> (*)(TileTable&);
+
+struct NamedFactory {
+  const char* name;
+  EngineFactory make;
+};
+inline std::vector<NamedFactory> EngineFactories() { return {{"Reference", &MakeReferenceEngine}}; }
+inline void PrintTo(const NamedFactory& f, std::ostream* os) { *os << f.name; }
+inline std::string FactoryName(const ::testing::TestParamInfo<NamedFactory>& info) { return info.param.name; }
+
 // Runs `f` and returns the message of the tiling::Error it throws, or "" when none.
 template <class F>
 std::string ErrorOf(F&& f) {

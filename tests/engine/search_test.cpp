@@ -26,10 +26,11 @@ using test::TileSpec;
 
 const char kGaveUp[] = "No complete tilings found in \rRetry or increase tile set and then retry";
 
-class Search : public ::testing::Test {
+class Search : public ::testing::TestWithParam<test::NamedFactory> {
  protected:
   PlainTileTable table;
-  ReferenceEngine engine{table};
+  std::unique_ptr<FillEngine> owned = GetParam().make(table);
+  FillEngine& engine = *owned;
 
   SearchOutcome Run(FakeHost& host, int32_t maxRunSecs = 30) { return engine.RunSearch(host, maxRunSecs); }
 };
@@ -56,7 +57,7 @@ std::vector<KnownCase> KnownCases() {
   };
 }
 
-TEST_F(Search, KnownAnswersWhateverTheDraws) {
+TEST_P(Search, KnownAnswersWhateverTheDraws) {
   for (const KnownCase& c : KnownCases()) {
     for (uint64_t seed : {1u, 2u, 3u, 99u}) {
       SCOPED_TRACE(std::string(c.name) + " seed " + std::to_string(seed));
@@ -77,7 +78,7 @@ TEST_F(Search, KnownAnswersWhateverTheDraws) {
   }
 }
 
-TEST_F(Search, IdsAreCutToSixCharactersInPlacements) {
+TEST_P(Search, IdsAreCutToSixCharactersInPlacements) {
   struct Case {
     const char* id;
     const char* recorded;
@@ -94,7 +95,7 @@ TEST_F(Search, IdsAreCutToSixCharactersInPlacements) {
   }
 }
 
-TEST_F(Search, ThreeByOneIsCoveredInTheFirstFillInEitherOrder) {
+TEST_P(Search, ThreeByOneIsCoveredInTheFirstFillInEitherOrder) {
   struct Case {
     const char* name;
     std::vector<uint64_t> script;
@@ -139,7 +140,7 @@ struct DrawCase {
   const char* firstId;               // type of the first placement
 };
 
-TEST_F(Search, CandidatesAndWeightedTypeDraw) {
+TEST_P(Search, CandidatesAndWeightedTypeDraw) {
   // 3 across, 2 down, with C 1x1, A 1x2 and B 1x3: the candidates in column order
   // are (1,1) C, (1,2) A, (2,1) A, (3,1) B: A fits both ways and is listed twice, the
   // square C once. Row order would give C, A, B, A.
@@ -192,7 +193,7 @@ TEST_F(Search, CandidatesAndWeightedTypeDraw) {
   }
 }
 
-TEST_F(Search, TwoFullCountsBothDrawnFrom) {
+TEST_P(Search, TwoFullCountsBothDrawnFrom) {
   SetTiles(table, {{"A", 1, 1, INT32_MAX}, {"B", 1, 1, INT32_MAX}});
   SetArea(table, 1, 2);
   ScriptedRandom rng({0, 4294967293u, 0, 0, 0, 0});
@@ -205,7 +206,7 @@ TEST_F(Search, TwoFullCountsBothDrawnFrom) {
   EXPECT_EQ(engine.Supply(1, 1), int64_t{2} * INT32_MAX - 2);
 }
 
-TEST_F(Search, CountZeroIsNeverPlaced) {
+TEST_P(Search, CountZeroIsNeverPlaced) {
   for (uint64_t seed = 1; seed <= 20; ++seed) {
     SetTiles(table, {{"Z", 1, 1, 0}, {"B", 1, 1, 2}, {"Y", 1, 2, 0}});
     SetArea(table, 1, 2);
@@ -216,7 +217,7 @@ TEST_F(Search, CountZeroIsNeverPlaced) {
   }
 }
 
-TEST_F(Search, MoreThanThirtyCandidatesAtOneCell) {
+TEST_P(Search, MoreThanThirtyCandidatesAtOneCell) {
   // 16 non-square sizes that all fit both ways in 7 x 7: 32 candidates at the corner.
   std::vector<TileSpec> tiles;
   for (int h = 1; h <= 7 && tiles.size() < 16; ++h)
@@ -235,7 +236,7 @@ TEST_F(Search, MoreThanThirtyCandidatesAtOneCell) {
   CheckPattern(engine.Pattern(), 7, 7, tiles, true);
 }
 
-TEST_F(Search, PatternsKeepEveryPlacement) {
+TEST_P(Search, PatternsKeepEveryPlacement) {
   SetTiles(table, {{"U", 1, 1, 900}});
   SetArea(table, 30, 30);
   ScriptedRandom rng;
@@ -258,7 +259,7 @@ struct GiveUpCase {
   int placements;  // in the pattern left
 };
 
-TEST_F(Search, GivesUpAfterTheLimitWithTheLastFill) {
+TEST_P(Search, GivesUpAfterTheLimitWithTheLastFill) {
   // The clock moves one second at every dead end, so elapsed time equal to the limit
   // is seen and must restart.
   const std::vector<GiveUpCase> cases = {
@@ -271,7 +272,8 @@ TEST_F(Search, GivesUpAfterTheLimitWithTheLastFill) {
   for (const GiveUpCase& c : cases) {
     SCOPED_TRACE(c.name);
     PlainTileTable fresh;  // a new engine: the free-cell position starts at 0
-    ReferenceEngine e(fresh);
+    auto owned2 = GetParam().make(fresh);
+    FillEngine& e = *owned2;
     SetTiles(fresh, c.tiles);
     SetArea(fresh, c.height, c.width);
     ScriptedRandom rng;
@@ -287,7 +289,7 @@ TEST_F(Search, GivesUpAfterTheLimitWithTheLastFill) {
   }
 }
 
-TEST_F(Search, LimitZeroGivesUpOnceAnyTimeHasPassed) {
+TEST_P(Search, LimitZeroGivesUpOnceAnyTimeHasPassed) {
   SetTiles(table, {{"D", 1, 2, 5}});
   SetArea(table, 1, 3);
   ScriptedRandom rng;
@@ -298,7 +300,7 @@ TEST_F(Search, LimitZeroGivesUpOnceAnyTimeHasPassed) {
   EXPECT_EQ(host.messages.size(), 1u);
 }
 
-TEST_F(Search, StopAtADeadEndLeavesAnEmptyPattern) {
+TEST_P(Search, StopAtADeadEndLeavesAnEmptyPattern) {
   for (int64_t height : {1, 2}) {  // 3 x 1 with 1 x 2 tiles; 3 x 2 with one 1 x 2
     SetTiles(table, {{"D", 1, 2, height == 1 ? 5 : 1}});
     SetArea(table, height, 3);
@@ -316,7 +318,7 @@ TEST_F(Search, StopAtADeadEndLeavesAnEmptyPattern) {
   }
 }
 
-TEST_F(Search, RestartsRereadTheTableAndTheArea) {
+TEST_P(Search, RestartsRereadTheTableAndTheArea) {
   // 3 x 1 with only 1 x 2 tiles cannot be covered until a 1 x 1 type is added.
   SetTiles(table, {{"D", 1, 2, 5}});
   SetArea(table, 1, 3);
@@ -345,7 +347,7 @@ TEST_F(Search, RestartsRereadTheTableAndTheArea) {
   CheckPattern(engine.Pattern(), 4, 1, {{"D", 1, 2, 5}}, true);
 }
 
-TEST_F(Search, RecordsTheAreaValuesOfTheEnd) {
+TEST_P(Search, RecordsTheAreaValuesOfTheEnd) {
   SetTiles(table, {{"R", 2, 3, 5}});
   SetArea(table, 1, 1);
   ScriptedRandom rng;
@@ -359,7 +361,7 @@ TEST_F(Search, RecordsTheAreaValuesOfTheEnd) {
 
 // ---- The free-cell position carried over --------------------------------------
 
-TEST_F(Search, FirstFillAfterALastCellDeadEndStopsAfterOneTile) {
+TEST_P(Search, FirstFillAfterALastCellDeadEndStopsAfterOneTile) {
   // 4 across, 1 down; A 1x2 (2 tiles), B 1x3. Fill 1 puts B first and ends with the
   // last cell free. After that restart the free-cell position is still the last cell,
   // so fill 2 is judged incomplete after its first tile; fill 3 covers the area.
@@ -374,14 +376,15 @@ TEST_F(Search, FirstFillAfterALastCellDeadEndStopsAfterOneTile) {
   EXPECT_EQ(engine.Pattern().Placements, (std::vector<TPlacedTile>{Placed(0, 0, 2, 1, "A"), Placed(2, 0, 2, 1, "A")}));
 }
 
-TEST_F(Search, FreeCellPositionOfTheLastSearchJudgesTheFirstPass) {
+TEST_P(Search, FreeCellPositionOfTheLastSearchJudgesTheFirstPass) {
   // 1 x 1 with only 2 x 3 tiles: no candidate at the corner. A new engine finds the
   // dead end at once; after a search that ended on the last cell of a 1 x 1 area, the
   // dead ends are found one pass later by the completion count, with a repaint.
   for (bool searchedBefore : {false, true}) {
     SCOPED_TRACE(searchedBefore ? "after a search" : "new engine");
     PlainTileTable t;
-    ReferenceEngine e(t);
+    auto owned2 = GetParam().make(t);
+    FillEngine& e = *owned2;
     SetArea(t, 1, 1);
     if (searchedBefore) {
       SetTiles(t, {{"A", 1, 1, 1}});
@@ -402,7 +405,7 @@ TEST_F(Search, FreeCellPositionOfTheLastSearchJudgesTheFirstPass) {
   }
 }
 
-TEST_F(Search, AreaWithoutCellsPlacesNothing) {
+TEST_P(Search, AreaWithoutCellsPlacesNothing) {
   // 0 columns: no cell to cover; the outcome depends on the free-cell position.
   for (int64_t height : {-1, 0, 5, 31}) {
     SetTiles(table, {{"A", 1, 1, 5}});
@@ -417,7 +420,11 @@ TEST_F(Search, AreaWithoutCellsPlacesNothing) {
 
 // ---- The exact cover invariant --------------------------------------------------
 
-TEST(SearchInvariant, EveryCoveredPatternIsAnExactCoverWithinTheStock) {
+INSTANTIATE_TEST_SUITE_P(Engines, Search, ::testing::ValuesIn(test::EngineFactories()), test::FactoryName);
+
+class SearchInvariant : public ::testing::TestWithParam<test::NamedFactory> {};
+
+TEST_P(SearchInvariant, EveryCoveredPatternIsAnExactCoverWithinTheStock) {
   int covered = 0, gaveUp = 0;
   for (uint64_t seed = 1; seed <= 400; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -439,7 +446,8 @@ TEST(SearchInvariant, EveryCoveredPatternIsAnExactCoverWithinTheStock) {
         (1 + static_cast<int>(gen.Random(6))) * expectedUnit + static_cast<int>(gen.Random(expectedUnit));
 
     PlainTileTable table;
-    ReferenceEngine engine(table);
+    auto owned = GetParam().make(table);
+    FillEngine& engine = *owned;
     SetTiles(table, lengthTiles);
     SetArea(table, height, width);
     ScriptedRandom rng({}, seed);
@@ -479,6 +487,9 @@ TEST(SearchInvariant, EveryCoveredPatternIsAnExactCoverWithinTheStock) {
   EXPECT_GE(covered, 100) << "too few covered tables to mean much";
   EXPECT_GE(gaveUp, 20) << "too few tables that give up to mean much";
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, SearchInvariant, ::testing::ValuesIn(test::EngineFactories()),
+                         test::FactoryName);
 
 TEST(DefaultRandom, SeededDrawsStayInRangeAndRepeat) {
   DefaultRandom a(42), b(42), c(43);

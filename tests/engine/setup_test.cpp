@@ -21,10 +21,11 @@ using test::SetArea;
 using test::SetTiles;
 using test::TileSpec;
 
-class EngineSetUp : public ::testing::Test {
+class EngineSetUp : public ::testing::TestWithParam<test::NamedFactory> {
  protected:
   PlainTileTable table;
-  ReferenceEngine engine{table};
+  std::unique_ptr<FillEngine> owned = GetParam().make(table);
+  FillEngine& engine = *owned;
 
   // Every Supply entry, for comparisons of the whole table.
   std::vector<int64_t> AllSupply() const {
@@ -42,7 +43,7 @@ class EngineSetUp : public ::testing::Test {
 
 // ---- ComputeUnitSize ------------------------------------------------------------
 
-TEST_F(EngineSetUp, UnitIsTheGcdOfAllSidesAndSetsTheSteps) {
+TEST_P(EngineSetUp, UnitIsTheGcdOfAllSidesAndSetsTheSteps) {
   SetTiles(table, {{"A", 4, 6, 1}, {"B", 10, 0, 1}});
   table.SetHeightStep(7);
   table.SetWidthStep(7);
@@ -52,7 +53,7 @@ TEST_F(EngineSetUp, UnitIsTheGcdOfAllSidesAndSetsTheSteps) {
   EXPECT_EQ(engine.UnitSize(), 0) << "ComputeUnitSize does not store the unit";
 }
 
-TEST_F(EngineSetUp, UnitRewritesTheAreaValuesInNormalForm) {
+TEST_P(EngineSetUp, UnitRewritesTheAreaValuesInNormalForm) {
   struct Case {
     const char* typed;
     const char* after;
@@ -71,13 +72,13 @@ TEST_F(EngineSetUp, UnitRewritesTheAreaValuesInNormalForm) {
   }
 }
 
-TEST_F(EngineSetUp, UnitNegativeSidesKeepTheSignOfEuclid) {
+TEST_P(EngineSetUp, UnitNegativeSidesKeepTheSignOfEuclid) {
   SetTiles(table, {{"A", -4, -6, 1}});
   EXPECT_EQ(engine.ComputeUnitSize(), -2);
   EXPECT_EQ(table.HeightStep(), -2);
 }
 
-TEST_F(EngineSetUp, UnitFailures) {
+TEST_P(EngineSetUp, UnitFailures) {
   using Rows = std::vector<PlainTileTable::Row>;
   // The unit computation reads every row, however many.
   Rows twenty(20, PlainTileTable::Row{"A", "1", "1", "1", "0"});
@@ -121,7 +122,7 @@ TEST_F(EngineSetUp, UnitFailures) {
   }
 }
 
-TEST_F(EngineSetUp, UnitAtTheSixteenBitEdgesPasses) {
+TEST_P(EngineSetUp, UnitAtTheSixteenBitEdgesPasses) {
   for (int32_t side : {32767, -32768, 1}) {
     SetTiles(table, {{"A", side, 0, 1}});
     EXPECT_EQ(engine.ComputeUnitSize(), side);
@@ -131,7 +132,7 @@ TEST_F(EngineSetUp, UnitAtTheSixteenBitEdgesPasses) {
 
 // ---- LoadSupply ---------------------------------------------------------------
 
-TEST_F(EngineSetUp, SupplyCountsBothOrientationsOfANonSquareSize) {
+TEST_P(EngineSetUp, SupplyCountsBothOrientationsOfANonSquareSize) {
   SetTiles(table, {{"A", 4, 6, 5, "0000ff"}});
   engine.LoadSupply();
   EXPECT_EQ(engine.UnitSize(), 2);
@@ -147,7 +148,7 @@ TEST_F(EngineSetUp, SupplyCountsBothOrientationsOfANonSquareSize) {
   EXPECT_EQ(SupplyTotal(), 10) << "no other entry is filled";
 }
 
-TEST_F(EngineSetUp, SupplySumsTypesOfOneSize) {
+TEST_P(EngineSetUp, SupplySumsTypesOfOneSize) {
   SetTiles(table, {{"A", 6, 9, 2}, {"B", 9, 6, 3}});
   engine.LoadSupply();
   EXPECT_EQ(engine.UnitSize(), 3);
@@ -156,7 +157,7 @@ TEST_F(EngineSetUp, SupplySumsTypesOfOneSize) {
   EXPECT_EQ(SupplyTotal(), 10);
 }
 
-TEST_F(EngineSetUp, SupplyAddsASquareOnce) {
+TEST_P(EngineSetUp, SupplyAddsASquareOnce) {
   SetTiles(table, {{"A", 3, 3, 4}});
   engine.LoadSupply();
   EXPECT_EQ(engine.UnitSize(), 3);
@@ -164,7 +165,7 @@ TEST_F(EngineSetUp, SupplyAddsASquareOnce) {
   EXPECT_EQ(SupplyTotal(), 4);
 }
 
-TEST_F(EngineSetUp, SupplyIgnoresCountZeroAndIsRebuiltEachTime) {
+TEST_P(EngineSetUp, SupplyIgnoresCountZeroAndIsRebuiltEachTime) {
   SetTiles(table, {{"A", 1, 2, 7}, {"B", 5, 5, 3}});
   engine.LoadSupply();
   EXPECT_EQ(engine.Supply(5, 5), 3);
@@ -178,13 +179,13 @@ TEST_F(EngineSetUp, SupplyIgnoresCountZeroAndIsRebuiltEachTime) {
   EXPECT_EQ(engine.Tiles()[1].Count, 0);
 }
 
-TEST_F(EngineSetUp, SupplyKeepsLongIdsWhole) {
+TEST_P(EngineSetUp, SupplyKeepsLongIdsWhole) {
   SetTiles(table, {{"ABCDEFGHIJ", 1, 1, 1}});
   engine.LoadSupply();
   EXPECT_EQ(engine.Tiles()[1].Id, "ABCDEFGHIJ");
 }
 
-TEST_F(EngineSetUp, SupplyCountsAtTheThirtyTwoBitEdgeDoNotOverflow) {
+TEST_P(EngineSetUp, SupplyCountsAtTheThirtyTwoBitEdgeDoNotOverflow) {
   std::vector<TileSpec> tiles;
   for (int k = 0; k < 16; ++k) tiles.push_back({"T" + std::to_string(k), 1, 1, INT32_MAX});
   SetTiles(table, tiles);
@@ -196,7 +197,7 @@ TEST_F(EngineSetUp, SupplyCountsAtTheThirtyTwoBitEdgeDoNotOverflow) {
   EXPECT_EQ(engine.Supply(1, 2), int64_t{2} * INT32_MIN);
 }
 
-TEST_F(EngineSetUp, SupplyFailures) {
+TEST_P(EngineSetUp, SupplyFailures) {
   struct Case {
     const char* name;
     std::vector<TileSpec> tiles;
@@ -219,7 +220,7 @@ TEST_F(EngineSetUp, SupplyFailures) {
   }
 }
 
-TEST_F(EngineSetUp, SupplyStoresTheRowBeforeTheSideCheck) {
+TEST_P(EngineSetUp, SupplyStoresTheRowBeforeTheSideCheck) {
   SetTiles(table, {{"A", 2, 4, 3}, {"LONG", 42, 2, 6, "FF"}});
   EXPECT_EQ(ErrorOf([&] { engine.LoadSupply(); }), "Range check error");
   EXPECT_EQ(engine.Supply(1, 2), 3) << "row 1 stays loaded";
@@ -230,7 +231,7 @@ TEST_F(EngineSetUp, SupplyStoresTheRowBeforeTheSideCheck) {
   EXPECT_EQ(SupplyTotal(), 6) << "nothing of row 2 in the supply";
 }
 
-TEST_F(EngineSetUp, SupplyCountCellFailsInColumnOrder) {
+TEST_P(EngineSetUp, SupplyCountCellFailsInColumnOrder) {
   SetTiles(table, {{"A", 2, 2, 1}});
   table.SetCell(kColCount, 1, "5 ");
   EXPECT_EQ(ErrorOf([&] { engine.LoadSupply(); }), "'5 ' is not a valid integer value");
@@ -245,7 +246,7 @@ TEST_F(EngineSetUp, SupplyCountCellFailsInColumnOrder) {
   EXPECT_EQ(engine.Supply(1, 1), 8);
 }
 
-TEST_F(EngineSetUp, SeventeenRowsFailAtRowSeventeen) {
+TEST_P(EngineSetUp, SeventeenRowsFailAtRowSeventeen) {
   SetTiles(table, {{"X", 3, 3, 1}, {"Y", 3, 6, 1}});
   engine.LoadSupply();
   ASSERT_EQ(engine.TileCount(), 2);
@@ -265,7 +266,7 @@ TEST_F(EngineSetUp, SeventeenRowsFailAtRowSeventeen) {
 
 // ---- ResetFill ----------------------------------------------------------------
 
-TEST_F(EngineSetUp, ResetFillCutsTheAreaToWholeCells) {
+TEST_P(EngineSetUp, ResetFillCutsTheAreaToWholeCells) {
   struct Case {
     int64_t height, width, side;  // tile side, so the unit
     int32_t rows, cols;
@@ -283,7 +284,7 @@ TEST_F(EngineSetUp, ResetFillCutsTheAreaToWholeCells) {
   }
 }
 
-TEST_F(EngineSetUp, ResetFillFailures) {
+TEST_P(EngineSetUp, ResetFillFailures) {
   struct Case {
     int64_t height, width;
     bool fails;
@@ -301,18 +302,15 @@ TEST_F(EngineSetUp, ResetFillFailures) {
   }
 }
 
-TEST_F(EngineSetUp, ResetFillEmptiesTheAreaAndPatternButKeepsTheFreeCellPosition) {
+TEST_P(EngineSetUp, ResetFillEmptiesTheAreaAndPatternButKeepsTheFreeCellPosition) {
   SetTiles(table, {{"A", 1, 1, 9}});
   SetArea(table, 2, 2);
-  engine.LoadSupply();
-  engine.ResetFill();
-  TTileType t = engine.Tiles()[1];
-  engine.PlaceTile(t, 1, 1);
-  engine.PlaceTile(t, 1, 1);
-  engine.PlaceTile(t, 1, 1);
+  test::ScriptedRandom rng;
+  test::FakeHost host(rng);
+  ASSERT_EQ(engine.RunSearch(host, 30), SearchOutcome::Covered);
   ASSERT_EQ(engine.FreeCol(), 2);
   ASSERT_EQ(engine.FreeRow(), 2);
-  ASSERT_EQ(engine.Pattern().Count(), 3);
+  ASSERT_EQ(engine.Pattern().Count(), 4);
 
   engine.ResetFill();
   EXPECT_EQ(engine.StartCol(), 0);
@@ -324,9 +322,15 @@ TEST_F(EngineSetUp, ResetFillEmptiesTheAreaAndPatternButKeepsTheFreeCellPosition
     for (int c = 1; c <= 2; ++c) EXPECT_FALSE(engine.Covered(r, c));
 }
 
-// ---- Placement steps -------------------------------------------------------------
+// ---- Placement steps of the plain engine --------------------------------------
 
-TEST_F(EngineSetUp, PlaceTileRecordsAndScansFromTheTopLeft) {
+class PlacementSteps : public ::testing::Test {
+ protected:
+  PlainTileTable table;
+  ReferenceEngine engine{table};
+};
+
+TEST_F(PlacementSteps, PlaceTileRecordsAndScansFromTheTopLeft) {
   SetTiles(table, {{"ABCDEFGH", 1, 1, 9, "FF"}});
   SetArea(table, 2, 3);  // 3 across, 2 down
   engine.LoadSupply();
@@ -355,7 +359,7 @@ TEST_F(EngineSetUp, PlaceTileRecordsAndScansFromTheTopLeft) {
     for (int c = 1; c <= 3; ++c) EXPECT_TRUE(engine.Covered(r, c));
 }
 
-TEST_F(EngineSetUp, PlaceTileStopsOnAFreeLastCell) {
+TEST_F(PlacementSteps, PlaceTileStopsOnAFreeLastCell) {
   SetTiles(table, {{"A", 1, 1, 9}});
   SetArea(table, 1, 3);
   engine.LoadSupply();
@@ -367,7 +371,7 @@ TEST_F(EngineSetUp, PlaceTileStopsOnAFreeLastCell) {
   EXPECT_FALSE(engine.Covered(1, 3));
 }
 
-TEST_F(EngineSetUp, TileFitsInsideTheAreaOnFreeCellsOnly) {
+TEST_F(PlacementSteps, TileFitsInsideTheAreaOnFreeCellsOnly) {
   SetTiles(table, {{"A", 1, 1, 9}});
   SetArea(table, 3, 4);  // 4 across, 3 down
   engine.LoadSupply();
@@ -385,7 +389,7 @@ TEST_F(EngineSetUp, TileFitsInsideTheAreaOnFreeCellsOnly) {
     EXPECT_EQ(engine.TileFits(k.c, k.r), k.fits) << k.c << " x " << k.r;
 }
 
-TEST_F(EngineSetUp, TryPlaceTileDrawsTheOrientationAndFallsBack) {
+TEST_F(PlacementSteps, TryPlaceTileDrawsTheOrientationAndFallsBack) {
   SetTiles(table, {{"A", 2, 1, 9}, {"S", 2, 2, 1}});
   SetArea(table, 1, 3);  // one row: a 2-high tile fits only turned
   engine.LoadSupply();
@@ -407,7 +411,7 @@ TEST_F(EngineSetUp, TryPlaceTileDrawsTheOrientationAndFallsBack) {
   EXPECT_FALSE(engine.Covered(1, 1));
 }
 
-TEST_F(EngineSetUp, TryPlaceTileOrientationChoosesWhenBothFit) {
+TEST_F(PlacementSteps, TryPlaceTileOrientationChoosesWhenBothFit) {
   SetTiles(table, {{"A", 1, 2, 9}});
   SetArea(table, 3, 3);
   engine.LoadSupply();
@@ -464,7 +468,7 @@ TEST(ViewScale, ErrorsKeepTheFrame) {
   }
 }
 
-TEST_F(EngineSetUp, FindPatternScalesTheViewBeforeLoading) {
+TEST_P(EngineSetUp, FindPatternScalesTheViewBeforeLoading) {
   test::ScriptedRandom rng;
   test::FakeHost host(rng);
   SetTiles(table, {{"A", 2, 2, 100}});
@@ -522,6 +526,8 @@ TEST(TSavedfig, NewPatternIsEmpty) {
   EXPECT_EQ(p.AreaW, 0);
   EXPECT_EQ(p.AreaH, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, EngineSetUp, ::testing::ValuesIn(test::EngineFactories()), test::FactoryName);
 
 }  // namespace
 }  // namespace tiling
