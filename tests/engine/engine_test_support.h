@@ -117,7 +117,7 @@ class FakeHost final : public SearchHost {
   RandomSource& rng_;
 };
 
-struct TileSpec {
+struct TileDef {
   std::string id;
   int64_t height;
   int64_t width;
@@ -125,9 +125,9 @@ struct TileSpec {
   std::string color = "008080";
 };
 
-inline void SetTiles(PlainTileTable& table, const std::vector<TileSpec>& tiles) {
+inline void SetTiles(PlainTileTable& table, const std::vector<TileDef>& tiles) {
   table.SetRowCount(1);
-  for (const TileSpec& t : tiles) table.AddTile(t.id, t.height, t.width, t.count, t.color);
+  for (const TileDef& t : tiles) table.AddTile(t.id, t.height, t.width, t.count, t.color);
 }
 
 // The area in length units: height first, as the window lists them.
@@ -161,7 +161,7 @@ inline std::string Describe(const TSavedfig& pattern) {
 // type in one of the two orientations, no type used more often than its count. With
 // `complete`, every cell must be covered. Returns the number of uses by id.
 inline std::map<std::string, int64_t> CheckPattern(const TSavedfig& pattern, int cols, int rows,
-                                                   const std::vector<TileSpec>& gridTiles, bool complete) {
+                                                   const std::vector<TileDef>& gridTiles, bool complete) {
   std::map<std::string, int64_t> used;
   std::vector<std::vector<int>> cover(static_cast<size_t>(rows), std::vector<int>(static_cast<size_t>(cols), 0));
   for (const TPlacedTile& p : pattern.Placements) {
@@ -184,8 +184,8 @@ inline std::map<std::string, int64_t> CheckPattern(const TSavedfig& pattern, int
     EXPECT_TRUE(first) << "placement at " << p.Col << "," << p.Row << " is not at the first free cell";
     for (int r = p.Row; r < p.Row + p.H; ++r)
       for (int c = p.Col; c < p.Col + p.W; ++c) ++cover[static_cast<size_t>(r)][static_cast<size_t>(c)];
-    const TileSpec* type = nullptr;
-    for (const TileSpec& t : gridTiles)
+    const TileDef* type = nullptr;
+    for (const TileDef& t : gridTiles)
       if (t.id.substr(0, 6) == p.Id) type = &t;
     EXPECT_NE(type, nullptr) << "unknown id " << p.Id;
     if (type != nullptr) {
@@ -202,7 +202,7 @@ inline std::map<std::string, int64_t> CheckPattern(const TSavedfig& pattern, int
         EXPECT_EQ(n, 1) << "cell " << c << "," << r << " not covered";
       }
     }
-  for (const TileSpec& t : gridTiles) EXPECT_LE(used[t.id], t.count) << t.id;
+  for (const TileDef& t : gridTiles) EXPECT_LE(used[t.id], t.count) << t.id;
   return used;
 }
 

@@ -19,7 +19,7 @@ using test::ErrorOf;
 using test::Placed;
 using test::SetArea;
 using test::SetTiles;
-using test::TileSpec;
+using test::TileDef;
 
 class EngineSetUp : public ::testing::TestWithParam<test::NamedFactory> {
  protected:
@@ -186,7 +186,7 @@ TEST_P(EngineSetUp, SupplyKeepsLongIdsWhole) {
 }
 
 TEST_P(EngineSetUp, SupplyCountsAtTheThirtyTwoBitEdgeDoNotOverflow) {
-  std::vector<TileSpec> tiles;
+  std::vector<TileDef> tiles;
   for (int k = 0; k < 16; ++k) tiles.push_back({"T" + std::to_string(k), 1, 1, INT32_MAX});
   SetTiles(table, tiles);
   engine.LoadSupply();
@@ -200,7 +200,7 @@ TEST_P(EngineSetUp, SupplyCountsAtTheThirtyTwoBitEdgeDoNotOverflow) {
 TEST_P(EngineSetUp, SupplyFailures) {
   struct Case {
     const char* name;
-    std::vector<TileSpec> tiles;
+    std::vector<TileDef> tiles;
     std::string message;
     int32_t unit;  // stored before the rows are read
   };
@@ -250,7 +250,7 @@ TEST_P(EngineSetUp, SeventeenRowsFailAtRowSeventeen) {
   SetTiles(table, {{"X", 3, 3, 1}, {"Y", 3, 6, 1}});
   engine.LoadSupply();
   ASSERT_EQ(engine.TileCount(), 2);
-  std::vector<TileSpec> tiles;
+  std::vector<TileDef> tiles;
   for (int k = 1; k <= 17; ++k) tiles.push_back({"T" + std::to_string(k), 1, 1, k});
   SetTiles(table, tiles);
   EXPECT_EQ(ErrorOf([&] { engine.LoadSupply(); }), "Range check error");
