@@ -81,13 +81,13 @@ void DrawPreviewPage(TPreviewForm& form, PrintHost& host, int64_t firstIndex) {
 
 }  // namespace
 
-void RunPreviewLoop(TPreviewForm& form, PrintHost& host) {
+void RunPreviewLoop(TPreviewForm& form, PrintHost& host, const std::function<int(QDialog&)>& showModal) {
   int64_t firstIndex = 0;
   for (;;) {
     // Stepping by a page needs at least one pattern per page.
     if (host.PatternsPerPage() < 1) tiling::ThrowRangeError();
     DrawPreviewPage(form, host, firstIndex);
-    int code = form.exec();
+    int code = showModal ? showModal(form) : form.exec();
     // A window hidden or destroyed without closing (the program shutting down)
     // leaves the rejected result: that ends the preview too.
     if (code == QDialog::Rejected) code = TPreviewForm::kClose;

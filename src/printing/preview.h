@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMenuBar>
 #include <QWidget>
+#include <functional>
 
 #include "pattern_pages.h"
 
@@ -63,7 +64,9 @@ class TPreviewForm : public QDialog {
 // shown, shows the window modally and acts on its result code until "Close" (or the
 // close box). "Print..." prints every page and ends the preview; "   Change Layout
 // " runs the layout dialog and starts again at the first page. Errors are raised;
-// the preview then ends.
-void RunPreviewLoop(TPreviewForm& form, PrintHost& host);
+// the preview then ends. `showModal` shows the window modally and returns its
+// result (QDialog::exec unless given).
+void RunPreviewLoop(TPreviewForm& form, PrintHost& host,
+                    const std::function<int(QDialog&)>& showModal = nullptr);
 
 }  // namespace tilearea

@@ -46,6 +46,7 @@ class TMaxRunForm;
 class TTileForm;         // the tile dialog
 class TPrintLayoutForm;  // the page layout dialog
 class TPreviewForm;      // the print preview
+class PagePrinter;       // the print dialog and the printer it sets up
 
 // The engine every window of the program uses; switching engines is this one call.
 std::unique_ptr<tiling::FillEngine> MakeEngine(tiling::TileTable& table);
@@ -150,6 +151,8 @@ class TForm1 : public QMainWindow, public tiling::TileTable {
   TMaxRunForm* MaxRunForm = nullptr;
   TPrintLayoutForm* PrintLayoutForm = nullptr;
   TPreviewForm* PreviewForm = nullptr;
+  // The print dialog with its printer, kept with its settings from print to print.
+  std::shared_ptr<PagePrinter> PrintDialog1;
   // Creates the four dialogs, hidden, in the program's order.
   void CreateDialogs();
 
