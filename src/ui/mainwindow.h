@@ -276,6 +276,11 @@ class TForm1 : public QMainWindow, public tiling::TileTable {
   void ShowHeld(int row);
   void ReportLater(const QString& text);  // queued, once per distinct failure
   void StartupSteps();
+  // With TILEAREA_TEST_STATUS naming a file, the window writes its search state and
+  // the places of its buttons there whenever a search starts or ends (for tests that
+  // drive the real program from outside). Without it, nothing is written.
+  void WriteTestStatus();
+  QString testStatusFile_;
 
   std::unique_ptr<tiling::FillEngine> engine_;
   std::unique_ptr<WindowSearchHost> host_;

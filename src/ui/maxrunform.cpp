@@ -6,7 +6,7 @@ TMaxRunForm::TMaxRunForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("MaxRunForm"));
   setWindowTitle(QStringLiteral("Set maximun run time"));
   QFont f(QStringLiteral("MS Sans Serif"));
-  f.setPixelSize(11);
+  f.setPixelSize(10);
   setFont(f);
   // The designed outer size is 298 x 123 at (119, 174); this is its client area.
   resize(290, 96);

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "errors.h"
+#include "tilegrid.h"
+
+using tilearea::TTileGrid;
+
+TEST(TileGrid, StartsWithTheHeaderRowSelectedAndGrowsAndShrinks) {
+  TTileGrid grid;
+  EXPECT_EQ(grid.RowCount(), 1);
+  EXPECT_EQ(grid.Row(), 0);
+  grid.SetRowCount(4);
+  EXPECT_EQ(grid.RowCount(), 4);
+  EXPECT_EQ(grid.Cell(4, 3), "");
+  grid.SetRow(3);
+  grid.SetCell(0, 3, "C");
+  grid.SetRowCount(3);  // the selected row goes: the new last row is selected
+  EXPECT_EQ(grid.Row(), 2);
+  grid.SetRowCount(4);
+  EXPECT_EQ(grid.Cell(0, 3), "");  // a new row is empty
+  grid.SetRow(1);
+  grid.SetRowCount(2);
+  EXPECT_EQ(grid.Row(), 1);
+  EXPECT_THROW(grid.SetRowCount(0), tiling::Error);
+}
+
+TEST(TileGrid, CellsOutsideTheTableAreRangeErrors) {
+  TTileGrid grid;
+  grid.SetRowCount(2);
+  const int bad[][2] = {{-1, 0}, {5, 0}, {0, 2}, {0, -1}};
+  for (const auto& b : bad) {
+    EXPECT_THROW(grid.Cell(b[0], b[1]), tiling::Error);
+    EXPECT_THROW(grid.SetCell(b[0], b[1], "x"), tiling::Error);
+  }
+  EXPECT_THROW(grid.SetRow(2), tiling::Error);
+  EXPECT_THROW(grid.SetRow(-1), tiling::Error);
+}
+
+TEST(TileGrid, RevisionChangesWithEveryChange) {
+  TTileGrid grid;
+  uint64_t rev = grid.Revision();
+  grid.SetRowCount(2);
+  EXPECT_NE(grid.Revision(), rev);
+  rev = grid.Revision();
+  grid.SetCell(2, 1, "7");
+  EXPECT_NE(grid.Revision(), rev);
+  rev = grid.Revision();
+  grid.SetRow(1);  // selection is not content
+  EXPECT_EQ(grid.Revision(), rev);
+}
+
+TEST(TileGrid, ShowsBytesAsLatin1WithoutEditingAndSelectsWholeRows) {
+  TTileGrid grid;
+  grid.resize(265, 113);
+  grid.SetRowCount(3);
+  grid.SetCell(0, 1, "\xE9t\xE9");
+  EXPECT_EQ(grid.model()->data(grid.model()->index(1, 0), Qt::DisplayRole).toString(), QString::fromUtf8("été"));
+  EXPECT_FALSE(grid.model()->flags(grid.model()->index(1, 0)) & Qt::ItemIsEditable);
+  EXPECT_FALSE(grid.horizontalHeader()->isVisible());
+  EXPECT_FALSE(grid.verticalHeader()->isVisible());
+  EXPECT_EQ(grid.columnWidth(0), 48);
+  EXPECT_EQ(grid.rowHeight(0), 20);
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  QSignalSpy selected(&grid, &TTileGrid::cellSelected);
+  const QRect cell = grid.visualRect(grid.model()->index(2, 3));
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+  EXPECT_EQ(grid.Row(), 2);
+  ASSERT_EQ(selected.count(), 1);
+  EXPECT_EQ(selected[0][1].toInt(), 2);
+  EXPECT_EQ(grid.selectionModel()->selectedIndexes().size(), 5);  // the whole row
+  QTest::mouseDClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+  EXPECT_EQ(grid.Cell(3, 2), "");  // no editor opened, nothing changed
+  EXPECT_EQ(grid.indexWidget(grid.model()->index(2, 3)), nullptr);
+  // The header row is an ordinary row that can be selected.
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualRect(grid.model()->index(0, 0)).center());
+  EXPECT_EQ(grid.Row(), 0);
+}
