@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QSaveFile>
 #include <QTime>
 #include <QTimer>
 #include <algorithm>
@@ -92,6 +93,7 @@ class TForm1::WindowSearchHost final : public tiling::SearchHost {
   bool StopRequested() override { return form_.Tag == 1; }
   void SearchStarted() override {
     form_.StopBtn->setEnabled(true);
+    form_.WriteTestStatus();
     lastEvents_ = Clock::now();
     lastRepaint_ = Clock::time_point{};
   }
@@ -165,6 +167,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   OpenDialog1.Filter = QStringLiteral("Tile File (*.til)");
   SaveDialog1.kind = TFileDialog::Save;
 
+  testStatusFile_ = qEnvironmentVariable("TILEAREA_TEST_STATUS");
   BuildControls();
   BuildMenu();
   engine_ = MakeEngine(*this);
@@ -578,6 +581,7 @@ void TForm1::RunOneSearch() {
       Surface->update();
     }
     if (searching_ == 0 && closeRequested_) QTimer::singleShot(0, this, [this] { close(); });
+    WriteTestStatus();
   });
   ViewFrame.Left = Panel1->x();
   ViewFrame.Top = Panel1->y();
@@ -592,6 +596,26 @@ void TForm1::RunOneSearch() {
 }
 
 void TForm1::StopBtnClick() { Tag = 1; }
+
+void TForm1::WriteTestStatus() {
+  if (testStatusFile_.isEmpty()) return;
+  QString text;
+  auto center = [](const QWidget* w) {
+    const QPoint p = w->mapToGlobal(w->rect().center());
+    return QString::number(p.x()) + QLatin1Char(' ') + QString::number(p.y());
+  };
+  text += QStringLiteral("searching %1\n").arg(searching_ > 0 ? 1 : 0);
+  text += QStringLiteral("stop-enabled %1\n").arg(StopBtn->isEnabled() ? 1 : 0);
+  text += QStringLiteral("pattern-count %1\n").arg(Pattern().Count());
+  text += QStringLiteral("window %1\n").arg(static_cast<qulonglong>(winId()));
+  text += QStringLiteral("find %1\n").arg(center(GetNextBtn));
+  text += QStringLiteral("stop %1\n").arg(center(StopBtn));
+  QSaveFile file(testStatusFile_);
+  if (file.open(QIODevice::WriteOnly)) {
+    file.write(text.toUtf8());
+    file.commit();
+  }
+}
 
 // ---------------------------------------------------------------------------
 // Held patterns.

@@ -46,6 +46,7 @@ class TMaxRunForm;
 class TTileForm;         // the tile dialog
 class TPrintLayoutForm;  // the page layout dialog
 class TPreviewForm;      // the print preview
+class PagePrinter;       // the print dialog and the printer it sets up
 
 // The engine every window of the program uses; switching engines is this one call.
 std::unique_ptr<tiling::FillEngine> MakeEngine(tiling::TileTable& table);
@@ -150,6 +151,8 @@ class TForm1 : public QMainWindow, public tiling::TileTable {
   TMaxRunForm* MaxRunForm = nullptr;
   TPrintLayoutForm* PrintLayoutForm = nullptr;
   TPreviewForm* PreviewForm = nullptr;
+  // The print dialog with its printer, kept with its settings from print to print.
+  std::shared_ptr<PagePrinter> PrintDialog1;
   // Creates the four dialogs, hidden, in the program's order.
   void CreateDialogs();
 
@@ -273,6 +276,11 @@ class TForm1 : public QMainWindow, public tiling::TileTable {
   void ShowHeld(int row);
   void ReportLater(const QString& text);  // queued, once per distinct failure
   void StartupSteps();
+  // With TILEAREA_TEST_STATUS naming a file, the window writes its search state and
+  // the places of its buttons there whenever a search starts or ends (for tests that
+  // drive the real program from outside). Without it, nothing is written.
+  void WriteTestStatus();
+  QString testStatusFile_;
 
   std::unique_ptr<tiling::FillEngine> engine_;
   std::unique_ptr<WindowSearchHost> host_;

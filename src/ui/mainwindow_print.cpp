@@ -1,13 +1,67 @@
-// The print commands of the main window.
+// The print commands of the main window: the page layout, the preview loop and
+// printing, over the printing layer.
 #include "mainwindow.h"
+#include "pattern_pages.h"
+#include "preview.h"
+#include "print_pages.h"
+#include "printlayout.h"
 
 namespace tilearea {
 
-void TForm1::CreatePrintForms() {}
-// The page layout's designed 1 column and 2 rows.
-int32_t TForm1::LayoutPatternsPerPage() { return 2; }
-void TForm1::PrintOptions1Click() {}
-void TForm1::PrintPreview1Click() {}
-void TForm1::PrintSavedPages1Click() {}
+namespace {
+
+// The window as the page drawing, the preview and the printer see it.
+class TForm1Pages final : public PrintHost {
+ public:
+  explicit TForm1Pages(TForm1& form) : form_(form) {}
+
+  int HeldCount() const override { return form_.HeldPatternCount(); }
+  const tiling::TSavedfig& Held(int index) const override { return form_.HeldPattern(index); }
+  int64_t AreaHeight() const override { return form_.AreaHeight(); }
+  int64_t AreaWidth() const override { return form_.AreaWidth(); }
+  int32_t ComputeAndStoreUnitSize() override { return form_.ComputeAndStoreUnitSize(); }
+  DrawOptions Options() const override { return form_.Options(); }
+  int64_t LayoutColumns() const override { return form_.PrintLayoutForm->ColumnsEdit->Value(); }
+  int64_t LayoutRows() const override { return form_.PrintLayoutForm->RowsEdit->Value(); }
+  int32_t PatternsPerPage() const override { return form_.PatternsPerPage; }
+  // Called from inside the preview: errors go on up and end the preview.
+  void ChangeLayout() override { form_.PrintOptions1Click(); }
+  void PrintPages() override { form_.PrintSavedPages1Click(); }
+
+ private:
+  TForm1& form_;
+};
+
+}  // namespace
+
+void TForm1::CreatePrintForms() {
+  PrintLayoutForm = new TPrintLayoutForm(this);
+  PrintLayoutForm->hide();
+  PrintLayoutForm->showMessage = [this](const QString& text) { ShowMessage(text); };
+  PreviewForm = new TPreviewForm(this);
+  PreviewForm->hide();
+  PrintDialog1 = std::make_shared<PagePrinter>();
+}
+
+int32_t TForm1::LayoutPatternsPerPage() { return LayoutProduct(*PrintLayoutForm); }
+
+// The menu handlers run inside Guard, which shows what they raise.
+
+void TForm1::PrintOptions1Click() {
+  // Closing the dialog by any means keeps what was typed, so its result is not read.
+  ExecDialog(*PrintLayoutForm);
+  // Assigned only when the product fits, so a range error keeps the old value.
+  PatternsPerPage = LayoutProduct(*PrintLayoutForm);
+}
+
+void TForm1::PrintPreview1Click() {
+  TForm1Pages pages(*this);
+  RunPreviewLoop(*PreviewForm, pages, [this](QDialog& dialog) { return ExecDialog(dialog); });
+}
+
+void TForm1::PrintSavedPages1Click() {
+  TForm1Pages pages(*this);
+  PrintDialog1->PrintAll(pages, this);
+}
 
 }  // namespace tilearea

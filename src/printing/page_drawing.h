@@ -1,0 +1,26 @@
+// Drawing one page of held patterns on any canvas.
+#pragma once
+
+#include <cstdint>
+
+#include "canvas.h"
+#include "pattern_pages.h"
+
+namespace tilearea {
+
+// Draws the page whose first cell shows held pattern `firstIndex`: the canvas's
+// clip rectangle is cut into `columns` x `rows` equal cells, filled in reading order
+// with held patterns firstIndex, firstIndex + 1, ... until the held patterns run out.
+// All patterns are drawn at one scale, worked out from the current area size and
+// grid unit so that a pattern of the current area spans at most 80 % of a cell and
+// starts 10 % in from the cell's top-left corner. The caller sets the pen width and
+// clears the canvas; the grid unit is worked out again and stored (pages).
+//
+// Fails with "Division by zero" for 0 columns or rows (before anything else) and
+// for a larger area side of 0 (after the grid unit), with "Range check error" for a
+// negative first index or a frame outside 32 bits, and with whatever the grid unit
+// or DrawPlacement raise. What was drawn before the failure stays on the canvas.
+// Negative columns or rows draw nothing.
+void DrawPatternPage(PatternPages& pages, int64_t firstIndex, int64_t columns, int64_t rows, TCanvas& canvas);
+
+}  // namespace tilearea

@@ -1,0 +1,51 @@
+// Printing every page of held patterns on the printer, through the print dialog.
+#pragma once
+
+#include <QPrinter>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "pattern_pages.h"
+
+class QWidget;
+
+namespace tilearea {
+
+class PagePrinter {
+ public:
+  // Pen width on the printer, in printer pixels.
+  static constexpr int kPenWidth = 4;
+
+  PagePrinter();
+  ~PagePrinter();
+  PagePrinter(const PagePrinter&) = delete;
+  PagePrinter& operator=(const PagePrinter&) = delete;
+
+  // The printer, kept from one print to the next with its settings. Without an
+  // installed printer it writes a PDF file.
+  QPrinter& Printer() { return *printer_; }
+
+  // Shows the print dialog for `printer`; false when the user cancels. The print
+  // dialog unless replaced (tests).
+  std::function<bool(QPrinter& printer, QWidget* parent)> choosePrinter;
+
+  // PrintSavedPages1Click's work: the print dialog, then every page of held
+  // patterns from the first, PatternsPerPage to a page, as one document (one job),
+  // with pen width 4. Nothing is printed when the dialog is cancelled or nothing is
+  // held. Errors are raised as tiling::Error; when a page's drawing fails the job is
+  // ended first, so what was printed so far is kept and the printer is free again.
+  void PrintAll(PrintHost& host, QWidget* parent = nullptr);
+
+  // The file a PDF goes to when no name has been chosen yet.
+  static QString DefaultPdfName();
+
+ private:
+  std::unique_ptr<QPrinter> printer_;
+};
+
+// The print dialog as the program shows it: all pages, no page range, no selection.
+// Printing to a file stays offered: it is the only way to print without a printer.
+bool ShowPrintDialog(QPrinter& printer, QWidget* parent);
+
+}  // namespace tilearea

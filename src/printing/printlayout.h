@@ -1,0 +1,56 @@
+// TPrintLayoutForm: the page layout dialog ("Print Layout"), columns and rows of
+// held patterns on a printed page.
+#pragma once
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+#include "intedit.h"
+
+namespace tilearea {
+
+class TPrintLayoutForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TPrintLayoutForm(QWidget* parent = nullptr);
+
+  // The text shown when a value below 1 is refused.
+  static const QString kTooSmallMessage;
+
+  QLabel* Label2 = nullptr;
+  QLabel* Label3 = nullptr;
+  QPushButton* BitBtn1 = nullptr;
+  TIntEdit* ColumnsEdit = nullptr;
+  TIntEdit* RowsEdit = nullptr;
+
+  // Shows a refusal to the user; a modal message box unless replaced (tests).
+  std::function<void(const QString&)> showMessage;
+
+  // The values the dialog last closed with (at first the designed 1 and 2).
+  int64_t LastGoodColumns() const { return lastColumns_; }
+  int64_t LastGoodRows() const { return lastRows_; }
+
+ protected:
+  // Every way of closing (OK, Enter, Escape, the close box) comes through here.
+  // A columns or rows value below 1 is refused: the message is shown, that edit
+  // gets its last good value back and the dialog stays open.
+  void done(int result) override;
+
+ private:
+  void FormCreate();
+  int64_t lastColumns_ = 1;
+  int64_t lastRows_ = 2;
+};
+
+// PrintOptions1Click's work: shows the dialog modally (its result does not matter)
+// and returns the new PatternsPerPage, rows x columns. A product outside the 32-bit
+// range fails with "Range check error" (the caller then keeps its old value).
+int32_t RunPrintLayout(TPrintLayoutForm& form);
+// Rows x columns of the dialog as it stands, with the same range check.
+int32_t LayoutProduct(const TPrintLayoutForm& form);
+
+}  // namespace tilearea

@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <string>
+
+#include "errors.h"
+#include "fake_host.h"
+#include "page_drawing.h"
+
+using printing_test::CellsShown;
+using printing_test::FakeHost;
+using printing_test::PatternColor;
+using printing_test::WhitePage;
+using tilearea::DrawPatternPage;
+using tilearea::TCanvas;
+
+namespace {
+
+void Draw(FakeHost& host, QImage& img, int64_t first, int penWidth = 1) {
+  QPainter painter(&img);
+  TCanvas canvas(painter, img.rect());
+  canvas.SetPenWidth(penWidth);
+  DrawPatternPage(host, first, host.columns, host.rows, canvas);
+}
+
+std::string Thrown(FakeHost& host, QImage& img, int64_t first) {
+  try {
+    Draw(host, img, first);
+  } catch (const tiling::Error& e) {
+    return e.what();
+  }
+  return "";
+}
+
+// A pattern of the 12 x 8 area in two tiles side by side, each 4 wide and 12 high
+// (in grid cells of `unit` length units).
+tiling::TSavedfig TwoTiles(int32_t unit, int32_t leftColor, int32_t rightColor) {
+  tiling::TSavedfig fig;
+  fig.Placements.push_back({0, 0, 4 / unit, 12 / unit, "L", leftColor});
+  fig.Placements.push_back({4 / unit, 0, 4 / unit, 12 / unit, "R", rightColor});
+  return fig;
+}
+
+struct Box {
+  int x1, y1, x2, y2;  // covers x1..x2-1, y1..y2-1
+  QColor fill;
+};
+
+QColor Expected(const std::vector<Box>& boxes, int x, int y) {
+  for (const Box& b : boxes) {
+    if (x < b.x1 || x >= b.x2 || y < b.y1 || y >= b.y2) continue;
+    const bool outline = x == b.x1 || x == b.x2 - 1 || y == b.y1 || y == b.y2 - 1;
+    return outline ? QColor(Qt::black) : b.fill;
+  }
+  return Qt::white;
+}
+
+}  // namespace
+
+// The preview image of 249 x 337 with one column and two rows, area 12 x 8: cells of
+// 249 x 168, margins 24 and 16, scale 11 at unit 1 and 22 at unit 2, so the two
+// patterns span (24, 16)-(112, 148) and (24, 184)-(112, 316) in both cases.
+class WorkedExample : public ::testing::TestWithParam<int32_t> {};
+
+TEST_P(WorkedExample, DrawsBothPatternsInTheirRectanglesPixelForPixel) {
+  const int32_t unit = GetParam();
+  FakeHost host;
+  host.unit = unit;
+  host.held = {TwoTiles(unit, 0x0000FF, 0x00FF00), TwoTiles(unit, 0xFF0000, 0x00FFFF)};
+  QImage img = WhitePage();
+  Draw(host, img, 0);
+
+  const std::vector<Box> boxes = {
+      {24, 16, 68, 148, QColor(255, 0, 0)},    {68, 16, 112, 148, QColor(0, 255, 0)},
+      {24, 184, 68, 316, QColor(0, 0, 255)},   {68, 184, 112, 316, QColor(255, 255, 0)},
+  };
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      ASSERT_EQ(img.pixelColor(x, y), Expected(boxes, x, y)) << "unit " << unit << " at " << x << "," << y;
+  EXPECT_EQ(host.unitCalls, 1);
+  EXPECT_EQ(host.storedUnit, unit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, WorkedExample, ::testing::Values(1, 2));
+
+// With the preview's pen width of 2 the outline is two pixels thick: on the left
+// and top it lies on the block's first two pixels, on the right and bottom on the
+// block's last pixel and the one after it (the next tile's first one).
+TEST(PageDrawing, PenWidthTwoDrawsATwoPixelOutline) {
+  FakeHost host;
+  host.held = {printing_test::WholeAreaPattern(0x0000FF)};
+  QImage img = WhitePage();
+  Draw(host, img, 0, 2);
+  const QColor red(255, 0, 0);
+  const QColor black(Qt::black);
+  const QColor white(Qt::white);
+  struct Probe {
+    int x, y;
+    QColor want;
+  };
+  const Probe probes[] = {
+      {23, 80, white}, {24, 80, black}, {25, 80, black}, {26, 80, red},      // left edge
+      {110, 80, red},  {111, 80, black}, {112, 80, black}, {113, 80, white}, // right edge
+      {68, 15, white}, {68, 16, black},  {68, 17, black},  {68, 18, red},    // top edge
+      {68, 146, red},  {68, 147, black}, {68, 148, black}, {68, 149, white}, // bottom edge
+  };
+  for (const Probe& p : probes) EXPECT_EQ(img.pixelColor(p.x, p.y), p.want) << p.x << "," << p.y;
+}
+
+struct CellsCase {
+  const char* name;
+  int held;
+  int64_t first;
+  int64_t columns;
+  int64_t rows;
+  std::vector<int> cells;  // held pattern per cell in reading order, -1 empty
+};
+
+class PageCells : public ::testing::TestWithParam<CellsCase> {};
+
+TEST_P(PageCells, FillsCellsInReadingOrderUntilTheHeldPatternsRunOut) {
+  const CellsCase& c = GetParam();
+  FakeHost host;
+  host.Hold(c.held);
+  host.columns = c.columns;
+  host.rows = c.rows;
+  QImage img = WhitePage();
+  Draw(host, img, c.first);
+  EXPECT_EQ(CellsShown(img, host, static_cast<int>(c.columns), static_cast<int>(c.rows)), c.cells);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, PageCells,
+    ::testing::Values(CellsCase{"NothingHeld", 0, 0, 1, 2, {-1, -1}},
+                      CellsCase{"FirstIndexAtTheEnd", 3, 3, 1, 2, {-1, -1}},
+                      CellsCase{"FirstIndexBeyondTheEnd", 3, 4, 1, 2, {-1, -1}},
+                      CellsCase{"LastPageHalfFull", 3, 2, 1, 2, {2, -1}},
+                      CellsCase{"FiveHeldTwoByTwoFromFour", 5, 4, 2, 2, {4, -1, -1, -1}},
+                      CellsCase{"TwoColumnsThreeRows", 7, 1, 2, 3, {1, 2, 3, 4, 5, 6}},
+                      CellsCase{"ThreeColumnsOneRow", 2, 0, 3, 1, {0, 1, -1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ScaleCase {
+  const char* name;
+  int64_t areaHeight;
+  int64_t areaWidth;
+  int32_t unit;
+  int expectedScale;  // pixels per grid cell on the 1 x 2 preview page
+};
+
+class PageScale : public ::testing::TestWithParam<ScaleCase> {};
+
+// One tile of 1 x 1 grid cells at the corner shows the scale as its size.
+TEST_P(PageScale, ComesFromTheCurrentAreaNotThePatterns) {
+  const ScaleCase& c = GetParam();
+  FakeHost host;
+  host.areaHeight = c.areaHeight;
+  host.areaWidth = c.areaWidth;
+  host.unit = c.unit;
+  tiling::TSavedfig fig;
+  fig.Placements.push_back({0, 0, 1, 1, "X", 0x0000FF});
+  fig.AreaH = 1000;  // the area a pattern was found for plays no part
+  fig.AreaW = 1000;
+  host.held = {fig};
+  QImage img = WhitePage();
+  Draw(host, img, 0);
+  int width = 0;
+  int height = 0;
+  for (int x = 0; x < img.width(); ++x) width += img.pixelColor(x, 16) != QColor(Qt::white);
+  for (int y = 0; y < img.height(); ++y) height += img.pixelColor(24, y) != QColor(Qt::white);
+  EXPECT_EQ(width, c.expectedScale);
+  EXPECT_EQ(height, c.expectedScale);
+  if (c.expectedScale > 0) {
+    EXPECT_NE(img.pixelColor(24, 16), QColor(Qt::white));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Areas, PageScale,
+    ::testing::Values(ScaleCase{"HeightLarger", 12, 8, 1, 11}, ScaleCase{"WidthLarger", 8, 12, 1, 11},
+                      ScaleCase{"UnitTwo", 12, 8, 2, 22},
+                      // (1992 / 240) = 8, (1344 / 240) = 5: the smaller wins.
+                      ScaleCase{"TwiceTheArea", 24, 16, 1, 5},
+                      // The division comes first: (1344 / 130) x 3 = 30, not 31.
+                      ScaleCase{"DivisionBeforeUnit", 13, 5, 3, 30},
+                      // Larger than 80 % of a cell: the scale is 0 and the tile vanishes.
+                      ScaleCase{"AreaTooLargeForTheCell", 200, 10, 1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FailureCase {
+  const char* name;
+  int64_t columns;
+  int64_t rows;
+  int64_t areaHeight;
+  int64_t areaWidth;
+  int64_t first;
+  const char* message;
+  int unitCalls;  // the unit is worked out after the cell size and before the scale
+};
+
+class PageFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(PageFailure, RaisesBeforeDrawingAnything) {
+  const FailureCase& c = GetParam();
+  FakeHost host;
+  host.Hold(2);
+  host.columns = c.columns;
+  host.rows = c.rows;
+  host.areaHeight = c.areaHeight;
+  host.areaWidth = c.areaWidth;
+  QImage img = WhitePage();
+  EXPECT_EQ(Thrown(host, img, c.first), c.message);
+  EXPECT_EQ(host.unitCalls, c.unitCalls);
+  EXPECT_EQ(img, WhitePage());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, PageFailure,
+    ::testing::Values(FailureCase{"NoColumns", 0, 2, 12, 8, 0, tiling::kDivisionByZero, 0},
+                      FailureCase{"NoRows", 1, 0, 12, 8, 0, tiling::kDivisionByZero, 0},
+                      FailureCase{"NoArea", 1, 2, 0, 0, 0, tiling::kDivisionByZero, 1},
+                      FailureCase{"NegativeFirstIndex", 1, 2, 12, 8, -2, tiling::kRangeCheckError, 1},
+                      // Negative columns or rows leave the cell loops empty.
+                      FailureCase{"NegativeColumns", -1, 2, 12, 8, 0, "", 1},
+                      FailureCase{"NegativeRows", 1, -3, 12, 8, 0, "", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PageDrawing, UnitFailureEndsTheDrawing) {
+  FakeHost host;
+  host.Hold(1);
+  host.unitFailure = [] { tiling::ThrowInvalidInteger("x"); };
+  QImage img = WhitePage();
+  EXPECT_EQ(Thrown(host, img, 0), "'x' is not a valid integer value");
+  EXPECT_EQ(img, WhitePage());
+}
+
+TEST(PageDrawing, TileOutsideTheCoordinateLimitEndsTheDrawingAndKeepsWhatWasDrawn) {
+  FakeHost host;
+  host.Hold(2);
+  host.held[1].Placements.push_back({10000, 0, 1, 1, "far", 0});  // x beyond 65535 at scale 11
+  host.held[1].Placements.push_back({0, 0, 1, 1, "never", 0x00FF00});
+  QImage img = WhitePage();
+  EXPECT_EQ(Thrown(host, img, 0), tiling::kRangeCheckError);
+  EXPECT_EQ(CellsShown(img, host, 1, 2), (std::vector<int>{0, 1}));
+  // The tile after the failing one was not drawn.
+  EXPECT_NE(img.pixelColor(26, 186), QColor(0, 255, 0));
+}
+
+TEST(PageDrawing, FollowsTheColourSetting) {
+  FakeHost host;
+  host.Hold(1);
+  host.options.showColors = false;
+  QImage img = WhitePage();
+  Draw(host, img, 0);
+  EXPECT_EQ(img.pixelColor(50, 50), QColor(Qt::white));
+  EXPECT_EQ(img.pixelColor(24, 50), QColor(Qt::black));
+}
+
+// On a canvas whose clip rectangle is smaller than its device, only the clip's size
+// counts and the cells start at the origin.
+TEST(PageDrawing, UsesTheSizeOfTheClipRectangleFromTheOrigin) {
+  FakeHost host;
+  host.Hold(2);
+  QImage img = WhitePage(600, 700);
+  {
+    QPainter painter(&img);
+    TCanvas canvas(painter, QRect(300, 300, 249, 337));
+    DrawPatternPage(host, 0, 1, 2, canvas);
+  }
+  QImage expected = WhitePage();
+  Draw(host, expected, 0);
+  EXPECT_EQ(img.copy(0, 0, 249, 337), expected);
+  EXPECT_EQ(img.copy(249, 0, 351, 700), WhitePage(351, 700));
+  EXPECT_EQ(img.copy(0, 337, 249, 363), WhitePage(249, 363));
+}

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <QEvent>
+#include <QTimer>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "errors.h"
+#include "fake_host.h"
+#include "preview.h"
+
+using printing_test::CellsShown;
+using printing_test::FakeHost;
+using tilearea::RunPreviewLoop;
+using tilearea::TPreviewForm;
+
+TEST(PreviewForm, IsBuiltAsDesigned) {
+  TPreviewForm form;
+  EXPECT_EQ(form.windowTitle(), "PreviewForm");
+  EXPECT_EQ(form.size(), QSize(544, 458));
+  const QList<QAction*> items = form.MainMenu1->actions();
+  ASSERT_EQ(items.size(), 5);
+  EXPECT_EQ(items[0], form.Print1);
+  EXPECT_EQ(items[1], form.NextPage1);
+  EXPECT_EQ(items[2], form.PrevPage1);
+  EXPECT_EQ(items[3], form.CHangeLayout1);
+  EXPECT_EQ(items[4], form.Close1);
+  EXPECT_EQ(form.Print1->text(), "Print...");
+  EXPECT_EQ(form.NextPage1->text(), "  Next Page  ");
+  EXPECT_EQ(form.PrevPage1->text(), "  Prev Page  ");
+  EXPECT_EQ(form.CHangeLayout1->text(), "   Change Layout   ");
+  EXPECT_EQ(form.Close1->text(), "Close");
+  EXPECT_TRUE(form.Print1->isEnabled());
+  EXPECT_FALSE(form.NextPage1->isEnabled());
+  EXPECT_FALSE(form.PrevPage1->isEnabled());
+  EXPECT_TRUE(form.CHangeLayout1->isEnabled());
+  EXPECT_TRUE(form.Close1->isEnabled());
+  EXPECT_EQ(form.PreviewImage->size(), QSize(249, 337));
+  EXPECT_EQ(form.PreviewImage->Bitmap().size(), QSize(249, 337));
+  form.show();
+  // The image sits at 144, 48 in the client area under the menu bar.
+  EXPECT_EQ(form.PreviewImage->pos(), QPoint(144, 48));
+  EXPECT_GE(form.PreviewImage->parentWidget()->y(), form.MainMenu1->height());
+  form.hide();
+}
+
+struct CodeCase {
+  const char* name;
+  std::function<void(TPreviewForm&)> act;
+  int code;
+};
+
+class PreviewCodes : public ::testing::TestWithParam<CodeCase> {};
+
+TEST_P(PreviewCodes, EachWayOfClosingGivesItsCode) {
+  TPreviewForm form;
+  form.NextPage1->setEnabled(true);
+  form.PrevPage1->setEnabled(true);
+  QTimer::singleShot(0, &form, [&] { GetParam().act(form); });
+  EXPECT_EQ(form.exec(), GetParam().code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menu, PreviewCodes,
+    ::testing::Values(CodeCase{"Print", [](TPreviewForm& f) { f.Print1->trigger(); }, 100},
+                      CodeCase{"Next", [](TPreviewForm& f) { f.NextPage1->trigger(); }, 101},
+                      CodeCase{"Prev", [](TPreviewForm& f) { f.PrevPage1->trigger(); }, 102},
+                      CodeCase{"Close", [](TPreviewForm& f) { f.Close1->trigger(); }, 103},
+                      CodeCase{"ChangeLayout", [](TPreviewForm& f) { f.CHangeLayout1->trigger(); }, 104},
+                      CodeCase{"CloseBox", [](TPreviewForm& f) { f.close(); }, 103},
+                      CodeCase{"Escape", [](TPreviewForm& f) { f.reject(); }, 103}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// What the preview showed each time it was shown.
+struct Shown {
+  bool prev;
+  bool next;
+  std::vector<int> cells;
+  bool operator==(const Shown&) const = default;
+};
+
+void PrintTo(const Shown& s, std::ostream* os) {
+  *os << "{prev " << s.prev << ", next " << s.next << ", cells";
+  for (int c : s.cells) *os << " " << c;
+  *os << "}";
+}
+
+// Drives the modal preview: each time the window is shown, records what it shows and
+// then does the next step of the script (the close box once the script runs out).
+class PreviewDriver : public QObject {
+ public:
+  PreviewDriver(TPreviewForm& form, FakeHost& host, std::vector<std::function<void(TPreviewForm&)>> script)
+      : form_(form), host_(host), script_(std::move(script)) {
+    form_.installEventFilter(this);
+  }
+  std::vector<Shown> shown;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      QTimer::singleShot(0, &form_, [this] {
+        shown.push_back({form_.PrevPage1->isEnabled(), form_.NextPage1->isEnabled(),
+                         CellsShown(form_.PreviewImage->Bitmap(), host_, static_cast<int>(host_.columns),
+                                    static_cast<int>(host_.rows))});
+        if (step_ < script_.size() && shown.size() < 20)
+          script_[step_++](form_);
+        else
+          form_.close();
+      });
+    }
+    return false;
+  }
+
+ private:
+  TPreviewForm& form_;
+  FakeHost& host_;
+  std::vector<std::function<void(TPreviewForm&)>> script_;
+  size_t step_ = 0;
+};
+
+void Next(TPreviewForm& f) { f.NextPage1->trigger(); }
+void Prev(TPreviewForm& f) { f.PrevPage1->trigger(); }
+void CloseItem(TPreviewForm& f) { f.Close1->trigger(); }
+void ChangeLayout(TPreviewForm& f) { f.CHangeLayout1->trigger(); }
+void Print(TPreviewForm& f) { f.Print1->trigger(); }
+
+}  // namespace
+
+struct LoopCase {
+  const char* name;
+  int held;
+  std::vector<std::function<void(TPreviewForm&)>> script;
+  std::vector<Shown> shown;
+};
+
+class PreviewLoop : public ::testing::TestWithParam<LoopCase> {};
+
+// Layout 1 x 2: pages step by two patterns; "  Prev Page  " is on past the first
+// page, "  Next Page  " while patterns are left beyond the page.
+TEST_P(PreviewLoop, StepsThroughThePagesWithTheRightItemsEnabled) {
+  const LoopCase& c = GetParam();
+  FakeHost host;
+  host.Hold(c.held);
+  TPreviewForm form;
+  PreviewDriver driver(form, host, c.script);
+  RunPreviewLoop(form, host);
+  EXPECT_EQ(driver.shown, c.shown);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(host.printCalls, 0);
+  EXPECT_EQ(host.changeLayoutCalls, 0);
+  EXPECT_EQ(host.unitCalls, static_cast<int>(c.shown.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Held, PreviewLoop,
+    ::testing::Values(LoopCase{"None", 0, {CloseItem}, {{false, false, {-1, -1}}}},
+                      LoopCase{"One", 1, {CloseItem}, {{false, false, {0, -1}}}},
+                      LoopCase{"Three",
+                               3,
+                               {Next, Prev, Next},  // then the close box
+                               {{false, true, {0, 1}}, {true, false, {2, -1}}, {false, true, {0, 1}}, {true, false, {2, -1}}}},
+                      LoopCase{"Four", 4, {Next, CloseItem}, {{false, true, {0, 1}}, {true, false, {2, 3}}}},
+                      LoopCase{"Five", 5, {Next, Next, CloseItem},
+                               {{false, true, {0, 1}}, {true, true, {2, 3}}, {true, false, {4, -1}}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PreviewLoopCommands, ChangeLayoutReturnsToTheFirstPageInTheNewLayout) {
+  FakeHost host;
+  host.Hold(5);
+  host.onChangeLayout = [&] {
+    host.columns = 2;
+    host.rows = 2;
+    host.patternsPerPage = 4;
+  };
+  TPreviewForm form;
+  PreviewDriver driver(form, host, {Next, ChangeLayout, Next, CloseItem});
+  RunPreviewLoop(form, host);
+  EXPECT_EQ(host.changeLayoutCalls, 1);
+  ASSERT_EQ(driver.shown.size(), 4u);
+  EXPECT_EQ(driver.shown[1], (Shown{true, true, {2, 3}}));
+  // Back on the first page, two columns and two rows.
+  EXPECT_EQ(driver.shown[2], (Shown{false, true, {0, 1, 2, 3}}));
+  EXPECT_EQ(driver.shown[3], (Shown{true, false, {4, -1, -1, -1}}));
+}
+
+TEST(PreviewLoopCommands, PrintPrintsEverythingThenEndsThePreview) {
+  FakeHost host;
+  host.Hold(3);
+  int shownWhenPrinted = -1;
+  TPreviewForm form;
+  PreviewDriver driver(form, host, {Next, Print});
+  host.onPrintPages = [&] { shownWhenPrinted = static_cast<int>(driver.shown.size()); };
+  RunPreviewLoop(form, host);
+  EXPECT_EQ(host.printCalls, 1);
+  EXPECT_EQ(shownWhenPrinted, 2);
+  EXPECT_EQ(driver.shown.size(), 2u);
+}
+
+TEST(PreviewLoopCommands, ErrorsRaisedByTheCommandsEndThePreview) {
+  FakeHost host;
+  host.Hold(3);
+  host.onChangeLayout = [] { tiling::ThrowRangeError(); };
+  TPreviewForm form;
+  PreviewDriver driver(form, host, {ChangeLayout});
+  EXPECT_THROW(RunPreviewLoop(form, host), tiling::Error);
+  EXPECT_EQ(driver.shown.size(), 1u);
+  EXPECT_FALSE(form.isVisible());
+}
+
+// A page that cannot be drawn ends the preview before the window is shown.
+TEST(PreviewLoopCommands, DrawingFailureEndsThePreviewBeforeShowing) {
+  FakeHost host;
+  host.Hold(3);
+  host.areaHeight = 0;
+  host.areaWidth = 0;
+  TPreviewForm form;
+  PreviewDriver driver(form, host, {});
+  try {
+    RunPreviewLoop(form, host);
+    FAIL() << "no error";
+  } catch (const tiling::Error& e) {
+    EXPECT_STREQ(e.what(), tiling::kDivisionByZero);
+  }
+  EXPECT_TRUE(driver.shown.empty());
+}

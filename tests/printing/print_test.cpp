@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QPrintDialog>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <string>
+
+#include "errors.h"
+#include "fake_host.h"
+#include "print_pages.h"
+
+using printing_test::FakeHost;
+using tilearea::PagePrinter;
+
+namespace {
+
+// Pages of a PDF as Qt writes it: one "/Type /Page" object per page (the page tree
+// is "/Type /Pages").
+int PdfPages(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return -1;
+  const QString text = QString::fromLatin1(file.readAll());
+  static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
+  return static_cast<int>(text.count(page));
+}
+
+class PrintToPdf : public ::testing::Test {
+ protected:
+  PrintToPdf() {
+    pdf = dir.filePath("pages.pdf");
+    printer.Printer().setOutputFormat(QPrinter::PdfFormat);
+    printer.Printer().setOutputFileName(pdf);
+    printer.choosePrinter = [this](QPrinter&, QWidget*) {
+      ++dialogs;
+      return accept;
+    };
+  }
+
+  std::string PrintAll() {
+    try {
+      printer.PrintAll(host);
+    } catch (const tiling::Error& e) {
+      return e.what();
+    }
+    return "";
+  }
+
+  QTemporaryDir dir;
+  QString pdf;
+  FakeHost host;
+  PagePrinter printer;
+  int dialogs = 0;
+  bool accept = true;
+};
+
+}  // namespace
+
+struct PagesCase {
+  const char* name;
+  int held;
+  int64_t columns;
+  int64_t rows;
+  int pages;  // 0: no file written
+};
+
+class PrintPages : public PrintToPdf, public ::testing::WithParamInterface<PagesCase> {};
+
+TEST_P(PrintPages, EveryPageGoesIntoOneDocument) {
+  const PagesCase& c = GetParam();
+  host.Hold(c.held);
+  host.columns = c.columns;
+  host.rows = c.rows;
+  host.patternsPerPage = static_cast<int32_t>(c.columns * c.rows);
+  EXPECT_EQ(PrintAll(), "");
+  EXPECT_EQ(dialogs, 1);
+  if (c.pages == 0) {
+    EXPECT_FALSE(QFile::exists(pdf));
+  } else {
+    EXPECT_EQ(PdfPages(pdf), c.pages);
+  }
+  EXPECT_EQ(host.unitCalls, c.pages);  // one page drawing per page
+}
+
+INSTANTIATE_TEST_SUITE_P(Held, PrintPages,
+                         ::testing::Values(PagesCase{"NothingHeld", 0, 1, 2, 0}, PagesCase{"One", 1, 1, 2, 1},
+                                           PagesCase{"ThreeAtOneByTwo", 3, 1, 2, 2},
+                                           PagesCase{"FourAtOneByTwo", 4, 1, 2, 2},
+                                           PagesCase{"FiveAtTwoByTwo", 5, 2, 2, 2},
+                                           PagesCase{"SevenAtOneByOne", 7, 1, 1, 7}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrintToPdf, CancellingTheDialogPrintsNothing) {
+  host.Hold(3);
+  accept = false;
+  EXPECT_EQ(PrintAll(), "");
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_FALSE(QFile::exists(pdf));
+  EXPECT_EQ(host.unitCalls, 0);
+}
+
+// A page whose drawing fails ends the job: the pages so far are in the file, the
+// error comes out, and the printer can print again.
+TEST_F(PrintToPdf, FailingPageEndsTheJobCleanly) {
+  host.Hold(5);
+  host.held[2].Placements.push_back({10000, 0, 1, 1, "far", 0});  // beyond 65535 pixels
+  EXPECT_EQ(PrintAll(), tiling::kRangeCheckError);
+  EXPECT_EQ(PdfPages(pdf), 2);  // page 1, and page 2 as far as it was drawn
+  EXPECT_EQ(host.unitCalls, 2);
+
+  host.held[2].Placements.pop_back();
+  EXPECT_EQ(PrintAll(), "");
+  EXPECT_EQ(PdfPages(pdf), 3);
+}
+
+TEST_F(PrintToPdf, AFileThatCannotBeWrittenIsReported) {
+  host.Hold(1);
+  const QString bad = dir.filePath("missing/folder/pages.pdf");
+  printer.Printer().setOutputFileName(bad);
+  const std::string message = PrintAll();
+  EXPECT_EQ(message, "Cannot create file \"" + bad.toStdString() + "\"");
+  EXPECT_FALSE(QFile::exists(bad));
+}
+
+TEST_F(PrintToPdf, PatternsPerPageBelowOneIsARangeError) {
+  host.Hold(2);
+  host.patternsPerPage = 0;
+  EXPECT_EQ(PrintAll(), tiling::kRangeCheckError);
+  EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST(PagePrinterDefaults, APdfGetsAFileNameBeforeTheDialogOpens) {
+  PagePrinter printer;
+  printer.Printer().setOutputFormat(QPrinter::PdfFormat);
+  printer.Printer().setOutputFileName(QString());
+  QString nameSeen;
+  printer.choosePrinter = [&](QPrinter& p, QWidget*) {
+    nameSeen = p.outputFileName();
+    return false;
+  };
+  FakeHost host;
+  printer.PrintAll(host);
+  EXPECT_EQ(nameSeen, PagePrinter::DefaultPdfName());
+  EXPECT_TRUE(nameSeen.endsWith(".pdf"));
+}
+
+// The real print dialog, accepted as it comes up, prints to the file name that was
+// set before it opened.
+TEST(PagePrinterDefaults, ThePrintDialogPrintsToThePresetFile) {
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("dialog.pdf");
+  PagePrinter printer;
+  printer.Printer().setOutputFormat(QPrinter::PdfFormat);
+  printer.Printer().setOutputFileName(pdf);
+  FakeHost host;
+  host.Hold(3);
+  bool sawDialog = false;
+  std::function<void()> acceptWhenShown = [&] {
+    auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    if (!dialog) {
+      QTimer::singleShot(10, acceptWhenShown);
+      return;
+    }
+    sawDialog = true;
+    dialog->accept();
+  };
+  QTimer::singleShot(0, acceptWhenShown);
+  printer.PrintAll(host);
+  EXPECT_TRUE(sawDialog);
+  EXPECT_EQ(PdfPages(pdf), 2);
+}

@@ -1,0 +1,34 @@
+// Pictures for tilefill, drawn by the same code as the program's window.
+#include "tilefill_export.h"
+
+#include <QGuiApplication>
+
+#include "pattern_paint.h"
+
+namespace tilefill {
+
+std::string ExportWithQt(const ExportRequest& r, int& argc, char** argv) {
+  static QGuiApplication* app = [&] {
+    // Pictures need fonts but no screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    return new QGuiApplication(argc, argv);
+  }();
+  (void)app;
+  tilearea::PatternView view;
+  view.pattern = r.pattern;
+  view.areaHeight = r.pattern->AreaH;
+  view.areaWidth = r.pattern->AreaW;
+  view.unitSize = r.unit;
+  view.ticks = r.ticks;
+  view.options = tilearea::DrawOptions{true, r.ids};
+  try {
+    view.frame = tilearea::ExportFrame(view.areaHeight, view.areaWidth, r.unit);
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  const QString error = tilearea::ExportPattern(view, QString::fromLocal8Bit(r.path.c_str()),
+                                                r.svg ? tilearea::ExportFormat::Svg : tilearea::ExportFormat::Png);
+  return error.toStdString();
+}
+
+}  // namespace tilefill
