@@ -85,7 +85,12 @@ void ReferenceEngine::ResetFill() {
   }
   StartCol_ = 0;
   StartRow_ = 0;
+  // The pattern records the area its fill is made in from the fill's start: a fill
+  // held, shown or printed while the search lets events through carries its own
+  // area, not that of the search before.
   Pattern_.Placements.clear();
+  Pattern_.AreaH = static_cast<int32_t>(table_.AreaHeight());
+  Pattern_.AreaW = static_cast<int32_t>(table_.AreaWidth());
   coveredNow_ = 0;
   stats_.areaCells = Cols_ * Rows_;
 }

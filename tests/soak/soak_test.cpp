@@ -38,6 +38,7 @@
 #include "intedit.h"
 #include "mainwindow.h"
 #include "maxrunform.h"
+#include "print_pages.h"
 #include "search_host.h"
 
 using tilearea::TForm1;
@@ -71,6 +72,9 @@ bool KnownMessage(const QString& m) {
              "Too many open files",
              "Disk full",
              "I/O error -?[0-9]+",
+             "Columns and rows must be at least 1.",
+             "Cannot create file \".*\"",
+             "Printer selected is not valid",
          })
       v.emplace_back(QRegularExpression::anchoredPattern(QString::fromLatin1(p)),
                      QRegularExpression::DotMatchesEverythingOption);
@@ -101,6 +105,12 @@ class Soak {
     form_->runFileDialog = [this](tilearea::TFileDialog& d) { return AnswerFileDialog(d); };
     form_->execDialog = [this](QDialog& d) { return AnswerDialog(d); };
     form_->CreateDialogs();
+    form_->PrintDialog1->choosePrinter = [this](QPrinter& printer, QWidget*) {
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(Path("print.pdf"));
+      printed_ = Chance(0.6);
+      return printed_;
+    };
     form_->StopBtn->installEventFilter(&searchCounter_);
     form_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
@@ -286,9 +296,8 @@ class Soak {
     QTest::keyClicks(e, text);
   }
 
-  int AnswerDialog(QDialog& d) {
-    ++dialogsShown_;
-    if (dialogsShown_ > 40) return QDialog::Rejected;  // a preview loop that would not end
+  // Fills the dialog's fields as a user would and picks how it is closed.
+  int ChooseAnswer(QDialog& d, int attempt) {
     const QString cls = QString::fromLatin1(d.metaObject()->className());
     int result = Chance(0.7) ? int{QDialog::Accepted} : int{QDialog::Rejected};
     if (&d == form_->MaxRunForm) {
@@ -309,16 +318,42 @@ class Soak {
       static const int codes[] = {100, 101, 102, 103, 104, 0, 2, 101, 103};
       result = previewShows_++ > 6 ? 103 : codes[Pick(9)];
       Note("  preview answers " + std::to_string(result));
-      return result;
     } else {
+      std::string typed;
       for (TIntEdit* e : d.findChildren<TIntEdit*>())
-        if (e->isVisibleTo(&d)) TypeInto(e, RandomNumberText());
+        if (e->isVisibleTo(&d)) {
+          // A dialog that refused its values twice gets plain ones.
+          const QString t = attempt >= 2 ? QStringLiteral("1") : RandomNumberText();
+          TypeInto(e, t);
+          typed += " " + t.toStdString();
+        }
       for (QLineEdit* e : d.findChildren<QLineEdit*>())
-        if (!qobject_cast<TIntEdit*>(e) && e->isVisibleTo(&d) && Chance(0.5))
-          TypeInto(e, PickOf(std::vector<QString>{"A", "b", "CD", "", "Q1", "xyz"}));
-      Note("  " + cls.toStdString() + " answers " + std::to_string(result));
+        if (!qobject_cast<TIntEdit*>(e) && e->isVisibleTo(&d) && Chance(0.5)) {
+          const QString t = PickOf(std::vector<QString>{"A", "b", "CD", "", "Q1", "xyz"});
+          TypeInto(e, t);
+          typed += " '" + t.toStdString() + "'";
+        }
+      Note("  " + cls.toStdString() + typed + " -> " + std::to_string(result));
     }
     return result;
+  }
+
+  // Shows the dialog modally, as the program does, and answers it from the dialog's
+  // own event loop, closing it through done() as its buttons would.
+  int AnswerDialog(QDialog& d) {
+    ++dialogsShown_;
+    int attempt = 0;
+    std::function<void()> answer = [&] {
+      if (!d.isVisible()) return;
+      // A preview loop that would not end is closed; so is a dialog that keeps
+      // refusing its values.
+      const int result = dialogsShown_ > 40 || attempt > 4 ? int{QDialog::Rejected} : ChooseAnswer(d, attempt);
+      ++attempt;
+      d.done(result);
+      if (d.isVisible()) QTimer::singleShot(0, &d, answer);  // refused: try again
+    };
+    QTimer::singleShot(0, &d, answer);
+    return d.exec();
   }
 
   // ---- Actions ----
@@ -434,9 +469,16 @@ class Soak {
         previewShows_ = 0;
         f.PrintPreview1->trigger();
         break;
-      case kPrint:
+      case kPrint: {
+        QFile::remove(Path("print.pdf"));
+        printed_ = false;
+        const size_t firstMessage = messages_.size();
         f.PrintSavedPages1->trigger();
+        if (printed_ && messages_.size() == firstMessage && f.HeldPatternCount() > 0 &&
+            QFileInfo(Path("print.pdf")).size() == 0)
+          Fail("printing said nothing but wrote no pages");
         break;
+      }
       case kCheckBox:
         PickOf(std::vector<QCheckBox*>{f.ColorBox, f.SizeBox, f.TickBox})->click();
         break;
@@ -661,6 +703,7 @@ class Soak {
   int dialogsShown_ = 0;
   int previewShows_ = 0;
   bool nested_ = false;
+  bool printed_ = false;
   bool stopIssued_ = false;
   bool showIssued_ = false;
   int actionIndex_ = 0;

@@ -1,0 +1,85 @@
+// Faults the random run found, each cut down to the few steps that show it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mainwindow.h"
+
+using tilearea::TForm1;
+using tiling::TPlacedTile;
+using tiling::TSavedfig;
+
+namespace {
+
+using Row = std::array<std::string, 5>;
+
+class SoakRegressionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form = std::make_unique<TForm1>();
+    form->showMessage = [this](const QString& text) { messages.push_back(text); };
+    form->CreateDialogs();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->FormActivate();
+  }
+
+  void SetTable(const std::vector<Row>& rows, int64_t height, int64_t width) {
+    form->Tilegrid->SetRowCount(static_cast<int>(rows.size()) + 1);
+    for (size_t r = 0; r < rows.size(); ++r)
+      for (int c = 0; c < 5; ++c) form->Tilegrid->SetCell(c, static_cast<int>(r) + 1, rows[r][static_cast<size_t>(c)]);
+    form->AreaHeightEdit->SetValue(height);
+    form->AreaWidthEdit->SetValue(width);
+  }
+
+  // Runs `f` once a running search lets events through.
+  void During(std::function<void()> f) {
+    QTimer::singleShot(20, form.get(), [this, f] {
+      ASSERT_TRUE(form->Searching());
+      f();
+    });
+  }
+
+  // Every placement lies within the area the pattern records, at unit 1.
+  static void ExpectWithinItsArea(const TSavedfig& p) {
+    for (const TPlacedTile& t : p.Placements) {
+      EXPECT_LE(t.Col + t.W, p.AreaW) << "placement at column " << t.Col;
+      EXPECT_LE(t.Row + t.H, p.AreaH) << "placement at row " << t.Row;
+    }
+  }
+
+  std::unique_ptr<TForm1> form;
+  std::vector<QString> messages;
+};
+
+// A pattern held while a search runs is the fill of that moment; it used to record
+// the area of the search before, so that showing or printing it drew tiles outside
+// the area it claimed.
+TEST_F(SoakRegressionTest, APatternHeldDuringASearchRecordsTheAreaOfItsFill) {
+  SetTable({{"A", "1", "1", "1", "0000FF"}}, 1, 1);
+  form->GetNextBtn->click();  // covers 1 x 1: the pattern records 1 x 1
+  ASSERT_EQ(form->Pattern().AreaW, 1);
+  // 1 x 2 tiles in 3 x 1 cells: every fill ends at a dead end with one tile.
+  SetTable({{"D", "1", "2", "5", "FF0000"}}, 1, 3);
+  form->MaxRunSecs = 100000;
+  During([this] {
+    form->SaveBtn->click();
+    form->StopBtn->click();
+  });
+  form->GetNextBtn->click();
+  ASSERT_EQ(form->HeldPatternCount(), 1);
+  const TSavedfig& held = form->HeldPattern(0);
+  ASSERT_EQ(held.Count(), 1);
+  EXPECT_EQ(held.AreaW, 3);
+  EXPECT_EQ(held.AreaH, 1);
+  ExpectWithinItsArea(held);
+}
+
+}  // namespace
