@@ -290,8 +290,9 @@ SearchOutcome ReferenceEngine::RunSearch(SearchHost& host, int32_t maxRunSecs) {
     if (FreeCol_ >= Cols_ && FreeRow_ >= Rows_) endFlag = true;
   } while (!done && !host.StopRequested());
 
-  Pattern_.AreaH = static_cast<int32_t>(table_.AreaHeight());
-  Pattern_.AreaW = static_cast<int32_t>(table_.AreaWidth());
+  // The pattern carries the area its fill was made in (ResetFill). That is the area
+  // of this moment, unless it was typed while the last dead end let events through
+  // and the search then gave up: the fill kept was made in the area before.
   return outcome;
 }
 

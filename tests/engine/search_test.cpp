@@ -346,7 +346,9 @@ TEST_P(Search, RestartsRereadTheTableAndTheArea) {
   CheckPattern(engine.Pattern(), 4, 1, {{"D", 1, 2, 5}}, true);
 }
 
-TEST_P(Search, RecordsTheAreaValuesOfTheEnd) {
+// The pattern records the area its fill was made in: the area read by the last
+// restart, not one typed at the dead end where the search gave up.
+TEST_P(Search, RecordsTheAreaOfTheFillItKeeps) {
   SetTiles(table, {{"R", 2, 3, 5}});
   SetArea(table, 1, 1);
   ScriptedRandom rng;
@@ -354,7 +356,7 @@ TEST_P(Search, RecordsTheAreaValuesOfTheEnd) {
   host.onProcessMessages = [&](int k) { table.SetAreaWidth(1 + k); };
   EXPECT_EQ(Run(host, 3), SearchOutcome::GaveUp);
   EXPECT_EQ(host.processed, 4);
-  EXPECT_EQ(engine.Pattern().AreaW, 5);
+  EXPECT_EQ(engine.Pattern().AreaW, 4);
   EXPECT_EQ(engine.Pattern().AreaH, 1);
 }
 

@@ -82,4 +82,23 @@ TEST_F(SoakRegressionTest, APatternHeldDuringASearchRecordsTheAreaOfItsFill) {
   ExpectWithinItsArea(held);
 }
 
+// The area typed while a search lets events through at its last dead end, the one
+// at which it gives up: the fill that is kept was made in the area before, and the
+// pattern used to record the new one.
+TEST_F(SoakRegressionTest, ASearchThatGivesUpRecordsTheAreaItsFillWasMadeIn) {
+  SetTable({{"D", "1", "2", "5", "FF0000"}}, 1, 3);
+  form->MaxRunSecs = 1;
+  During([this] {
+    form->AreaWidthEdit->SetValue(1);
+    QTest::qSleep(1100);  // past the limit: this dead end gives up
+  });
+  form->GetNextBtn->click();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].toStdString(), tiling::kGaveUpMessage);
+  const TSavedfig& p = form->Pattern();
+  ASSERT_EQ(p.Count(), 1);
+  EXPECT_EQ(p.AreaW, 3);
+  ExpectWithinItsArea(p);
+}
+
 }  // namespace
