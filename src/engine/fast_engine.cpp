@@ -27,7 +27,40 @@ int32_t NarrowOrRange(int64_t v) {
 // Bits 0..n-1, n from 0 to 30.
 constexpr uint32_t LowBits(int n) { return n <= 0 ? 0u : (n >= 32 ? ~0u : ((1u << n) - 1u)); }
 
-constexpr uint32_t kGridBits = LowBits(kMaxAreaCells);
+// Set bits of a word; std::popcount becomes a library call without the popcnt
+// instruction, which the default target lacks.
+inline int PopCount(uint32_t x) {
+  x = x - ((x >> 1) & 0x55555555u);
+  x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
+  x = (x + (x >> 4)) & 0x0F0F0F0Fu;
+  return static_cast<int>((x * 0x01010101u) >> 24);
+}
+// Position of the set bit of `mask` that has `index` set bits below it (index less
+// than the number of set bits), a byte at a time: with up to eight sizes the first
+// byte always holds it, so the branches are predictable.
+struct ByteTables {
+  std::array<uint8_t, 256> count{};
+  std::array<std::array<uint8_t, 8>, 256> select{};
+  constexpr ByteTables() {
+    for (int b = 0; b < 256; ++b) {
+      int n = 0;
+      for (int i = 0; i < 8; ++i)
+        if ((b >> i) & 1) select[static_cast<size_t>(b)][static_cast<size_t>(n++)] = static_cast<uint8_t>(i);
+      count[static_cast<size_t>(b)] = static_cast<uint8_t>(n);
+    }
+  }
+};
+constexpr ByteTables kBytes;
+
+inline int SelectBit(uint32_t mask, uint32_t index) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    const auto byte = static_cast<size_t>((mask >> shift) & 0xFFu);
+    const uint32_t n = kBytes.count[byte];
+    if (index < n) return shift + kBytes.select[byte][index];
+    index -= n;
+  }
+  return 31;  // not reached for an index below the number of set bits
+}
 }  // namespace
 
 FastEngine::FastEngine(TileTable& table) : FillEngine(table) {
@@ -231,7 +264,7 @@ int32_t FastEngine::CoveredCells() const {
   if (Rows_ > kMaxAreaCells || Cols_ > kMaxAreaCells) ThrowRangeError();
   const uint32_t area = LowBits(Cols_);
   int32_t count = 0;
-  for (int r = 0; r < Rows_; ++r) count += std::popcount(grid_[static_cast<size_t>(r)] & area);
+  for (int r = 0; r < Rows_; ++r) count += PopCount(grid_[static_cast<size_t>(r)] & area);
   return count;
 }
 
@@ -239,22 +272,27 @@ int32_t FastEngine::CoveredCells() const {
 // The search
 
 void FastEngine::TakeFromStock(int chosen) {
+  if (supplyRegular_) {
+    // The chosen type is one of the loaded ones, its sides within 1..20.
+    TTileType& t = *type_[static_cast<size_t>(chosen)];
+    t.Count -= 1;
+    int64_t& upright = Supply_[static_cast<size_t>(t.Height - 1)][static_cast<size_t>(t.Width - 1)];
+    upright -= 1;
+    if (upright <= 0) inStock_ &= ~(1u << upright_[static_cast<size_t>(chosen)]);
+    if (t.Height != t.Width) {
+      int64_t& turned = Supply_[static_cast<size_t>(t.Width - 1)][static_cast<size_t>(t.Height - 1)];
+      turned -= 1;
+      if (turned <= 0) inStock_ &= ~(1u << turned_[static_cast<size_t>(chosen)]);
+    }
+    return;
+  }
   TTileType& t = Tiles_[chosen];
   t.Count -= 1;
   SupplyAt(t.Height, t.Width) -= 1;
   if (t.Height != t.Width) SupplyAt(t.Width, t.Height) -= 1;
-  if (supplyRegular_) {
-    // Supply[Height][Width] belongs to the upright size, Supply[Width][Height] to
-    // the turned one.
-    if (Supply_[static_cast<size_t>(t.Height - 1)][static_cast<size_t>(t.Width - 1)] <= 0)
-      inStock_ &= ~(1u << upright_[static_cast<size_t>(chosen)]);
-    if (Supply_[static_cast<size_t>(t.Width - 1)][static_cast<size_t>(t.Height - 1)] <= 0)
-      inStock_ &= ~(1u << turned_[static_cast<size_t>(chosen)]);
-  }
 }
 
 void FastEngine::PlaceTile(int chosen, int32_t c, int32_t r, bool regular) {
-  const TTileType& tile = Tiles_[chosen];
   if (regular) {
     const uint32_t block = LowBits(c) << StartCol_;
     for (int row = StartRow_; row < StartRow_ + r; ++row) grid_[static_cast<size_t>(row)] |= block;
@@ -268,6 +306,7 @@ void FastEngine::PlaceTile(int chosen, int32_t c, int32_t r, bool regular) {
   if (supplyRegular_) {
     Pattern_.Placements.push_back(stamp_[static_cast<size_t>(chosen)]);
   } else {
+    const TTileType& tile = Tiles_[chosen];
     TPlacedTile p;
     p.Id = tile.Id.substr(0, kIdLength);
     p.Color = tile.Color;
@@ -334,40 +373,46 @@ FastEngine::Attempt FastEngine::AttemptFast(SearchHost& host, RandomSource& rng,
                               lowEnough_[static_cast<size_t>(std::min(below, kMaxSide))];
   if (candidates == 0) return Attempt::NoCandidate;
 
-  uint32_t pick = candidates;
-  for (uint64_t skip = rng.Random(static_cast<uint64_t>(std::popcount(candidates))); skip > 0; --skip)
-    pick &= pick - 1;
-  const SizeEntry& drawn = sizes_[static_cast<size_t>(std::countr_zero(pick))];
+  const uint64_t index = rng.Random(static_cast<uint64_t>(PopCount(candidates)));
+  const SizeEntry& drawn = sizes_[static_cast<size_t>(SelectBit(candidates, static_cast<uint32_t>(index)))];
 
-  std::array<int64_t, kMaxTileTypes> running;
-  int64_t total = 0;
-  for (int i = 0; i < drawn.matchCount; ++i) {
-    total += type_[static_cast<size_t>(drawn.matches[static_cast<size_t>(i)])]->Count;
-    running[static_cast<size_t>(i)] = total;
-  }
-  if (drawn.matchCount == 0 || total < 1) return Attempt::Failed;
-  const int64_t v = static_cast<int64_t>(rng.Random(static_cast<uint64_t>(total))) + 1;
-  for (int i = 0; i < drawn.matchCount; ++i) {
-    if (running[static_cast<size_t>(i)] >= v) {
-      chosen = drawn.matches[static_cast<size_t>(i)];
-      break;
+  if (drawn.matchCount == 1) {
+    // One type of this size: the weighted draw is still made, and picks it.
+    const int only = drawn.matches[0];
+    const int64_t total = type_[static_cast<size_t>(only)]->Count;
+    if (total < 1) return Attempt::Failed;
+    rng.Random(static_cast<uint64_t>(total));
+    chosen = only;
+  } else {
+    std::array<int64_t, kMaxTileTypes> running;
+    int64_t total = 0;
+    for (int i = 0; i < drawn.matchCount; ++i) {
+      total += type_[static_cast<size_t>(drawn.matches[static_cast<size_t>(i)])]->Count;
+      running[static_cast<size_t>(i)] = total;
+    }
+    if (drawn.matchCount == 0 || total < 1) return Attempt::Failed;
+    const int64_t v = static_cast<int64_t>(rng.Random(static_cast<uint64_t>(total))) + 1;
+    for (int i = 0; i < drawn.matchCount; ++i) {
+      if (running[static_cast<size_t>(i)] >= v) {
+        chosen = drawn.matches[static_cast<size_t>(i)];
+        break;
+      }
     }
   }
 
-  const TTileType& tile = Tiles_[chosen];
+  const TTileType& tile = *type_[static_cast<size_t>(chosen)];
   int32_t c = tile.Width;
   int32_t r = tile.Height;
   if (rng.Random(2) != 0) std::swap(c, r);
-  if (c <= run && r <= below) {
-    PlaceTile(chosen, c, r, true);
-    return Attempt::Placed;
+  const bool first = c <= run && r <= below;
+  const bool second = r <= run && c <= below;  // a square's second way is its first
+  if (!first && !second) {
+    host.ShowMessage(kTileDidNotFitMessage);
+    return Attempt::Failed;
   }
-  if (tile.Height != tile.Width && r <= run && c <= below) {
-    PlaceTile(chosen, r, c, true);
-    return Attempt::Placed;
-  }
-  host.ShowMessage(kTileDidNotFitMessage);
-  return Attempt::Failed;
+  if (!first) std::swap(c, r);
+  PlaceTile(chosen, c, r, true);
+  return Attempt::Placed;
 }
 
 bool FastEngine::TileFitsPlain(int32_t c, int32_t r) const {

@@ -201,6 +201,12 @@ class ScriptHost final : public SearchHost {
     stop_ = false;
   }
   bool StopRequested() override {
+    // An engine that keeps failing at one cell would never return: stop it, so that
+    // the logs show where the engines part.
+    if (++stopChecks_ > 2000000 && !stop_) {
+      log_ += "runaway ";
+      stop_ = true;
+    }
     log_ += stop_ ? "S1 " : "S0 ";
     // A hostile host: a search of its own, possibly failing, between two passes.
     if (hostile_ && depth_ == 0 && maker_.Chance(5)) Hostile();
@@ -302,6 +308,7 @@ class ScriptHost final : public SearchHost {
   bool stop_ = false;
   bool hostile_ = false;
   int depth_ = 0;
+  int64_t stopChecks_ = 0;
 };
 
 // Runs one scenario on a fresh engine: a random table, then a few searches and
