@@ -470,6 +470,51 @@ TEST_P(BothEngines, HugeCountsSumWithoutOverflow) {
   EXPECT_EQ(engine->Supply(2, 1), engine->Supply(1, 2));
 }
 
+// A command run between two passes leaves an area of 2000000000 x -2000000000
+// cells behind (its set-up failed), just after the fill reached the last cell. The
+// next dead end gives up on time, and the completion check then compares the count
+// of covered cells with the area's cells: a product that does not fit in 32 bits.
+TEST_P(BothEngines, CompletionCheckOnHugeAreaLeftByFailedSetUp) {
+  PlainTileTable table;
+  table.AddTile("A", 1, 1, 5);
+  auto engine = GetParam()(table);
+  struct Host final : SearchHost {
+    DefaultRandom rng{5};
+    PlainTileTable* table = nullptr;
+    FillEngine* engine = nullptr;
+    double now = 0;
+    int messages = 0;
+    int repaints = 0;
+    bool broken = false;
+    RandomSource& Rng() override { return rng; }
+    double Now() override { return now; }
+    bool StopRequested() override {
+      if (!broken) {
+        broken = true;
+        table->SetAreaWidthText("2000000000");
+        table->SetAreaHeightText("-2000000000");
+        EXPECT_THROW(engine->ResetFill(), Error);
+        now = 100;
+      }
+      return false;
+    }
+    void Repaint() override { ++repaints; }
+    void ShowMessage(const std::string& text) override {
+      EXPECT_EQ(text, kGaveUpMessage);
+      ++messages;
+    }
+  } host;
+  host.table = &table;
+  host.engine = engine.get();
+  EXPECT_EQ(engine->RunSearch(host, 30), SearchOutcome::GaveUp);
+  EXPECT_EQ(engine->Cols(), 2000000000);
+  EXPECT_EQ(engine->Rows(), -2000000000);
+  // The first dead end gave up; the completion check found the area incomplete and
+  // handled a second one.
+  EXPECT_EQ(host.messages, 2);
+  EXPECT_EQ(host.repaints, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, BothEngines, ::testing::Values(&MakeReferenceEngine, &MakeFastEngine),
                          [](const auto& info) { return info.index == 0 ? "Reference" : "Fast"; });
 
