@@ -5,7 +5,8 @@
 //
 //   engine_suite [--seconds=S] [--seeds=N] [--cap=C]
 //
-// --seconds: time spent measuring each engine's placement rate per instance (1.0)
+// --seconds: time spent measuring each engine's placement rate per instance, in
+//            ten slices taken in turns with the other engine (2.0)
 // --seeds:   seeds for the time to the first complete tiling (9)
 // --cap:     longest run per seed, seconds; a median above it prints as "> cap" (5)
 #include <algorithm>
@@ -76,23 +77,36 @@ void LoadInstance(PlainTileTable& table, const Instance& in) {
 
 using Factory = std::unique_ptr<FillEngine> (*)(tiling::TileTable&);
 
-// Placements per second over about `budget` seconds of searching, seed after seed.
-double PlacementRate(const Instance& in, Factory make, double budget) {
-  PlainTileTable table;
-  LoadInstance(table, in);
-  auto engine = make(table);
-  uint64_t placements = 0;
-  const double start = Seconds();
-  double elapsed = 0;
-  for (uint64_t seed = 1; elapsed < budget; ++seed) {
-    BenchHost host(seed);
-    const auto limit = static_cast<int32_t>(std::max(0.0, budget - elapsed));
-    engine->RunSearch(host, limit);
-    placements += engine->Stats().placements;
-    elapsed = Seconds() - start;
+// Placements per second of one engine, measured in slices: the two engines take
+// turns, so that a change in the machine's load falls on both alike.
+class RateMeter {
+ public:
+  RateMeter(const Instance& in, Factory make) {
+    LoadInstance(table_, in);
+    engine_ = make(table_);
   }
-  return static_cast<double>(placements) / elapsed;
-}
+  // Searches, seed after seed, for about `slice` seconds.
+  void Run(double slice) {
+    const double start = Seconds();
+    double elapsed = 0;
+    while (elapsed < slice) {
+      BenchHost host(++seed_);
+      const auto limit = static_cast<int32_t>(std::max(0.0, slice - elapsed));
+      engine_->RunSearch(host, limit);
+      placements_ += engine_->Stats().placements;
+      elapsed = Seconds() - start;
+    }
+    seconds_ += elapsed;
+  }
+  double Rate() const { return static_cast<double>(placements_) / seconds_; }
+
+ private:
+  PlainTileTable table_;
+  std::unique_ptr<FillEngine> engine_;
+  uint64_t seed_ = 0;
+  uint64_t placements_ = 0;
+  double seconds_ = 0;
+};
 
 // Median seconds to the first complete tiling; runs that hit the cap count as
 // infinitely long.
@@ -135,7 +149,7 @@ double Arg(int argc, char** argv, const char* name, double fallback) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const double seconds = Arg(argc, argv, "--seconds", 1.0);
+  const double seconds = Arg(argc, argv, "--seconds", 2.0);
   const int seeds = std::max(1, static_cast<int>(Arg(argc, argv, "--seeds", 9)));
   const int cap = std::max(1, static_cast<int>(Arg(argc, argv, "--cap", 5)));
 
@@ -144,8 +158,15 @@ int main(int argc, char** argv) {
   std::printf("|---|---:|---:|---:|---:|---:|\n");
   double worst = 1e300;
   for (const Instance& in : Suite()) {
-    const double ref = PlacementRate(in, &tiling::MakeReferenceEngine, seconds);
-    const double fast = PlacementRate(in, &tiling::MakeFastEngine, seconds);
+    RateMeter refMeter(in, &tiling::MakeReferenceEngine);
+    RateMeter fastMeter(in, &tiling::MakeFastEngine);
+    constexpr int kSlices = 10;
+    for (int i = 0; i < kSlices; ++i) {
+      refMeter.Run(seconds / kSlices);
+      fastMeter.Run(seconds / kSlices);
+    }
+    const double ref = refMeter.Rate();
+    const double fast = fastMeter.Rate();
     const double refMedian = MedianTimeToTiling(in, &tiling::MakeReferenceEngine, seeds, cap);
     const double fastMedian = MedianTimeToTiling(in, &tiling::MakeFastEngine, seeds, cap);
     worst = std::min(worst, fast / ref);
