@@ -278,7 +278,8 @@ SearchOutcome ReferenceEngine::RunSearch(SearchHost& host, int32_t maxRunSecs) {
     }
 
     if (endFlag) {
-      if (CoveredCells() == Cols_ * Rows_) {
+      // In 64 bits: a failed set-up run from inside the search can leave any area size.
+      if (static_cast<int64_t>(CoveredCells()) == static_cast<int64_t>(Cols_) * Rows_) {
         done = true;
         outcome = SearchOutcome::Covered;
       } else {

@@ -1,0 +1,180 @@
+// The engine suite: the reference and the fast engine side by side on a fixed set
+// of instances, in one run. For each instance it prints the placements per second
+// of both engines and their ratio, and the median time to the first complete tiling
+// over a fixed set of seeds.
+//
+//   engine_suite [--seconds=S] [--seeds=N] [--cap=C]
+//
+// --seconds: time spent measuring each engine's placement rate per instance, in
+//            ten slices taken in turns with the other engine (2.0)
+// --seeds:   seeds for the time to the first complete tiling (9)
+// --cap:     longest run per seed, seconds; a median above it prints as "> cap" (5)
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fill_engine.h"
+#include "tiletable.h"
+
+namespace {
+
+using tiling::FillEngine;
+using tiling::PlainTileTable;
+using tiling::SearchOutcome;
+
+struct TileSpec {
+  const char* id;
+  int height;
+  int width;
+  int count;
+};
+
+struct Instance {
+  const char* name;
+  int height;  // length units
+  int width;
+  std::vector<TileSpec> tiles;
+};
+
+// The sample set: a patio of 300 x 240 cm in square, half and large slabs (grid unit
+// 30 cm, 10 x 8 cells).
+const std::vector<Instance>& Suite() {
+  static const std::vector<Instance> suite = {
+      {"sample set (patio 240x300)", 240, 300, {{"S30", 30, 30, 20}, {"H30x60", 30, 60, 20}, {"L60", 60, 60, 10}}},
+      {"30x30 1x2 2x2 1x3", 30, 30, {{"D", 1, 2, 450}, {"Q", 2, 2, 225}, {"T", 1, 3, 300}}},
+      {"12x12 1x2", 12, 12, {{"D", 1, 2, 72}}},
+      {"20x20 4x5 2x3 (rare)", 20, 20, {{"B", 4, 5, 20}, {"S", 2, 3, 67}}},
+      {"30x30 2x3 3x5", 30, 30, {{"S", 2, 3, 150}, {"B", 3, 5, 60}}},
+  };
+  return suite;
+}
+
+double Seconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+class BenchHost final : public tiling::SearchHost {
+ public:
+  explicit BenchHost(uint64_t seed) : rng_(seed) {}
+  tiling::RandomSource& Rng() override { return rng_; }
+  double Now() override { return Seconds(); }
+
+ private:
+  tiling::DefaultRandom rng_;
+};
+
+void LoadInstance(PlainTileTable& table, const Instance& in) {
+  for (const TileSpec& t : in.tiles) table.AddTile(t.id, t.height, t.width, t.count);
+  table.SetAreaHeightText(std::to_string(in.height));
+  table.SetAreaWidthText(std::to_string(in.width));
+}
+
+using Factory = std::unique_ptr<FillEngine> (*)(tiling::TileTable&);
+
+// Placements per second of one engine, measured in slices: the two engines take
+// turns, so that a change in the machine's load falls on both alike.
+class RateMeter {
+ public:
+  RateMeter(const Instance& in, Factory make) {
+    LoadInstance(table_, in);
+    engine_ = make(table_);
+  }
+  // Searches, seed after seed, for about `slice` seconds.
+  void Run(double slice) {
+    const double start = Seconds();
+    double elapsed = 0;
+    while (elapsed < slice) {
+      BenchHost host(++seed_);
+      const auto limit = static_cast<int32_t>(std::max(0.0, slice - elapsed));
+      engine_->RunSearch(host, limit);
+      placements_ += engine_->Stats().placements;
+      elapsed = Seconds() - start;
+    }
+    seconds_ += elapsed;
+  }
+  double Rate() const { return static_cast<double>(placements_) / seconds_; }
+
+ private:
+  PlainTileTable table_;
+  std::unique_ptr<FillEngine> engine_;
+  uint64_t seed_ = 0;
+  uint64_t placements_ = 0;
+  double seconds_ = 0;
+};
+
+// Median seconds to the first complete tiling; runs that hit the cap count as
+// infinitely long.
+double MedianTimeToTiling(const Instance& in, Factory make, int seeds, int cap) {
+  PlainTileTable table;
+  LoadInstance(table, in);
+  auto engine = make(table);
+  std::vector<double> times;
+  for (int s = 1; s <= seeds; ++s) {
+    BenchHost host(1000 + static_cast<uint64_t>(s));
+    const double start = Seconds();
+    const SearchOutcome o = engine->RunSearch(host, cap);
+    const double t = Seconds() - start;
+    times.push_back(o == SearchOutcome::Covered ? t : 1e300);
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+std::string FormatTime(double t, int cap) {
+  char buf[32];
+  if (t > 1e299)
+    std::snprintf(buf, sizeof buf, "> %d s", cap);
+  else if (t < 1e-3)
+    std::snprintf(buf, sizeof buf, "%.1f us", t * 1e6);
+  else if (t < 1)
+    std::snprintf(buf, sizeof buf, "%.2f ms", t * 1e3);
+  else
+    std::snprintf(buf, sizeof buf, "%.2f s", t);
+  return buf;
+}
+
+double Arg(int argc, char** argv, const char* name, double fallback) {
+  const size_t n = std::strlen(name);
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], name, n) == 0 && argv[i][n] == '=') return std::atof(argv[i] + n + 1);
+  return fallback;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const double seconds = Arg(argc, argv, "--seconds", 2.0);
+  const int seeds = std::max(1, static_cast<int>(Arg(argc, argv, "--seeds", 9)));
+  const int cap = std::max(1, static_cast<int>(Arg(argc, argv, "--cap", 5)));
+
+  std::printf("| Instance | Reference placements/s | Fast placements/s | Ratio | Reference median to tiling | "
+              "Fast median to tiling |\n");
+  std::printf("|---|---:|---:|---:|---:|---:|\n");
+  double worst = 1e300;
+  for (const Instance& in : Suite()) {
+    RateMeter refMeter(in, &tiling::MakeReferenceEngine);
+    RateMeter fastMeter(in, &tiling::MakeFastEngine);
+    constexpr int kSlices = 10;
+    for (int i = 0; i < kSlices; ++i) {
+      refMeter.Run(seconds / kSlices);
+      fastMeter.Run(seconds / kSlices);
+    }
+    const double ref = refMeter.Rate();
+    const double fast = fastMeter.Rate();
+    const double refMedian = MedianTimeToTiling(in, &tiling::MakeReferenceEngine, seeds, cap);
+    const double fastMedian = MedianTimeToTiling(in, &tiling::MakeFastEngine, seeds, cap);
+    worst = std::min(worst, fast / ref);
+    std::printf("| %s | %.3g | %.3g | %.1fx | %s | %s |\n", in.name, ref, fast, fast / ref,
+                FormatTime(refMedian, cap).c_str(), FormatTime(fastMedian, cap).c_str());
+    std::fflush(stdout);
+  }
+  std::printf("\nSmallest ratio: %.1fx (seeds %d, cap %d s, %.1f s per rate)\n", worst, seeds, cap, seconds);
+  std::printf("Window (search through the main window, offscreen): not measured here yet.\n");
+  return 0;
+}

@@ -1,0 +1,554 @@
+#include "fast_engine.h"
+
+#include <algorithm>
+#include <bit>
+#include <limits>
+#include <vector>
+
+#include "convert.h"
+#include "errors.h"
+
+namespace tiling {
+
+namespace {
+// Truncating division of two 32-bit values; INT32_MIN / -1 wraps, as 32-bit
+// arithmetic without overflow checks does.
+int32_t Div32(int32_t a, int32_t b) {
+  if (b == 0) ThrowDivisionByZero();
+  if (b == -1) return static_cast<int32_t>(0u - static_cast<uint32_t>(a));
+  return a / b;
+}
+
+int32_t NarrowOrRange(int64_t v) {
+  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) ThrowRangeError();
+  return static_cast<int32_t>(v);
+}
+
+// Bits 0..n-1, n from 0 to 30.
+constexpr uint32_t LowBits(int n) { return n <= 0 ? 0u : (n >= 32 ? ~0u : ((1u << n) - 1u)); }
+
+// Set bits of a word; std::popcount becomes a library call without the popcnt
+// instruction, which the default target lacks.
+inline int PopCount(uint32_t x) {
+  x = x - ((x >> 1) & 0x55555555u);
+  x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
+  x = (x + (x >> 4)) & 0x0F0F0F0Fu;
+  return static_cast<int>((x * 0x01010101u) >> 24);
+}
+// Position of the set bit of `mask` that has `index` set bits below it (index less
+// than the number of set bits), a byte at a time: with up to eight sizes the first
+// byte always holds it, so the branches are predictable.
+struct ByteTables {
+  std::array<uint8_t, 256> count{};
+  std::array<std::array<uint8_t, 8>, 256> select{};
+  constexpr ByteTables() {
+    for (int b = 0; b < 256; ++b) {
+      int n = 0;
+      for (int i = 0; i < 8; ++i)
+        if ((b >> i) & 1) select[static_cast<size_t>(b)][static_cast<size_t>(n++)] = static_cast<uint8_t>(i);
+      count[static_cast<size_t>(b)] = static_cast<uint8_t>(n);
+    }
+  }
+};
+constexpr ByteTables kBytes;
+
+inline int SelectBit(uint32_t mask, uint32_t index) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    const auto byte = static_cast<size_t>((mask >> shift) & 0xFFu);
+    const uint32_t n = kBytes.count[byte];
+    if (index < n) return shift + kBytes.select[byte][index];
+    index -= n;
+  }
+  return 31;  // not reached for an index below the number of set bits
+}
+}  // namespace
+
+FastEngine::FastEngine(TileTable& table) : FillEngine(table) {
+  for (int t = 1; t <= kMaxTileTypes; ++t) type_[static_cast<size_t>(t)] = &Tiles_[t];
+  // A fill covers at most 900 cells, so it never makes more placements than that.
+  Pattern_.Placements.reserve(static_cast<size_t>(kMaxAreaCells * kMaxAreaCells));
+}
+
+// ---------------------------------------------------------------------------------
+// Set-up
+
+int32_t FastEngine::ComputeUnitSizeFromTable() {
+  const int rows = table_.RowCount();
+  std::vector<int32_t> sides;
+  sides.reserve(static_cast<size_t>(rows > 1 ? 2 * (rows - 1) : 0));
+  for (int r = 1; r < rows; ++r) {
+    sides.push_back(StrToInt(table_.Cell(kColHeight, r)));
+    sides.push_back(StrToInt(table_.Cell(kColWidth, r)));
+  }
+  const int32_t unit = ArrayGCD(sides);
+  // The up-downs' lower end is a 16-bit value.
+  if (unit < -32768 || unit > 32767) ThrowRangeError();
+  table_.SetHeightStep(unit);
+  if (unit == 0) ThrowDivisionByZero();
+  table_.SetAreaHeight((table_.AreaHeight() * unit) / unit);
+  table_.SetWidthStep(unit);
+  table_.SetAreaWidth((table_.AreaWidth() * unit) / unit);
+  return unit;
+}
+
+int32_t FastEngine::ComputeUnitSize() {
+  // At an unchanged revision the steps already are the unit and the area texts are
+  // in normal form: computing again would write the same values.
+  if (unitCached_ && table_.Revision() == unitRevision_) return cachedUnit_;
+  unitCached_ = false;
+  const int32_t unit = ComputeUnitSizeFromTable();
+  cachedUnit_ = unit;
+  unitRevision_ = table_.Revision();
+  unitCached_ = true;
+  return unit;
+}
+
+void FastEngine::ClearArea(int32_t cols, int32_t rows) {
+  // Column by column, each from the top, as far as the area reaches into the grid:
+  // a negative size fails before anything is cleared, a 31st row in the first
+  // column and a 31st column when they are reached.
+  if (cols < 0) ThrowRangeError();
+  if (cols == 0) return;
+  if (rows < 0) ThrowRangeError();
+  if (rows > kMaxAreaCells) {
+    for (auto& bits : grid_) bits &= ~1u;
+    ThrowRangeError();
+  }
+  const uint32_t keep = ~LowBits(std::min(cols, kMaxAreaCells));
+  for (int r = 0; r < rows; ++r) grid_[static_cast<size_t>(r)] &= keep;
+  if (cols > kMaxAreaCells) ThrowRangeError();
+}
+
+void FastEngine::ResetFillFromTable() {
+  UnitSize_ = ComputeUnitSize();
+  Cols_ = NarrowOrRange(table_.AreaWidth() / UnitSize_);
+  Rows_ = NarrowOrRange(table_.AreaHeight() / UnitSize_);
+  ClearArea(Cols_, Rows_);
+}
+
+void FastEngine::ResetFill() {
+  if (areaCached_ && table_.Revision() == areaRevision_) {
+    UnitSize_ = cachedAreaUnit_;
+    Cols_ = cachedCols_;
+    Rows_ = cachedRows_;
+    ClearArea(Cols_, Rows_);
+  } else {
+    areaCached_ = false;
+    gridRegular_ = false;
+    ResetFillFromTable();
+    cachedAreaUnit_ = UnitSize_;
+    cachedCols_ = Cols_;
+    cachedRows_ = Rows_;
+    areaRevision_ = table_.Revision();
+    areaCached_ = true;
+  }
+  StartCol_ = 0;
+  StartRow_ = 0;
+  Pattern_.Placements.clear();
+  coveredNow_ = 0;
+  // Cols is 0 or both are at most 30 here.
+  stats_.areaCells = Cols_ * Rows_;
+  gridRegular_ = true;
+}
+
+void FastEngine::LoadSupplyFromTable() {
+  for (auto& row : Supply_) row.fill(0);
+  UnitSize_ = ComputeUnitSize();
+  const int rows = table_.RowCount();
+  for (int r = 1; r < rows; ++r) {
+    if (r > kMaxTileTypes) ThrowRangeError();
+    TTileType& t = Tiles_[r];
+    t.Id = table_.Cell(kColId, r);
+    t.Height = Div32(StrToInt(table_.Cell(kColHeight, r)), UnitSize_);
+    t.Width = Div32(StrToInt(table_.Cell(kColWidth, r)), UnitSize_);
+    t.Count = StrToInt(table_.Cell(kColCount, r));
+    t.Color = HexToInt(table_.Cell(kColColor, r));
+    if (t.Height < 1 || t.Height > kMaxSide || t.Width < 1 || t.Width > kMaxSide) ThrowRangeError();
+    SupplyAt(t.Height, t.Width) += t.Count;
+    if (t.Width != t.Height) SupplyAt(t.Width, t.Height) += t.Count;
+  }
+  TileCount_ = rows - 1;
+}
+
+void FastEngine::BuildSizeList() {
+  // Every block size of the loaded types, upright and turned, in the order in which
+  // the candidates are collected: by columns, then by rows.
+  std::array<std::pair<int32_t, int32_t>, kMaxSizes> found{};
+  int n = 0;
+  auto add = [&](int32_t c, int32_t r) {
+    for (int i = 0; i < n; ++i)
+      if (found[static_cast<size_t>(i)] == std::pair{c, r}) return;
+    found[static_cast<size_t>(n++)] = {c, r};
+  };
+  for (int t = 1; t <= TileCount_; ++t) {
+    add(Tiles_[t].Width, Tiles_[t].Height);
+    add(Tiles_[t].Height, Tiles_[t].Width);
+  }
+  std::sort(found.begin(), found.begin() + n);
+  sizeCount_ = n;
+  inStock_ = 0;
+  narrowEnough_.fill(0);
+  lowEnough_.fill(0);
+  for (int k = 0; k < n; ++k) {
+    SizeEntry& e = sizes_[static_cast<size_t>(k)];
+    e.c = found[static_cast<size_t>(k)].first;
+    e.r = found[static_cast<size_t>(k)].second;
+    e.matchCount = 0;
+    for (int t = 1; t <= TileCount_; ++t) {
+      const TTileType& tile = Tiles_[t];
+      if ((tile.Height == e.c && tile.Width == e.r) || (tile.Height == e.r && tile.Width == e.c))
+        e.matches[static_cast<size_t>(e.matchCount++)] = t;
+      if (tile.Width == e.c && tile.Height == e.r) upright_[static_cast<size_t>(t)] = k;
+      if (tile.Height == e.c && tile.Width == e.r) turned_[static_cast<size_t>(t)] = k;
+    }
+    const uint32_t bit = 1u << k;
+    if (Supply_[static_cast<size_t>(e.r - 1)][static_cast<size_t>(e.c - 1)] > 0) inStock_ |= bit;
+    for (int w = e.c; w <= kMaxSide; ++w) narrowEnough_[static_cast<size_t>(w)] |= bit;
+    for (int h = e.r; h <= kMaxSide; ++h) lowEnough_[static_cast<size_t>(h)] |= bit;
+    cachedSupply_[static_cast<size_t>(k)] = Supply_[static_cast<size_t>(e.r - 1)][static_cast<size_t>(e.c - 1)];
+  }
+  for (int t = 1; t <= TileCount_; ++t) {
+    TPlacedTile& s = stamp_[static_cast<size_t>(t)];
+    s = TPlacedTile{};
+    s.Id = Tiles_[t].Id.substr(0, kIdLength);
+    s.Color = Tiles_[t].Color;
+    cachedCount_[static_cast<size_t>(t)] = Tiles_[t].Count;
+  }
+  cachedInStock_ = inStock_;
+}
+
+void FastEngine::LoadSupply() {
+  if (tilesCached_ && table_.Revision() == tilesRevision_) {
+    // Since the load that filled the cache only placements have changed the counts
+    // and the supply, and only at the entries of the listed sizes.
+    UnitSize_ = cachedTilesUnit_;
+    for (int t = 1; t <= TileCount_; ++t) type_[static_cast<size_t>(t)]->Count = cachedCount_[static_cast<size_t>(t)];
+    for (int k = 0; k < sizeCount_; ++k) {
+      const SizeEntry& e = sizes_[static_cast<size_t>(k)];
+      Supply_[static_cast<size_t>(e.r - 1)][static_cast<size_t>(e.c - 1)] = cachedSupply_[static_cast<size_t>(k)];
+    }
+    inStock_ = cachedInStock_;
+    return;
+  }
+  tilesCached_ = false;
+  supplyRegular_ = false;
+  LoadSupplyFromTable();
+  BuildSizeList();
+  supplyRegular_ = true;
+  cachedTilesUnit_ = UnitSize_;
+  tilesRevision_ = table_.Revision();
+  tilesCached_ = true;
+}
+
+// ---------------------------------------------------------------------------------
+// State
+
+bool FastEngine::Covered(int row, int col) const {
+  if (row < 1 || row > kMaxAreaCells || col < 1 || col > kMaxAreaCells) ThrowRangeError();
+  return ((grid_[static_cast<size_t>(row - 1)] >> (col - 1)) & 1u) != 0;
+}
+
+int64_t FastEngine::Supply(int a, int b) const {
+  if (a < 1 || a > kMaxSide || b < 1 || b > kMaxSide) ThrowRangeError();
+  return Supply_[static_cast<size_t>(a - 1)][static_cast<size_t>(b - 1)];
+}
+
+int64_t& FastEngine::SupplyAt(int a, int b) {
+  if (a < 1 || a > kMaxSide || b < 1 || b > kMaxSide) ThrowRangeError();
+  return Supply_[static_cast<size_t>(a - 1)][static_cast<size_t>(b - 1)];
+}
+
+int32_t FastEngine::CoveredCells() const {
+  if (Rows_ < 1 || Cols_ < 1) return 0;
+  // Counting cell by cell would read a 31st row or column and fail there.
+  if (Rows_ > kMaxAreaCells || Cols_ > kMaxAreaCells) ThrowRangeError();
+  const uint32_t area = LowBits(Cols_);
+  int32_t count = 0;
+  for (int r = 0; r < Rows_; ++r) count += PopCount(grid_[static_cast<size_t>(r)] & area);
+  return count;
+}
+
+// ---------------------------------------------------------------------------------
+// The search
+
+void FastEngine::TakeFromStock(int chosen) {
+  if (supplyRegular_) {
+    // The chosen type is one of the loaded ones, its sides within 1..20.
+    TTileType& t = *type_[static_cast<size_t>(chosen)];
+    t.Count -= 1;
+    int64_t& upright = Supply_[static_cast<size_t>(t.Height - 1)][static_cast<size_t>(t.Width - 1)];
+    upright -= 1;
+    if (upright <= 0) inStock_ &= ~(1u << upright_[static_cast<size_t>(chosen)]);
+    if (t.Height != t.Width) {
+      int64_t& turned = Supply_[static_cast<size_t>(t.Width - 1)][static_cast<size_t>(t.Height - 1)];
+      turned -= 1;
+      if (turned <= 0) inStock_ &= ~(1u << turned_[static_cast<size_t>(chosen)]);
+    }
+    return;
+  }
+  TTileType& t = Tiles_[chosen];
+  t.Count -= 1;
+  SupplyAt(t.Height, t.Width) -= 1;
+  if (t.Height != t.Width) SupplyAt(t.Width, t.Height) -= 1;
+}
+
+void FastEngine::PlaceTile(int chosen, int32_t c, int32_t r, bool regular) {
+  if (regular) {
+    const uint32_t block = LowBits(c) << StartCol_;
+    for (int row = StartRow_; row < StartRow_ + r; ++row) grid_[static_cast<size_t>(row)] |= block;
+  } else {
+    for (int row = StartRow_ + 1; row <= StartRow_ + r; ++row)
+      for (int col = StartCol_ + 1; col <= StartCol_ + c; ++col) {
+        if (row < 1 || row > kMaxAreaCells || col < 1 || col > kMaxAreaCells) ThrowRangeError();
+        grid_[static_cast<size_t>(row - 1)] |= 1u << (col - 1);
+      }
+  }
+  if (supplyRegular_) {
+    Pattern_.Placements.push_back(stamp_[static_cast<size_t>(chosen)]);
+  } else {
+    const TTileType& tile = Tiles_[chosen];
+    TPlacedTile p;
+    p.Id = tile.Id.substr(0, kIdLength);
+    p.Color = tile.Color;
+    Pattern_.Placements.push_back(std::move(p));
+  }
+  TPlacedTile& p = Pattern_.Placements.back();
+  p.Col = StartCol_;
+  p.Row = StartRow_;
+  p.W = c;
+  p.H = r;
+  ++stats_.placements;
+  coveredNow_ += c * r;
+  stats_.bestCovered = std::max(stats_.bestCovered, coveredNow_);
+
+  // The next start cell: the first free cell in row-major order, or the area's last
+  // cell. In a fill every cell before the old start cell is covered.
+  int row = 0;
+  int col = 0;
+  if (regular) {
+    const uint32_t area = LowBits(Cols_);
+    row = StartRow_;
+    for (; row < Rows_; ++row) {
+      const uint32_t free = ~grid_[static_cast<size_t>(row)] & area;
+      if (free != 0) {
+        col = std::countr_zero(free);
+        break;
+      }
+    }
+    if (row == Rows_) {
+      row = Rows_ - 1;
+      col = Cols_ - 1;
+    }
+  } else {
+    int r1 = 1;
+    int c1 = 1;
+    auto covered = [&](int rr, int cc) {
+      if (rr < 1 || rr > kMaxAreaCells || cc < 1 || cc > kMaxAreaCells) ThrowRangeError();
+      return ((grid_[static_cast<size_t>(rr - 1)] >> (cc - 1)) & 1u) != 0;
+    };
+    while (covered(r1, c1) && !(r1 == Rows_ && c1 == Cols_)) {
+      if (++c1 > Cols_) {
+        c1 = 1;
+        ++r1;
+      }
+    }
+    row = r1 - 1;
+    col = c1 - 1;
+  }
+  StartCol_ = col;
+  StartRow_ = row;
+  FreeCol_ = col + 1;
+  FreeRow_ = row + 1;
+}
+
+FastEngine::Attempt FastEngine::AttemptFast(SearchHost& host, RandomSource& rng, int& chosen) {
+  const int32_t sr = StartRow_;
+  const int32_t sc = StartCol_;
+  // An area without cells, or a start cell on a covered last cell, has no room.
+  if (Cols_ <= 0 || sr >= Rows_) return Attempt::NoCandidate;
+  const uint32_t rowBits = grid_[static_cast<size_t>(sr)] | ~LowBits(Cols_);
+  const int32_t run = std::countr_zero(rowBits >> sc);  // free cells from the start cell on
+  const int32_t below = Rows_ - sr;                     // rows from the start row down
+  const uint32_t candidates = inStock_ & narrowEnough_[static_cast<size_t>(std::min(run, kMaxSide))] &
+                              lowEnough_[static_cast<size_t>(std::min(below, kMaxSide))];
+  if (candidates == 0) return Attempt::NoCandidate;
+
+  const uint64_t index = rng.Random(static_cast<uint64_t>(PopCount(candidates)));
+  const SizeEntry& drawn = sizes_[static_cast<size_t>(SelectBit(candidates, static_cast<uint32_t>(index)))];
+
+  if (drawn.matchCount == 1) {
+    // One type of this size: the weighted draw is still made, and picks it.
+    const int only = drawn.matches[0];
+    const int64_t total = type_[static_cast<size_t>(only)]->Count;
+    if (total < 1) return Attempt::Failed;
+    rng.Random(static_cast<uint64_t>(total));
+    chosen = only;
+  } else {
+    std::array<int64_t, kMaxTileTypes> running;
+    int64_t total = 0;
+    for (int i = 0; i < drawn.matchCount; ++i) {
+      total += type_[static_cast<size_t>(drawn.matches[static_cast<size_t>(i)])]->Count;
+      running[static_cast<size_t>(i)] = total;
+    }
+    if (drawn.matchCount == 0 || total < 1) return Attempt::Failed;
+    const int64_t v = static_cast<int64_t>(rng.Random(static_cast<uint64_t>(total))) + 1;
+    for (int i = 0; i < drawn.matchCount; ++i) {
+      if (running[static_cast<size_t>(i)] >= v) {
+        chosen = drawn.matches[static_cast<size_t>(i)];
+        break;
+      }
+    }
+  }
+
+  const TTileType& tile = *type_[static_cast<size_t>(chosen)];
+  int32_t c = tile.Width;
+  int32_t r = tile.Height;
+  if (rng.Random(2) != 0) std::swap(c, r);
+  const bool first = c <= run && r <= below;
+  const bool second = r <= run && c <= below;  // a square's second way is its first
+  if (!first && !second) {
+    host.ShowMessage(kTileDidNotFitMessage);
+    return Attempt::Failed;
+  }
+  if (!first) std::swap(c, r);
+  PlaceTile(chosen, c, r, true);
+  return Attempt::Placed;
+}
+
+bool FastEngine::TileFitsPlain(int32_t c, int32_t r) const {
+  for (int row = StartRow_ + 1; row <= StartRow_ + r; ++row) {
+    for (int col = StartCol_ + 1; col <= StartCol_ + c; ++col) {
+      if (col > Cols_ || row > Rows_) return false;
+      if (Covered(row, col)) return false;
+    }
+  }
+  return true;
+}
+
+FastEngine::Attempt FastEngine::AttemptPlain(SearchHost& host, RandomSource& rng, int& chosen) {
+  // Cell by cell over the whole fit table, for a grid or supply that no fill made.
+  std::array<std::array<bool, kMaxSide>, kMaxSide> fits{};
+  int widthLimit = kMaxSide;
+  for (int i = 1; i <= kMaxSide; ++i) {
+    const int row = StartRow_ + i;
+    if (row > Rows_) break;
+    if (Covered(row, StartCol_ + 1)) break;
+    int run = 0;
+    for (int col = StartCol_ + 1; col <= Cols_ && !Covered(row, col); ++col) ++run;
+    widthLimit = std::min(widthLimit, run);
+    for (int k = 1; k <= widthLimit; ++k) fits[static_cast<size_t>(i - 1)][static_cast<size_t>(k - 1)] = true;
+  }
+  struct Candidate {
+    int32_t c;
+    int32_t r;
+  };
+  std::array<Candidate, kMaxSide * kMaxSide> list{};
+  int n = 0;
+  for (int c = 1; c <= kMaxSide; ++c)
+    for (int r = 1; r <= kMaxSide; ++r)
+      if (fits[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)] && SupplyAt(r, c) > 0)
+        list[static_cast<size_t>(n++)] = Candidate{c, r};
+  if (n == 0) return Attempt::NoCandidate;
+  const Candidate drawn = list[rng.Random(static_cast<uint64_t>(n))];
+
+  std::array<std::pair<int, int64_t>, kMaxTileTypes> matches{};
+  int m = 0;
+  int64_t total = 0;
+  for (int t = 1; t <= TileCount_; ++t) {
+    const TTileType& tile = Tiles_[t];
+    if ((tile.Height == drawn.c && tile.Width == drawn.r) || (tile.Height == drawn.r && tile.Width == drawn.c)) {
+      total += tile.Count;
+      matches[static_cast<size_t>(m++)] = {t, total};
+    }
+  }
+  if (m == 0 || total < 1) return Attempt::Failed;
+  const int64_t v = static_cast<int64_t>(rng.Random(static_cast<uint64_t>(total))) + 1;
+  for (int i = 0; i < m; ++i) {
+    if (matches[static_cast<size_t>(i)].second >= v) {
+      chosen = matches[static_cast<size_t>(i)].first;
+      break;
+    }
+  }
+  const TTileType& tile = Tiles_[chosen];
+  int32_t c = tile.Width;
+  int32_t r = tile.Height;
+  if (rng.Random(2) != 0) std::swap(c, r);
+  if (TileFitsPlain(c, r)) {
+    PlaceTile(chosen, c, r, false);
+    return Attempt::Placed;
+  }
+  if (tile.Height != tile.Width && TileFitsPlain(r, c)) {
+    PlaceTile(chosen, r, c, false);
+    return Attempt::Placed;
+  }
+  host.ShowMessage(kTileDidNotFitMessage);
+  return Attempt::Failed;
+}
+
+SearchOutcome FastEngine::RunSearch(SearchHost& host, int32_t maxRunSecs) {
+  RandomSource& rng = host.Rng();
+  stats_ = SearchStats{};
+  LoadSupply();
+  ResetFill();
+  bool done = false;
+  const double start = host.Now();
+  host.ClearStopRequest();
+  bool endFlag = false;
+  SearchOutcome outcome = SearchOutcome::Stopped;
+  stats_.fills = 1;
+  host.SearchStarted();
+
+  auto deadEnd = [&] {
+    host.ProcessMessages();
+    const double elapsed = host.Now() - start;
+    if (elapsed <= static_cast<double>(maxRunSecs)) {
+      ResetFill();
+      endFlag = false;
+      LoadSupply();
+      ++stats_.fills;
+    } else {
+      host.ShowMessage(kGaveUpMessage);
+      done = true;
+      outcome = SearchOutcome::GaveUp;
+    }
+  };
+
+  int chosen = 0;
+  do {
+    bool placed = false;
+    for (;;) {
+      const Attempt a = (gridRegular_ && supplyRegular_) ? AttemptFast(host, rng, chosen)
+                                                         : AttemptPlain(host, rng, chosen);
+      if (a == Attempt::NoCandidate) break;
+      if (a == Attempt::Placed) {
+        placed = true;
+        break;
+      }
+      if (host.StopRequested()) break;
+    }
+
+    if (!placed && (FreeCol_ < Cols_ || FreeRow_ < Rows_)) deadEnd();
+
+    if (placed) TakeFromStock(chosen);
+
+    if (endFlag) {
+      if (static_cast<int64_t>(CoveredCells()) == static_cast<int64_t>(Cols_) * Rows_) {
+        done = true;
+        outcome = SearchOutcome::Covered;
+      } else {
+        host.Repaint();
+        deadEnd();
+      }
+    }
+
+    if (FreeCol_ >= Cols_ && FreeRow_ >= Rows_) endFlag = true;
+  } while (!done && !host.StopRequested());
+
+  Pattern_.AreaH = static_cast<int32_t>(table_.AreaHeight());
+  Pattern_.AreaW = static_cast<int32_t>(table_.AreaWidth());
+  return outcome;
+}
+
+std::unique_ptr<FillEngine> MakeFastEngine(TileTable& table) { return std::make_unique<FastEngine>(table); }
+
+}  // namespace tiling

@@ -1,0 +1,563 @@
+// The fast engine against the reference engine: both run the same scripted
+// scenarios (random tables, host edits during the search, stop requests, nested
+// searches, a driven clock) and every call they make to the host and the generator,
+// every error and everything the engine shows must agree.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "errors.h"
+#include "fill_engine.h"
+#include "tiletable.h"
+
+namespace tiling {
+namespace {
+
+using EngineFactory = std::unique_ptr<FillEngine> (*)(TileTable&);
+
+// Everything an engine and its table show, as text.
+std::string Snapshot(const FillEngine& e, const PlainTileTable& t) {
+  std::ostringstream o;
+  o << "U" << e.UnitSize() << " C" << e.Cols() << " R" << e.Rows() << " S" << e.StartCol() << "," << e.StartRow()
+    << " F" << e.FreeCol() << "," << e.FreeRow() << " T" << e.TileCount();
+  const SearchStats& s = e.Stats();
+  o << " st" << s.placements << "/" << s.fills << "/" << s.bestCovered << "/" << s.areaCells << "\n grid ";
+  // The whole grid, cells outside the area included: they keep what earlier fills left.
+  for (int r = 1; r <= kMaxAreaCells; ++r) {
+    uint32_t bits = 0;
+    for (int c = 1; c <= kMaxAreaCells; ++c) bits |= (e.Covered(r, c) ? 1u : 0u) << (c - 1);
+    o << bits << ' ';
+  }
+  o << "\n supply";
+  for (int a = 1; a <= kMaxSide; ++a)
+    for (int b = 1; b <= kMaxSide; ++b)
+      if (e.Supply(a, b) != 0) o << ' ' << a << 'x' << b << '=' << e.Supply(a, b);
+  o << "\n tiles";
+  for (int k = 1; k <= kMaxTileTypes; ++k) {
+    const TTileType& tt = e.Tiles()[k];
+    o << " [" << tt.Id << ' ' << tt.Height << ' ' << tt.Width << ' ' << tt.Count << ' ' << tt.Color << ']';
+  }
+  const TSavedfig& p = e.Pattern();
+  o << "\n pattern " << p.Count() << " " << p.AreaW << "x" << p.AreaH << ":";
+  for (const TPlacedTile& pt : p.Placements)
+    o << ' ' << pt.Col << ',' << pt.Row << ',' << pt.W << ',' << pt.H << ',' << pt.Id << ',' << pt.Color;
+  o << "\n table rev" << t.Revision() << " h'" << t.AreaHeightText() << "' w'" << t.AreaWidthText() << "' steps "
+    << t.HeightStep() << "," << t.WidthStep() << " rows";
+  for (const auto& row : t.Rows()) o << " [" << row[0] << '|' << row[1] << '|' << row[2] << '|' << row[3] << '|'
+                                     << row[4] << ']';
+  o << "\n";
+  return o.str();
+}
+
+// The generator, recording each call with its n and its result.
+class RecordingRandom final : public RandomSource {
+ public:
+  RecordingRandom(uint64_t seed, std::string& log) : rng_(seed), log_(log) {}
+  uint64_t Random(uint64_t n) override {
+    const uint64_t v = rng_.Random(n);
+    log_ += 'r';
+    log_ += std::to_string(n);
+    log_ += ':';
+    log_ += std::to_string(v);
+    log_ += ' ';
+    return v;
+  }
+
+ private:
+  DefaultRandom rng_;
+  std::string& log_;
+};
+
+// Random text for the tile table and the area.
+class TableMaker {
+ public:
+  explicit TableMaker(DefaultRandom& r) : r_(r) {}
+
+  bool Chance(int percent) { return static_cast<int>(r_.Random(100)) < percent; }
+  int64_t Pick(int64_t lo, int64_t hi) { return lo + static_cast<int64_t>(r_.Random(static_cast<uint64_t>(hi - lo + 1))); }
+
+  std::string Side(int64_t unit) {
+    if (Chance(3)) return Junk();
+    if (Chance(2)) return "0";
+    if (Chance(2)) return std::to_string(Pick(21, 25) * unit);
+    if (Chance(1)) return std::to_string(-Pick(1, 3) * unit);
+    return std::to_string(Pick(1, 5) * unit);
+  }
+  std::string Count() {
+    if (Chance(3)) return Junk();
+    if (Chance(4)) return "0";
+    if (Chance(3)) return std::to_string(2147483647 - Pick(0, 3));
+    if (Chance(2)) return std::to_string(-Pick(1, 5));
+    return std::to_string(Pick(1, 12));
+  }
+  std::string Junk() {
+    static const char* const kJunk[] = {"", "x", " 7", "+3", "$A", "1.5", "0x4", "-", "99999999999"};
+    return kJunk[r_.Random(sizeof kJunk / sizeof kJunk[0])];
+  }
+  std::string Id() {
+    static const char* const kIds[] = {"A", "B2", "Tile", "LongIdentifier", "", "q"};
+    return kIds[r_.Random(6)];
+  }
+  std::string Color() {
+    static const char* const kColors[] = {"008080", "ff0000", "red", "#12", "FFFFFFFF", ""};
+    return kColors[r_.Random(6)];
+  }
+  std::string Area(int64_t unit) {
+    if (Chance(2)) return Junk();
+    if (Chance(2)) return std::to_string(Pick(31, 33) * unit);
+    if (Chance(2)) return "-" + std::to_string(Pick(1, 4) * unit);
+    if (Chance(2)) return "0";
+    if (Chance(1)) return Chance(50) ? "2000000000" : "-2000000000";
+    if (Chance(3)) return "00" + std::to_string(Pick(1, 6) * unit);
+    return std::to_string(Pick(1, 7) * unit + (Chance(10) ? Pick(0, unit) : 0));
+  }
+
+  PlainTileTable::Row TileRow(int64_t unit) {
+    PlainTileTable::Row row{Id(), Side(unit), Side(unit), Count(), Color()};
+    if (Chance(20)) row[2] = row[1];  // square
+    return row;
+  }
+
+  void Fill(PlainTileTable& t) {
+    const int64_t unit = Chance(60) ? 1 : Pick(2, 3);
+    int rows = static_cast<int>(Pick(1, 4));
+    if (Chance(4)) rows = 0;
+    if (Chance(4)) rows = static_cast<int>(Pick(16, 18));
+    if (Chance(5)) {
+      // Many sizes: up to 32 candidates at one cell.
+      rows = 16;
+      for (int k = 0; k < rows; ++k)
+        t.AddRow({Id(), std::to_string(Pick(1, 6) * unit), std::to_string(Pick(1, 6) * unit),
+                  std::to_string(Pick(0, 40)), Color()});
+      t.SetAreaHeightText(std::to_string(Pick(6, 14) * unit));
+      t.SetAreaWidthText(std::to_string(Pick(6, 14) * unit));
+      return;
+    }
+    for (int k = 0; k < rows; ++k) t.AddRow(TileRow(unit));
+    t.SetAreaHeightText(Area(unit));
+    t.SetAreaWidthText(Area(unit));
+  }
+
+  // One edit of the kind the tile table buttons and the area edits make.
+  void Edit(PlainTileTable& t) {
+    const int tileRows = t.RowCount() - 1;
+    switch (r_.Random(6)) {
+      case 0:
+        if (tileRows > 0) t.SetCell(kColCount, static_cast<int>(Pick(1, tileRows)), Count());
+        break;
+      case 1:
+        if (tileRows > 0)
+          t.SetCell(static_cast<int>(Pick(kColHeight, kColWidth)), static_cast<int>(Pick(1, tileRows)), Side(1));
+        break;
+      case 2:
+        t.SetAreaHeightText(Area(1));
+        break;
+      case 3:
+        t.SetAreaWidthText(Area(1));
+        break;
+      case 4:
+        t.AddRow(TileRow(1));
+        break;
+      default:
+        if (tileRows > 0) t.RemoveRow(static_cast<int>(Pick(1, tileRows)));
+        break;
+    }
+  }
+
+ private:
+  DefaultRandom& r_;
+};
+
+// A host that records every call and, driven by its own seeded script, edits the
+// table, requests a stop, moves the clock and starts searches of its own.
+class ScriptHost final : public SearchHost {
+ public:
+  ScriptHost(uint64_t seed, PlainTileTable& table, std::string& log)
+      : rng_(seed, log), script_(seed ^ 0x5DEECE66DULL), maker_(script_), table_(table), log_(log) {}
+
+  void SetEngine(FillEngine* e) { engine_ = e; }
+  TableMaker& Maker() { return maker_; }
+  DefaultRandom& Script() { return script_; }
+
+  RandomSource& Rng() override { return rng_; }
+  double Now() override {
+    now_ += step_;
+    log_ += "now ";
+    return now_;
+  }
+  void ProcessMessages() override {
+    log_ += "\nprocess ";
+    log_ += Snapshot(*engine_, table_);
+    if (maker_.Chance(editPercent_)) maker_.Edit(table_);
+    if (maker_.Chance(3)) stop_ = true;
+    if (maker_.Chance(3)) now_ += 100.0;
+    if (depth_ == 0 && maker_.Chance(2)) Nested("nested");
+  }
+  void ClearStopRequest() override {
+    log_ += "clear ";
+    stop_ = false;
+  }
+  bool StopRequested() override {
+    // An engine that keeps failing at one cell would never return: stop it, so that
+    // the logs show where the engines part.
+    if (++stopChecks_ > 2000000 && !stop_) {
+      log_ += "runaway ";
+      stop_ = true;
+    }
+    log_ += stop_ ? "S1 " : "S0 ";
+    // A hostile host: a search of its own, possibly failing, between two passes.
+    if (hostile_ && depth_ == 0 && maker_.Chance(5)) Hostile();
+    return stop_;
+  }
+  void SearchStarted() override { log_ += "started "; }
+  void Repaint() override {
+    log_ += "\nrepaint ";
+    log_ += Snapshot(*engine_, table_);
+  }
+  void ShowMessage(const std::string& text) override {
+    log_ += "\nmessage '" + text + "' ";
+    log_ += Snapshot(*engine_, table_);
+  }
+
+  void SetStep(double s) { step_ = s; }
+  void SetEditPercent(int p) { editPercent_ = p; }
+  void SetHostile(bool h) { hostile_ = h; }
+
+  // Set-up calls between two passes that may fail halfway and leave a grid or a
+  // supply that no fill makes; the search must go on from there all the same.
+  void Hostile() {
+    ++depth_;
+    log_ += "\nhostile ";
+    const int tileRows = table_.RowCount() - 1;
+    try {
+      switch (script_.Random(5)) {
+        case 0: {
+          const std::string old = table_.AreaWidthText();
+          table_.SetAreaWidthText(maker_.Chance(50) ? "35" : "-2");
+          try {
+            engine_->ResetFill();
+          } catch (const Error& e) {
+            log_ += std::string("error '") + e.what() + "' ";
+          }
+          if (maker_.Chance(50)) table_.SetAreaWidthText(old);
+          break;
+        }
+        case 1:
+          if (tileRows > 0) {
+            const int row = static_cast<int>(maker_.Pick(1, tileRows));
+            const std::string old = table_.Cell(kColCount, row);
+            table_.SetCell(kColCount, row, "bad");
+            try {
+              engine_->LoadSupply();
+            } catch (const Error& e) {
+              log_ += std::string("error '") + e.what() + "' ";
+            }
+            if (maker_.Chance(70)) table_.SetCell(kColCount, row, old);
+          }
+          break;
+        case 2:
+          maker_.Edit(table_);
+          engine_->ResetFill();
+          break;
+        case 3:
+          maker_.Edit(table_);
+          engine_->LoadSupply();
+          break;
+        default:
+          --depth_;
+          Nested("hostile search");
+          ++depth_;
+          break;
+      }
+    } catch (const Error& e) {
+      log_ += std::string("error '") + e.what() + "' ";
+    }
+    --depth_;
+  }
+
+  // Runs a search on the engine as the window's command would, catching its error.
+  void Nested(const char* what) {
+    ++depth_;
+    log_ += "\n";
+    log_ += what;
+    log_ += " {";
+    try {
+      TDrawFrame frame;
+      const SearchOutcome o = FindPattern(*engine_, *this, 1, frame, 400, 300);
+      log_ += "outcome " + std::to_string(static_cast<int>(o));
+    } catch (const Error& e) {
+      log_ += std::string("error '") + e.what() + "'";
+    }
+    log_ += "} ";
+    --depth_;
+  }
+
+ private:
+  RecordingRandom rng_;
+  DefaultRandom script_;
+  TableMaker maker_;
+  PlainTileTable& table_;
+  std::string& log_;
+  FillEngine* engine_ = nullptr;
+  double now_ = 1000.0;
+  double step_ = 0.25;
+  int editPercent_ = 10;
+  bool stop_ = false;
+  bool hostile_ = false;
+  int depth_ = 0;
+  int64_t stopChecks_ = 0;
+};
+
+// Runs one scenario on a fresh engine: a random table, then a few searches and
+// set-up calls in a row, the host editing the table in between.
+std::string RunScenario(uint64_t seed, EngineFactory make) {
+  std::string log;
+  PlainTileTable table;
+  ScriptHost host(seed, table, log);
+  TableMaker& maker = host.Maker();
+  maker.Fill(table);
+  auto engine = make(table);
+  host.SetEngine(engine.get());
+  host.SetStep(0.05 * static_cast<double>(maker.Pick(1, 10)));
+  host.SetEditPercent(static_cast<int>(maker.Pick(0, 30)));
+  host.SetHostile(maker.Chance(30));
+
+  const int searches = static_cast<int>(maker.Pick(1, 3));
+  for (int i = 0; i < searches; ++i) {
+    log += "\n== step " + std::to_string(i) + " ";
+    try {
+      switch (host.Script().Random(6)) {
+        case 0:
+          log += "unit " + std::to_string(engine->ComputeUnitSize());
+          break;
+        case 1:
+          engine->LoadSupply();
+          engine->ResetFill();
+          log += "setup";
+          break;
+        case 2: {
+          TDrawFrame frame;
+          const auto o = FindPattern(*engine, host, static_cast<int32_t>(maker.Pick(0, 2)), frame, 400, 300);
+          log += "find " + std::to_string(static_cast<int>(o)) + " frame " + std::to_string(frame.CellW) + "," +
+                 std::to_string(frame.CellH);
+          break;
+        }
+        default: {
+          const auto o = engine->RunSearch(host, static_cast<int32_t>(maker.Pick(0, 3)));
+          log += "search " + std::to_string(static_cast<int>(o));
+          break;
+        }
+      }
+    } catch (const Error& e) {
+      log += std::string("error '") + e.what() + "'";
+    }
+    log += "\n" + Snapshot(*engine, table);
+    if (maker.Chance(50)) maker.Edit(table);
+  }
+  return log;
+}
+
+// Where two logs part, with a little context.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+  size_t i = 0;
+  while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+  const size_t from = i > 300 ? i - 300 : 0;
+  return "at " + std::to_string(i) + "\nreference: ..." + a.substr(from, 600) + "\nfast:      ..." +
+         b.substr(from, 600);
+}
+
+TEST(FastEngineDifferential, AgreesWithReferenceOverThousandsOfScenarios) {
+  int covered = 0;
+  int failed = 0;
+  for (uint64_t seed = 1; seed <= 4000; ++seed) {
+    const std::string ref = RunScenario(seed, &MakeReferenceEngine);
+    const std::string fast = RunScenario(seed, &MakeFastEngine);
+    ASSERT_EQ(ref.size(), fast.size()) << "seed " << seed << " " << FirstDifference(ref, fast);
+    ASSERT_TRUE(ref == fast) << "seed " << seed << " " << FirstDifference(ref, fast);
+    if (ref.find("search 0") != std::string::npos || ref.find("find 0") != std::string::npos) ++covered;
+    if (ref.find("error '") != std::string::npos) ++failed;
+  }
+  // The scenarios must reach both covered areas and failing tables to mean much.
+  EXPECT_GT(covered, 400);
+  EXPECT_GT(failed, 400);
+}
+
+// A plain host over a generator and a clock that moves on at every reading.
+class SimpleHost : public SearchHost {
+ public:
+  explicit SimpleHost(uint64_t seed) : rng_(seed) {}
+  RandomSource& Rng() override { return rng_; }
+  double Now() override { return now_ += 0.001; }
+  std::function<void()> onProcess;
+  void ProcessMessages() override {
+    ++deadEnds;
+    if (onProcess) onProcess();
+  }
+  int deadEnds = 0;
+
+ private:
+  DefaultRandom rng_;
+  double now_ = 0;
+};
+
+class BothEngines : public ::testing::TestWithParam<EngineFactory> {};
+
+// With one 1 x 2 tile a 2 x 2 area always ends in a dead end; a second tile added
+// during the search takes effect at the next restart.
+TEST_P(BothEngines, EditDuringSearchReachesNextRestart) {
+  PlainTileTable table;
+  table.AddTile("A", 1, 2, 1);
+  table.SetAreaHeightText("2");
+  table.SetAreaWidthText("2");
+  auto engine = GetParam()(table);
+  SimpleHost host(7);
+  host.onProcess = [&] {
+    if (host.deadEnds == 3) table.SetCell(kColCount, 1, "2");
+  };
+  EXPECT_EQ(engine->RunSearch(host, 30), SearchOutcome::Covered);
+  EXPECT_EQ(host.deadEnds, 3);
+  EXPECT_EQ(engine->Pattern().Count(), 2);
+  EXPECT_EQ(engine->Tiles()[1].Count, 0);
+  EXPECT_EQ(engine->Supply(1, 2), 0);
+}
+
+// The unit computation rewrites the area texts in normal form and sets the steps;
+// repeated at the same revision it must leave the table exactly as the first did.
+TEST_P(BothEngines, RepeatedSetUpLeavesTableAsFirstOne) {
+  PlainTileTable table;
+  table.AddTile("A", 4, 6, 3);
+  table.SetAreaHeightText("007");
+  table.SetAreaWidthText(" 9");
+  auto engine = GetParam()(table);
+  EXPECT_EQ(engine->ComputeUnitSize(), 2);
+  EXPECT_EQ(table.AreaHeightText(), "7");
+  EXPECT_EQ(table.AreaWidthText(), "9");
+  const uint64_t rev = table.Revision();
+  table.SetHeightStep(2);
+  engine->LoadSupply();
+  engine->ResetFill();
+  engine->ResetFill();
+  EXPECT_EQ(table.Revision(), rev);
+  EXPECT_EQ(table.HeightStep(), 2);
+  EXPECT_EQ(table.WidthStep(), 2);
+  EXPECT_EQ(engine->Cols(), 4);
+  EXPECT_EQ(engine->Rows(), 3);
+  EXPECT_EQ(engine->Supply(2, 3), 3);
+  // A new text is normalised again.
+  table.SetAreaWidthText("012");
+  engine->ResetFill();
+  EXPECT_EQ(table.AreaWidthText(), "12");
+  EXPECT_EQ(engine->Cols(), 6);
+}
+
+// Counts near the 32-bit edge: the supply sums them without overflow and the
+// weighted draw takes their full range.
+TEST_P(BothEngines, HugeCountsSumWithoutOverflow) {
+  PlainTileTable table;
+  table.AddTile("A", 1, 2, 2147483647);
+  table.AddTile("B", 2, 1, 2147483647);
+  table.AddTile("C", 1, 2, 2147483646);
+  table.SetAreaHeightText("4");
+  table.SetAreaWidthText("4");
+  auto engine = GetParam()(table);
+  SimpleHost host(3);
+  EXPECT_EQ(engine->RunSearch(host, 30), SearchOutcome::Covered);
+  EXPECT_EQ(engine->Pattern().Count(), 8);
+  EXPECT_EQ(engine->Supply(1, 2), 3LL * 2147483647 - 1 - 8);
+  EXPECT_EQ(engine->Supply(2, 1), engine->Supply(1, 2));
+}
+
+// A command run between two passes leaves an area of 2000000000 x -2000000000
+// cells behind (its set-up failed), just after the fill reached the last cell. The
+// next dead end gives up on time, and the completion check then compares the count
+// of covered cells with the area's cells: a product that does not fit in 32 bits.
+TEST_P(BothEngines, CompletionCheckOnHugeAreaLeftByFailedSetUp) {
+  PlainTileTable table;
+  table.AddTile("A", 1, 1, 5);
+  auto engine = GetParam()(table);
+  struct Host final : SearchHost {
+    DefaultRandom rng{5};
+    PlainTileTable* table = nullptr;
+    FillEngine* engine = nullptr;
+    double now = 0;
+    int messages = 0;
+    int repaints = 0;
+    bool broken = false;
+    RandomSource& Rng() override { return rng; }
+    double Now() override { return now; }
+    bool StopRequested() override {
+      if (!broken) {
+        broken = true;
+        table->SetAreaWidthText("2000000000");
+        table->SetAreaHeightText("-2000000000");
+        EXPECT_THROW(engine->ResetFill(), Error);
+        now = 100;
+      }
+      return false;
+    }
+    void Repaint() override { ++repaints; }
+    void ShowMessage(const std::string& text) override {
+      EXPECT_EQ(text, kGaveUpMessage);
+      ++messages;
+    }
+  } host;
+  host.table = &table;
+  host.engine = engine.get();
+  EXPECT_EQ(engine->RunSearch(host, 30), SearchOutcome::GaveUp);
+  EXPECT_EQ(engine->Cols(), 2000000000);
+  EXPECT_EQ(engine->Rows(), -2000000000);
+  // The first dead end gave up; the completion check found the area incomplete and
+  // handled a second one.
+  EXPECT_EQ(host.messages, 2);
+  EXPECT_EQ(host.repaints, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, BothEngines, ::testing::Values(&MakeReferenceEngine, &MakeFastEngine),
+                         [](const auto& info) { return info.index == 0 ? "Reference" : "Fast"; });
+
+// The larger suite instances, run side by side over several seeds and compared.
+struct Instance {
+  const char* name;
+  int height;
+  int width;
+  std::vector<std::array<int, 3>> tiles;  // height, width, count
+  int32_t maxRunSecs;
+};
+
+class LargeInstances : public ::testing::TestWithParam<Instance> {};
+
+TEST_P(LargeInstances, SameDrawsSameResults) {
+  const Instance& in = GetParam();
+  for (uint64_t seed = 1; seed <= 20; ++seed) {
+    std::string logs[2];
+    EngineFactory makers[2] = {&MakeReferenceEngine, &MakeFastEngine};
+    for (int k = 0; k < 2; ++k) {
+      PlainTileTable table;
+      for (const auto& t : in.tiles) table.AddTile("T" + std::to_string(t[0]) + "x" + std::to_string(t[1]), t[0], t[1], t[2]);
+      table.SetAreaHeightText(std::to_string(in.height));
+      table.SetAreaWidthText(std::to_string(in.width));
+      ScriptHost host(seed, table, logs[k]);
+      auto engine = makers[k](table);
+      host.SetEngine(engine.get());
+      host.SetEditPercent(0);
+      host.SetStep(0.05);
+      const auto o = engine->RunSearch(host, in.maxRunSecs);
+      logs[k] += "outcome " + std::to_string(static_cast<int>(o)) + "\n" + Snapshot(*engine, table);
+    }
+    ASSERT_TRUE(logs[0] == logs[1]) << in.name << " seed " << seed << " " << FirstDifference(logs[0], logs[1]);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Suite, LargeInstances,
+    ::testing::Values(Instance{"dominoes_trominoes", 30, 30, {{1, 2, 450}, {2, 2, 225}, {1, 3, 300}}, 5},
+                      Instance{"dominoes", 12, 12, {{1, 2, 72}}, 5},
+                      Instance{"rare", 20, 20, {{4, 5, 20}, {2, 3, 67}}, 2},
+                      Instance{"big", 30, 30, {{2, 3, 150}, {3, 5, 60}}, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tiling
