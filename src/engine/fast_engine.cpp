@@ -139,12 +139,19 @@ void FastEngine::ResetFill() {
     cachedAreaUnit_ = UnitSize_;
     cachedCols_ = Cols_;
     cachedRows_ = Rows_;
+    cachedAreaH_ = static_cast<int32_t>(table_.AreaHeight());
+    cachedAreaW_ = static_cast<int32_t>(table_.AreaWidth());
     areaRevision_ = table_.Revision();
     areaCached_ = true;
   }
   StartCol_ = 0;
   StartRow_ = 0;
+  // The pattern records the area its fill is made in from the fill's start: a fill
+  // held, shown or printed while the search lets events through carries its own
+  // area, and so does the fill kept when the search gives up.
   Pattern_.Placements.clear();
+  Pattern_.AreaH = cachedAreaH_;
+  Pattern_.AreaW = cachedAreaW_;
   coveredNow_ = 0;
   // Cols is 0 or both are at most 30 here.
   stats_.areaCells = Cols_ * Rows_;
@@ -544,8 +551,7 @@ SearchOutcome FastEngine::RunSearch(SearchHost& host, int32_t maxRunSecs) {
     if (FreeCol_ >= Cols_ && FreeRow_ >= Rows_) endFlag = true;
   } while (!done && !host.StopRequested());
 
-  Pattern_.AreaH = static_cast<int32_t>(table_.AreaHeight());
-  Pattern_.AreaW = static_cast<int32_t>(table_.AreaWidth());
+  // The pattern carries the area its fill was made in (ResetFill).
   return outcome;
 }
 
