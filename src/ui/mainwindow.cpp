@@ -33,7 +33,7 @@
 
 namespace tilearea {
 
-std::unique_ptr<tiling::FillEngine> MakeEngine(tiling::TileTable& table) { return tiling::MakeReferenceEngine(table); }
+std::unique_ptr<tiling::FillEngine> MakeEngine(tiling::TileTable& table) { return tiling::MakeFastEngine(table); }
 
 namespace {
 
