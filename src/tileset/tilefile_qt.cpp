@@ -1,0 +1,119 @@
+#include "tilefile_qt.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cerrno>
+
+#include "errors.h"
+
+namespace tilearea {
+
+std::string FileErrorMessage(int err, const QString& path) {
+  const QFileInfo info(path);
+  const QDir folder = info.absoluteDir();
+  switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+      if (!folder.exists()) return "Invalid filename";
+      break;
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ:
+      return "Invalid filename";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+      return "File access denied";
+    case EMFILE:
+    case ENFILE:
+      return "Too many open files";
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return "Disk full";
+    default:
+      break;
+  }
+  return "I/O error " + std::to_string(err);
+}
+
+namespace {
+
+// QSaveFile reports some refusals before it touches the file system, without a
+// system error; these get the error the system would have given.
+int RefusalError(const QString& path, int err) {
+  const QFileInfo info(path);
+  if (info.isDir()) return EISDIR;
+  if (info.exists() && !info.isWritable()) return EACCES;
+  if (info.fileName().isEmpty()) return EINVAL;
+  return err != 0 ? err : EIO;
+}
+
+}  // namespace
+
+void WriteFileReplacing(const QString& path, std::string_view bytes) {
+  QSaveFile file(path);
+  // The refusals QSaveFile makes on its own (a folder, a read-only file) leave
+  // errno as it was: start from 0 so that a stale value is never reported.
+  errno = 0;
+  if (!file.open(QIODevice::WriteOnly)) {
+    const int err = errno;
+    throw tiling::Error(FileErrorMessage(RefusalError(path, err), path));
+  }
+  errno = 0;
+  const auto size = static_cast<qint64>(bytes.size());
+  if (file.write(bytes.data(), size) != size) {
+    const int err = errno;
+    file.cancelWriting();  // the temporary file goes, the old file stays
+    throw tiling::Error(FileErrorMessage(err != 0 ? err : EIO, path));
+  }
+  errno = 0;
+  if (!file.commit()) {  // never close(): commit() is the only way to finish
+    const int err = errno;
+    throw tiling::Error(FileErrorMessage(err != 0 ? err : EIO, path));
+  }
+}
+
+TQtFileDialogs::TQtFileDialogs() = default;
+TQtFileDialogs::~TQtFileDialogs() {
+  delete open_;
+  delete save_;
+}
+
+std::optional<QString> TQtFileDialogs::OpenFileName(QWidget* parent, const QString& dir, const QString& filter) {
+  if (!open_ || open_->parentWidget() != parent) {
+    delete open_;
+    open_ = new QFileDialog(parent);
+    open_->setOption(QFileDialog::DontUseNativeDialog);
+    open_->setAcceptMode(QFileDialog::AcceptOpen);
+    open_->setFileMode(QFileDialog::AnyFile);  // a typed name need not exist
+    open_->setObjectName(QStringLiteral("OpenDialog1"));
+    openDir_.clear();
+  }
+  open_->setNameFilter(filter);
+  if (dir != openDir_) {
+    open_->setDirectory(dir);
+    openDir_ = dir;
+  }
+  if (open_->exec() != QDialog::Accepted || open_->selectedFiles().isEmpty()) return std::nullopt;
+  return open_->selectedFiles().constFirst();
+}
+
+std::optional<QString> TQtFileDialogs::SaveFileName(QWidget* parent) {
+  if (!save_ || save_->parentWidget() != parent) {
+    delete save_;
+    save_ = new QFileDialog(parent);
+    save_->setOption(QFileDialog::DontUseNativeDialog);
+    save_->setAcceptMode(QFileDialog::AcceptSave);  // asks before replacing a file
+    save_->setFileMode(QFileDialog::AnyFile);
+    save_->setObjectName(QStringLiteral("SaveDialog1"));
+  }
+  if (save_->exec() != QDialog::Accepted || save_->selectedFiles().isEmpty()) return std::nullopt;
+  return save_->selectedFiles().constFirst();
+}
+
+}  // namespace tilearea

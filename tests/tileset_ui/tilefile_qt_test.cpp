@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <csignal>
+#include <string>
+
+#include "errors.h"
+#include "tilefile_qt.h"
+
+using tilearea::FileErrorMessage;
+using tilearea::WriteFileReplacing;
+
+namespace {
+
+std::string ReadAll(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return "<unreadable>";
+  return f.readAll().toStdString();
+}
+
+void WriteRaw(const QString& path, const std::string& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  ASSERT_EQ(f.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
+}
+
+std::string MessageOf(const QString& path, std::string_view bytes) {
+  try {
+    WriteFileReplacing(path, bytes);
+  } catch (const tiling::Error& e) {
+    return e.what();
+  }
+  return "<no error>";
+}
+
+class WriteFileTest : public ::testing::Test {
+ protected:
+  QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+  QStringList Entries() const { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+  QTemporaryDir dir;
+};
+
+TEST_F(WriteFileTest, WritesExactlyTheBytesAndReplacesAWholeOldFile) {
+  const QString path = Path("a.til");
+  WriteRaw(path, std::string(300, 'x'));
+  const std::string bytes = "TABLESIZE 6,4\r\nTILE A,1,2,3,0000FF\r\n";
+  WriteFileReplacing(path, bytes);
+  EXPECT_EQ(ReadAll(path), bytes);
+  EXPECT_EQ(Entries(), QStringList{"a.til"});
+}
+
+TEST_F(WriteFileTest, FailuresGiveTheMessageAndLeaveNothingBehind) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+  struct Case {
+    QString path;
+    const char* message;
+  } cases[] = {
+      {Path("missing/a.til"), "Invalid filename"},
+      {Path("sub"), "File access denied"},
+      {Path(""), "File access denied"},  // the folder itself
+  };
+  for (const auto& c : cases) EXPECT_EQ(MessageOf(c.path, "TILE\r\n"), c.message) << c.path.toStdString();
+  EXPECT_EQ(Entries(), QStringList{"sub"});
+  EXPECT_TRUE(QDir(Path("sub")).isEmpty());
+}
+
+// A file size limit makes the write fail part-way even for root, which no folder
+// permission would.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*oldHandler_)(int) = nullptr;
+};
+
+TEST_F(WriteFileTest, AWriteThatFailsPartWayLeavesTheOldFileAsItWas) {
+  const QString path = Path("a.til");
+  const std::string old = "TABLESIZE 1,1\r\nTILE A,1,1,1,008080\r\n";
+  WriteRaw(path, old);
+  std::string message;
+  {
+    FileSizeLimit limit(64);
+    message = MessageOf(path, std::string(100000, 'y'));
+  }
+  EXPECT_EQ(message, "Disk full");
+  EXPECT_EQ(ReadAll(path), old);
+  EXPECT_EQ(Entries(), QStringList{"a.til"});
+}
+
+TEST(FileErrorMessageTest, SystemErrorsMapToTheProgramsMessages) {
+  const QString here = QDir::tempPath() + "/x.til";
+  struct Case {
+    int err;
+    QString path;
+    const char* message;
+  } cases[] = {
+      {ENOENT, "/no/such/folder/x.til", "Invalid filename"},
+      {ENOENT, here, "I/O error 2"},
+      {ENAMETOOLONG, here, "Invalid filename"},
+      {EACCES, here, "File access denied"},
+      {EISDIR, here, "File access denied"},
+      {EMFILE, here, "Too many open files"},
+      {ENOSPC, here, "Disk full"},
+      {EIO, here, "I/O error 5"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FileErrorMessage(c.err, c.path), c.message) << c.err;
+}
+
+}  // namespace
