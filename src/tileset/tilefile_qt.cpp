@@ -7,39 +7,9 @@
 #include <cerrno>
 
 #include "errors.h"
+#include "format.h"
 
 namespace tilearea {
-
-std::string FileErrorMessage(int err, const QString& path) {
-  const QFileInfo info(path);
-  const QDir folder = info.absoluteDir();
-  switch (err) {
-    case ENOENT:
-    case ENOTDIR:
-      if (!folder.exists()) return "Invalid filename";
-      break;
-    case ENAMETOOLONG:
-    case EINVAL:
-    case EILSEQ:
-      return "Invalid filename";
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case ETXTBSY:
-      return "File access denied";
-    case EMFILE:
-    case ENFILE:
-      return "Too many open files";
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return "Disk full";
-    default:
-      break;
-  }
-  return "I/O error " + std::to_string(err);
-}
 
 namespace {
 
@@ -53,6 +23,12 @@ int RefusalError(const QString& path, int err) {
   return err != 0 ? err : EIO;
 }
 
+// The message for a failed write. A file grown past the size the system allows
+// is a full disk as far as the user can tell.
+std::string WriteErrorMessage(int err, const QString& path) {
+  return tiling::FileErrorMessage(err == EFBIG ? ENOSPC : err, path.toStdString());
+}
+
 }  // namespace
 
 void WriteFileReplacing(const QString& path, std::string_view bytes) {
@@ -62,19 +38,19 @@ void WriteFileReplacing(const QString& path, std::string_view bytes) {
   errno = 0;
   if (!file.open(QIODevice::WriteOnly)) {
     const int err = errno;
-    throw tiling::Error(FileErrorMessage(RefusalError(path, err), path));
+    throw tiling::Error(WriteErrorMessage(RefusalError(path, err), path));
   }
   errno = 0;
   const auto size = static_cast<qint64>(bytes.size());
   if (file.write(bytes.data(), size) != size) {
     const int err = errno;
     file.cancelWriting();  // the temporary file goes, the old file stays
-    throw tiling::Error(FileErrorMessage(err != 0 ? err : EIO, path));
+    throw tiling::Error(WriteErrorMessage(err != 0 ? err : EIO, path));
   }
   errno = 0;
   if (!file.commit()) {  // never close(): commit() is the only way to finish
     const int err = errno;
-    throw tiling::Error(FileErrorMessage(err != 0 ? err : EIO, path));
+    throw tiling::Error(WriteErrorMessage(err != 0 ? err : EIO, path));
   }
 }
 

@@ -12,14 +12,10 @@ class QWidget;
 
 namespace tilearea {
 
-// The message for a failed file operation on `path` with the system error `err`:
-// "Invalid filename" when the folder is missing or the name is not valid, "File
-// access denied", "Too many open files", "Disk full", else "I/O error <err>".
-std::string FileErrorMessage(int err, const QString& path);
-
 // Writes `bytes` to a temporary file beside `path` and only when every byte is
 // written puts it in place of `path`. On failure `path` is left as it was and
-// tiling::Error is thrown with the message of FileErrorMessage.
+// tiling::Error is thrown with the message of tiling::FileErrorMessage ("Invalid
+// filename" for a missing folder, "File access denied" for a folder, "Disk full"...).
 void WriteFileReplacing(const QString& path, std::string_view bytes);
 
 // Asks the user for file names. The program uses TQtFileDialogs; tests answer with

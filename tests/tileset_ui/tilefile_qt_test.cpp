@@ -11,7 +11,6 @@
 #include "errors.h"
 #include "tilefile_qt.h"
 
-using tilearea::FileErrorMessage;
 using tilearea::WriteFileReplacing;
 
 namespace {
@@ -101,25 +100,6 @@ TEST_F(WriteFileTest, AWriteThatFailsPartWayLeavesTheOldFileAsItWas) {
   EXPECT_EQ(message, "Disk full");
   EXPECT_EQ(ReadAll(path), old);
   EXPECT_EQ(Entries(), QStringList{"a.til"});
-}
-
-TEST(FileErrorMessageTest, SystemErrorsMapToTheProgramsMessages) {
-  const QString here = QDir::tempPath() + "/x.til";
-  struct Case {
-    int err;
-    QString path;
-    const char* message;
-  } cases[] = {
-      {ENOENT, "/no/such/folder/x.til", "Invalid filename"},
-      {ENOENT, here, "I/O error 2"},
-      {ENAMETOOLONG, here, "Invalid filename"},
-      {EACCES, here, "File access denied"},
-      {EISDIR, here, "File access denied"},
-      {EMFILE, here, "Too many open files"},
-      {ENOSPC, here, "Disk full"},
-      {EIO, here, "I/O error 5"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(FileErrorMessage(c.err, c.path), c.message) << c.err;
 }
 
 }  // namespace
