@@ -10,13 +10,13 @@
 #include <cstdint>
 #include <functional>
 
+#include "intedit.h"
+
 class QColorDialog;
 class QLabel;
 class QPushButton;
 
 namespace tilearea {
-
-class TIntEdit;
 
 // A filled rectangle with a thin black outline: the tile preview.
 class TShape : public QWidget {
