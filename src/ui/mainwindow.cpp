@@ -1,0 +1,694 @@
+#include "mainwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QTime>
+#include <QTimer>
+#include <algorithm>
+#include <limits>
+
+#include "canvas.h"
+#include "convert.h"
+#include "errors.h"
+#include "maxrunform.h"
+#include "pattern_paint.h"
+#include "reference_engine.h"
+
+#ifndef TILEAREA_HOME_PAGE
+#define TILEAREA_HOME_PAGE ""
+#endif
+#ifndef TILEAREA_GUIDE_RELPATH
+#define TILEAREA_GUIDE_RELPATH "../share/doc/tilearea"
+#endif
+
+namespace tilearea {
+
+std::unique_ptr<tiling::FillEngine> MakeEngine(tiling::TileTable& table) { return tiling::MakeReferenceEngine(table); }
+
+namespace {
+
+constexpr const char* kAlreadyHeldMessage = "Current pattern has already been retained";
+constexpr const char* kGuideName = "tilearea-guide.html";
+
+QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+
+// Runs a clean-up when the scope ends, however it ends.
+template <typename F>
+class ScopeExit {
+ public:
+  explicit ScopeExit(F f) : f_(std::move(f)) {}
+  ~ScopeExit() { f_(); }
+  ScopeExit(const ScopeExit&) = delete;
+  ScopeExit& operator=(const ScopeExit&) = delete;
+
+ private:
+  F f_;
+};
+
+QFont FormFont() {
+  QFont f(QStringLiteral("MS Sans Serif"));
+  f.setPixelSize(11);
+  return f;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The search's surroundings in the window.
+//
+// A dead end lets pending window events run, but processEvents() is only worth its
+// cost every few milliseconds: a search that reaches many dead ends a second would
+// otherwise spend most of its time there. The clock itself is read at every dead
+// end (by the engine, through Now()), so the run-time limit is exact. Repaints of
+// the incomplete fill are throttled the same way; the last one at the end of the
+// search is never skipped.
+class TForm1::WindowSearchHost final : public tiling::SearchHost {
+ public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr std::chrono::milliseconds kEventInterval{5};
+  static constexpr std::chrono::milliseconds kRepaintInterval{15};
+
+  explicit WindowSearchHost(TForm1& form) : form_(form) {}
+
+  tiling::DefaultRandom random;
+
+  tiling::RandomSource& Rng() override { return random; }
+  double Now() override { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); }
+  void ProcessMessages() override {
+    if (Clock::now() - lastEvents_ < kEventInterval) return;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    lastEvents_ = Clock::now();
+  }
+  void ClearStopRequest() override { form_.Tag = 0; }
+  bool StopRequested() override { return form_.Tag == 1; }
+  void SearchStarted() override {
+    form_.StopBtn->setEnabled(true);
+    lastEvents_ = Clock::now();
+    lastRepaint_ = Clock::time_point{};
+  }
+  void Repaint() override {
+    const auto now = Clock::now();
+    if (now - lastRepaint_ < kRepaintInterval) return;
+    lastRepaint_ = now;
+    form_.Surface->repaint();
+  }
+  void ShowMessage(const std::string& text) override { form_.ShowMessage(Latin1(text)); }
+
+ private:
+  TForm1& form_;
+  Clock::time_point lastEvents_{};
+  Clock::time_point lastRepaint_{};
+};
+
+// ---------------------------------------------------------------------------
+
+TFormSurface::TFormSurface(QWidget* parent) : QWidget(parent) {
+  setAutoFillBackground(true);
+  setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void TFormSurface::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (onPaint) onPaint(painter);
+}
+
+void TFormSurface::resizeEvent(QResizeEvent*) {
+  if (onResize) onResize();
+}
+
+void TStaticText::mouseReleaseEvent(QMouseEvent* event) {
+  QLabel::mouseReleaseEvent(event);
+  emit clicked();
+}
+
+// ---------------------------------------------------------------------------
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("Tile an area"));
+  setFont(FormFont());
+
+  showMessage = [this](const QString& text) {
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(QMessageBox::NoIcon, windowTitle(), shown, QMessageBox::Ok, this);
+    box.exec();
+  };
+  runFileDialog = [this](TFileDialog& d) {
+    QFileDialog dialog(this);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (!d.InitialDir.isEmpty()) dialog.setDirectory(d.InitialDir);
+    if (!d.Filter.isEmpty()) dialog.setNameFilter(d.Filter);
+    if (d.kind == TFileDialog::Save) {
+      dialog.setAcceptMode(QFileDialog::AcceptSave);
+      dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    } else {
+      dialog.setFileMode(QFileDialog::AnyFile);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    d.FileName = dialog.selectedFiles().first();
+    return true;
+  };
+  execDialog = [](QDialog& dialog) { return dialog.exec(); };
+  openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+
+  OpenDialog1.kind = TFileDialog::Open;
+  OpenDialog1.Filter = QStringLiteral("Tile File (*.til)");
+  SaveDialog1.kind = TFileDialog::Save;
+
+  BuildControls();
+  BuildMenu();
+  engine_ = MakeEngine(*this);
+  host_ = std::make_unique<WindowSearchHost>(*this);
+  FormCreate();
+  // The designed client area, plus the menu bar above it.
+  resize(kDesignClientWidth, kDesignClientHeight + MainMenu1->sizeHint().height());
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildControls() {
+  Surface = new TFormSurface(this);
+  Surface->setObjectName(QStringLiteral("Surface"));
+  Surface->resize(kDesignClientWidth, kDesignClientHeight);
+  setCentralWidget(Surface);
+  QWidget* s = Surface;
+
+  auto place = [this](QWidget* w, const char* name, QRect r, Qt::Edges edges) {
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(r);
+    if (w->parentWidget() == Surface) anchors_.push_back(Anchor{w, r, edges});
+  };
+  const Qt::Edges topLeft = Qt::TopEdge | Qt::LeftEdge;
+  const Qt::Edges all = Qt::TopEdge | Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge;
+
+  GroupBox2 = new QGroupBox(QStringLiteral("Tiles"), s);
+  place(GroupBox2, "GroupBox2", {5, 0, 284, 171}, topLeft);
+  Tilegrid = new TTileGrid(GroupBox2);
+  place(Tilegrid, "Tilegrid", {8, 16, 265, 113}, all);
+  AddBtn = new QPushButton(QStringLiteral("Add"), GroupBox2);
+  place(AddBtn, "AddBtn", {5, 145, 76, 18}, all);
+  RemoveBtn = new QPushButton(QStringLiteral("Remove"), GroupBox2);
+  place(RemoveBtn, "RemoveBtn", {103, 145, 76, 18}, all);
+  ChangeBtn = new QPushButton(QStringLiteral("Change"), GroupBox2);
+  place(ChangeBtn, "ChangeBtn", {200, 145, 76, 18}, all);
+
+  GetNextBtn = new QPushButton(QStringLiteral("Find pattern"), s);
+  place(GetNextBtn, "GetNextBtn", {20, 219, 125, 26}, topLeft);
+  StopBtn = new QPushButton(QStringLiteral("Stop"), s);
+  place(StopBtn, "StopBtn", {180, 220, 109, 26}, topLeft);
+  StopBtn->setEnabled(false);
+  SaveBtn = new QPushButton(QStringLiteral("Hold this pattern"), s);
+  place(SaveBtn, "SaveBtn", {20, 259, 269, 26}, topLeft);
+  ReduceBox = new QCheckBox(QStringLiteral("Reduce supply tile counts when patterns are held"), s);
+  place(ReduceBox, "ReduceBox", {16, 296, 273, 17}, topLeft);
+  SaveFigList = new QListWidget(s);
+  place(SaveFigList, "SaveFigList", {22, 324, 236, 201}, Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge);
+  SaveFigList->setToolTip(QStringLiteral("Click to display, Del to remove"));
+  SaveFigList->setSelectionMode(QAbstractItemView::SingleSelection);
+  SaveFigList->setUniformItemSizes(true);
+  SaveFigList->installEventFilter(this);
+
+  Panel1 = new QLabel(QStringLiteral("Click \"Find Pattern\" button"), s);
+  place(Panel1, "Panel1", {305, 7, 433, 442}, all);
+  Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  Panel1->setAlignment(Qt::AlignCenter);
+  HLabel = new QLabel(QStringLiteral("Height"), s);
+  place(HLabel, "HLabel", {751, 28, 31, 13}, Qt::TopEdge | Qt::RightEdge);
+  Edit1 = new QLineEdit(QStringLiteral("1"), s);
+  place(Edit1, "Edit1", {744, 56, 33, 21}, Qt::TopEdge | Qt::RightEdge);
+  AreaHUD = new TUpDown(s);
+  place(AreaHUD, "AreaHUD", {776, 55, 18, 26}, Qt::TopEdge | Qt::RightEdge);
+  AreaHUD->SetPosition(1);
+
+  SizeBox = new QCheckBox(QStringLiteral("Show  tile Ids "), s);
+  place(SizeBox, "SizeBox", {272, 456, 97, 17}, Qt::LeftEdge | Qt::BottomEdge);
+  TickBox = new QCheckBox(QStringLiteral("Show tick marks"), s);
+  place(TickBox, "TickBox", {272, 476, 97, 17}, Qt::LeftEdge | Qt::BottomEdge);
+  ColorBox = new QCheckBox(QStringLiteral("Show colors"), s);
+  place(ColorBox, "ColorBox", {272, 496, 97, 17}, Qt::LeftEdge | Qt::BottomEdge);
+  ColorBox->setChecked(true);
+
+  auto* panel2 = new QFrame(s);
+  panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  Panel2 = panel2;
+  place(Panel2, "Panel2", {424, 464, 121, 41}, topLeft);
+  Label1 = new QLabel(QStringLiteral("Width"), Panel2);
+  place(Label1, "Label1", {13, 12, 28, 13}, topLeft);
+  Edit2 = new QLineEdit(QStringLiteral("1"), Panel2);
+  place(Edit2, "Edit2", {48, 8, 29, 21}, topLeft);
+  AreaWUD = new TUpDown(Panel2);
+  place(AreaWUD, "AreaWUD", {81, 5, 18, 26}, topLeft);
+  AreaWUD->SetPosition(1);
+
+  StaticText1 = new TStaticText(QStringLiteral("Tile an area  \u2014  home page and user guide"), s);
+  place(StaticText1, "StaticText1", {0, kDesignClientHeight - 24, kDesignClientWidth, 24},
+        Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
+  StaticText1->setAlignment(Qt::AlignCenter);
+  QFont credit(QStringLiteral("MS Sans Serif"));
+  credit.setPixelSize(16);
+  credit.setBold(true);
+  credit.setUnderline(true);
+  StaticText1->setFont(credit);
+  QPalette pal = StaticText1->palette();
+  pal.setColor(QPalette::WindowText, Qt::blue);
+  StaticText1->setPalette(pal);
+  StaticText1->setCursor(Qt::PointingHandCursor);
+
+  Surface->onPaint = [this](QPainter& p) { FormPaint(p); };
+  Surface->onResize = [this] {
+    LayoutAnchors();
+    try {
+      FormResize();
+    } catch (const std::exception& e) {
+      // A resize comes in bursts: show its failure once, after the event.
+      ReportLater(QString::fromLatin1(e.what()));
+    }
+  };
+
+  auto wire = [this](QPushButton* b, void (TForm1::*handler)()) {
+    connect(b, &QPushButton::clicked, this, [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
+  };
+  wire(AddBtn, &TForm1::AddBtnClick);
+  wire(RemoveBtn, &TForm1::RemoveBtnClick);
+  wire(ChangeBtn, &TForm1::ChangeBtnClick);
+  wire(GetNextBtn, &TForm1::GetNextBtnClick);
+  wire(StopBtn, &TForm1::StopBtnClick);
+  wire(SaveBtn, &TForm1::SaveBtnClick);
+  for (QCheckBox* box : {SizeBox, TickBox, ColorBox})
+    connect(box, &QCheckBox::clicked, this, [this] { Guard([this] { CheckBoxClick(); }); });
+  connect(Tilegrid, &TTileGrid::cellSelected, this, [this](int col, int row) {
+    Guard([this, col, row] {
+      bool canSelect = true;
+      TilegridSelectCell(col, row, canSelect);
+    });
+  });
+  // The list's click: every change of selection, by mouse or keyboard, and a click
+  // on the item already selected.
+  connect(SaveFigList, &QListWidget::currentRowChanged, this, [this](int) {
+    if (!selfSelecting_) Guard([this] { SaveFigListClick(); });
+  });
+  connect(SaveFigList, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem*) { Guard([this] { SaveFigListClick(); }); });
+  connect(StaticText1, &TStaticText::clicked, this, [this] { Guard([this] { StaticText1Click(); }); });
+}
+
+void TForm1::BuildMenu() {
+  MainMenu1 = menuBar();
+  MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+  auto item = [this](QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)()) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QString::fromLatin1(name));
+    if (handler)
+      connect(a, &QAction::triggered, this, [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
+    return a;
+  };
+  File1 = MainMenu1->addMenu(QStringLiteral("File"));
+  File1->setObjectName(QStringLiteral("File1"));
+  OpenTileSet1 = item(File1, "OpenTileSet1", QStringLiteral("Open Tile Set"), &TForm1::OpenTileSet1Click);
+  Save1 = item(File1, "Save1", QStringLiteral("Save "), &TForm1::Save1Click);
+  SaveAs1 = item(File1, "SaveAs1", QStringLiteral("Save As..."), &TForm1::SaveAs1Click);
+  PrintPreview1 = item(File1, "PrintPreview1", QStringLiteral("Print Preview"), &TForm1::PrintPreview1Click);
+  PrintSavedPages1 =
+      item(File1, "PrintSavedPages1", QStringLiteral("Print Saved Page(s)..."), &TForm1::PrintSavedPages1Click);
+  N2 = File1->addSeparator();
+  N2->setObjectName(QStringLiteral("N2"));
+  N1 = item(File1, "N1", QStringLiteral("Exit"), &TForm1::N1Click);
+  Oprtions1 = MainMenu1->addMenu(QStringLiteral("Options"));
+  Oprtions1->setObjectName(QStringLiteral("Oprtions1"));
+  SetMaxRunTime1 = item(Oprtions1, "SetMaxRunTime1", QStringLiteral("Set Max Run Time..."), &TForm1::SetMaxRunTime1Click);
+  PrintOptions1 = item(Oprtions1, "PrintOptions1", QStringLiteral("Print Page Layout..."), &TForm1::PrintOptions1Click);
+}
+
+void TForm1::CreateDialogs() {
+  CreateTileForm();
+  MaxRunForm = new TMaxRunForm(this);
+  MaxRunForm->hide();
+  CreatePrintForms();
+}
+
+void TForm1::FormCreate() {
+  AreaHeightEdit = new TIntEdit(this, Edit1);
+  AreaHUD->Associate(AreaHeightEdit);
+  AreaWidthEdit = new TIntEdit(this, Edit2);
+  AreaWUD->Associate(AreaWidthEdit);
+  for (auto& a : anchors_)
+    if (a.widget == Edit1) anchors_.push_back(Anchor{AreaHeightEdit, a.design, a.edges});
+  for (TIntEdit* e : {AreaHeightEdit, AreaWidthEdit})
+    connect(e, &QLineEdit::textChanged, this, [this] { ++areaRevision_; });
+  setTabOrder(AreaHeightEdit, AreaWidthEdit);
+  host_->random.Seed(static_cast<uint64_t>(QTime::currentTime().msecsSinceStartOfDay()));
+}
+
+void TForm1::LayoutAnchors() {
+  const int dw = Surface->width() - kDesignClientWidth;
+  const int dh = Surface->height() - kDesignClientHeight;
+  for (const Anchor& a : anchors_) {
+    QRect r = a.design;
+    const bool left = a.edges & Qt::LeftEdge, right = a.edges & Qt::RightEdge;
+    const bool top = a.edges & Qt::TopEdge, bottom = a.edges & Qt::BottomEdge;
+    if (left && right)
+      r.setWidth(std::max(0, r.width() + dw));
+    else if (right)
+      r.moveLeft(r.left() + dw);
+    if (top && bottom)
+      r.setHeight(std::max(0, r.height() + dh));
+    else if (bottom)
+      r.moveTop(r.top() + dh);
+    // Panel1 and Panel2 are placed by FormResize; their anchors give only the start.
+    if (a.widget == Panel1 || a.widget == Panel2) continue;
+    a.widget->setGeometry(r);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Seams and the common error handling.
+
+void TForm1::ShowMessage(const QString& text) { showMessage(text); }
+
+void TForm1::Guard(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    ShowMessage(QString::fromLatin1(e.what()));
+  } catch (...) {
+    ShowMessage(QStringLiteral("Unknown error"));
+  }
+}
+
+void TForm1::ReportLater(const QString& text) {
+  if (text == lastDeferredError_) return;  // shown already, or about to be
+  lastDeferredError_ = text;
+  QTimer::singleShot(0, this, [this, text] { ShowMessage(text); });
+}
+
+QUrl TForm1::HomePageUrl() {
+  const QString page = QStringLiteral(TILEAREA_HOME_PAGE);
+  if (!page.isEmpty()) return QUrl::fromUserInput(page);
+  const QString dir = QCoreApplication::applicationDirPath();
+  const QString beside = QDir(dir).filePath(QString::fromLatin1(kGuideName));
+  const QString installed =
+      QDir::cleanPath(QDir(dir).filePath(QStringLiteral(TILEAREA_GUIDE_RELPATH "/") + QString::fromLatin1(kGuideName)));
+  return QUrl::fromLocalFile(QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed);
+}
+
+// ---------------------------------------------------------------------------
+// Window events.
+
+bool TForm1::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate && !startupDone_ && !startupQueued_) {
+    startupQueued_ = true;
+    QTimer::singleShot(0, this, [this] { FormActivate(); });
+  }
+  return QMainWindow::event(e);
+}
+
+void TForm1::showEvent(QShowEvent* e) {
+  QMainWindow::showEvent(e);
+  // Without a window manager the window may never become active; the start-up
+  // steps then run once the window is shown.
+  if (!startupDone_ && !startupQueued_) {
+    startupQueued_ = true;
+    QTimer::singleShot(0, this, [this] { FormActivate(); });
+  }
+}
+
+void TForm1::closeEvent(QCloseEvent* e) {
+  if (searching_ > 0) {
+    // The search runs inside a handler further down the stack: ask it to stop and
+    // close again once it has returned.
+    closeRequested_ = true;
+    Tag = 1;
+    e->ignore();
+    return;
+  }
+  e->accept();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == SaveFigList && e->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() == Qt::Key_Delete) {
+      Guard([this, k] { SaveFigListKeyDown(k->key(), k->modifiers()); });
+      return true;
+    }
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+      Guard([this] { SaveFigListKeyPress(QChar(13)); });
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, e);
+}
+
+void TForm1::FormActivate() {
+  if (startupDone_) return;  // once per run of the program, whatever activations come
+  startupDone_ = true;
+  Guard([this] { StartupSteps(); });
+}
+
+void TForm1::StartupSteps() {
+  MaxRunSecs = 30;
+  if (MaxRunForm) {
+    MaxRunForm->UpDown2->SetPosition(30);
+    MaxRunForm->UpDown1->SetPosition(0);
+  }
+  engine_->SetPattern(tiling::TSavedfig{});
+  PatternsPerPage = LayoutPatternsPerPage();
+  const QString dir = QCoreApplication::applicationDirPath();
+  OpenDialog1.InitialDir = dir;
+  const QString sample = QDir(dir).filePath(QStringLiteral("sample.til"));
+  // The header row is written even when the sample fails to load.
+  std::exception_ptr failure;
+  if (QFileInfo::exists(sample)) {
+    try {
+      Loadtiles(sample);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
+  const char* headers[] = {"Id", "Height", "Width", "Count", "Color"};
+  for (int c = 0; c < tiling::kTileColumns; ++c) Tilegrid->SetCell(c, 0, headers[c]);
+  if (failure) std::rethrow_exception(failure);
+}
+
+void TForm1::FormPaint(QPainter& painter) {
+  try {
+    TCanvas canvas(painter, Surface->rect());
+    PatternView view;
+    view.pattern = &Pattern();
+    view.frame = ViewFrame;
+    view.options = Options();
+    view.ticks = TickBox->isChecked();
+    view.areaHeight = AreaHeight();
+    view.areaWidth = AreaWidth();
+    view.unitSize = UnitSize();
+    PaintPattern(canvas, view);
+    lastDeferredError_.clear();
+  } catch (const std::exception& e) {
+    // No message box inside a paint: it would paint the window again, and fail again.
+    ReportLater(QString::fromLatin1(e.what()));
+  }
+}
+
+void TForm1::FormResize() {
+  Panel1->resize(std::max(0, AreaHeightEdit->x() - Panel1->x() - 10), std::max(0, SizeBox->y() - Panel1->y() - 10));
+  Panel2->move((Panel1->width() - Panel2->width()) / 2 + Panel1->x(), Panel1->y() + Panel1->height() + 10);
+  RescaleView();
+}
+
+void TForm1::RescaleView() {
+  // Before a tile set is there (at start, or with every row removed) there is no unit
+  // and so no scale to work out; the drawing keeps its scale.
+  if (RowCount() <= 1) return;
+  ComputeAndStoreUnitSize();
+  tiling::ApplyViewScale(ViewFrame, AreaHeight(), AreaWidth(), UnitSize(), Panel1->width(), Panel1->height());
+  Surface->repaint();
+}
+
+void TForm1::CheckBoxClick() { Surface->repaint(); }
+
+DrawOptions TForm1::Options() const { return DrawOptions{ColorBox->isChecked(), SizeBox->isChecked()}; }
+
+int32_t TForm1::ComputeAndStoreUnitSize() {
+  SetUnitSize(engine_->ComputeUnitSize());
+  return UnitSize();
+}
+
+void TForm1::SetHeightStep(int32_t unit) {
+  AreaHUD->SetMin(unit);
+  AreaHUD->SetIncrement(unit);
+}
+
+void TForm1::SetWidthStep(int32_t unit) {
+  AreaWUD->SetMin(unit);
+  AreaWUD->SetIncrement(unit);
+}
+
+// ---------------------------------------------------------------------------
+// The search.
+
+void TForm1::GetNextBtnClick() { RunSearchCommand(); }
+
+void TForm1::RunSearchCommand() {
+  if (searching_ > 0) {
+    // A search is running further down the stack: stop it, and let it start the new
+    // one once it has returned.
+    restartPending_ = true;
+    Tag = 1;
+    return;
+  }
+  do {
+    restartPending_ = false;
+    try {
+      RunOneSearch();
+    } catch (...) {
+      // A search stopped for a new one may fail on the table the new command put in
+      // place; the new search reports what is wrong with it.
+      if (!restartPending_ || closeRequested_) throw;
+    }
+  } while (restartPending_ && !closeRequested_);
+}
+
+void TForm1::RunOneSearch() {
+  PatternHeld = false;
+  Panel1->hide();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  bool cursorSet = true;
+  ++searching_;
+  bool finished = false;
+  // However the search ends, by an error too, the window is left idle: default
+  // cursor, "Stop" disabled, "Hold this pattern" enabled.
+  ScopeExit end([&] {
+    if (cursorSet) QApplication::restoreOverrideCursor();
+    --searching_;
+    if (!finished) {
+      StopBtn->setEnabled(false);
+      SaveBtn->setEnabled(true);
+      Surface->update();
+    }
+    if (searching_ == 0 && closeRequested_) QTimer::singleShot(0, this, [this] { close(); });
+  });
+  ViewFrame.Left = Panel1->x();
+  ViewFrame.Top = Panel1->y();
+  tiling::FindPattern(*engine_, *host_, MaxRunSecs, ViewFrame, Panel1->width(), Panel1->height());
+  // The engine has recorded the area in the pattern.
+  QApplication::restoreOverrideCursor();
+  cursorSet = false;
+  Surface->repaint();
+  StopBtn->setEnabled(false);
+  SaveBtn->setEnabled(true);
+  finished = true;
+}
+
+void TForm1::StopBtnClick() { Tag = 1; }
+
+// ---------------------------------------------------------------------------
+// Held patterns.
+
+int TForm1::HeldPatternCount() const { return SaveFigList->count(); }
+
+const tiling::TSavedfig& TForm1::HeldPattern(int index) const {
+  if (index < 0 || index >= SaveFigList->count()) tiling::ThrowRangeError();
+  return static_cast<const THeldItem*>(SaveFigList->item(index))->Pattern;
+}
+
+void TForm1::ClearHeldPatterns() {
+  selfSelecting_ = true;
+  SaveFigList->clear();
+  selfSelecting_ = false;
+}
+
+void TForm1::SaveBtnClick() {
+  if (PatternHeld) {
+    ShowMessage(QString::fromLatin1(kAlreadyHeldMessage));
+    return;
+  }
+  if (HeldCount == std::numeric_limits<int32_t>::max()) tiling::ThrowRangeError();
+  ++HeldCount;
+  SaveFigList->addItem(new THeldItem(QStringLiteral("#") + QString::number(HeldCount), Pattern()));
+  // The window goes on showing its own copy of the pattern just held.
+  ComputeAndStoreUnitSize();
+  if (ReduceBox->isChecked()) {
+    for (const tiling::TPlacedTile& p : Pattern().Placements) {
+      int found = 0;
+      for (int r = 1; r < RowCount() && found == 0; ++r)
+        if (Cell(tiling::kColId, r) == p.Id) found = r;
+      if (found == 0) {
+        ShowMessage(QStringLiteral("System error: Tile with ID ") + Latin1(p.Id) + QStringLiteral(" not found "));
+        continue;
+      }
+      const int64_t count = int64_t{tiling::StrToInt(Cell(tiling::kColCount, found))} - 1;
+      if (count < std::numeric_limits<int32_t>::min()) tiling::ThrowRangeError();
+      Tilegrid->SetCell(tiling::kColCount, found, std::to_string(count));
+    }
+  }
+  PatternHeld = true;
+}
+
+void TForm1::ShowHeld(int row) {
+  if (row < 0 || row >= SaveFigList->count()) return;
+  const tiling::TSavedfig& held = HeldPattern(row);
+  engine_->SetPattern(held);
+  SetAreaHeight(held.AreaH);
+  SetAreaWidth(held.AreaW);
+  tiling::ApplyViewScale(ViewFrame, AreaHeight(), AreaWidth(), UnitSize(), Panel1->width(), Panel1->height());
+  Surface->repaint();
+}
+
+namespace {
+int SelectedRow(const QListWidget* list) {
+  const QListWidgetItem* item = list->currentItem();
+  return item && item->isSelected() ? list->row(item) : -1;
+}
+}  // namespace
+
+void TForm1::SaveFigListClick() { ShowHeld(SelectedRow(SaveFigList)); }
+
+void TForm1::SaveFigListKeyPress(QChar key) {
+  if (key.unicode() == 13) SaveFigListClick();
+}
+
+void TForm1::SaveFigListKeyDown(int key, Qt::KeyboardModifiers) {
+  if (key != Qt::Key_Delete) return;
+  const int p = SelectedRow(SaveFigList);
+  if (SaveFigList->count() == 0 || p < 0) return;
+  selfSelecting_ = true;
+  ScopeExit done([this] { selfSelecting_ = false; });
+  delete SaveFigList->takeItem(p);
+  const int n = SaveFigList->count();
+  if (n == 0) {
+    SaveFigList->setCurrentRow(-1);
+    return;  // nothing selected: the window keeps the current pattern
+  }
+  SaveFigList->setCurrentRow(std::min(p, n - 1), QItemSelectionModel::ClearAndSelect);
+  selfSelecting_ = false;
+  SaveFigListClick();
+}
+
+// ---------------------------------------------------------------------------
+// Options and the credit line.
+
+void TForm1::SetMaxRunTime1Click() {
+  MaxRunForm->UpDown1->SetPosition(MaxRunSecs / 60);
+  MaxRunForm->UpDown2->SetPosition(MaxRunSecs % 60);
+  ExecDialog(*MaxRunForm);  // however it was closed
+  const int64_t secs = MaxRunForm->MinutesEdit->Value() * 60 + MaxRunForm->SecondsEdit->Value();
+  if (secs < std::numeric_limits<int32_t>::min() || secs > std::numeric_limits<int32_t>::max())
+    tiling::ThrowRangeError();
+  MaxRunSecs = static_cast<int32_t>(secs);
+}
+
+void TForm1::StaticText1Click() { openUrl(HomePageUrl()); }
+
+void TForm1::N1Click() { close(); }
+
+}  // namespace tilearea

@@ -1,0 +1,291 @@
+// TForm1: the main window. It owns the tile table, the fill engine with the current
+// pattern, the view frame, the held patterns and the settings, lays out its
+// controls, drives the search from "Find pattern" and draws the pattern.
+//
+// Every event handler catches what it raises: no exception crosses Qt's event loop.
+// A failure shows its message through showMessage and the handler stops there,
+// leaving the state as far as it got.
+//
+// The tile table commands (mainwindow_tiles.cpp) and the print commands
+// (mainwindow_print.cpp) are written apart from the rest of the window.
+#pragma once
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QString>
+#include <QUrl>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drawing.h"
+#include "fill_engine.h"
+#include "intedit.h"
+#include "model.h"
+#include "search_host.h"
+#include "tilegrid.h"
+#include "tiletable.h"
+#include "updown.h"
+
+class QAction;
+class QMenuBar;
+
+namespace tilearea {
+
+class TMaxRunForm;
+class TTileForm;         // the tile dialog
+class TPrintLayoutForm;  // the page layout dialog
+class TPreviewForm;      // the print preview
+
+// The engine every window of the program uses; switching engines is this one call.
+std::unique_ptr<tiling::FillEngine> MakeEngine(tiling::TileTable& table);
+
+// A file dialog as the window keeps it: its settings and the name last chosen.
+struct TFileDialog {
+  enum Kind { Open, Save };
+  Kind kind = Open;
+  QString Filter;      // Qt's form: "Tile File (*.til)"
+  QString InitialDir;  // empty: the dialog's own choice
+  QString FileName;    // the name chosen by the last Execute that was confirmed
+};
+
+// A held pattern: a list item that owns its pattern.
+class THeldItem : public QListWidgetItem {
+ public:
+  THeldItem(const QString& label, tiling::TSavedfig pattern)
+      : QListWidgetItem(label), Pattern(std::move(pattern)) {}
+  tiling::TSavedfig Pattern;
+};
+
+// The surface the pattern is drawn on: the window's client area, under the controls.
+class TFormSurface : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TFormSurface(QWidget* parent = nullptr);
+  std::function<void(QPainter&)> onPaint;
+  std::function<void()> onResize;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+};
+
+// The credit line: a label that reports a click.
+class TStaticText : public QLabel {
+  Q_OBJECT
+ public:
+  using QLabel::QLabel;
+ signals:
+  void clicked();
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+class TForm1 : public QMainWindow, public tiling::TileTable {
+  Q_OBJECT
+ public:
+  // The client area the layout below is designed for.
+  static constexpr int kDesignClientWidth = 808;
+  static constexpr int kDesignClientHeight = 570;
+
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // ---- Controls (designer names) ----
+  TFormSurface* Surface = nullptr;  // the client area, drawn on by FormPaint
+  QMenuBar* MainMenu1 = nullptr;
+  QMenu* File1 = nullptr;
+  QAction* OpenTileSet1 = nullptr;
+  QAction* Save1 = nullptr;
+  QAction* SaveAs1 = nullptr;
+  QAction* PrintPreview1 = nullptr;
+  QAction* PrintSavedPages1 = nullptr;
+  QAction* N2 = nullptr;
+  QAction* N1 = nullptr;  // "Exit"
+  QMenu* Oprtions1 = nullptr;
+  QAction* SetMaxRunTime1 = nullptr;
+  QAction* PrintOptions1 = nullptr;
+
+  QGroupBox* GroupBox2 = nullptr;
+  TTileGrid* Tilegrid = nullptr;
+  QPushButton* AddBtn = nullptr;
+  QPushButton* RemoveBtn = nullptr;
+  QPushButton* ChangeBtn = nullptr;
+  QPushButton* GetNextBtn = nullptr;
+  QPushButton* StopBtn = nullptr;
+  QPushButton* SaveBtn = nullptr;
+  QCheckBox* ReduceBox = nullptr;
+  QListWidget* SaveFigList = nullptr;
+  QLabel* Panel1 = nullptr;
+  QLabel* HLabel = nullptr;
+  QLineEdit* Edit1 = nullptr;  // placeholder, hidden
+  TUpDown* AreaHUD = nullptr;
+  QCheckBox* SizeBox = nullptr;
+  QCheckBox* TickBox = nullptr;
+  QCheckBox* ColorBox = nullptr;
+  QWidget* Panel2 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLineEdit* Edit2 = nullptr;  // placeholder, hidden
+  TUpDown* AreaWUD = nullptr;
+  TStaticText* StaticText1 = nullptr;
+  TIntEdit* AreaHeightEdit = nullptr;
+  TIntEdit* AreaWidthEdit = nullptr;
+
+  TFileDialog OpenDialog1;
+  TFileDialog SaveDialog1;
+
+  // ---- The other windows, created hidden at start (CreateDialogs) ----
+  TTileForm* TileForm = nullptr;
+  TMaxRunForm* MaxRunForm = nullptr;
+  TPrintLayoutForm* PrintLayoutForm = nullptr;
+  TPreviewForm* PreviewForm = nullptr;
+  // Creates the four dialogs, hidden, in the program's order.
+  void CreateDialogs();
+
+  // ---- State ----
+  int32_t MaxRunSecs = 30;
+  int32_t HeldCount = 0;  // patterns held since the program started; never reset
+  bool PatternHeld = false;
+  int32_t PatternsPerPage = 2;
+  int32_t Tag = 0;  // the stop request: 1 asks a running search to stop
+  tiling::TDrawFrame ViewFrame;
+  QString FileName;  // where Save writes
+
+  tiling::FillEngine& Engine() { return *engine_; }
+  const tiling::TSavedfig& Pattern() const { return engine_->Pattern(); }
+  int32_t UnitSize() const { return engine_->UnitSize(); }
+  void SetUnitSize(int32_t unit) { engine_->SetUnitSize(unit); }
+  // ComputeUnitSize, stored as UnitSize; returns it.
+  int32_t ComputeAndStoreUnitSize();
+  // The "Show colors" and "Show  tile Ids " settings.
+  DrawOptions Options() const;
+
+  // Held patterns, in list order.
+  int HeldPatternCount() const;
+  const tiling::TSavedfig& HeldPattern(int index) const;  // "Range check error" outside
+  void ClearHeldPatterns();  // the numbering goes on
+
+  bool Searching() const { return searching_ > 0; }
+  bool StartupDone() const { return startupDone_; }
+
+  // ---- Seams, replaced by tests ----
+  // A modal message box with an OK button (ShowMessage, and every error's message).
+  std::function<void(const QString& text)> showMessage;
+  // Runs a file dialog; true when the user confirmed a name (then in d.FileName).
+  std::function<bool(TFileDialog& d)> runFileDialog;
+  // Shows a dialog modally and returns its result.
+  std::function<int(QDialog& dialog)> execDialog;
+  // Opens an address with the desktop's handler.
+  std::function<void(const QUrl& url)> openUrl;
+
+  void ShowMessage(const QString& text);
+  bool ExecuteFileDialog(TFileDialog& d) { return runFileDialog(d); }
+  int ExecDialog(QDialog& dialog) { return execDialog(dialog); }
+  // The address the credit line opens: the build's home page, or else the user guide
+  // beside the program or in the installed documentation folder.
+  static QUrl HomePageUrl();
+
+  // Runs f; a failure shows its message (the handlers' common wrapper).
+  void Guard(const std::function<void()>& f);
+
+  // ---- Event handlers ----
+  void FormCreate();
+  void FormActivate();  // the start-up steps, once per run of the program
+  void FormPaint(QPainter& painter);
+  void FormResize();
+  void RescaleView();
+  void CheckBoxClick();
+  void GetNextBtnClick();
+  void StopBtnClick();
+  void SaveBtnClick();
+  void SaveFigListClick();
+  void SaveFigListKeyPress(QChar key);
+  void SaveFigListKeyDown(int key, Qt::KeyboardModifiers shift);
+  void SetMaxRunTime1Click();
+  void StaticText1Click();
+  void N1Click();  // "Exit"
+
+  // "Find pattern": searches never nest. While a search runs, this asks it to stop
+  // and runs a new search once it has returned. File loading uses it too. Errors
+  // are raised to the caller.
+  void RunSearchCommand();
+
+  // ---- Tile table and files (mainwindow_tiles.cpp) ----
+  void Loadtiles(const QString& path);  // raises on failure
+  void WriteTileFile();                 // raises on failure
+  void OpenTileSet1Click();
+  void Save1Click();
+  void SaveAs1Click();
+  void AddBtnClick();
+  void RemoveBtnClick();
+  void ChangeBtnClick();
+  void TilegridSelectCell(int col, int row, bool& canSelect);
+  void CreateTileForm();
+
+  // ---- Printing (mainwindow_print.cpp) ----
+  void PrintOptions1Click();
+  void PrintPreview1Click();
+  void PrintSavedPages1Click();
+  void CreatePrintForms();
+  // Rows x columns of the page layout dialog (start-up steps); raises on failure.
+  int32_t LayoutPatternsPerPage();
+
+  // ---- tiling::TileTable over Tilegrid and the area edits ----
+  int RowCount() const override { return Tilegrid->RowCount(); }
+  std::string Cell(int col, int row) const override { return Tilegrid->Cell(col, row); }
+  int64_t AreaHeight() const override { return AreaHeightEdit->Value(); }
+  int64_t AreaWidth() const override { return AreaWidthEdit->Value(); }
+  void SetAreaHeight(int64_t value) override { AreaHeightEdit->SetValue(value); }
+  void SetAreaWidth(int64_t value) override { AreaWidthEdit->SetValue(value); }
+  void SetHeightStep(int32_t unit) override;
+  void SetWidthStep(int32_t unit) override;
+  uint64_t Revision() const override { return Tilegrid->Revision() + areaRevision_; }
+
+ protected:
+  bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  class WindowSearchHost;
+  struct Anchor {
+    QWidget* widget;
+    QRect design;
+    Qt::Edges edges;
+  };
+
+  void BuildControls();
+  void BuildMenu();
+  void LayoutAnchors();
+  void RunOneSearch();
+  void ShowHeld(int row);
+  void ReportLater(const QString& text);  // queued, once per distinct failure
+  void StartupSteps();
+
+  std::unique_ptr<tiling::FillEngine> engine_;
+  std::unique_ptr<WindowSearchHost> host_;
+  std::vector<Anchor> anchors_;
+  uint64_t areaRevision_ = 0;
+  int searching_ = 0;
+  bool restartPending_ = false;
+  bool closeRequested_ = false;
+  bool startupDone_ = false;
+  bool startupQueued_ = false;
+  bool selfSelecting_ = false;  // the list's selection is being changed by the program
+  QString lastDeferredError_;
+  bool deferredPending_ = false;
+};
+
+}  // namespace tilearea
