@@ -149,8 +149,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     if (!d.InitialDir.isEmpty()) dialog.setDirectory(d.InitialDir);
     if (!d.Filter.isEmpty()) dialog.setNameFilter(d.Filter);
     if (d.kind == TFileDialog::Save) {
-      dialog.setAcceptMode(QFileDialog::AcceptSave);
-      dialog.setOption(QFileDialog::DontConfirmOverwrite);
+      dialog.setAcceptMode(QFileDialog::AcceptSave);  // asks before replacing a file
     } else {
       dialog.setFileMode(QFileDialog::AnyFile);
     }
@@ -323,6 +322,10 @@ void TForm1::BuildMenu() {
   N2 = File1->addSeparator();
   N2->setObjectName(QStringLiteral("N2"));
   N1 = item(File1, "N1", QStringLiteral("Exit"), &TForm1::N1Click);
+  OpenTileSet1->setShortcut(QKeySequence::Open);
+  Save1->setShortcut(QKeySequence::Save);
+  SaveAs1->setShortcut(QKeySequence::SaveAs);
+  N1->setShortcut(QKeySequence::Quit);
   Oprtions1 = MainMenu1->addMenu(QStringLiteral("Options"));
   Oprtions1->setObjectName(QStringLiteral("Oprtions1"));
   SetMaxRunTime1 = item(Oprtions1, "SetMaxRunTime1", QStringLiteral("Set Max Run Time..."), &TForm1::SetMaxRunTime1Click);

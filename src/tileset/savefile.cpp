@@ -1,7 +1,5 @@
-#include "tilefile_qt.h"
+#include "savefile.h"
 
-#include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
@@ -52,44 +50,6 @@ void WriteFileReplacing(const QString& path, std::string_view bytes) {
     const int err = errno;
     throw tiling::Error(WriteErrorMessage(err != 0 ? err : EIO, path));
   }
-}
-
-TQtFileDialogs::TQtFileDialogs() = default;
-TQtFileDialogs::~TQtFileDialogs() {
-  delete open_;
-  delete save_;
-}
-
-std::optional<QString> TQtFileDialogs::OpenFileName(QWidget* parent, const QString& dir, const QString& filter) {
-  if (!open_ || open_->parentWidget() != parent) {
-    delete open_;
-    open_ = new QFileDialog(parent);
-    open_->setOption(QFileDialog::DontUseNativeDialog);
-    open_->setAcceptMode(QFileDialog::AcceptOpen);
-    open_->setFileMode(QFileDialog::AnyFile);  // a typed name need not exist
-    open_->setObjectName(QStringLiteral("OpenDialog1"));
-    openDir_.clear();
-  }
-  open_->setNameFilter(filter);
-  if (dir != openDir_) {
-    open_->setDirectory(dir);
-    openDir_ = dir;
-  }
-  if (open_->exec() != QDialog::Accepted || open_->selectedFiles().isEmpty()) return std::nullopt;
-  return open_->selectedFiles().constFirst();
-}
-
-std::optional<QString> TQtFileDialogs::SaveFileName(QWidget* parent) {
-  if (!save_ || save_->parentWidget() != parent) {
-    delete save_;
-    save_ = new QFileDialog(parent);
-    save_->setOption(QFileDialog::DontUseNativeDialog);
-    save_->setAcceptMode(QFileDialog::AcceptSave);  // asks before replacing a file
-    save_->setFileMode(QFileDialog::AnyFile);
-    save_->setObjectName(QStringLiteral("SaveDialog1"));
-  }
-  if (save_->exec() != QDialog::Accepted || save_->selectedFiles().isEmpty()) return std::nullopt;
-  return save_->selectedFiles().constFirst();
 }
 
 }  // namespace tilearea

@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <csignal>
 #include <string>
 
 #include "errors.h"
-#include "tilefile_qt.h"
+#include "filesize_limit.h"
+#include "savefile.h"
 
 using tilearea::WriteFileReplacing;
 
@@ -67,34 +65,13 @@ TEST_F(WriteFileTest, FailuresGiveTheMessageAndLeaveNothingBehind) {
   EXPECT_TRUE(QDir(Path("sub")).isEmpty());
 }
 
-// A file size limit makes the write fail part-way even for root, which no folder
-// permission would.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*oldHandler_)(int) = nullptr;
-};
-
 TEST_F(WriteFileTest, AWriteThatFailsPartWayLeavesTheOldFileAsItWas) {
   const QString path = Path("a.til");
   const std::string old = "TABLESIZE 1,1\r\nTILE A,1,1,1,008080\r\n";
   WriteRaw(path, old);
   std::string message;
   {
-    FileSizeLimit limit(64);
+    testing_support::FileSizeLimit limit(64);
     message = MessageOf(path, std::string(100000, 'y'));
   }
   EXPECT_EQ(message, "Disk full");
