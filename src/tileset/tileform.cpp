@@ -159,6 +159,9 @@ TTileForm::TTileForm(QWidget* parent) : QDialog(parent) {
   TileOKBtn = new QPushButton(QStringLiteral("OK"), this);
   TileOKBtn->setObjectName(QStringLiteral("TileOKBtn"));
   TileOKBtn->setGeometry(45, 222, 61, 20);
+  // Enter in a field confirms the dialog. Left to itself, Qt would make the first
+  // button after the focused OK, that is Cancel, the one Enter presses.
+  TileOKBtn->setDefault(true);
   TileCancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
   TileCancelBtn->setObjectName(QStringLiteral("TileCancelBtn"));
   TileCancelBtn->setGeometry(123, 222, 61, 20);

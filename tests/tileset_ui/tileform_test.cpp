@@ -161,6 +161,19 @@ TEST_F(TileFormTest, OkAcceptsCancelAndCloseBoxReject) {
   EXPECT_EQ(RunModal(form, [&] { form.close(); }), QDialog::Rejected);
 }
 
+TEST_F(TileFormTest, EnterInAFieldConfirms) {
+  for (QWidget* field : std::initializer_list<QWidget*>{form.IdEdt, form.HeightEdit, form.WidthEdit, form.CountEdit}) {
+    const int result = RunModal(form, [&] {
+      form.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+      field->setFocus();
+      QTest::keyClick(field, Qt::Key_Return);
+    });
+    EXPECT_EQ(result, QDialog::Accepted) << field->objectName().toStdString();
+  }
+  EXPECT_EQ(RunModal(form, [&] { QTest::keyClick(form.CountEdit, Qt::Key_Escape); }), QDialog::Rejected);
+}
+
 TEST_F(TileFormTest, FieldsStayAsTheLastUseLeftThem) {
   RunModal(form, [&] {
     form.IdEdt->selectAll();

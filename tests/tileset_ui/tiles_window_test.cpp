@@ -119,11 +119,30 @@ class TilesWindowTest : public ::testing::Test {
 // A small set that the search covers at once.
 const std::string kGoodFile = "TABLESIZE 4,2\r\nTILE A,1,2,4,0000FF\r\n";
 
-TEST_F(TilesWindowTest, FileMenuHasTheStandardShortcuts) {
-  EXPECT_EQ(form.OpenTileSet1->shortcut(), QKeySequence(QKeySequence::Open));
-  EXPECT_EQ(form.Save1->shortcut(), QKeySequence(QKeySequence::Save));
-  EXPECT_EQ(form.SaveAs1->shortcut(), QKeySequence(QKeySequence::SaveAs));
-  EXPECT_EQ(form.N1->shortcut(), QKeySequence(QKeySequence::Quit));
+TEST_F(TilesWindowTest, FileCommandsHaveTheirKeys) {
+  struct Case {
+    QAction* action;
+    QKeySequence::StandardKey key;
+    QKeySequence common;
+  } cases[] = {
+      {form.OpenTileSet1, QKeySequence::Open, QKeySequence("Ctrl+O")},
+      {form.Save1, QKeySequence::Save, QKeySequence("Ctrl+S")},
+      {form.SaveAs1, QKeySequence::SaveAs, QKeySequence("Ctrl+Shift+S")},
+      {form.N1, QKeySequence::Quit, QKeySequence("Ctrl+Q")},
+  };
+  for (const auto& c : cases) {
+    const QList<QKeySequence> bound = QKeySequence::keyBindings(c.key);
+    EXPECT_EQ(c.action->shortcuts(), bound.isEmpty() ? QList<QKeySequence>{c.common} : bound)
+        << c.action->objectName().toStdString();
+  }
+  // Pressed in the window, the keys run the commands.
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QTest::keySequence(&form, form.OpenTileSet1->shortcut());
+  QTest::keySequence(&form, form.SaveAs1->shortcut());
+  ASSERT_EQ(dialogsRun.size(), 2u);
+  EXPECT_EQ(dialogsRun[0].kind, tilearea::TFileDialog::Open);
+  EXPECT_EQ(dialogsRun[1].kind, tilearea::TFileDialog::Save);
 }
 
 TEST_F(TilesWindowTest, OpenReadsEachLineIntoTheCellsItNames) {
