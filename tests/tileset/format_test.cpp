@@ -1,0 +1,357 @@
+#include "format.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "errors.h"
+
+namespace tiling {
+namespace {
+
+using Row = PlainTileTable::Row;
+
+// Every field NextToken takes off a line until the line is empty, and the same
+// through FieldReader, which must agree call for call, remainder included.
+std::vector<std::string> TokensOf(const std::string& text, int count) {
+  std::string line = text;
+  FieldReader reader(text);
+  std::vector<std::string> tokens;
+  for (int i = 0; i < count; ++i) {
+    std::string token = "junk";
+    NextToken(line, token);
+    EXPECT_EQ(std::string(reader.Next()), token) << "field " << i << " of '" << text << "'";
+    EXPECT_EQ(reader.Rest(), line) << "after field " << i << " of '" << text << "'";
+    tokens.push_back(token);
+  }
+  return tokens;
+}
+
+struct TileLineCase {
+  std::string line;
+  Row cells;
+};
+
+TEST(NextTokenTest, TileLinesGiveTheirCells) {
+  const std::vector<TileLineCase> cases = {
+      {"TILE A,1,2,3,0000FF", {"A", "1", "2", "3", "0000FF"}},
+      {"TILE A 1 2 3 0000FF", {"A", "1", "2", "3", "0000FF"}},
+      {"tile A, 1, 2, 3, 0000FF", {"A", "1", "2", "3", "0000FF"}},
+      {"TILE,A,1,2,3,0000FF,more", {"A", "1", "2", "3", "0000FF"}},
+      {"TILE A ,1,2,3,0000FF", {"A", "", "1", "2", "3"}},
+      {"TILE A B,1,2,3,0000FF", {"A", "B", "1", "2", "3"}},
+      {"TILE A,,2,3", {"A", "", "2", "3", "008080"}},
+      {"TILE A,1,2", {"A", "1", "2", "", "008080"}},
+      {"TILE", {"", "", "", "", "008080"}},
+      {"TILE\tA\t1\t2\t3\tff0000", {"A", "1", "2", "3", "ff0000"}},
+      {"  TILE   A,1,2,3,", {"A", "1", "2", "3", "008080"}},
+  };
+  for (const TileLineCase& c : cases) {
+    // The tokenizer itself: the record name, then the five cells.
+    const std::vector<std::string> tokens = TokensOf(c.line, 7);
+    EXPECT_TRUE(tokens[0] == "TILE" || tokens[0] == "tile") << c.line;
+    // The reader: one row with the cells of the table.
+    const TileFileContent content = ParseTileFile(c.line);
+    ASSERT_EQ(content.rows.size(), 1u) << c.line;
+    EXPECT_EQ(content.rows[0], c.cells) << c.line;
+    EXPECT_FALSE(content.areaWidth.has_value());
+  }
+}
+
+TEST(NextTokenTest, SeparatorsAndTheUsedUpLine) {
+  struct Case {
+    std::string line;
+    std::vector<std::string> tokens;
+  };
+  const std::vector<Case> cases = {
+      {"", {"", ""}},
+      {"   ", {"", ""}},
+      {",", {"", ""}},
+      {",,", {"", "", ""}},
+      {"a", {"a", ""}},
+      {"a,", {"a", ""}},
+      {"a ,b", {"a", "", "b", ""}},
+      {"a , b", {"a", "", "b", ""}},
+      {"a\t\tb", {"a", "b", ""}},
+      {"a,  ,b", {"a", "", "b"}},
+      {"\x80\xff,x", {"\x80\xff", "x", ""}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TokensOf(c.line, static_cast<int>(c.tokens.size())), c.tokens) << "'" << c.line << "'";
+  }
+}
+
+TEST(TileFileReaderTest, RecordNamesAreWholeFirstFieldsWithoutCase) {
+  const TileFileContent content = ParseTileFile(
+      "Tile A,1,1,1,1\r"
+      "TILES B,1,1,1,1\r"
+      "TABLESIZES 9,9\r"
+      "\r"
+      "     \r"
+      "comment TILE C,1,1,1,1\r"
+      "tIlE D,2,2,2,2\r"
+      "TableSize 5,6\r");
+  ASSERT_EQ(content.rows.size(), 2u);
+  EXPECT_EQ(content.rows[0][kColId], "A");
+  EXPECT_EQ(content.rows[1][kColId], "D");
+  EXPECT_EQ(content.areaWidth, 5);
+  EXPECT_EQ(content.areaHeight, 6);
+}
+
+TEST(TileFileReaderTest, LineEndsAtByteLevel) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"CR", "a\rb\rc", {"a", "b", "c"}},
+      {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+      {"bare LF is a character", "a\nb\nc\n", {"a\nb\nc\n"}},
+      {"LF CR", "a\n\rb", {"a\n", "b"}},
+      {"CR CR LF", "a\r\r\nb", {"a", "", "b"}},
+      {"only the LF right after the CR", "a\r\n\nb", {"a", "\nb"}},
+      {"Ctrl-Z ends the file", std::string("a\r\nb\x1A\r\nc\r\n"), {"a", "b"}},
+      {"Ctrl-Z first", std::string("\x1A" "a\r\n"), {}},
+      {"no final line end", "a\r\nlast", {"a", "last"}},
+      {"empty file", "", {}},
+      {"NUL is a character", std::string("a\0b\r", 4), {std::string("a\0b", 3)}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> got;
+    for (std::string_view line : SplitTileFileLines(c.bytes)) got.emplace_back(line);
+    EXPECT_EQ(got, c.lines) << c.what;
+  }
+}
+
+TEST(TileFileReaderTest, LineEndsDecideWhatIsRead) {
+  // Bare LF: one line; TABLESIZE's height field runs into the next line's text.
+  try {
+    ParseTileFile("TABLESIZE 6,4\nTILE A,1,2,3,0000FF\n");
+    FAIL() << "expected a conversion error";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "'4\nTILE' is not a valid integer value");
+  }
+  // A bare-LF file starting with TILE is one tile row made of the first line's fields.
+  TileFileContent one = ParseTileFile("TILE A,1,2,3,0000FF\nTILE B,2,2,1,008080\n");
+  ASSERT_EQ(one.rows.size(), 1u);
+  EXPECT_EQ(one.rows[0][kColColor], "0000FF\nTILE");
+
+  // The last record without a line end still counts; nothing after Ctrl-Z does.
+  TileFileContent last = ParseTileFile("TABLESIZE 6,4\r\nTILE A,1,2,3,0000FF");
+  ASSERT_EQ(last.rows.size(), 1u);
+  EXPECT_EQ(last.areaWidth, 6);
+  TileFileContent cut = ParseTileFile(std::string("TILE A,1,2,3,0000FF\r\n\x1ATILE B,1,1,1,1\r\nTABLESIZE 1,1"));
+  ASSERT_EQ(cut.rows.size(), 1u);
+  EXPECT_FALSE(cut.areaWidth.has_value());
+}
+
+TEST(TileFileReaderTest, TableSizeConversion) {
+  struct Case {
+    std::string line;
+    int32_t width;
+    int32_t height;
+  };
+  const std::vector<Case> cases = {
+      {"TABLESIZE 6,4", 6, 4},
+      {"TABLESIZE -6,+4", -6, 4},
+      {"TABLESIZE $10,x1f", 16, 31},
+      {"TABLESIZE 0x10 0XfF", 16, 255},
+      {"TABLESIZE -$10,X0", -16, 0},
+      {"TABLESIZE 2147483647,-2147483648", 2147483647, -2147483647 - 1},
+      {"TABLESIZE $FFFFFFFF,1", -1, 1},
+      {"TABLESIZE 6,4,extra,fields", 6, 4},
+      {"TABLESIZE\t 7\t8", 7, 8},
+  };
+  for (const Case& c : cases) {
+    const TileFileContent content = ParseTileFile(c.line);
+    EXPECT_EQ(content.areaWidth, c.width) << c.line;
+    EXPECT_EQ(content.areaHeight, c.height) << c.line;
+  }
+
+  struct Bad {
+    std::string line;
+    std::string message;
+  };
+  const std::vector<Bad> bad = {
+      {"TABLESIZE", "'' is not a valid integer value"},
+      {"TABLESIZE 6", "'' is not a valid integer value"},
+      {"TABLESIZE 6,,4", "'' is not a valid integer value"},
+      {"TABLESIZE 6 ,4", "'' is not a valid integer value"},  // blank before the comma
+      {"TABLESIZE six,4", "'six' is not a valid integer value"},
+      {"TABLESIZE 6,4cm", "'4cm' is not a valid integer value"},
+      {"TABLESIZE 2147483648,1", "'2147483648' is not a valid integer value"},
+      {"TABLESIZE $100000000,1", "'$100000000' is not a valid integer value"},
+      {"TABLESIZE 0x,1", "'0x' is not a valid integer value"},
+  };
+  for (const Bad& b : bad) {
+    try {
+      ParseTileFile("TILE A,1,1,1,1\r\n" + b.line + "\r\n");
+      ADD_FAILURE() << "no error for " << b.line;
+    } catch (const Error& e) {
+      EXPECT_EQ(e.what(), b.message) << b.line;
+    }
+  }
+}
+
+TEST(TileFileReaderTest, LastTableSizeWins) {
+  const TileFileContent content = ParseTileFile("TABLESIZE 1,2\r\nTILE A,1,1,1,1\r\nTABLESIZE 3,4\r\n");
+  EXPECT_EQ(content.areaWidth, 3);
+  EXPECT_EQ(content.areaHeight, 4);
+}
+
+TEST(TileFileReaderTest, FailedLoadChangesNothing) {
+  PlainTileTable table;
+  table.AddTile("Old", 1, 1, 1);
+  table.SetAreaWidth(9);
+  table.SetAreaHeight(8);
+  const std::vector<Row> before = table.Rows();
+  // One width is read before the failing height: none of it reaches the table.
+  EXPECT_THROW(ApplyTileFile(ParseTileFile("TILE A,1,1,1,1\r\nTABLESIZE 5\r\n"), table), Error);
+  EXPECT_EQ(table.Rows(), before);
+  EXPECT_EQ(table.AreaWidth(), 9);
+  EXPECT_EQ(table.AreaHeight(), 8);
+}
+
+TEST(TileFileReaderTest, ApplyReplacesRowsAndKeepsAreaWithoutTableSize) {
+  PlainTileTable table;
+  table.SetCell(kColId, 0, "Ident");  // the header row's cells stay as they are
+  table.AddTile("Old", 1, 1, 1);
+  table.AddTile("Older", 1, 1, 1);
+  table.SetAreaWidth(9);
+  table.SetAreaHeight(8);
+  ApplyTileFile(ParseTileFile("TILE N,2,3,4,ff0000\r\n"), table);
+  ASSERT_EQ(table.RowCount(), 2);
+  EXPECT_EQ(table.Cell(kColId, 0), "Ident");
+  EXPECT_EQ(table.Rows()[1], (Row{"N", "2", "3", "4", "ff0000"}));
+  EXPECT_EQ(table.AreaWidth(), 9);
+  EXPECT_EQ(table.AreaHeight(), 8);
+
+  ApplyTileFile(ParseTileFile(""), table);  // an empty file leaves the header row alone
+  EXPECT_EQ(table.RowCount(), 1);
+  ApplyTileFile(ParseTileFile("TABLESIZE $20,-3"), table);
+  EXPECT_EQ(table.AreaWidthText(), "32");
+  EXPECT_EQ(table.AreaHeightText(), "-3");
+}
+
+TEST(TileFileWriterTest, WritesBytesExactly) {
+  PlainTileTable table;
+  table.SetAreaWidthText("6");
+  table.SetAreaHeightText("4");
+  table.AddRow({"A", "1", "2", "3", "0000FF"});
+  table.AddRow({"B", "2", "2", "1", "008080"});
+  EXPECT_EQ(FormatTileFile(table),
+            "TABLESIZE 6,4\r\n"
+            "TILE A,1,2,3,0000FF\r\n"
+            "TILE B,2,2,1,008080\r\n");
+
+  // Cells as held, whatever they are; area values as their integer value.
+  PlainTileTable odd;
+  odd.SetAreaWidthText("$10");
+  odd.SetAreaHeightText("not a number");
+  odd.AddRow({"a b", "x", "", " 3", "ff0000"});
+  EXPECT_EQ(FormatTileFile(odd), "TABLESIZE 16,0\r\nTILE a b,x,, 3,ff0000\r\n");
+
+  EXPECT_EQ(FormatTileFile(PlainTileTable{}), "TABLESIZE 1,1\r\n");
+  EXPECT_EQ(FormatTileFile(-5, 2147483647, {}), "TABLESIZE -5,2147483647\r\n");
+}
+
+TEST(TileFileWriterTest, WriteReadRoundTrip) {
+  PlainTileTable table;
+  table.SetAreaWidth(240);
+  table.SetAreaHeight(-160);
+  table.AddRow({"A", "1", "2", "3", "0000FF"});
+  table.AddRow({"\xC3\xA9t\xFF", "20", "40", "0", "ff00aa"});
+  table.AddRow({"B", "x", "2", "3", "#123"});
+  const std::string bytes = FormatTileFile(table);
+
+  PlainTileTable loaded;
+  ApplyTileFile(ParseTileFile(bytes), loaded);
+  EXPECT_EQ(loaded.Rows(), table.Rows());
+  EXPECT_EQ(loaded.AreaWidth(), 240);
+  EXPECT_EQ(loaded.AreaHeight(), -160);
+  EXPECT_EQ(FormatTileFile(loaded), bytes);
+}
+
+TEST(TileFileWriterTest, CellsWithSeparatorsDoNotComeBackTheSame) {
+  PlainTileTable table;
+  table.AddRow({"A B", "1", "2", "3", ""});
+  PlainTileTable loaded;
+  ApplyTileFile(ParseTileFile(FormatTileFile(table)), loaded);
+  EXPECT_EQ(loaded.Rows()[1], (Row{"A", "B", "1", "2", "3"}));
+}
+
+TEST(TileFileReaderTest, LongLinesAndManyRows) {
+  std::string bytes = "TILE " + std::string(1 << 20, 'I') + ",1,2,3\r\n";
+  bytes += "TABLESIZE " + std::string(1 << 20, ' ') + "7,8\r\n";
+  for (int i = 0; i < 100000; ++i) bytes += "TILE T" + std::to_string(i) + ",1,1,1,FFFFFF\r\n";
+  const TileFileContent content = ParseTileFile(bytes);
+  ASSERT_EQ(content.rows.size(), 100001u);
+  EXPECT_EQ(content.rows[0][kColId].size(), 1u << 20);
+  EXPECT_EQ(content.rows[0][kColColor], "008080");
+  EXPECT_EQ(content.rows[100000][kColId], "T99999");
+  EXPECT_EQ(content.areaWidth, 7);
+}
+
+class TileFileOnDiskTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("tileset_format_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const std::string path = (dir_ / name).string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  static std::string MessageOf(const std::string& path) {
+    try {
+      ReadFileBytes(path);
+    } catch (const Error& e) {
+      return e.what();
+    }
+    return "no error";
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(TileFileOnDiskTest, ReadsEveryByte) {
+  std::string bytes;
+  for (int i = 0; i < 200000; ++i) bytes.push_back(static_cast<char>(i * 7));
+  EXPECT_EQ(ReadFileBytes(Write("all.til", bytes)), bytes);
+  const TileFileContent content = LoadTileFile(Write("s.til", "TABLESIZE 4,2\r\nTILE A,1,2,4,0000FF\r\n"));
+  EXPECT_EQ(content.rows.size(), 1u);
+  EXPECT_EQ(content.areaHeight, 2);
+}
+
+TEST_F(TileFileOnDiskTest, OpenFailuresGiveTheirMessages) {
+  const std::string file = Write("plain.til", "x");
+  EXPECT_EQ(MessageOf((dir_ / "missing.til").string()), "File not found");
+  EXPECT_EQ(MessageOf((dir_ / "no-folder" / "missing.til").string()), "Invalid filename");
+  EXPECT_EQ(MessageOf(file + "/under-a-file.til"), "Invalid filename");
+  EXPECT_EQ(MessageOf(""), "Invalid filename");
+  EXPECT_EQ(MessageOf(std::string("a\0b", 3)), "Invalid filename");
+  EXPECT_EQ(MessageOf((dir_ / std::string(300, 'n')).string()), "Invalid filename");
+  EXPECT_EQ(MessageOf(dir_.string()), "File access denied");
+}
+
+TEST(FileErrorMessageTest, ErrnoValues) {
+  EXPECT_EQ(FileErrorMessage(EACCES, "x"), "File access denied");
+  EXPECT_EQ(FileErrorMessage(EMFILE, "x"), "Too many open files");
+  EXPECT_EQ(FileErrorMessage(ENFILE, "x"), "Too many open files");
+  EXPECT_EQ(FileErrorMessage(ENOSPC, "x"), "Disk full");
+  EXPECT_EQ(FileErrorMessage(EIO, "x"), "I/O error " + std::to_string(EIO));
+  EXPECT_EQ(FileErrorMessage(ENXIO, "x"), "I/O error " + std::to_string(ENXIO));
+}
+
+}  // namespace
+}  // namespace tiling
