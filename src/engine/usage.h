@@ -1,0 +1,31 @@
+// How many tiles of each type a pattern uses, and what the stock would keep.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model.h"
+#include "tiletable.h"
+
+namespace tiling {
+
+struct TileUsage {
+  int row = 0;              // table row of the tile type (1-based)
+  std::string id;           // its Id cell
+  int64_t used = 0;         // placements of the pattern counted for this row
+  bool countKnown = false;  // the Count cell reads as a number
+  int64_t count = 0;        // the Count cell's value
+  int64_t left = 0;         // count - used
+};
+
+struct PatternUsage {
+  std::vector<TileUsage> rows;  // one per table row, in table order
+  int64_t unmatched = 0;        // placements whose Id names no row
+};
+
+// Placements are matched to table rows the way holding a pattern matches them: the
+// first row whose Id equals the placement's Id exactly.
+PatternUsage ComputeUsage(const TSavedfig& pattern, const TileTable& table);
+
+}  // namespace tiling

@@ -1,0 +1,125 @@
+#include "pattern_paint.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QSaveFile>
+#include <QSvgGenerator>
+#include <limits>
+
+#include "errors.h"
+
+namespace tilearea {
+
+namespace {
+int32_t Fit32(int64_t v) {
+  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) tiling::ThrowRangeError();
+  return static_cast<int32_t>(v);
+}
+
+// One tick per length unit k = 0..count at origin + (k * cell) div unit. Because
+// cell is a multiple of unit, the positions move by at least one pixel per step in
+// one direction (or all coincide when cell is 0), so the loop stops once it leaves
+// [lo, hi]: a huge area value must not mean billions of lines.
+template <typename DrawTick>
+void Ticks(int64_t count, int32_t cell, int32_t unit, int32_t origin, int lo, int hi, DrawTick draw) {
+  if (count < 0) return;
+  if (cell == 0) {
+    draw(Fit32(origin));
+    return;
+  }
+  const bool forward = (cell > 0) == (unit > 0);
+  for (int64_t k = 0; k <= count; ++k) {
+    const int64_t pos = (k * cell) / unit + origin;
+    if (forward ? pos > hi : pos < lo) return;
+    if (pos >= lo && pos <= hi) draw(Fit32(pos));
+  }
+}
+}  // namespace
+
+void PaintPattern(TCanvas& canvas, const PatternView& v) {
+  if (v.pattern)
+    for (const auto& p : v.pattern->Placements) DrawPlacement(p, v.frame, canvas, v.options);
+  if (!v.ticks) return;
+  const int32_t ah = Fit32(v.areaHeight);
+  const int32_t aw = Fit32(v.areaWidth);
+  if (v.unitSize == 0) tiling::ThrowDivisionByZero();
+  const tiling::TDrawFrame& f = v.frame;
+  const int32_t yb = Fit32((int64_t{ah} * f.CellH) / v.unitSize + f.Top);
+  Fit32(int64_t{yb} + 5 + 10);
+  const QRect clip = canvas.ClipRect();
+  Ticks(aw, f.CellW, v.unitSize, f.Left, clip.left(), clip.right(), [&](int32_t x) {
+    canvas.MoveTo(x, yb + 5);
+    canvas.LineTo(x, yb + 15);
+  });
+  const int32_t xr = Fit32((int64_t{aw} * f.CellW) / v.unitSize + f.Left);
+  Fit32(int64_t{xr} + 5 + 10);
+  Ticks(ah, f.CellH, v.unitSize, f.Top, clip.top(), clip.bottom(), [&](int32_t y) {
+    canvas.MoveTo(xr + 5, y);
+    canvas.LineTo(xr + 15, y);
+  });
+}
+
+tiling::TDrawFrame ExportFrame(int64_t areaHeight, int64_t areaWidth, int32_t unitSize, int32_t longSide) {
+  tiling::TDrawFrame frame{10, 10, 0, 0};
+  tiling::ApplyViewScale(frame, areaHeight, areaWidth, unitSize, longSide, longSide);
+  return frame;
+}
+
+QSize ExportSize(const PatternView& v) {
+  const int32_t unit = v.unitSize == 0 ? 1 : v.unitSize;
+  const int64_t w = v.frame.Left + (v.areaWidth / unit) * v.frame.CellW + 10 + (v.ticks ? 16 : 0);
+  const int64_t h = v.frame.Top + (v.areaHeight / unit) * v.frame.CellH + 10 + (v.ticks ? 16 : 0);
+  return QSize(static_cast<int>(std::clamp<int64_t>(w, 1, 20000)), static_cast<int>(std::clamp<int64_t>(h, 1, 20000)));
+}
+
+ExportFormat ExportFormatForPath(const QString& path) {
+  return QFileInfo(path).suffix().compare(QStringLiteral("svg"), Qt::CaseInsensitive) == 0 ? ExportFormat::Svg
+                                                                                           : ExportFormat::Png;
+}
+
+QString ExportPattern(const PatternView& view, const QString& path, ExportFormat format) {
+  const QSize size = ExportSize(view);
+  try {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    if (format == ExportFormat::Png) {
+      QImage image(size, QImage::Format_RGB32);
+      image.fill(Qt::white);
+      {
+        QPainter painter(&image);
+        TCanvas canvas(painter, image.rect());
+        PaintPattern(canvas, view);
+      }
+      if (!image.save(&file, "PNG")) {
+        file.cancelWriting();
+        return QStringLiteral("The picture could not be written.");
+      }
+    } else {
+      QSvgGenerator svg;
+      svg.setOutputDevice(&file);
+      svg.setSize(size);
+      svg.setViewBox(QRect(QPoint(0, 0), size));
+      svg.setTitle(QStringLiteral("Tile an area pattern"));
+      QPainter painter;
+      if (!painter.begin(&svg)) {
+        file.cancelWriting();
+        return QStringLiteral("The drawing could not be written.");
+      }
+      TCanvas canvas(painter, QRect(QPoint(0, 0), size));
+      try {
+        PaintPattern(canvas, view);
+      } catch (...) {
+        painter.end();
+        file.cancelWriting();
+        throw;
+      }
+      painter.end();
+    }
+    if (!file.commit()) return file.errorString();
+  } catch (const tiling::Error& e) {
+    return QString::fromUtf8(e.what());
+  }
+  return QString();
+}
+
+}  // namespace tilearea

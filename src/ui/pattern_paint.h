@@ -1,0 +1,40 @@
+// Painting a whole pattern with its optional tick marks, and exporting it as a
+// picture. The window's paint event and the exports share it.
+#pragma once
+
+#include <QString>
+
+#include "canvas.h"
+#include "drawing.h"
+#include "model.h"
+
+namespace tilearea {
+
+struct PatternView {
+  const tiling::TSavedfig* pattern = nullptr;
+  tiling::TDrawFrame frame;
+  DrawOptions options;
+  bool ticks = false;      // tick marks along the bottom and the right edge
+  int64_t areaHeight = 0;  // length units
+  int64_t areaWidth = 0;
+  int32_t unitSize = 1;
+};
+
+// Draws every placement in recording order, then the tick marks: one per length
+// unit, 10 pixels long, starting 5 pixels off the area's bottom and right edges.
+// Fails with "Division by zero" (ticks with a unit of 0) or "Range check error";
+// what was drawn before the failure stays.
+void PaintPattern(TCanvas& canvas, const PatternView& view);
+
+enum class ExportFormat { Png, Svg };
+
+// A frame that draws an area of areaHeight x areaWidth length units with its longer
+// side about `longSide` pixels, 10 pixels from the top-left corner.
+tiling::TDrawFrame ExportFrame(int64_t areaHeight, int64_t areaWidth, int32_t unitSize, int32_t longSide = 800);
+// The picture's size for a view: the area, the margins and, with ticks, room for them.
+QSize ExportSize(const PatternView& view);
+// Writes the view as a PNG or SVG file; returns an error message, empty on success.
+QString ExportPattern(const PatternView& view, const QString& path, ExportFormat format);
+ExportFormat ExportFormatForPath(const QString& path);  // by the file name's extension
+
+}  // namespace tilearea

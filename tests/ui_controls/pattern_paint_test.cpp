@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "errors.h"
+#include "pattern_paint.h"
+
+using namespace tilearea;
+
+namespace {
+tiling::TSavedfig TwoTiles() {
+  tiling::TSavedfig fig;
+  fig.Placements = {{0, 0, 2, 1, "A", 0x0000FF}, {0, 1, 2, 1, "B", 0xFF0000}};
+  fig.AreaW = 2;
+  fig.AreaH = 2;
+  return fig;
+}
+
+int BlackPixelsInRow(const QImage& img, int y) {
+  int n = 0;
+  for (int x = 0; x < img.width(); ++x) n += img.pixelColor(x, y) == QColor(Qt::black);
+  return n;
+}
+}  // namespace
+
+TEST(PaintPattern, TicksCountLengthUnitsNotCells) {
+  // Width 12 at unit 3: 4 cells and 13 ticks, 10 pixels long, 5 pixels below the area.
+  tiling::TSavedfig empty;
+  PatternView v{&empty, {0, 0, 6, 6}, {}, true, 3, 12, 3};
+  QImage img(120, 60, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  {
+    QPainter p(&img);
+    TCanvas c(p, img.rect());
+    PaintPattern(c, v);
+  }
+  const int yb = (3 * 6) / 3;  // the area's bottom edge: 6
+  EXPECT_EQ(BlackPixelsInRow(img, yb + 4), 0);
+  EXPECT_EQ(BlackPixelsInRow(img, yb + 5), 13 + 0);
+  EXPECT_EQ(BlackPixelsInRow(img, yb + 14), 13);
+  EXPECT_EQ(BlackPixelsInRow(img, yb + 15), 0);
+  // The right-hand ticks: 4 of them (height 3), at x from 24 + 5 to 24 + 14.
+  for (int k = 0; k <= 3; ++k) {
+    EXPECT_EQ(img.pixelColor(24 + 5, k * 2), QColor(Qt::black)) << k;
+    EXPECT_EQ(img.pixelColor(24 + 15, k * 2), QColor(Qt::white)) << k;
+  }
+}
+
+TEST(PaintPattern, NegativeAreaGivesNoTicksAndAUnitOfZeroFails) {
+  tiling::TSavedfig empty;
+  QImage img(40, 40, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  QPainter p(&img);
+  TCanvas c(p, img.rect());
+  PaintPattern(c, PatternView{&empty, {0, 0, 2, 2}, {}, true, -1, -1, 1});
+  p.end();
+  EXPECT_EQ(img, [] {
+    QImage w(40, 40, QImage::Format_RGB32);
+    w.fill(Qt::white);
+    return w;
+  }());
+  QImage img2(40, 40, QImage::Format_RGB32);
+  QPainter p2(&img2);
+  TCanvas c2(p2, img2.rect());
+  EXPECT_THROW(PaintPattern(c2, PatternView{&empty, {0, 0, 2, 2}, {}, true, 3, 3, 0}), tiling::Error);
+}
+
+TEST(PaintPattern, AHugeAreaValueDrawsOnlyTheTicksOnTheCanvas) {
+  tiling::TSavedfig empty;
+  QImage img(50, 50, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  QPainter p(&img);
+  TCanvas c(p, img.rect());
+  // Two billion length units: must return at once, not draw two billion lines.
+  PaintPattern(c, PatternView{&empty, {0, 0, 1, 0}, {}, true, 2, 2000000000, 1});
+  p.end();
+  EXPECT_EQ(BlackPixelsInRow(img, 5), 50);
+}
+
+TEST(Export, PngHasTheTilesPixelsAndSvgHasTheirRectangles) {
+  QTemporaryDir dir;
+  const tiling::TSavedfig fig = TwoTiles();
+  PatternView v{&fig, ExportFrame(2, 2, 1, 40), {true, false}, false, 2, 2, 1};
+  EXPECT_EQ(v.frame, (tiling::TDrawFrame{10, 10, 20, 20}));
+  const QString png = dir.filePath("p.png");
+  ASSERT_EQ(ExportPattern(v, png, ExportFormatForPath(png)), QString());
+  QImage img(png);
+  ASSERT_EQ(img.size(), QSize(60, 60));
+  EXPECT_EQ(img.pixelColor(10, 10), QColor(Qt::black));
+  EXPECT_EQ(img.pixelColor(30, 20), QColor(255, 0, 0));  // A: red, top row
+  EXPECT_EQ(img.pixelColor(30, 40), QColor(0, 0, 255));  // B: blue, bottom row
+  EXPECT_EQ(img.pixelColor(55, 55), QColor(Qt::white));
+
+  const QString svg = dir.filePath("p.svg");
+  ASSERT_EQ(ExportPattern(v, svg, ExportFormatForPath(svg)), QString());
+  QFile f(svg);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(f.readAll());
+  EXPECT_TRUE(text.contains("#ff0000", Qt::CaseInsensitive));
+  EXPECT_TRUE(text.contains("#0000ff", Qt::CaseInsensitive));
+  const auto rects = QRegularExpression("<rect[^>]*x=\"10\"[^>]*width=\"40\"[^>]*height=\"20\"").globalMatch(text);
+  int n = 0;
+  for (auto it = rects; it.hasNext(); it.next()) ++n;
+  EXPECT_GE(n, 2) << text.toStdString();
+}
+
+TEST(Export, AFailingWriteReportsAndLeavesNoFile) {
+  QTemporaryDir dir;
+  const tiling::TSavedfig fig = TwoTiles();
+  PatternView v{&fig, ExportFrame(2, 2, 1, 40), {}, false, 2, 2, 1};
+  const QString path = dir.filePath("missing/p.png");
+  EXPECT_FALSE(ExportPattern(v, path, ExportFormat::Png).isEmpty());
+  EXPECT_FALSE(QFile::exists(path));
+}
