@@ -1,0 +1,469 @@
+// Runs the built tilefill on small tile files and checks what it prints and returns.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "convert.h"
+#include "format.h"
+#include "tilefill.h"
+
+namespace {
+
+// ---- A small JSON reader, enough for tilefill's output. \u00XX escapes turn back
+// into the single byte XX, the way tilefill writes bytes of an Id.
+struct Json;
+using JsonObject = std::map<std::string, Json>;
+using JsonArray = std::vector<Json>;
+struct Json {
+  std::variant<std::nullptr_t, bool, int64_t, std::string, JsonArray, JsonObject> v;
+  const Json& operator[](const std::string& key) const { return std::get<JsonObject>(v).at(key); }
+  int64_t Int() const { return std::get<int64_t>(v); }
+  const std::string& Str() const { return std::get<std::string>(v); }
+  const JsonArray& Arr() const { return std::get<JsonArray>(v); }
+  const JsonObject& Obj() const { return std::get<JsonObject>(v); }
+};
+
+class JsonParser {
+ public:
+  explicit JsonParser(const std::string& text) : s_(text) {}
+  Json ParseAll() {
+    Json j = Value();
+    Ws();
+    if (i_ != s_.size()) Fail("trailing text");
+    return j;
+  }
+
+ private:
+  [[noreturn]] void Fail(const std::string& what) {
+    throw std::runtime_error("bad JSON at " + std::to_string(i_) + ": " + what);
+  }
+  void Ws() {
+    while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t' || s_[i_] == '\n' || s_[i_] == '\r')) ++i_;
+  }
+  char Peek() { return i_ < s_.size() ? s_[i_] : '\0'; }
+  void Expect(char ch) {
+    if (Peek() != ch) Fail(std::string("expected ") + ch);
+    ++i_;
+  }
+  Json Value() {
+    Ws();
+    const char ch = Peek();
+    if (ch == '{') {
+      ++i_;
+      JsonObject o;
+      Ws();
+      if (Peek() == '}') {
+        ++i_;
+        return {o};
+      }
+      for (;;) {
+        Ws();
+        std::string key = String();
+        Ws();
+        Expect(':');
+        if (!o.emplace(key, Value()).second) Fail("duplicate key " + key);
+        Ws();
+        if (Peek() == ',') {
+          ++i_;
+          continue;
+        }
+        Expect('}');
+        return {o};
+      }
+    }
+    if (ch == '[') {
+      ++i_;
+      JsonArray a;
+      Ws();
+      if (Peek() == ']') {
+        ++i_;
+        return {a};
+      }
+      for (;;) {
+        a.push_back(Value());
+        Ws();
+        if (Peek() == ',') {
+          ++i_;
+          continue;
+        }
+        Expect(']');
+        return {a};
+      }
+    }
+    if (ch == '"') return {String()};
+    if (ch == '-' || (ch >= '0' && ch <= '9')) {
+      size_t start = i_;
+      if (ch == '-') ++i_;
+      if (!(Peek() >= '0' && Peek() <= '9')) Fail("digit");
+      if (Peek() == '0' && i_ + 1 < s_.size() && s_[i_ + 1] >= '0' && s_[i_ + 1] <= '9') Fail("leading zero");
+      while (Peek() >= '0' && Peek() <= '9') ++i_;
+      return {static_cast<int64_t>(std::stoll(s_.substr(start, i_ - start)))};
+    }
+    if (s_.compare(i_, 4, "true") == 0) return i_ += 4, Json{true};
+    if (s_.compare(i_, 5, "false") == 0) return i_ += 5, Json{false};
+    if (s_.compare(i_, 4, "null") == 0) return i_ += 4, Json{nullptr};
+    Fail("value");
+  }
+  std::string String() {
+    Expect('"');
+    std::string out;
+    for (;;) {
+      if (i_ >= s_.size()) Fail("unterminated string");
+      const auto b = static_cast<unsigned char>(s_[i_++]);
+      if (b == '"') return out;
+      if (b < 0x20) Fail("raw control character");
+      if (b >= 0x80) Fail("raw byte above ASCII");  // tilefill writes plain ASCII
+      if (b != '\\') {
+        out += static_cast<char>(b);
+        continue;
+      }
+      const char e = Peek();
+      ++i_;
+      switch (e) {
+        case '"': out += '"'; break;
+        case '\\': out += '\\'; break;
+        case '/': out += '/'; break;
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'u': {
+          if (i_ + 4 > s_.size()) Fail("short \\u");
+          const unsigned code = static_cast<unsigned>(std::stoul(s_.substr(i_, 4), nullptr, 16));
+          if (code > 0xFF) Fail("\\u beyond one byte");
+          out += static_cast<char>(code);
+          i_ += 4;
+          break;
+        }
+        default:
+          Fail("bad escape");
+      }
+    }
+  }
+  const std::string& s_;
+  size_t i_ = 0;
+};
+
+Json ParseJson(const std::string& text) { return JsonParser(text).ParseAll(); }
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// ---- Running the tool.
+struct RunResult {
+  int code = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadAll(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string Quote(const std::string& arg) {
+  std::string q = "'";
+  for (char ch : arg) {
+    if (ch == '\'') q += "'\\''";
+    else q += ch;
+  }
+  return q + "'";
+}
+
+class TilefillTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("tilefill_test_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const std::filesystem::path p = dir_ / name;
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p.string();
+  }
+
+  RunResult Run(const std::vector<std::string>& args) {
+    std::string cmd = Quote(TILEFILL_PATH);
+    for (const std::string& a : args) cmd += " " + Quote(a);
+    const std::filesystem::path out = dir_ / "stdout", err = dir_ / "stderr";
+    cmd += " >" + Quote(out.string()) + " 2>" + Quote(err.string()) + " </dev/null";
+    const int status = std::system(cmd.c_str());
+    RunResult r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = ReadAll(out);
+    r.err = ReadAll(err);
+    return r;
+  }
+
+  std::filesystem::path dir_;
+};
+
+// A tile set with several sizes, limited stock and a grid unit of 10.
+const char* const kMixedSet =
+    "TABLESIZE 80,60\r\n"
+    "TILE BG,20,20,4,8FC3D8\r\n"
+    "TILE R,10,20,8,3c5ac0\r\n"
+    "TILE T,30,10,2,#1\r\n"
+    "TILE S,10,10,30,908070\r\n";
+
+struct TileStock {
+  std::string id;
+  int64_t h, w, count;
+  int32_t color;
+};
+
+// Checks one search's JSON against the stock: the placements lie in the area, do not
+// overlap, cover it, each starts at the first free cell in reading order when it is
+// placed, and no tile type is used more often than the file allows.
+void ExpectExactCover(const Json& j, const std::vector<TileStock>& stock) {
+  ASSERT_EQ(j["outcome"].Str(), "covered");
+  const int64_t unit = j["unit"].Int();
+  ASSERT_GT(unit, 0);
+  const int64_t cols = j["areaW"].Int() / unit;
+  const int64_t rows = j["areaH"].Int() / unit;
+  ASSERT_GT(cols, 0);
+  ASSERT_GT(rows, 0);
+  std::vector<int> grid(static_cast<size_t>(cols * rows), 0);
+  std::vector<int64_t> used(stock.size(), 0);
+  for (const Json& p : j["placements"].Arr()) {
+    const int64_t col = p["col"].Int(), row = p["row"].Int(), w = p["w"].Int(), h = p["h"].Int();
+    // The first free cell in reading order is where this tile starts.
+    int64_t firstFree = 0;
+    while (firstFree < cols * rows && grid[static_cast<size_t>(firstFree)] != 0) ++firstFree;
+    EXPECT_EQ(row * cols + col, firstFree) << "placement at " << col << "," << row;
+    ASSERT_GE(col, 0);
+    ASSERT_GE(row, 0);
+    ASSERT_LE(col + w, cols);
+    ASSERT_LE(row + h, rows);
+    for (int64_t r = row; r < row + h; ++r)
+      for (int64_t c = col; c < col + w; ++c) ++grid[static_cast<size_t>(r * cols + c)];
+    bool known = false;
+    for (size_t k = 0; k < stock.size(); ++k) {
+      const TileStock& t = stock[k];
+      const bool sizeMatches = (t.h / unit == h && t.w / unit == w) || (t.h / unit == w && t.w / unit == h);
+      if (t.id.substr(0, 6) == p["id"].Str() && sizeMatches && t.color == p["color"].Int()) {
+        ++used[k];
+        known = true;
+        break;
+      }
+    }
+    EXPECT_TRUE(known) << "placement of an unknown tile " << p["id"].Str();
+  }
+  for (int cell : grid) EXPECT_EQ(cell, 1);
+  for (size_t k = 0; k < stock.size(); ++k) EXPECT_LE(used[k], stock[k].count) << stock[k].id;
+}
+
+TEST_F(TilefillTest, JsonIsAnExactCoverWithinTheCounts) {
+  const std::string file = Write("mixed.til", kMixedSet);
+  const std::vector<TileStock> stock = {{"BG", 20, 20, 4, tiling::HexToInt("8FC3D8")},
+                                        {"R", 10, 20, 8, tiling::HexToInt("3c5ac0")},
+                                        {"T", 30, 10, 2, tiling::HexToInt("#1")},
+                                        {"S", 10, 10, 30, tiling::HexToInt("908070")}};
+  for (const char* seed : {"1", "2", "99"}) {
+    const RunResult r = Run({"--seed", seed, "--patterns", "4", "--format", "json", file});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 4u);
+    for (const std::string& line : lines) {
+      const Json j = ParseJson(line);
+      EXPECT_EQ(j.Obj().size(), 5u);
+      EXPECT_EQ(j["areaW"].Int(), 80);
+      EXPECT_EQ(j["areaH"].Int(), 60);
+      EXPECT_EQ(j["unit"].Int(), 10);
+      ExpectExactCover(j, stock);
+    }
+  }
+}
+
+TEST_F(TilefillTest, SampleFileIsCoveredQuickly) {
+  // The shipped sample: every seed here covers the area (a give-up would take the
+  // whole time limit and exit 1).
+  const tiling::TileFileContent sample = tiling::LoadTileFile(SAMPLE_TIL_PATH);
+  std::vector<TileStock> stock;
+  for (const auto& row : sample.rows)
+    stock.push_back({row[0], tiling::StrToInt(row[1]), tiling::StrToInt(row[2]), tiling::StrToInt(row[3]),
+                     tiling::HexToInt(row[4])});
+  for (int seed = 1; seed <= 20; ++seed) {
+    const RunResult r = Run({"--seed", std::to_string(seed), "--max-seconds", "5", "--format", "json", SAMPLE_TIL_PATH});
+    ASSERT_EQ(r.code, 0) << "seed " << seed << ": " << r.err;
+    ExpectExactCover(ParseJson(r.out), stock);
+  }
+}
+
+TEST_F(TilefillTest, ExitCodesAndMessages) {
+  struct Case {
+    const char* what;
+    std::string file;  // tile file bytes; empty: no file is written
+    std::vector<std::string> args;
+    int code;
+    std::string errHas;
+  };
+  std::string seventeen = "TABLESIZE 4,4\r\n";
+  for (int i = 0; i < 17; ++i) seventeen += "TILE T,1,1,1,0\r\n";
+  const std::vector<Case> cases = {
+      {"covered", "TABLESIZE 2,1\r\nTILE A,1,1,2,0\r\n", {}, 0, ""},
+      {"never covered", "TABLESIZE 3,1\r\nTILE A,1,2,5,0\r\n", {"--max-seconds", "0"}, 1,
+       "No complete tilings found in \nRetry or increase tile set and then retry\n"},
+      {"one number in TABLESIZE", "TABLESIZE 3\r\nTILE A,1,1,3,0\r\n", {}, 2, "'' is not a valid integer value\n"},
+      {"letter in Height", "TABLESIZE 3,1\r\nTILE A,x,1,3,0\r\n", {}, 2, "'x' is not a valid integer value\n"},
+      {"empty file: empty table", "", {"--rewrite"}, 0, ""},
+      {"empty file searched", " ", {}, 2, "Range check error\n"},
+      {"17 tile types", seventeen, {}, 2, "Range check error\n"},
+      {"31 cells across", "TABLESIZE 31,1\r\nTILE A,1,1,40,0\r\n", {}, 2, "Range check error\n"},
+      {"area under one unit", "TABLESIZE 1,1\r\nTILE A,2,2,1,0\r\n", {}, 2, "Division by zero\n"},
+      {"bad seed", "TABLESIZE 1,1\r\nTILE A,1,1,1,0\r\n", {"--seed", "-1"}, 2, "usage:"},
+      {"unknown option", "TABLESIZE 1,1\r\nTILE A,1,1,1,0\r\n", {"--frobnicate"}, 2, "usage:"},
+      {"missing value", "TABLESIZE 1,1\r\nTILE A,1,1,1,0\r\n", {"--patterns"}, 2, "usage:"},
+      {"no patterns", "TABLESIZE 1,1\r\nTILE A,1,1,1,0\r\n", {"--patterns", "0"}, 2, "usage:"},
+      {"bad format", "TABLESIZE 1,1\r\nTILE A,1,1,1,0\r\n", {"--format", "xml"}, 2, "usage:"},
+      {"fast engine not built yet", "TABLESIZE 1,1\r\nTILE A,1,1,1,0\r\n", {"--engine", "fast"}, 2, "fast engine"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.push_back(Write("case.til", c.file));
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.code, c.code) << c.what << "\n" << r.err;
+    if (c.errHas.empty()) EXPECT_EQ(r.err, "") << c.what;
+    else EXPECT_NE(r.err.find(c.errHas), std::string::npos) << c.what << ": " << r.err;
+  }
+
+  const RunResult missing = Run({(dir_ / "missing.til").string()});
+  EXPECT_EQ(missing.code, 2);
+  EXPECT_EQ(missing.err, "File not found\n");
+  const RunResult twoFiles = Run({"a.til", "b.til"});
+  EXPECT_EQ(twoFiles.code, 2);
+  EXPECT_NE(twoFiles.err.find("usage:"), std::string::npos);
+  const RunResult none = Run({});
+  EXPECT_EQ(none.code, 2);
+  EXPECT_NE(none.err.find("usage:"), std::string::npos);
+}
+
+TEST_F(TilefillTest, GivingUpStillPrintsTheLastFill) {
+  // 3 x 1 with 1 x 2 tiles: every fill ends with the last cell free.
+  const std::string file = Write("gap.til", "TABLESIZE 3,1\r\nTILE A,1,2,5,0000FF\r\n");
+  const RunResult json = Run({"--max-seconds", "0", "--format", "json", file});
+  EXPECT_EQ(json.code, 1);
+  const Json j = ParseJson(json.out);
+  EXPECT_EQ(j["outcome"].Str(), "gave up");
+  ASSERT_EQ(j["placements"].Arr().size(), 1u);
+  EXPECT_EQ(j["placements"].Arr()[0]["w"].Int(), 2);
+  EXPECT_EQ(j["placements"].Arr()[0]["color"].Int(), 255);
+
+  const RunResult text = Run({"--max-seconds", "0", file});
+  EXPECT_EQ(text.code, 1);
+  const std::vector<std::string> lines = Lines(text.out);
+  ASSERT_EQ(lines.size(), 5u) << text.out;
+  EXPECT_EQ(lines[0].rfind("gave up: 1 tile, area 3 x 1 (unit 1, 3 x 1 cells)", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[2], "|A      | . |");
+  EXPECT_EQ(lines[4], "tiles used: A 1x2 1 of 5");
+}
+
+TEST_F(TilefillTest, TextDrawsTheArea) {
+  const RunResult r = Run({Write("row.til", "TABLESIZE 8,2\r\nTILE Long,2,8,1,0\r\n")});
+  ASSERT_EQ(r.code, 0) << r.err;
+  // The tile is 1 x 4 grid units of 2, placed lying down, with its Id at its corner.
+  EXPECT_EQ(r.out,
+            "covered: 1 tile, area 8 x 2 (unit 2, 4 x 1 cells), 1 fill\n"
+            "+---------------+\n"
+            "|Long           |\n"
+            "+---------------+\n"
+            "tiles used: Long 1x4 1 of 1\n");
+
+  // Four tiles in a 2 x 2 area: an inner cross where they meet.
+  const RunResult quad = Run({Write("quad.til", "TABLESIZE 2,2\r\nTILE Q,1,1,4,0\r\n")});
+  ASSERT_EQ(quad.code, 0) << quad.err;
+  EXPECT_EQ(Lines(quad.out), (std::vector<std::string>{"covered: 4 tiles, area 2 x 2 (unit 1, 2 x 2 cells), 1 fill",
+                                                       "+---+---+", "|Q  |Q  |", "+---+---+", "|Q  |Q  |",
+                                                       "+---+---+", "tiles used: Q 1x1 4 of 4"}));
+}
+
+TEST_F(TilefillTest, RewriteGivesTheWritersBytes) {
+  // A file as the writer makes it comes back byte for byte.
+  tiling::PlainTileTable table;
+  table.SetAreaWidth(12);
+  table.SetAreaHeight(-7);
+  table.AddRow({"A", "1", "2", "3", "ff00aa"});
+  table.AddRow({"\xE9\x01\"", "x", "", "0", "008080"});
+  table.AddRow({"B", "$10", "2", "+3", "#abc"});
+  const std::string bytes = tiling::FormatTileFile(table);
+  const RunResult same = Run({"--rewrite", Write("written.til", bytes)});
+  EXPECT_EQ(same.code, 0) << same.err;
+  EXPECT_EQ(same.out, bytes);
+
+  // Any other file comes out as it reads: records in normal form, comments gone.
+  const RunResult normal = Run({"--rewrite", Write("loose.til",
+                                                   "; a comment\r"
+                                                   "tile  A , 1,2\r\n"
+                                                   "TableSize $10,0x8\r\n"
+                                                   "TILE B\t2\t2\t1\t00ff00\x1AJUNK")});
+  EXPECT_EQ(normal.code, 0) << normal.err;
+  EXPECT_EQ(normal.out, "TABLESIZE 16,8\r\nTILE A,,1,2,008080\r\nTILE B,2,2,1,00ff00\r\n");
+}
+
+TEST_F(TilefillTest, SameSeedSameOutput) {
+  const std::string file = Write("mixed.til", kMixedSet);
+  for (const char* format : {"text", "json"}) {
+    const RunResult a = Run({"--seed", "5", "--patterns", "3", "--format", format, file});
+    const RunResult b = Run({"--seed", "5", "--patterns", "3", "--format", format, file});
+    const RunResult other = Run({"--seed", "6", "--patterns", "3", "--format", format, file});
+    ASSERT_EQ(a.code, 0) << a.err;
+    EXPECT_EQ(a.out, b.out) << format;
+    EXPECT_NE(a.out, other.out) << format;  // the seed does reach the generator
+  }
+  // Without --seed the seed is 1.
+  EXPECT_EQ(Run({file}).out, Run({"--seed", "1", file}).out);
+  // The searches of one run follow one another on one generator.
+  const std::vector<std::string> three = Lines(Run({"--patterns", "3", "--format", "json", file}).out);
+  ASSERT_EQ(three.size(), 3u);
+  EXPECT_EQ(three[0], Lines(Run({"--format", "json", file}).out).at(0));
+  EXPECT_NE(three[0], three[1]);
+}
+
+TEST_F(TilefillTest, IdsOfAnyBytesMakeValidJson) {
+  // Tabs, blanks and commas separate fields, so an Id holds any other byte.
+  const std::string id = std::string("\"\\\x01\x7F\xE9Z", 6);
+  const RunResult r = Run({"--format", "json", Write("ids.til", "TABLESIZE 1,1\r\nTILE " + id + "tail,1,1,1,0\r\n")});
+  ASSERT_EQ(r.code, 0) << r.err;
+  for (char ch : r.out) EXPECT_LT(static_cast<unsigned char>(ch), 0x80u);
+  const Json j = ParseJson(r.out);
+  EXPECT_EQ(j["placements"].Arr().at(0)["id"].Str(), id);  // cut to six bytes
+}
+
+TEST(JsonStringTest, Escapes) {
+  struct Case {
+    std::string in, out;
+  };
+  const std::vector<Case> cases = {
+      {"", "\"\""},
+      {"AB", "\"AB\""},
+      {"a\"b\\c", "\"a\\\"b\\\\c\""},
+      {"\n\r\t\b\f", "\"\\n\\r\\t\\b\\f\""},
+      {std::string("\0\x1f", 2), "\"\\u0000\\u001f\""},
+      {"\x7F\x80\xFF", "\"\\u007f\\u0080\\u00ff\""},
+      {"/", "\"/\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(tilefill::JsonString(c.in), c.out);
+}
+
+}  // namespace

@@ -1,0 +1,330 @@
+#include "tilefill.h"
+
+#include <charconv>
+#include <chrono>
+#include <limits>
+#include <new>
+#include <ostream>
+#include <sstream>
+
+#include "convert.h"
+#include "errors.h"
+#include "format.h"
+#include "search_host.h"
+
+namespace tilefill {
+
+namespace {
+
+// The drawing panel of the main window at its designed size; the view scale rule
+// needs one, and a failure of that rule (an area under one grid unit) is part of
+// what "Find pattern" reports.
+constexpr int32_t kPanelWidth = 433;
+constexpr int32_t kPanelHeight = 442;
+
+constexpr const char* kUsage =
+    "usage: tilefill [--seed N] [--max-seconds S] [--patterns K] [--format text|json]\n"
+    "                [--engine reference|fast] [--rewrite] FILE.til\n"
+    "  --seed N         seed of the random generator (default 1)\n"
+    "  --max-seconds S  give up at a dead end after S seconds (default 30)\n"
+    "  --patterns K     search K times on the same engine state (default 1)\n"
+    "  --format F       text (a drawing, default) or json (one object per search and line;\n"
+    "                   Id bytes below 0x20 and from 0x7F up are written as \\u00XX)\n"
+    "  --engine E       reference (default); fast is not available yet\n"
+    "  --rewrite        no search: print the tile set as a save would write it\n"
+    "exit status: 0 every search covered the area, 1 a search gave up, 2 an error\n";
+
+class SteadyHost final : public tiling::SearchHost {
+ public:
+  SteadyHost(uint64_t seed, std::ostream& err) : rng_(seed), err_(err) {}
+  tiling::RandomSource& Rng() override { return rng_; }
+  double Now() override {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  }
+  // A message box becomes a line on stderr; its CR becomes a line break.
+  void ShowMessage(const std::string& text) override {
+    std::string line = text;
+    for (char& ch : line)
+      if (ch == '\r') ch = '\n';
+    err_ << line << '\n';
+  }
+
+ private:
+  tiling::DefaultRandom rng_;
+  std::ostream& err_;
+};
+
+struct Options {
+  uint64_t seed = 1;
+  int32_t maxSeconds = 30;
+  int64_t patterns = 1;
+  bool json = false;
+  bool rewrite = false;
+  EngineKind engine = EngineKind::Reference;
+  std::string file;
+};
+
+struct UsageError {
+  std::string message;
+};
+
+template <typename T>
+T ParseNumber(const std::string& option, const std::string& text, T min, T max) {
+  T value{};
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(first, last, value);
+  if (text.empty() || ec != std::errc() || ptr != last || value < min || value > max)
+    throw UsageError{option + " wants a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
+                     ", not '" + text + "'"};
+  return value;
+}
+
+Options ParseOptions(const std::vector<std::string>& args) {
+  Options o;
+  bool haveFile = false;
+  bool optionsEnded = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw UsageError{a + " needs a value"};
+      return args[++i];
+    };
+    if (!optionsEnded && a.size() > 1 && a[0] == '-') {
+      if (a == "--") {
+        optionsEnded = true;
+      } else if (a == "--seed") {
+        o.seed = ParseNumber<uint64_t>(a, value(), 0, std::numeric_limits<uint64_t>::max());
+      } else if (a == "--max-seconds") {
+        o.maxSeconds = ParseNumber<int32_t>(a, value(), 0, std::numeric_limits<int32_t>::max());
+      } else if (a == "--patterns") {
+        o.patterns = ParseNumber<int64_t>(a, value(), 1, 1000000);
+      } else if (a == "--format") {
+        const std::string& f = value();
+        if (f == "json") o.json = true;
+        else if (f == "text") o.json = false;
+        else throw UsageError{"--format wants text or json, not '" + f + "'"};
+      } else if (a == "--engine") {
+        const std::string& e = value();
+        if (e == "reference") o.engine = EngineKind::Reference;
+        else if (e == "fast") o.engine = EngineKind::Fast;
+        else throw UsageError{"--engine wants reference or fast, not '" + e + "'"};
+      } else if (a == "--rewrite") {
+        o.rewrite = true;
+      } else {
+        throw UsageError{"unknown option '" + a + "'"};
+      }
+      continue;
+    }
+    if (haveFile) throw UsageError{"only one tile file, please"};
+    o.file = a;
+    haveFile = true;
+  }
+  if (!haveFile) throw UsageError{"no tile file given"};
+  return o;
+}
+
+const char* OutcomeName(tiling::SearchOutcome outcome) {
+  switch (outcome) {
+    case tiling::SearchOutcome::Covered: return "covered";
+    case tiling::SearchOutcome::GaveUp: return "gave up";
+    case tiling::SearchOutcome::Stopped: return "stopped";
+  }
+  return "stopped";
+}
+
+// An Id as a label on the drawing: printable ASCII kept, anything else shown as '?'.
+std::string Label(const std::string& id) {
+  if (id.empty()) return "-";
+  std::string label = id;
+  for (char& ch : label) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b < 0x21 || b > 0x7E) ch = '?';
+  }
+  return label;
+}
+
+}  // namespace
+
+std::unique_ptr<tiling::FillEngine> MakeEngine(EngineKind kind, tiling::TileTable& table) {
+  switch (kind) {
+    case EngineKind::Reference:
+      return tiling::MakeReferenceEngine(table);
+    case EngineKind::Fast:
+      break;
+  }
+  throw tiling::Error("the fast engine is not available yet");
+}
+
+std::string JsonString(std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out = "\"";
+  for (char ch : bytes) {
+    const auto b = static_cast<unsigned char>(ch);
+    switch (b) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (b < 0x20 || b >= 0x7F) {
+          out += "\\u00";
+          out += kHex[b >> 4];
+          out += kHex[b & 15];
+        } else {
+          out += ch;
+        }
+    }
+  }
+  out += '"';
+  return out;
+}
+
+std::string PatternJson(tiling::SearchOutcome outcome, const tiling::TSavedfig& pattern, int32_t unit) {
+  std::string out = "{\"outcome\":";
+  out += JsonString(OutcomeName(outcome));
+  out += ",\"areaW\":" + std::to_string(pattern.AreaW);
+  out += ",\"areaH\":" + std::to_string(pattern.AreaH);
+  out += ",\"unit\":" + std::to_string(unit);
+  out += ",\"placements\":[";
+  bool first = true;
+  for (const tiling::TPlacedTile& p : pattern.Placements) {
+    if (!first) out += ',';
+    first = false;
+    out += "{\"col\":" + std::to_string(p.Col) + ",\"row\":" + std::to_string(p.Row) +
+           ",\"w\":" + std::to_string(p.W) + ",\"h\":" + std::to_string(p.H) + ",\"id\":" + JsonString(p.Id) +
+           ",\"color\":" + std::to_string(p.Color) + "}";
+  }
+  out += "]}";
+  return out;
+}
+
+std::string PatternText(tiling::SearchOutcome outcome, const tiling::FillEngine& engine,
+                        const tiling::TileTable& table) {
+  const tiling::TSavedfig& pattern = engine.Pattern();
+  const int rows = engine.Rows() > 0 ? engine.Rows() : 0;
+  const int cols = engine.Cols() > 0 ? engine.Cols() : 0;
+
+  // Which placement covers each cell: -1 for a free cell.
+  std::vector<int> owner(static_cast<size_t>(rows) * static_cast<size_t>(cols), -1);
+  for (size_t i = 0; i < pattern.Placements.size(); ++i) {
+    const tiling::TPlacedTile& p = pattern.Placements[i];
+    for (int64_t r = p.Row; r < static_cast<int64_t>(p.Row) + p.H; ++r)
+      for (int64_t c = p.Col; c < static_cast<int64_t>(p.Col) + p.W; ++c)
+        if (r >= 0 && r < rows && c >= 0 && c < cols)
+          owner[static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c)] = static_cast<int>(i);
+  }
+  // -2 outside the area, so the area's edge is drawn like any tile edge.
+  auto at = [&](int r, int c) {
+    if (r < 0 || r >= rows || c < 0 || c >= cols) return -2;
+    return owner[static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c)];
+  };
+
+  // Each cell is three characters wide and one high inside its borders.
+  const int width = 4 * cols + 1;
+  const int height = 2 * rows + 1;
+  std::vector<std::string> canvas(static_cast<size_t>(height), std::string(static_cast<size_t>(width), ' '));
+  auto put = [&](int y, int x, char ch) { canvas[static_cast<size_t>(y)][static_cast<size_t>(x)] = ch; };
+  if (rows > 0 && cols > 0) {
+    for (int y = 0; y <= rows; ++y) {
+      for (int x = 0; x <= cols; ++x) {
+        const bool left = at(y - 1, x - 1) != at(y, x - 1);
+        const bool right = at(y - 1, x) != at(y, x);
+        const bool up = at(y - 1, x - 1) != at(y - 1, x);
+        const bool down = at(y, x - 1) != at(y, x);
+        char corner = ' ';
+        if ((left || right) && (up || down)) corner = '+';
+        else if (left || right) corner = '-';
+        else if (up || down) corner = '|';
+        put(2 * y, 4 * x, corner);
+        if (x < cols && right)
+          for (int k = 1; k <= 3; ++k) put(2 * y, 4 * x + k, '-');
+        if (y < rows && down) put(2 * y + 1, 4 * x, '|');
+        if (y < rows && x < cols && at(y, x) == -1) put(2 * y + 1, 4 * x + 2, '.');
+      }
+    }
+    for (const tiling::TPlacedTile& p : pattern.Placements) {
+      if (p.Row < 0 || p.Row >= rows || p.Col < 0 || p.Col >= cols || p.W < 1) continue;
+      const std::string label = Label(p.Id);
+      const int64_t room = std::min<int64_t>(4 * static_cast<int64_t>(p.W) - 1, 4 * (cols - p.Col) - 1);
+      for (int64_t k = 0; k < room && k < static_cast<int64_t>(label.size()); ++k)
+        put(2 * p.Row + 1, static_cast<int>(4 * p.Col + 1 + k), label[static_cast<size_t>(k)]);
+    }
+  }
+
+  std::ostringstream out;
+  out << OutcomeName(outcome) << ": " << pattern.Count() << (pattern.Count() == 1 ? " tile" : " tiles")
+      << ", area " << pattern.AreaW << " x " << pattern.AreaH << " (unit " << engine.UnitSize() << ", " << cols
+      << " x " << rows << " cells), "
+      << engine.Stats().fills << (engine.Stats().fills == 1 ? " fill\n" : " fills\n");
+  for (const std::string& line : canvas) {
+    const size_t end = line.find_last_not_of(' ');
+    out << (end == std::string::npos ? std::string() : line.substr(0, end + 1)) << '\n';
+  }
+  out << "tiles used:";
+  const tiling::TTileArray& tiles = engine.Tiles();
+  for (int k = 1; k <= engine.TileCount() && k <= tiling::kMaxTileTypes && k < table.RowCount(); ++k) {
+    const int64_t loaded = tiling::StrToIntDef(table.Cell(tiling::kColCount, k), 0);
+    out << (k > 1 ? ";" : "") << ' ' << Label(tiles[k].Id) << ' ' << tiles[k].Height << 'x' << tiles[k].Width << ' '
+        << (loaded - tiles[k].Count) << " of " << loaded;
+  }
+  out << '\n';
+  return out.str();
+}
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  for (const std::string& a : args) {
+    if (a == "--") break;
+    if (a == "--help" || a == "-h") {
+      out << kUsage;
+      return 0;
+    }
+  }
+  Options options;
+  try {
+    options = ParseOptions(args);
+  } catch (const UsageError& e) {
+    err << "tilefill: " << e.message << '\n' << kUsage;
+    return 2;
+  }
+
+  bool allCovered = true;
+  try {
+    // As Open does: a fresh table (area 1 x 1) takes the file only once it read in full.
+    tiling::PlainTileTable table;
+    tiling::ApplyTileFile(tiling::LoadTileFile(options.file), table);
+    if (options.rewrite) {
+      out << tiling::FormatTileFile(table);
+      return 0;
+    }
+    std::unique_ptr<tiling::FillEngine> engine = MakeEngine(options.engine, table);
+    SteadyHost host(options.seed, err);
+    tiling::TDrawFrame view;
+    for (int64_t k = 0; k < options.patterns; ++k) {
+      const tiling::SearchOutcome outcome =
+          tiling::FindPattern(*engine, host, options.maxSeconds, view, kPanelWidth, kPanelHeight);
+      if (outcome != tiling::SearchOutcome::Covered) allCovered = false;
+      if (options.json) {
+        out << PatternJson(outcome, engine->Pattern(), engine->UnitSize()) << '\n';
+      } else {
+        if (options.patterns > 1) out << (k > 0 ? "\n" : "") << "pattern " << (k + 1) << ", ";
+        out << PatternText(outcome, *engine, table);
+      }
+      out.flush();
+    }
+  } catch (const tiling::Error& e) {
+    out.flush();
+    err << e.what() << '\n';
+    return 2;
+  } catch (const std::bad_alloc&) {
+    out.flush();
+    err << "Out of memory\n";
+    return 2;
+  }
+  return allCovered ? 0 : 1;
+}
+
+}  // namespace tilefill
