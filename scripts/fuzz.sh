@@ -70,7 +70,7 @@ for t in "${targets[@]}"; do
   seeds=()
   [ -d "$here/fuzz/corpus/$t" ] && seeds+=("$here/fuzz/corpus/$t")
   [ -d "$here/fuzz/regressions/$t" ] && seeds+=("$here/fuzz/regressions/$t")
-  "$out/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
+  "$out/$t" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -max_len=16384 \
     -dict="$here/fuzz/til.dict" -print_final_stats=1 -artifact_prefix="$artifacts/" \
     "$corpus" "${seeds[@]}" >"$out/logs/$t.log" 2>&1 &
   pids+=($!)
