@@ -168,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{"Dominoes5x4", 5, 4, {{"D", 1, 2, 10}}},
                       RuleCase{"Mixed4x5", 4, 5, {{"M", 1, 1, 6}, {"D", 1, 2, 6}, {"Q", 2, 2, 2}}},
                       RuleCase{"Bricks5x6", 5, 6, {{"B", 1, 3, 10}, {"D", 1, 2, 4}, {"M", 1, 1, 2}}},
-                      RuleCase{"TwoRows3x4", 3, 4, {{"A", 1, 2, 3}, {"B", 2, 1, 3}}}),
+                      RuleCase{"TwoRows3x4", 3, 4, {{"A", 1, 2, 3}, {"B", 2, 1, 3}}},
+                      RuleCase{"TwoByThree6x12", 6, 12, {{"T", 2, 3, 12}}}),
     [](const ::testing::TestParamInfo<RuleCase>& info) { return info.param.name; });
 
 TEST(CountTilings, StopsIncompleteAtTheLimit) {

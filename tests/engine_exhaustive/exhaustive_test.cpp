@@ -174,8 +174,44 @@ INSTANTIATE_TEST_SUITE_P(
         ImpossibleCase{"FourCornersOnly", 2, 2, {{"M", 1, 1, 4}}, LayingRules{true, 0}},
         ImpossibleCase{"SquaresFourCorners", 4, 4, {{"Q", 2, 2, 4}}, LayingRules{true, 0}},
         // Dominoes in a 2 x 4 area always leave a straight joint of 2 cells or more.
-        ImpossibleCase{"ShortJoints", 2, 4, {{"D", 1, 2, 4}}, LayingRules{false, 1}}),
+        ImpossibleCase{"ShortJoints", 2, 4, {{"D", 1, 2, 4}}, LayingRules{false, 1}},
+        // 2 x 3 tiles tile 12 x 12 in 316 ways, every one with a four-corner joint.
+        ImpossibleCase{"TwoByThreeFourCorners", 12, 12, {{"T", 2, 3, 24}}, LayingRules{true, 0}}),
     [](const ::testing::TestParamInfo<ImpossibleCase>& info) { return info.param.name; });
+
+// Under laying rules every pattern found obeys them, and is still an exact cover.
+struct RuleCoverCase {
+  const char* name;
+  int64_t height;
+  int64_t width;
+  std::vector<TileRow> tiles;
+  LayingRules rules;
+};
+
+class ExhaustiveUnderRules : public ::testing::TestWithParam<RuleCoverCase> {};
+
+TEST_P(ExhaustiveUnderRules, PatternObeysTheRules) {
+  const RuleCoverCase& c = GetParam();
+  for (uint64_t seed = 1; seed <= 3; ++seed) {
+    PlainTileTable table = MakeTable(c.height, c.width, c.tiles);
+    const SearchRun run = Exhaust(table, seed, 30, c.rules);
+    ASSERT_EQ(run.outcome, ExhaustiveOutcome::Covered) << "seed " << seed;
+    const int cols = static_cast<int>(c.width);
+    const int rows = static_cast<int>(c.height);
+    EXPECT_EQ(CoverFault(run.pattern, cols, rows, c.tiles, 1, table), "");
+    EXPECT_TRUE(ObeysLayingRules(run.pattern, cols, rows, 1, c.rules)) << "seed " << seed;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Areas, ExhaustiveUnderRules,
+    ::testing::Values(RuleCoverCase{"DominoesNoFourCorners", 12, 12, {{"D", 1, 2, 72}}, LayingRules{true, 0}},
+                      RuleCoverCase{"MixedBoth", 8, 8, {{"M", 1, 1, 10}, {"D", 1, 2, 40}, {"Q", 2, 2, 10}},
+                                    LayingRules{true, 4}},
+                      RuleCoverCase{"DominoesShortJoints", 9, 10, {{"D", 1, 2, 45}}, LayingRules{false, 6}},
+                      // The one tiling of 6 x 12 by 2 x 3 tiles without four-corner joints.
+                      RuleCoverCase{"TwoByThreeOnlyOne", 6, 12, {{"T", 2, 3, 12}}, LayingRules{true, 0}}),
+    [](const ::testing::TestParamInfo<RuleCoverCase>& info) { return info.param.name; });
 
 TEST(Exhaustive, FirstPathIsTheRandomFillsFill) {
   // With tiles of 1 x 1 to spare no fill can reach a dead end, so the random fill
