@@ -542,7 +542,11 @@ ExhaustiveOutcome RunExhaustive(FillEngine& engine, SearchHost& host, int32_t ma
 
 TilingCount CountTilings(FillEngine& engine, SearchHost& host, double maxSeconds, const LayingRules& rules,
                          ExhaustiveStats* stats) {
-  const Problem p = LoadProblem(engine);
+  Problem p = LoadProblem(engine);
+  // The tilings of an area and of its mirror image in the diagonal match one to one
+  // (every type may lie either way, and the rules look the same both ways), and the
+  // states to remember are far fewer along the shorter side.
+  if (p.cols > p.rows) std::swap(p.cols, p.rows);
   host.ClearStopRequest();
   Solver solver(p, host, maxSeconds, rules, /*wantMemo=*/true, kCountSlots);
   host.SearchStarted();

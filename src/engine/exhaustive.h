@@ -83,7 +83,8 @@ struct TilingCount {
 // Counts the tilings. Set-up as RunExhaustive. Ends early, incomplete, when more than
 // maxSeconds have passed (maxSeconds < 0: no limit), on the stop request, or on overflow.
 // States already counted are remembered by their column heights and tiles left (not
-// while a laying rule is set).
+// while a laying rule is set); an area wider than high is counted as its mirror image
+// in the diagonal, which has the same number of tilings and fewer states.
 TilingCount CountTilings(FillEngine& engine, SearchHost& host, double maxSeconds, const LayingRules& rules,
                          ExhaustiveStats* stats = nullptr);
 

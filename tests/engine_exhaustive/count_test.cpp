@@ -43,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(Rectangles, DominoCount,
                                            DominoCase{2, 3, 3}, DominoCase{3, 2, 3}, DominoCase{3, 3, 0},
                                            DominoCase{3, 4, 11}, DominoCase{4, 4, 36}, DominoCase{2, 10, 89},
                                            DominoCase{5, 6, 1183}, DominoCase{6, 6, 6728},
-                                           DominoCase{8, 8, 12988816}, DominoCase{10, 10, 258584046368ull}));
+                                           DominoCase{8, 8, 12988816}, DominoCase{10, 10, 258584046368ull},
+                                           DominoCase{3, 30, 299303201}, DominoCase{30, 3, 299303201}));
 
 // Counts for tile sets with more than one type, and what tells tilings apart.
 struct SetCase {
