@@ -194,8 +194,8 @@ int main(int argc, char** argv) {
   }
 
   std::printf("\nCounting the tilings of m x n by 1 x 2 tiles\n\n");
-  std::printf("| %-7s | %22s | %12s |\n", "area", "tilings", "time");
-  std::printf("|%s|%s|%s|\n", std::string(9, '-').c_str(), std::string(24, '-').c_str(),
+  std::printf("| %-7s | %30s | %12s |\n", "area", "tilings", "time");
+  std::printf("|%s|%s|%s|\n", std::string(9, '-').c_str(), std::string(32, '-').c_str(),
               std::string(14, '-').c_str());
   const int sizes[][2] = {{4, 4}, {6, 6}, {8, 8}, {10, 10}, {12, 12}, {8, 30}};
   for (const auto& sz : sizes) {
@@ -212,7 +212,7 @@ int main(int argc, char** argv) {
     std::snprintf(area, sizeof area, "%dx%d", sz[0], sz[1]);
     std::string text = n.ToString();
     if (!n.complete) text = (n.overflow ? "overflow" : "incomplete");
-    std::printf("| %-7s | %22s | %12s |\n", area, text.c_str(), FormatTime(t, 60).c_str());
+    std::printf("| %-7s | %30s | %12s |\n", area, text.c_str(), FormatTime(t, 60).c_str());
     std::fflush(stdout);
   }
   return 0;
