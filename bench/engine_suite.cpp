@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "fill_engine.h"
+#include "format.h"
 #include "tiletable.h"
 
 namespace {
@@ -41,11 +42,10 @@ struct Instance {
   std::vector<TileSpec> tiles;
 };
 
-// The sample set: a patio of 300 x 240 cm in square, half and large slabs (grid unit
-// 30 cm, 10 x 8 cells).
+// The first instance is the shipped sample.til, read through the tile file reader.
 const std::vector<Instance>& Suite() {
   static const std::vector<Instance> suite = {
-      {"sample set (patio 240x300)", 240, 300, {{"S30", 30, 30, 20}, {"H30x60", 30, 60, 20}, {"L60", 60, 60, 10}}},
+      {"sample.til (patio 360x300)", 0, 0, {}},
       {"30x30 1x2 2x2 1x3", 30, 30, {{"D", 1, 2, 450}, {"Q", 2, 2, 225}, {"T", 1, 3, 300}}},
       {"12x12 1x2", 12, 12, {{"D", 1, 2, 72}}},
       {"20x20 4x5 2x3 (rare)", 20, 20, {{"B", 4, 5, 20}, {"S", 2, 3, 67}}},
@@ -70,6 +70,10 @@ class BenchHost final : public tiling::SearchHost {
 };
 
 void LoadInstance(PlainTileTable& table, const Instance& in) {
+  if (in.tiles.empty()) {
+    tiling::ApplyTileFile(tiling::LoadTileFile(TILEAREA_SAMPLE_TIL), table);
+    return;
+  }
   for (const TileSpec& t : in.tiles) table.AddTile(t.id, t.height, t.width, t.count);
   table.SetAreaHeightText(std::to_string(in.height));
   table.SetAreaWidthText(std::to_string(in.width));

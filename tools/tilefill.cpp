@@ -31,7 +31,7 @@ constexpr const char* kUsage =
     "  --patterns K     search K times on the same engine state (default 1)\n"
     "  --format F       text (a drawing, default) or json (one object per search and line;\n"
     "                   Id bytes below 0x20 and from 0x7F up are written as \\u00XX)\n"
-    "  --engine E       reference (default); fast is not available yet\n"
+    "  --engine E       fast (default) or reference: the same draws give the same patterns\n"
     "  --rewrite        no search: print the tile set as a save would write it\n"
     "  --png FILE       also save the pattern as a PNG picture (with --patterns K > 1,\n"
     "                   one file per search: FILE-1.png, FILE-2.png, ...)\n"
@@ -65,7 +65,7 @@ struct Options {
   int64_t patterns = 1;
   bool json = false;
   bool rewrite = false;
-  EngineKind engine = EngineKind::Reference;
+  EngineKind engine = EngineKind::Fast;
   std::string png;
   std::string svg;
   bool ids = false;
@@ -179,7 +179,7 @@ std::unique_ptr<tiling::FillEngine> MakeEngine(EngineKind kind, tiling::TileTabl
     case EngineKind::Fast:
       break;
   }
-  throw tiling::Error("the fast engine is not available yet");
+  return tiling::MakeFastEngine(table);
 }
 
 std::string JsonString(std::string_view bytes) {

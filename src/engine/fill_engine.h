@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "laying_rules.h"
 #include "model.h"
 #include "search_host.h"
 #include "tiletable.h"
@@ -70,8 +71,15 @@ class FillEngine {
   virtual int32_t FreeRow() const = 0;
   virtual const SearchStats& Stats() const = 0;
 
+  // Laying rules the random fill honours from its next ResetFill on: a placement
+  // that would break one counts as not fitting. None is set at first, and with none
+  // set the fill is exactly the plain random fill.
+  void SetLayingRules(const LayingRules& rules) { rules_ = rules; }
+  const LayingRules& Rules() const { return rules_; }
+
  protected:
   TileTable& table_;
+  LayingRules rules_;
 };
 
 std::unique_ptr<FillEngine> MakeReferenceEngine(TileTable& table);

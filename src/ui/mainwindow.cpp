@@ -33,7 +33,7 @@
 
 namespace tilearea {
 
-std::unique_ptr<tiling::FillEngine> MakeEngine(tiling::TileTable& table) { return tiling::MakeReferenceEngine(table); }
+std::unique_ptr<tiling::FillEngine> MakeEngine(tiling::TileTable& table) { return tiling::MakeFastEngine(table); }
 
 namespace {
 
@@ -151,8 +151,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     if (!d.InitialDir.isEmpty()) dialog.setDirectory(d.InitialDir);
     if (!d.Filter.isEmpty()) dialog.setNameFilter(d.Filter);
     if (d.kind == TFileDialog::Save) {
-      dialog.setAcceptMode(QFileDialog::AcceptSave);
-      dialog.setOption(QFileDialog::DontConfirmOverwrite);
+      dialog.setAcceptMode(QFileDialog::AcceptSave);  // asks before replacing a file
     } else {
       dialog.setFileMode(QFileDialog::AnyFile);
     }
@@ -328,6 +327,16 @@ void TForm1::BuildMenu() {
   N2 = File1->addSeparator();
   N2->setObjectName(QStringLiteral("N2"));
   N1 = item(File1, "N1", QStringLiteral("Exit"), &TForm1::N1Click);
+  // The desktop's keys for these commands; a platform without a binding for one
+  // (Save As and Quit have none on some) gets the common one.
+  auto keys = [](QAction* a, QKeySequence::StandardKey key, QKeySequence common) {
+    const QList<QKeySequence> bound = QKeySequence::keyBindings(key);
+    a->setShortcuts(bound.isEmpty() ? QList<QKeySequence>{common} : bound);
+  };
+  keys(OpenTileSet1, QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O));
+  keys(Save1, QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S));
+  keys(SaveAs1, QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  keys(N1, QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
   Oprtions1 = MainMenu1->addMenu(QStringLiteral("Options"));
   Oprtions1->setObjectName(QStringLiteral("Oprtions1"));
   SetMaxRunTime1 = item(Oprtions1, "SetMaxRunTime1", QStringLiteral("Set Max Run Time..."), &TForm1::SetMaxRunTime1Click);

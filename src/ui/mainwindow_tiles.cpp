@@ -1,49 +1,135 @@
-// The tile table commands and the tile files. A first, minimal reader stands here
-// until the tile set layer provides the full one.
+// The tile table commands (Add, Remove, Change and the grid's selection) and the tile
+// files (Open, Save, Save As, the reader and the writer).
+#include <QDialog>
 #include <QFile>
+#include <QTimer>
+#include <limits>
+#include <string>
 
+#include "convert.h"
 #include "errors.h"
+#include "format.h"
 #include "mainwindow.h"
+#include "savefile.h"
+#include "tileform.h"
 
 namespace tilearea {
 
-void TForm1::CreateTileForm() {}
+namespace {
 
-void TForm1::Loadtiles(const QString& path) {
-  FileName = path;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) throw tiling::Error("File not found");
-  const QByteArray bytes = file.readAll();
-  Tilegrid->SetRowCount(1);
-  for (QByteArray line : bytes.split('\r')) {
-    if (line.startsWith('\n')) line.remove(0, 1);
-    QList<QByteArray> fields;
-    for (const QByteArray& f : line.replace('\t', ' ').replace(',', ' ').split(' '))
-      if (!f.isEmpty()) fields.push_back(f);
-    if (fields.isEmpty()) continue;
-    const QByteArray name = fields[0].toUpper();
-    if (name == "TILE") {
-      const int row = Tilegrid->RowCount();
-      Tilegrid->SetRowCount(row + 1);
-      for (int c = 0; c < tiling::kTileColumns; ++c)
-        Tilegrid->SetCell(c, row, c + 1 < fields.size() ? fields[c + 1].toStdString() : std::string());
-      if (Tilegrid->Cell(tiling::kColColor, row).empty()) Tilegrid->SetCell(tiling::kColColor, row, "008080");
-    } else if (name == "TABLESIZE" && fields.size() >= 3) {
-      SetAreaWidth(fields[1].toInt());
-      SetAreaHeight(fields[2].toInt());
-    }
-  }
-  ClearHeldPatterns();
-  GetNextBtnClick();
+// Cells hold 8-bit text, shown as Latin-1.
+QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+std::string FromLatin1(const QString& s) { return s.toLatin1().toStdString(); }
+
+}  // namespace
+
+void TForm1::CreateTileForm() {
+  TileForm = new TTileForm(this);
+  TileForm->hide();
+  // A failure while the dialog opens is shown once the dialog is up, over it.
+  TileForm->SetErrorHandler([this](const QString& message) {
+    QTimer::singleShot(0, TileForm, [this, message] { ShowMessage(message); });
+  });
 }
 
-void TForm1::WriteTileFile() {}
-void TForm1::OpenTileSet1Click() {}
-void TForm1::Save1Click() {}
-void TForm1::SaveAs1Click() {}
-void TForm1::AddBtnClick() {}
-void TForm1::RemoveBtnClick() {}
-void TForm1::ChangeBtnClick() {}
-void TForm1::TilegridSelectCell(int, int, bool& canSelect) { canSelect = true; }
+// ---------------------------------------------------------------------------
+// Tile files.
+
+void TForm1::Loadtiles(const QString& path) {
+  // The whole file is read and parsed before anything changes: a file that can't be
+  // opened, fails part-way or holds a bad "TABLESIZE" field leaves the table, the
+  // area, the held patterns and FileName as they were, so a later Save can't write
+  // another table over the file that failed to load.
+  const tiling::TileFileContent content = tiling::LoadTileFile(QFile::encodeName(path).toStdString());
+
+  Tilegrid->SetRowCount(1);  // the header row stays as it is, and selected
+  const int rows = static_cast<int>(content.rows.size());
+  if (rows > std::numeric_limits<int>::max() - 1) tiling::ThrowRangeError();
+  Tilegrid->SetRowCount(1 + rows);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < tiling::kTileColumns; ++c)
+      Tilegrid->SetCell(c, r + 1, content.rows[static_cast<size_t>(r)][static_cast<size_t>(c)]);
+  if (content.areaWidth) SetAreaWidth(*content.areaWidth);
+  if (content.areaHeight) SetAreaHeight(*content.areaHeight);
+  FileName = path;
+  ClearHeldPatterns();
+  RunSearchCommand();
+}
+
+void TForm1::WriteTileFile() {
+  // The old file is replaced only once the new content has been written in full.
+  WriteFileReplacing(FileName, tiling::FormatTileFile(*this));
+}
+
+void TForm1::OpenTileSet1Click() {
+  if (!ExecuteFileDialog(OpenDialog1)) return;
+  Loadtiles(OpenDialog1.FileName);
+}
+
+void TForm1::Save1Click() {
+  if (FileName.isEmpty()) return;
+  WriteTileFile();
+}
+
+void TForm1::SaveAs1Click() {
+  if (!ExecuteFileDialog(SaveDialog1)) return;
+  FileName = SaveDialog1.FileName;
+  WriteTileFile();
+}
+
+// ---------------------------------------------------------------------------
+// The tile table.
+
+namespace {
+
+// The five cells of a row as the tile dialog holds them.
+void WriteRowFromDialog(TTileGrid& grid, const TTileForm& form, int row) {
+  grid.SetCell(tiling::kColId, row, FromLatin1(form.IdEdt->text()));
+  grid.SetCell(tiling::kColHeight, row, std::to_string(form.HeightEdit->Value()));
+  grid.SetCell(tiling::kColWidth, row, std::to_string(form.WidthEdit->Value()));
+  grid.SetCell(tiling::kColCount, row, std::to_string(form.CountEdit->Value()));
+  grid.SetCell(tiling::kColColor, row, tiling::ColorToHex(form.TileColor()));
+}
+
+}  // namespace
+
+void TForm1::AddBtnClick() {
+  if (ExecDialog(*TileForm) != QDialog::Accepted) return;
+  const int row = Tilegrid->RowCount();
+  if (row == std::numeric_limits<int>::max()) tiling::ThrowRangeError();
+  Tilegrid->SetRowCount(row + 1);
+  Tilegrid->SetRow(row);
+  WriteRowFromDialog(*Tilegrid, *TileForm, row);
+}
+
+void TForm1::RemoveBtnClick() {
+  const int row = Tilegrid->Row();
+  if (row == 0) return;
+  const int last = Tilegrid->RowCount() - 1;
+  for (int r = row; r < last; ++r)
+    for (int c = 0; c < tiling::kTileColumns; ++c) Tilegrid->SetCell(c, r, Tilegrid->Cell(c, r + 1));
+  // The selected row number stays, or moves up to the new last row.
+  Tilegrid->SetRowCount(last);
+}
+
+void TForm1::ChangeBtnClick() {
+  const int row = Tilegrid->Row();
+  if (row == 0) return;
+  // Filled in this order; a number that does not read ends the command here, with
+  // the fields before it already filled and no dialog shown.
+  TileForm->IdEdt->setText(Latin1(Tilegrid->Cell(tiling::kColId, row)));
+  TileForm->HeightEdit->SetValue(tiling::StrToInt(Tilegrid->Cell(tiling::kColHeight, row)));
+  TileForm->WidthEdit->SetValue(tiling::StrToInt(Tilegrid->Cell(tiling::kColWidth, row)));
+  TileForm->CountEdit->SetValue(tiling::StrToInt(Tilegrid->Cell(tiling::kColCount, row)));
+  TileForm->SetTileColor(tiling::HexToInt(Tilegrid->Cell(tiling::kColColor, row)));
+  if (ExecDialog(*TileForm) != QDialog::Accepted) return;
+  WriteRowFromDialog(*Tilegrid, *TileForm, row);
+}
+
+void TForm1::TilegridSelectCell(int, int, bool& canSelect) {
+  RemoveBtn->setEnabled(true);
+  ChangeBtn->setEnabled(true);
+  canSelect = true;
+}
 
 }  // namespace tilearea

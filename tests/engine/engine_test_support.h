@@ -37,7 +37,9 @@ struct NamedFactory {
   const char* name;
   EngineFactory make;
 };
-inline std::vector<NamedFactory> EngineFactories() { return {{"Reference", &MakeReferenceEngine}}; }
+inline std::vector<NamedFactory> EngineFactories() {
+  return {{"Reference", &MakeReferenceEngine}, {"Fast", &MakeFastEngine}};
+}
 inline void PrintTo(const NamedFactory& f, std::ostream* os) { *os << f.name; }
 inline std::string FactoryName(const ::testing::TestParamInfo<NamedFactory>& info) { return info.param.name; }
 

@@ -337,7 +337,7 @@ TEST_F(TilefillTest, ExitCodesAndMessages) {
       {"missing value", "TABLESIZE 1,1\r\nTILE A,1,1,1,0\r\n", {"--patterns"}, 2, "usage:"},
       {"no patterns", "TABLESIZE 1,1\r\nTILE A,1,1,1,0\r\n", {"--patterns", "0"}, 2, "usage:"},
       {"bad format", "TABLESIZE 1,1\r\nTILE A,1,1,1,0\r\n", {"--format", "xml"}, 2, "usage:"},
-      {"fast engine not built yet", "TABLESIZE 1,1\r\nTILE A,1,1,1,0\r\n", {"--engine", "fast"}, 2, "fast engine"},
+      {"bad engine", "TABLESIZE 1,1\r\nTILE A,1,1,1,0\r\n", {"--engine", "quick"}, 2, "usage:"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
@@ -494,3 +494,17 @@ TEST_F(TilefillTest, PicturesOfThePatternAsPngAndSvg) {
   EXPECT_NE(bad.err.find("dir.png"), std::string::npos);
 }
 #endif
+
+TEST_F(TilefillTest, BothEnginesPrintTheSameForTheSameSeed) {
+  const std::string file = Write("mixed.til", kMixedSet);
+  for (const char* seed : {"1", "2", "77"}) {
+    for (const char* format : {"json", "text"}) {
+      const RunResult fast = Run({"--seed", seed, "--patterns", "3", "--format", format, file});
+      const RunResult reference =
+          Run({"--engine", "reference", "--seed", seed, "--patterns", "3", "--format", format, file});
+      EXPECT_EQ(fast.code, reference.code) << seed;
+      EXPECT_EQ(fast.out, reference.out) << seed << " " << format;
+      EXPECT_FALSE(fast.out.empty());
+    }
+  }
+}

@@ -1,0 +1,190 @@
+// Fuzz target for the fill search: any bytes are read as a tile file, put into a
+// tile table and searched with "Find pattern" on every engine, twice in a row (the
+// second search starts from the state the first left). The clock moves on by a
+// fixed step at every reading, so the run-time limit ends a search after a handful
+// of dead ends; the area is whatever the file says (the engine takes at most
+// 30 x 30 cells). tiling::Error is a normal outcome. Engines must agree on
+// everything they report, and every result is checked for what a search
+// guarantees: a covered area is covered exactly with tiles of the stock.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "convert.h"
+#include "errors.h"
+#include "fill_engine.h"
+#include "format.h"
+#include "fuzz_host.h"
+#include "tiletable.h"
+
+namespace {
+
+using namespace tiling;
+
+struct EngineKind {
+  const char* name;
+  std::unique_ptr<FillEngine> (*make)(TileTable&);
+};
+
+// The engines searched and compared. The build defines TILEAREA_FUZZ_FAST when the
+// engine's sources provide the fast engine.
+const EngineKind kEngines[] = {
+    {"reference", &MakeReferenceEngine},
+#ifdef TILEAREA_FUZZ_FAST
+    {"fast", &MakeFastEngine},
+#endif
+};
+
+constexpr int32_t kMaxRunSecs = 1;
+constexpr double kClockStep = 0.4;  // seconds per clock reading: three fills a search
+constexpr int32_t kPanelWidth = 429;
+constexpr int32_t kPanelHeight = 439;
+
+[[noreturn]] void Fail(const char* engine, const char* what) {
+  std::fprintf(stderr, "fuzz_engine (%s): %s\n", engine, what);
+  std::abort();
+}
+
+// What one search reports, everything an engine must agree on.
+struct SearchResult {
+  std::optional<SearchOutcome> outcome;
+  std::string error;  // the message of the tiling::Error that ended it
+  TSavedfig pattern;
+  TDrawFrame view;
+  std::vector<std::string> messages;
+  int deadEnds = 0;
+  int32_t unitSize = 0;
+  int32_t cols = 0;
+  int32_t rows = 0;
+  std::string areaWidthText;
+  std::string areaHeightText;
+  bool operator==(const SearchResult&) const = default;
+};
+
+uint64_t Hash(std::string_view bytes) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char ch : bytes) h = (h ^ ch) * 1099511628211ull;
+  return h;
+}
+
+// Tiles of each size class (sides sorted) that the table offers: the sum of the
+// counts of the rows of that size, in grid units, when every row loads.
+std::optional<std::map<std::pair<int64_t, int64_t>, int64_t>> StockBySize(const PlainTileTable& table,
+                                                                          int32_t unit) {
+  std::map<std::pair<int64_t, int64_t>, int64_t> stock;
+  for (int r = 1; r < table.RowCount(); ++r) {
+    int32_t h = 0, w = 0, n = 0;
+    if (!TryStrToInt(table.Cell(kColHeight, r), h) || !TryStrToInt(table.Cell(kColWidth, r), w) ||
+        !TryStrToInt(table.Cell(kColCount, r), n))
+      return std::nullopt;
+    int64_t a = static_cast<int64_t>(h) / unit, b = static_cast<int64_t>(w) / unit;
+    if (a > b) std::swap(a, b);
+    stock[{a, b}] += n;
+  }
+  return stock;
+}
+
+void CheckResult(const char* engine, const SearchResult& res, const PlainTileTable& table) {
+  for (const std::string& m : res.messages)
+    if (m == kTileDidNotFitMessage) Fail(engine, "a drawn tile did not fit");
+  if (!res.outcome) {
+    if (res.error.empty()) Fail(engine, "an error without a message");
+    return;
+  }
+  if (*res.outcome == SearchOutcome::Stopped) Fail(engine, "stopped although nobody asked");
+  const bool gaveUp = *res.outcome == SearchOutcome::GaveUp;
+  if (gaveUp != (!res.messages.empty() && res.messages.back() == kGaveUpMessage))
+    Fail(engine, "giving up and its message do not go together");
+  if (res.pattern.AreaW != table.AreaWidth() || res.pattern.AreaH != table.AreaHeight())
+    Fail(engine, "the pattern does not record the area");
+  if (res.cols < 0 || res.cols > kMaxAreaCells || (res.cols > 0 && (res.rows < 0 || res.rows > kMaxAreaCells)))
+    Fail(engine, "a search ran on an area outside the limits");
+
+  // Placements lie inside the area on cells no other placement covers, and come
+  // from the stock of their size.
+  const int cols = res.cols, rows = res.rows;
+  std::vector<char> covered(static_cast<size_t>(cols) * static_cast<size_t>(rows > 0 ? rows : 0), 0);
+  std::map<std::pair<int64_t, int64_t>, int64_t> used;
+  int64_t cells = 0;
+  for (const TPlacedTile& p : res.pattern.Placements) {
+    if (p.W < 1 || p.H < 1 || p.W > kMaxSide || p.H > kMaxSide || p.Col < 0 || p.Row < 0 || p.Col + p.W > cols ||
+        p.Row + p.H > rows)
+      Fail(engine, "a placement outside the area");
+    if (p.Id.size() > static_cast<size_t>(kIdLength)) Fail(engine, "a placement keeps a long Id");
+    for (int r = p.Row; r < p.Row + p.H; ++r)
+      for (int c = p.Col; c < p.Col + p.W; ++c) {
+        char& cell = covered[static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c)];
+        if (cell) Fail(engine, "two placements overlap");
+        cell = 1;
+      }
+    cells += static_cast<int64_t>(p.W) * p.H;
+    ++used[{std::min(p.W, p.H), std::max(p.W, p.H)}];
+  }
+  if (res.unitSize > 0) {
+    if (auto stock = StockBySize(table, res.unitSize)) {
+      for (const auto& [size, n] : used)
+        if (n > (*stock)[size]) Fail(engine, "more tiles placed than the stock holds");
+    }
+  }
+  if (*res.outcome == SearchOutcome::Covered && cells != static_cast<int64_t>(cols) * rows)
+    Fail(engine, "reported covered but is not");
+}
+
+SearchResult Search(FillEngine& engine, PlainTileTable& table, uint64_t seed, TDrawFrame view) {
+  SearchResult res;
+  fuzz::SteppingHost host(seed, kClockStep);
+  res.view = view;
+  try {
+    res.outcome = FindPattern(engine, host, kMaxRunSecs, res.view, kPanelWidth, kPanelHeight);
+  } catch (const Error& e) {
+    res.error = e.what();
+  }
+  res.pattern = engine.Pattern();
+  res.messages = std::move(host.messages);
+  res.deadEnds = host.deadEnds;
+  res.unitSize = engine.UnitSize();
+  res.cols = engine.Cols();
+  res.rows = engine.Rows();
+  res.areaWidthText = table.AreaWidthText();
+  res.areaHeightText = table.AreaHeightText();
+  return res;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  TileFileContent content;
+  try {
+    content = ParseTileFile(bytes);
+  } catch (const Error&) {
+    return 0;
+  }
+  const uint64_t seed = Hash(bytes);
+
+  std::vector<SearchResult> first, second;
+  for (const EngineKind& kind : kEngines) {
+    PlainTileTable table;
+    ApplyTileFile(content, table);
+    std::unique_ptr<FillEngine> engine = kind.make(table);
+    first.push_back(Search(*engine, table, seed, TDrawFrame{}));
+    CheckResult(kind.name, first.back(), table);
+    // A second search on the same engine, from what the first left behind.
+    second.push_back(Search(*engine, table, seed + 1, first.back().view));
+    CheckResult(kind.name, second.back(), table);
+  }
+  for (size_t i = 1; i < first.size(); ++i) {
+    if (!(first[i] == first[0])) Fail(kEngines[i].name, "differs from the reference in the first search");
+    if (!(second[i] == second[0])) Fail(kEngines[i].name, "differs from the reference in the second search");
+  }
+  return 0;
+}

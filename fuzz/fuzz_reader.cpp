@@ -1,0 +1,115 @@
+// Fuzz target for the ".til" reader: any bytes go through the line splitting, the
+// field splitting (NextToken and FieldReader must agree on every line) and the
+// reader. What reads must survive a save and a second read unchanged, and the saved
+// bytes must be a fixed point of read-then-write. The only failure the reader may
+// report is tiling::Error with a conversion message; anything else escapes and is a
+// finding.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "errors.h"
+#include "format.h"
+#include "tiletable.h"
+
+namespace {
+
+using tiling::FieldReader;
+using tiling::PlainTileTable;
+using tiling::TileFileContent;
+
+[[noreturn]] void Fail(const char* what) {
+  std::fprintf(stderr, "fuzz_reader: %s\n", what);
+  std::abort();
+}
+
+void Check(bool ok, const char* what) {
+  if (!ok) Fail(what);
+}
+
+bool IsSeparator(char ch) { return ch == ' ' || ch == '\t' || ch == ','; }
+
+// NextToken over a copy of the line, FieldReader over a view of it: the same fields
+// in the same order, the same rest of the line after each, and the line used up
+// after at most one field per byte (plus the one that empties it).
+void CheckFieldSplitting(std::string_view original) {
+  std::string line(original);
+  std::string token;
+  FieldReader reader(original);
+  size_t calls = 0;
+  while (!line.empty()) {
+    Check(++calls <= original.size() + 1, "NextToken does not use the line up");
+    const size_t before = line.size() + 1;  // the comma NextToken may append
+    tiling::NextToken(line, token);
+    const std::string_view field = reader.Next();
+    Check(token == field, "FieldReader gives a different field than NextToken");
+    Check(reader.Rest() == line, "FieldReader leaves a different rest than NextToken");
+    Check(line.size() < before, "NextToken took nothing off the line");
+    for (char ch : token) Check(!IsSeparator(ch), "a field holds a separator");
+  }
+  // Once used up, both keep giving empty fields.
+  for (int i = 0; i < 2; ++i) {
+    tiling::NextToken(line, token);
+    Check(token.empty() && line.empty(), "NextToken on an empty line gave something");
+    Check(reader.Next().empty() && reader.Rest().empty(), "FieldReader after the end gave something");
+  }
+}
+
+void CheckContent(const TileFileContent& content) {
+  Check(content.areaWidth.has_value() == content.areaHeight.has_value(), "only one area value was read");
+  for (const PlainTileTable::Row& row : content.rows) {
+    Check(!row[tiling::kColColor].empty(), "an empty colour was not defaulted");
+    for (const std::string& cell : row)
+      for (char ch : cell)
+        Check(!IsSeparator(ch) && ch != '\r' && ch != 26, "a cell holds a separator, a CR or a Ctrl-Z");
+  }
+}
+
+void CheckRoundTrip(const TileFileContent& content) {
+  PlainTileTable table;
+  tiling::ApplyTileFile(content, table);
+  Check(table.RowCount() == static_cast<int>(content.rows.size()) + 1, "the table lost or gained rows");
+
+  const std::string saved = tiling::FormatTileFile(table);
+  TileFileContent again;
+  try {
+    again = tiling::ParseTileFile(saved);
+  } catch (const tiling::Error&) {
+    Fail("a saved file does not read");
+  }
+  Check(again.rows == content.rows, "the rows changed over a save and a read");
+  Check(again.areaWidth == table.AreaWidth() && again.areaHeight == table.AreaHeight(),
+        "the area changed over a save and a read");
+
+  PlainTileTable table2;
+  tiling::ApplyTileFile(again, table2);
+  Check(tiling::FormatTileFile(table2) == saved, "the saved bytes are not a fixed point");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+
+  for (std::string_view line : tiling::SplitTileFileLines(bytes)) CheckFieldSplitting(line);
+  // The raw bytes as one line too: CR, LF and Ctrl-Z are ordinary bytes to NextToken.
+  CheckFieldSplitting(bytes);
+
+  TileFileContent content;
+  try {
+    content = tiling::ParseTileFile(bytes);
+  } catch (const tiling::Error& e) {
+    // what() ends at the first NUL byte, and a field may hold NUL bytes.
+    const std::string_view m = e.what();
+    Check(!m.empty() && m.front() == '\'' &&
+              (m.ends_with("' is not a valid integer value") || bytes.find('\0') != std::string_view::npos),
+          "the reader failed with an unexpected message");
+    return 0;
+  }
+  CheckContent(content);
+  CheckRoundTrip(content);
+  return 0;
+}

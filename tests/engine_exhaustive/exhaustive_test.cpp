@@ -1,0 +1,354 @@
+#include "exhaustive.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "convert.h"
+#include "errors.h"
+#include "reference_engine.h"
+#include "test_host.h"
+
+namespace tiling::testing {
+namespace {
+
+// Checks that a pattern covers the area of cols x rows cells exactly, with every
+// placement at the first free cell of its moment, of the size of a tile type with its
+// Id and colour, and no type used more often than its count. Returns "" or the fault.
+std::string CoverFault(const TSavedfig& pattern, int cols, int rows, const std::vector<TileRow>& tiles, int unit,
+                       const PlainTileTable& table) {
+  std::vector<int> grid(static_cast<size_t>(cols * rows), 0);
+  std::map<std::string, int64_t> used;
+  for (const TPlacedTile& p : pattern.Placements) {
+    // The first free cell in row-major order.
+    int first = 0;
+    while (first < cols * rows && grid[static_cast<size_t>(first)] != 0) ++first;
+    if (p.Row * cols + p.Col != first) return "placement not at the first free cell";
+    if (p.Col + p.W > cols || p.Row + p.H > rows) return "placement leaves the area";
+    for (int r = p.Row; r < p.Row + p.H; ++r)
+      for (int c = p.Col; c < p.Col + p.W; ++c) {
+        if (grid[static_cast<size_t>(r * cols + c)] != 0) return "overlap";
+        grid[static_cast<size_t>(r * cols + c)] = 1;
+      }
+    bool typeFound = false;
+    for (size_t t = 0; t < tiles.size(); ++t) {
+      const TileRow& row = tiles[t];
+      const int h = static_cast<int>(row.height / unit);
+      const int w = static_cast<int>(row.width / unit);
+      if (p.Id == row.id.substr(0, 6) && ((p.W == w && p.H == h) || (p.W == h && p.H == w)) &&
+          p.Color == HexToInt(table.Cell(kColColor, static_cast<int>(t) + 1)))
+        typeFound = true;
+    }
+    if (!typeFound) return "placement of no tile type: " + p.Id;
+    ++used[p.Id];
+  }
+  for (int v : grid)
+    if (v == 0) return "cell left free";
+  for (const TileRow& row : tiles)
+    if (used[row.id.substr(0, 6)] > std::max<int64_t>(row.count, 0)) return "too many tiles of " + row.id;
+  return "";
+}
+
+// The placements as text, to tell patterns apart.
+std::string Signature(const TSavedfig& p) {
+  std::string s;
+  for (const TPlacedTile& t : p.Placements)
+    s += std::to_string(t.Col) + "," + std::to_string(t.Row) + "," + std::to_string(t.W) + "," +
+         std::to_string(t.H) + t.Id + ";";
+  return s;
+}
+
+struct SearchRun {
+  ExhaustiveOutcome outcome;
+  TSavedfig pattern;
+  std::vector<std::string> messages;
+};
+
+SearchRun Exhaust(PlainTileTable& table, uint64_t seed = 1, int32_t maxRunSecs = 30, const LayingRules& rules = {}) {
+  ReferenceEngine engine(table);
+  TestHost host(seed);
+  SearchRun run;
+  run.outcome = RunExhaustive(engine, host, maxRunSecs, rules, run.pattern);
+  run.messages = host.messages;
+  EXPECT_EQ(engine.Pattern(), run.pattern);
+  return run;
+}
+
+// Areas that have a tiling: the search covers them, for several seeds, with an exact
+// cover within the counts.
+struct CoverCase {
+  const char* name;
+  int64_t height;
+  int64_t width;
+  std::vector<TileRow> tiles;
+};
+
+class ExhaustiveCovers : public ::testing::TestWithParam<CoverCase> {};
+
+TEST_P(ExhaustiveCovers, FindsAnExactCoverWithinTheCounts) {
+  const CoverCase& c = GetParam();
+  for (uint64_t seed = 1; seed <= 5; ++seed) {
+    PlainTileTable table = MakeTable(c.height, c.width, c.tiles);
+    ReferenceEngine probe(table);
+    const int unit = probe.ComputeUnitSize();
+    const SearchRun run = Exhaust(table, seed);
+    ASSERT_EQ(run.outcome, ExhaustiveOutcome::Covered) << "seed " << seed;
+    EXPECT_TRUE(run.messages.empty());
+    EXPECT_EQ(CoverFault(run.pattern, static_cast<int>(c.width / unit), static_cast<int>(c.height / unit), c.tiles,
+                         unit, table),
+              "")
+        << "seed " << seed;
+    EXPECT_EQ(run.pattern.AreaH, c.height);
+    EXPECT_EQ(run.pattern.AreaW, c.width);
+  }
+}
+
+const std::vector<CoverCase> kCoverCases = {
+    CoverCase{"OneCell", 1, 1, {{"A", 1, 1, 1}}},
+    CoverCase{"Strip", 4, 1, {{"A", 2, 1, 2}}},
+    CoverCase{"TwentyByTwenty", 20, 20, {{"Big", 20, 20, 1}}},
+    // Only one way: the 1 x 1 tile must go last or first.
+    CoverCase{"ExactStock", 1, 3, {{"D", 1, 2, 1}, {"M", 1, 1, 1}}},
+    // 12 cells by 4 x 4 lengths in units of 2 (6 x 6 cells): 2 x 3 tiles exactly.
+    CoverCase{"UnitTwo", 12, 12, {{"LongIdName", 4, 6, 6}}},
+    // Rare by random fill: the counts leave no slack.
+    CoverCase{"Mixed", 7, 9, {{"A", 2, 3, 5}, {"B", 1, 4, 4}, {"C", 3, 3, 1}, {"D", 1, 1, 8}}},
+    CoverCase{"TwoRowsOfOneSize", 6, 6, {{"X", 2, 3, 3}, {"Y", 3, 2, 3}}},
+    CoverCase{"Thirty", 30, 30, {{"T", 2, 3, 150}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Areas, ExhaustiveCovers, ::testing::ValuesIn(kCoverCases),
+    [](const ::testing::TestParamInfo<CoverCase>& info) { return info.param.name; });
+
+TEST(Exhaustive, CoversThirtyByThirtyWithOnlyTwoByThreeTiles) {
+  // The random fill almost never covers this area; the exhaustive search must, well
+  // inside its own limit of 5 seconds.
+  for (int64_t count : {150, 100000}) {
+    PlainTileTable table = MakeTable(30, 30, {{"T", 2, 3, count}});
+    const SearchRun run = Exhaust(table, 7, /*maxRunSecs=*/5);
+    ASSERT_EQ(run.outcome, ExhaustiveOutcome::Covered) << count;
+    EXPECT_EQ(run.pattern.Count(), 150);
+    EXPECT_EQ(CoverFault(run.pattern, 30, 30, {{"T", 2, 3, count}}, 1, table), "");
+  }
+}
+
+// Areas without a tiling: the whole tree is exhausted at once, with the message.
+struct ImpossibleCase {
+  const char* name;
+  int64_t height;
+  int64_t width;
+  std::vector<TileRow> tiles;
+  LayingRules rules;
+};
+
+class ExhaustiveProves : public ::testing::TestWithParam<ImpossibleCase> {};
+
+TEST_P(ExhaustiveProves, NoTilingExists) {
+  const ImpossibleCase& c = GetParam();
+  PlainTileTable table = MakeTable(c.height, c.width, c.tiles);
+  const SearchRun run = Exhaust(table, 3, 30, c.rules);
+  EXPECT_EQ(run.outcome, ExhaustiveOutcome::Exhausted);
+  EXPECT_EQ(run.messages, std::vector<std::string>{kNoTilingMessage});
+  EXPECT_EQ(run.pattern.Count(), 0);
+  EXPECT_EQ(run.pattern.AreaH, c.height);
+  EXPECT_EQ(run.pattern.AreaW, c.width);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Areas, ExhaustiveProves,
+    ::testing::Values(
+        ImpossibleCase{"ThreeByOneWithDominoes", 1, 3, {{"D", 1, 2, 10}}, {}},
+        ImpossibleCase{"OneCellWithTwoByThree", 1, 1, {{"T", 2, 3, 10}}, {}},
+        ImpossibleCase{"TwoByTwoWithOneDomino", 2, 2, {{"D", 1, 2, 1}}, {}},
+        ImpossibleCase{"CountZero", 2, 2, {{"D", 1, 2, 0}}, {}},
+        ImpossibleCase{"NegativeCount", 1, 1, {{"M", 1, 1, -3}}, {}},
+        // 25 cells = 1 + 6 x 4, but a 5 x 5 area holds at most four 2 x 2 squares.
+        ImpossibleCase{"CellCountFitsShapeDoesNot", 5, 5, {{"Q", 2, 2, 6}, {"M", 1, 1, 1}}, {}},
+        // 100 cells = 25 x 4, yet a side of 10 is no multiple of 4.
+        ImpossibleCase{"TenByTenWithOneByFour", 10, 10, {{"L", 1, 4, 25}}, {}},
+        // Four 1 x 1 tiles always meet in one point; 2 x 2 squares in a 4 x 4 too.
+        ImpossibleCase{"FourCornersOnly", 2, 2, {{"M", 1, 1, 4}}, LayingRules{true, 0}},
+        ImpossibleCase{"SquaresFourCorners", 4, 4, {{"Q", 2, 2, 4}}, LayingRules{true, 0}},
+        // Dominoes in a 2 x 4 area always leave a straight joint of 2 cells or more.
+        ImpossibleCase{"ShortJoints", 2, 4, {{"D", 1, 2, 4}}, LayingRules{false, 1}},
+        // 2 x 3 tiles tile 12 x 12 in 316 ways, every one with a four-corner joint.
+        ImpossibleCase{"TwoByThreeFourCorners", 12, 12, {{"T", 2, 3, 24}}, LayingRules{true, 0}}),
+    [](const ::testing::TestParamInfo<ImpossibleCase>& info) { return info.param.name; });
+
+// Under laying rules every pattern found obeys them, and is still an exact cover.
+struct RuleCoverCase {
+  const char* name;
+  int64_t height;
+  int64_t width;
+  std::vector<TileRow> tiles;
+  LayingRules rules;
+};
+
+class ExhaustiveUnderRules : public ::testing::TestWithParam<RuleCoverCase> {};
+
+TEST_P(ExhaustiveUnderRules, PatternObeysTheRules) {
+  const RuleCoverCase& c = GetParam();
+  for (uint64_t seed = 1; seed <= 3; ++seed) {
+    PlainTileTable table = MakeTable(c.height, c.width, c.tiles);
+    const SearchRun run = Exhaust(table, seed, 30, c.rules);
+    ASSERT_EQ(run.outcome, ExhaustiveOutcome::Covered) << "seed " << seed;
+    const int cols = static_cast<int>(c.width);
+    const int rows = static_cast<int>(c.height);
+    EXPECT_EQ(CoverFault(run.pattern, cols, rows, c.tiles, 1, table), "");
+    EXPECT_TRUE(ObeysLayingRules(run.pattern, cols, rows, 1, c.rules)) << "seed " << seed;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Areas, ExhaustiveUnderRules,
+    ::testing::Values(RuleCoverCase{"DominoesNoFourCorners", 12, 12, {{"D", 1, 2, 72}}, LayingRules{true, 0}},
+                      RuleCoverCase{"MixedBoth", 8, 8, {{"M", 1, 1, 10}, {"D", 1, 2, 40}, {"Q", 2, 2, 10}},
+                                    LayingRules{true, 4}},
+                      RuleCoverCase{"DominoesShortJoints", 9, 10, {{"D", 1, 2, 45}}, LayingRules{false, 6}},
+                      // The one tiling of 6 x 12 by 2 x 3 tiles without four-corner joints.
+                      RuleCoverCase{"TwoByThreeOnlyOne", 6, 12, {{"T", 2, 3, 12}}, LayingRules{true, 0}}),
+    [](const ::testing::TestParamInfo<RuleCoverCase>& info) { return info.param.name; });
+
+TEST(Exhaustive, FirstPathIsTheRandomFillsFill) {
+  // With tiles of 1 x 1 to spare no fill can reach a dead end, so the random fill
+  // covers the area in its first fill, and the exhaustive search, drawing the same
+  // numbers, places the same tiles.
+  const std::vector<TileRow> tiles = {{"A", 1, 1, 60}, {"B", 1, 2, 8}, {"C", 2, 2, 3}, {"D", 2, 3, 4}, {"E", 2, 3, 2}};
+  std::set<std::string> seen;
+  for (uint64_t seed = 1; seed <= 8; ++seed) {
+    PlainTileTable table = MakeTable(6, 8, tiles);
+    ReferenceEngine reference(table);
+    TestHost host(seed);
+    ASSERT_EQ(reference.RunSearch(host, 30), SearchOutcome::Covered);
+    ASSERT_EQ(reference.Stats().fills, 1u);
+    const SearchRun run = Exhaust(table, seed);
+    ASSERT_EQ(run.outcome, ExhaustiveOutcome::Covered);
+    EXPECT_EQ(run.pattern, reference.Pattern()) << "seed " << seed;
+    seen.insert(Signature(run.pattern));
+  }
+  // The patterns vary from run to run.
+  EXPECT_GT(seen.size(), 4u);
+}
+
+TEST(Exhaustive, PatternsVaryWithTheSeedWhereTheFillMustBacktrack) {
+  std::set<std::string> seen;
+  for (uint64_t seed = 1; seed <= 6; ++seed) {
+    PlainTileTable table = MakeTable(12, 12, {{"T", 2, 3, 24}});
+    const SearchRun run = Exhaust(table, seed);
+    ASSERT_EQ(run.outcome, ExhaustiveOutcome::Covered);
+    seen.insert(Signature(run.pattern));
+  }
+  EXPECT_GT(seen.size(), 1u);
+}
+
+TEST(Exhaustive, EmptyAreaIsCoveredByNoTile) {
+  PlainTileTable table = MakeTable(0, 5, {{"A", 1, 1, 3}});
+  const SearchRun run = Exhaust(table);
+  EXPECT_EQ(run.outcome, ExhaustiveOutcome::Covered);
+  EXPECT_EQ(run.pattern.Count(), 0);
+  EXPECT_TRUE(run.messages.empty());
+}
+
+// A tree far too large to search to its end in a test.
+PlainTileTable HopelessTable() { return MakeTable(29, 29, {{"A", 2, 3, 100}, {"B", 3, 5, 30}, {"C", 1, 1, 3}}); }
+
+TEST(Exhaustive, GivesUpAfterTheLimitWithTheRandomFillsMessage) {
+  PlainTileTable table = HopelessTable();
+  ReferenceEngine engine(table);
+  TestHost host(5);
+  host.tick = 1.0;  // every reading of the clock: one second later
+  TSavedfig out;
+  const ExhaustiveOutcome outcome = RunExhaustive(engine, host, 3, {}, out);
+  ASSERT_EQ(outcome, ExhaustiveOutcome::TimedOut);
+  EXPECT_EQ(host.messages, std::vector<std::string>{kGaveUpMessage});
+  EXPECT_EQ(host.processed, 4);  // the limit passed at the fourth look at the clock
+  // The fill as it stood, with the area values.
+  EXPECT_GT(out.Count(), 0);
+  EXPECT_TRUE(ObeysLayingRules(out, 29, 29, 1, {}));
+  EXPECT_EQ(out.AreaH, 29);
+  EXPECT_EQ(out.AreaW, 29);
+  EXPECT_EQ(engine.Pattern(), out);
+}
+
+TEST(Exhaustive, StopRequestEndsTheSearch) {
+  PlainTileTable table = HopelessTable();
+  ReferenceEngine engine(table);
+  TestHost host(5);
+  host.stop = true;  // left over from an earlier search: cleared at the start
+  host.stopAfter = 3;
+  TSavedfig out;
+  const ExhaustiveOutcome outcome = RunExhaustive(engine, host, 1000, {}, out);
+  EXPECT_EQ(outcome, ExhaustiveOutcome::Stopped);
+  EXPECT_EQ(host.cleared, 1);
+  EXPECT_EQ(host.started, 1);
+  EXPECT_EQ(host.processed, 3);
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_GT(out.Count(), 0);
+}
+
+// The set-up reads the table as the random fill does: the same errors, the same texts.
+struct SetupErrorCase {
+  const char* name;
+  std::vector<PlainTileTable::Row> rows;
+  const char* height;
+  const char* width;
+};
+
+class ExhaustiveSetupErrors : public ::testing::TestWithParam<SetupErrorCase> {};
+
+TEST_P(ExhaustiveSetupErrors, SameErrorAsTheRandomFill) {
+  const SetupErrorCase& c = GetParam();
+  auto make = [&] {
+    PlainTileTable table;
+    for (const auto& row : c.rows) table.AddRow(row);
+    table.SetAreaHeightText(c.height);
+    table.SetAreaWidthText(c.width);
+    return table;
+  };
+  std::string expected;
+  {
+    PlainTileTable table = make();
+    ReferenceEngine engine(table);
+    TestHost host;
+    try {
+      engine.RunSearch(host, 0);
+    } catch (const Error& e) {
+      expected = e.what();
+    }
+  }
+  ASSERT_FALSE(expected.empty());
+  for (int mode = 0; mode < 2; ++mode) {
+    PlainTileTable table = make();
+    ReferenceEngine engine(table);
+    TestHost host;
+    TSavedfig out;
+    try {
+      if (mode == 0)
+        RunExhaustive(engine, host, 0, {}, out);
+      else
+        CountTilings(engine, host, -1, {});
+      ADD_FAILURE() << "no error, mode " << mode;
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()), expected) << "mode " << mode;
+    }
+    EXPECT_EQ(host.started, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, ExhaustiveSetupErrors,
+    ::testing::Values(SetupErrorCase{"NoTileRow", {}, "4", "4"},
+                      SetupErrorCase{"BadHeight", {{"A", "abc", "2", "3", "0"}}, "4", "4"},
+                      SetupErrorCase{"BadCount", {{"A", "1", "2", "many", "0"}}, "4", "4"},
+                      SetupErrorCase{"SideTooLong", {{"A", "21", "1", "3", "0"}}, "4", "4"},
+                      SetupErrorCase{"ZeroSides", {{"A", "0", "0", "3", "0"}}, "4", "4"},
+                      SetupErrorCase{"AreaTooWide", {{"A", "1", "1", "3", "0"}}, "4", "31"},
+                      SetupErrorCase{"NegativeArea", {{"A", "1", "1", "3", "0"}}, "-2", "4"}),
+    [](const ::testing::TestParamInfo<SetupErrorCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace tiling::testing

@@ -1,0 +1,504 @@
+// The tile table buttons and the tile file commands, through the main window.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QColorDialog>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "canvas.h"
+#include "filesize_limit.h"
+#include "mainwindow.h"
+#include "modal.h"
+#include "tileform.h"
+
+using testing_support::RunModal;
+using tilearea::TForm1;
+
+namespace {
+
+using Row = std::array<std::string, 5>;
+
+std::string ReadAll(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return "<unreadable>";
+  return f.readAll().toStdString();
+}
+
+void WriteRaw(const QString& path, const std::string& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+class TilesWindowTest : public ::testing::Test {
+ protected:
+  TilesWindowTest() {
+    defaultFileDialog = form.runFileDialog;
+    form.showMessage = [this](const QString& text) { messages << text; };
+    form.runFileDialog = [this](tilearea::TFileDialog& d) {
+      dialogsRun.push_back(d);
+      if (answers.empty()) return false;
+      d.FileName = answers.front();
+      answers.erase(answers.begin());
+      return !d.FileName.isEmpty();
+    };
+    form.execDialog = [this](QDialog& d) {
+      ++dialogsShown;
+      return RunModal(d, [this, &d] {
+        if (whileOpen) whileOpen();
+        if (d.isVisible()) pressOk ? tile().TileOKBtn->click() : tile().TileCancelBtn->click();
+      });
+    };
+    form.CreateDialogs();
+    form.show();
+    form.FormActivate();  // the start-up steps: header row, open dialog's folder
+    QCoreApplication::processEvents();
+    messages.clear();
+  }
+
+  tilearea::TTileForm& tile() { return *form.TileForm; }
+  QString Path(const QString& name) const { return dir.filePath(name); }
+
+  std::vector<Row> Rows() const {
+    std::vector<Row> rows;
+    for (int r = 1; r < form.Tilegrid->RowCount(); ++r) {
+      Row row;
+      for (int c = 0; c < 5; ++c) row[static_cast<size_t>(c)] = form.Tilegrid->Cell(c, r);
+      rows.push_back(row);
+    }
+    return rows;
+  }
+  void SetRows(const std::vector<Row>& rows) {
+    form.Tilegrid->SetRowCount(1 + static_cast<int>(rows.size()));
+    for (size_t r = 0; r < rows.size(); ++r)
+      for (int c = 0; c < 5; ++c) form.Tilegrid->SetCell(c, static_cast<int>(r) + 1, rows[r][static_cast<size_t>(c)]);
+  }
+  void Hold(int count) {
+    for (int i = 0; i < count; ++i)
+      form.SaveFigList->addItem(new tilearea::THeldItem(QStringLiteral("#%1").arg(++form.HeldCount), {}));
+  }
+  // Chooses "Open Tile Set" and answers its dialog with `path`.
+  void Open(const QString& path) {
+    answers = {path};
+    form.OpenTileSet1->trigger();
+  }
+  void SaveAs(const QString& path) {
+    answers = {path};
+    form.SaveAs1->trigger();
+  }
+  void Click(QPushButton* b, bool ok = true, std::function<void()> open = {}) {
+    pressOk = ok;
+    whileOpen = std::move(open);
+    b->click();
+    whileOpen = {};
+  }
+
+  QTemporaryDir dir;
+  TForm1 form;
+  std::function<bool(tilearea::TFileDialog&)> defaultFileDialog;
+  QStringList messages;
+  std::vector<QString> answers;
+  std::vector<tilearea::TFileDialog> dialogsRun;
+  int dialogsShown = 0;
+  bool pressOk = true;
+  std::function<void()> whileOpen;
+};
+
+// A small set that the search covers at once.
+const std::string kGoodFile = "TABLESIZE 4,2\r\nTILE A,1,2,4,0000FF\r\n";
+
+TEST_F(TilesWindowTest, FileCommandsHaveTheirKeys) {
+  struct Case {
+    QAction* action;
+    QKeySequence::StandardKey key;
+    QKeySequence common;
+  } cases[] = {
+      {form.OpenTileSet1, QKeySequence::Open, QKeySequence("Ctrl+O")},
+      {form.Save1, QKeySequence::Save, QKeySequence("Ctrl+S")},
+      {form.SaveAs1, QKeySequence::SaveAs, QKeySequence("Ctrl+Shift+S")},
+      {form.N1, QKeySequence::Quit, QKeySequence("Ctrl+Q")},
+  };
+  for (const auto& c : cases) {
+    const QList<QKeySequence> bound = QKeySequence::keyBindings(c.key);
+    EXPECT_EQ(c.action->shortcuts(), bound.isEmpty() ? QList<QKeySequence>{c.common} : bound)
+        << c.action->objectName().toStdString();
+  }
+  // Pressed in the window, the keys run the commands.
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QTest::keySequence(&form, form.OpenTileSet1->shortcut());
+  QTest::keySequence(&form, form.SaveAs1->shortcut());
+  ASSERT_EQ(dialogsRun.size(), 2u);
+  EXPECT_EQ(dialogsRun[0].kind, tilearea::TFileDialog::Open);
+  EXPECT_EQ(dialogsRun[1].kind, tilearea::TFileDialog::Save);
+}
+
+TEST_F(TilesWindowTest, OpenReadsEachLineIntoTheCellsItNames) {
+  struct Line {
+    const char* text;
+    bool givesRow;
+    Row cells;
+  } lines[] = {
+      {"TILE A,1,2,3,0000FF", true, {"A", "1", "2", "3", "0000FF"}},
+      {"TILE A 1 2 3 0000FF", true, {"A", "1", "2", "3", "0000FF"}},
+      {"tile A, 1, 2, 3, 0000FF", true, {"A", "1", "2", "3", "0000FF"}},
+      {"TILE,A,1,2,3,0000FF,more", true, {"A", "1", "2", "3", "0000FF"}},
+      {"TILE A ,1,2,3,0000FF", true, {"A", "", "1", "2", "3"}},
+      {"TILE A B,1,2,3,0000FF", true, {"A", "B", "1", "2", "3"}},
+      {"TILE A,,2,3", true, {"A", "", "2", "3", "008080"}},
+      {"TILE A,1,2", true, {"A", "1", "2", "", "008080"}},
+      {"TILE", true, {"", "", "", "", "008080"}},
+      {"", false, {}},
+      {"   ", false, {}},
+      {"TILES B,1,1,1,FFFFFF", false, {}},
+      {"; a comment line", false, {}},
+      {"TaBlEsIzE 6,4", false, {}},
+      {"Tile b,2,2,1,ff0000", true, {"b", "2", "2", "1", "ff0000"}},
+  };
+  std::string bytes;
+  std::vector<Row> expected;
+  for (const auto& l : lines) {
+    bytes += std::string(l.text) + "\r\n";
+    if (l.givesRow) expected.push_back(l.cells);
+  }
+  const QString path = Path("lines.til");
+  WriteRaw(path, bytes);
+  Hold(2);
+  Open(path);
+
+  ASSERT_EQ(dialogsRun.size(), 1u);
+  EXPECT_EQ(dialogsRun[0].Filter, "Tile File (*.til)");
+  EXPECT_EQ(dialogsRun[0].InitialDir, QCoreApplication::applicationDirPath());
+  EXPECT_EQ(Rows(), expected);
+  EXPECT_EQ(form.AreaWidthEdit->Value(), 6);
+  EXPECT_EQ(form.AreaHeightEdit->Value(), 4);
+  EXPECT_EQ(form.FileName, path);
+  EXPECT_EQ(form.HeldPatternCount(), 0);
+  EXPECT_EQ(form.Tilegrid->Row(), 0);
+  EXPECT_EQ(form.Tilegrid->Cell(0, 0), "Id");
+  // The search that follows the load reports the empty Height of the fifth row.
+  EXPECT_EQ(messages, QStringList{"'' is not a valid integer value"});
+}
+
+TEST_F(TilesWindowTest, AnEmptyFileLeavesTheHeaderAndTheAreaThenSearches) {
+  SetRows({{"A", "1", "1", "1", "008080"}});
+  form.AreaWidthEdit->SetValue(3);
+  form.AreaHeightEdit->SetValue(5);
+  Hold(1);
+  WriteRaw(Path("empty.til"), "");
+  Open(Path("empty.til"));
+  EXPECT_TRUE(Rows().empty());
+  EXPECT_EQ(form.AreaWidthEdit->Value(), 3);
+  EXPECT_EQ(form.AreaHeightEdit->Value(), 5);
+  EXPECT_EQ(form.HeldPatternCount(), 0);
+  EXPECT_EQ(form.FileName, Path("empty.til"));
+  EXPECT_EQ(messages.size(), 1);  // the search fails on the empty table
+}
+
+TEST_F(TilesWindowTest, SaveAndOpenGiveBackTheTableAndTheArea) {
+  const std::vector<Row> rows = {{"A", "1", "2", "4", "0000FF"}, {"b", "2", "2", "1", "ff0000"}};
+  SetRows(rows);
+  form.AreaWidthEdit->SetValue(4);
+  form.AreaHeightEdit->SetValue(2);
+  const QString path = Path("set");  // no extension is added
+  SaveAs(path);
+  EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
+  EXPECT_EQ(form.FileName, path);
+  EXPECT_EQ(ReadAll(path), "TABLESIZE 4,2\r\nTILE A,1,2,4,0000FF\r\nTILE b,2,2,1,ff0000\r\n");
+
+  SetRows({{"Z", "9", "9", "9", "000000"}});
+  form.AreaWidthEdit->SetValue(1);
+  form.AreaHeightEdit->SetValue(1);
+  Open(path);
+  EXPECT_EQ(Rows(), rows);
+  EXPECT_EQ(form.AreaWidthEdit->Value(), 4);
+  EXPECT_EQ(form.AreaHeightEdit->Value(), 2);
+  EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
+  // The search after the load covered the area read from the file.
+  EXPECT_EQ(form.Pattern().AreaW, 4);
+  EXPECT_EQ(form.Pattern().AreaH, 2);
+  EXPECT_GE(form.Pattern().Count(), 3);
+
+  // Save rewrites the file that was opened.
+  form.Tilegrid->SetCell(3, 1, "7");
+  form.Save1->trigger();
+  EXPECT_EQ(ReadAll(path), "TABLESIZE 4,2\r\nTILE A,1,2,7,0000FF\r\nTILE b,2,2,1,ff0000\r\n");
+}
+
+TEST_F(TilesWindowTest, SaveWithoutAFileNameDoesNothing) {
+  SetRows({{"A", "1", "1", "1", "008080"}});
+  form.Save1->trigger();
+  EXPECT_TRUE(dialogsRun.empty());
+  EXPECT_TRUE(messages.isEmpty());
+  EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+TEST_F(TilesWindowTest, CancelledDialogsDoNothing) {
+  SetRows({{"A", "1", "1", "1", "008080"}});
+  answers = {};
+  form.OpenTileSet1->trigger();
+  form.SaveAs1->trigger();
+  EXPECT_EQ(dialogsRun.size(), 2u);
+  EXPECT_EQ(Rows().size(), 1u);
+  EXPECT_TRUE(form.FileName.isEmpty());
+  EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+TEST_F(TilesWindowTest, AFailedSaveLeavesTheOldFileAndShowsTheError) {
+  const QString path = Path("a.til");
+  WriteRaw(path, kGoodFile);
+  Open(path);
+  ASSERT_TRUE(messages.isEmpty());
+  form.Tilegrid->SetCell(0, 1, std::string(200000, 'X'));  // a big table, so that the write runs past the limit
+  {
+    testing_support::FileSizeLimit limit(64);
+    form.Save1->trigger();
+  }
+  EXPECT_EQ(messages, QStringList{"Disk full"});
+  EXPECT_EQ(ReadAll(path), kGoodFile);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.til"});
+}
+
+TEST_F(TilesWindowTest, SaveAsThatCannotWriteShowsWhyAndKeepsTheChosenName) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+  struct Case {
+    QString path;
+    const char* message;
+  } cases[] = {
+      {Path("missing/x.til"), "Invalid filename"},
+      {Path("folder"), "File access denied"},
+  };
+  SetRows({{"A", "1", "1", "1", "008080"}});
+  for (const auto& c : cases) {
+    messages.clear();
+    SaveAs(c.path);
+    EXPECT_EQ(messages, QStringList{c.message}) << c.path.toStdString();
+    EXPECT_EQ(form.FileName, c.path);
+  }
+  EXPECT_TRUE(QFileInfo(Path("folder")).isDir());
+  EXPECT_TRUE(QDir(Path("folder")).isEmpty());
+}
+
+TEST_F(TilesWindowTest, AFailedLoadChangesNothing) {
+  const QString good = Path("good.til");
+  WriteRaw(good, kGoodFile);
+  Open(good);
+  ASSERT_TRUE(messages.isEmpty());
+  Hold(2);
+  const std::vector<Row> rowsBefore = Rows();
+  const uint64_t revisionBefore = form.Tilegrid->Revision();
+  ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+  WriteRaw(Path("short.til"), "TILE B,1,1,1,FFFFFF\r\nTABLESIZE 3\r\nTILE C,1,1,1\r\n");
+  WriteRaw(Path("letters.til"), "TILE B,1,1,1,FFFFFF\r\nTABLESIZE 3,four\r\n");
+  WriteRaw(Path("lf.til"), "TABLESIZE 3,3\nTILE B,1,1,9,FFFFFF\n");  // one line: the height runs on
+  struct Case {
+    QString path;
+    const char* message;
+  } cases[] = {
+      {Path("short.til"), "'' is not a valid integer value"},
+      {Path("letters.til"), "'four' is not a valid integer value"},
+      {Path("lf.til"), "'3\nTILE' is not a valid integer value"},
+      {Path("nothing.til"), "File not found"},
+      {Path("missing/x.til"), "Invalid filename"},
+  };
+  for (const auto& c : cases) {
+    messages.clear();
+    Open(c.path);
+    EXPECT_EQ(messages, QStringList{c.message}) << c.path.toStdString();
+    EXPECT_EQ(Rows(), rowsBefore);
+    EXPECT_EQ(form.Tilegrid->Revision(), revisionBefore);
+    EXPECT_EQ(form.AreaWidthEdit->Value(), 4);
+    EXPECT_EQ(form.AreaHeightEdit->Value(), 2);
+    EXPECT_EQ(form.HeldPatternCount(), 2);
+    EXPECT_EQ(form.FileName, good);
+  }
+  // So Save still writes the file that loaded, not the one that failed.
+  form.Save1->trigger();
+  EXPECT_EQ(ReadAll(good), kGoodFile);
+  EXPECT_FALSE(QFileInfo::exists(Path("nothing.til")));
+}
+
+TEST_F(TilesWindowTest, FirstAddConfirmedAtOnceAddsTheDesignedTile) {
+  Click(form.AddBtn);
+  EXPECT_EQ(Rows(), (std::vector<Row>{{"A", "1", "2", "1", "FFFFFF"}}));
+  EXPECT_EQ(form.Tilegrid->Row(), 1);
+  EXPECT_EQ(dialogsShown, 1);
+}
+
+TEST_F(TilesWindowTest, AddCancelledAddsNothingAndKeepsWhatWasTyped) {
+  Click(form.AddBtn, false, [&] {
+    tile().IdEdt->selectAll();
+    QTest::keyClicks(tile().IdEdt, "xyz");
+    tile().HeightEdit->selectAll();
+    QTest::keyClicks(tile().HeightEdit, "3");
+    tile().CountEdit->selectAll();
+    QTest::keyClicks(tile().CountEdit, "12");
+  });
+  EXPECT_TRUE(Rows().empty());
+  QString id;
+  int64_t height = 0, count = 0;
+  Click(form.AddBtn, true, [&] {
+    id = tile().IdEdt->text();
+    height = tile().HeightEdit->Value();
+    count = tile().CountEdit->Value();
+    tile().HeightEdit->clear();  // an emptied field gives 0
+  });
+  EXPECT_EQ(id, "XY");
+  EXPECT_EQ(height, 3);
+  EXPECT_EQ(count, 12);
+  EXPECT_EQ(Rows(), (std::vector<Row>{{"XY", "0", "2", "12", "FFFFFF"}}));
+}
+
+TEST_F(TilesWindowTest, AddsAreSelectedAndPreviewFollowsTheLastUse) {
+  Click(form.AddBtn);
+  QSize preview;
+  Click(form.AddBtn, true, [&] {
+    preview = tile().prototile->size();
+    tile().HeightEdit->SetValue(1);
+    tile().WidthEdit->SetValue(8);
+  });
+  EXPECT_EQ(preview, QSize(116, 58));  // 1 high, 2 wide
+  Click(form.AddBtn, false, [&] { preview = tile().prototile->size(); });
+  EXPECT_EQ(preview, QSize(116, 14));
+  EXPECT_EQ(form.Tilegrid->Row(), 2);
+  EXPECT_EQ(Rows().size(), 2u);
+}
+
+TEST_F(TilesWindowTest, ChangeFillsTheDialogFromTheRowAndWritesItBack) {
+  SetRows({{"a", "1", "8", "3", "ff0000"}, {"B", "2", "2", "2", "008080"}});
+  form.Tilegrid->SetRow(1);
+  QString id;
+  QSize preview;
+  QColor shown, dialogStart;
+  Click(form.ChangeBtn, true, [&] {
+    id = tile().IdEdt->text();
+    preview = tile().prototile->size();
+    shown = tilearea::ColorFromValue(tile().TileColor());
+    dialogStart = tile().ColorDialog1->currentColor();
+  });
+  EXPECT_EQ(id, "a");  // shown as the file has it
+  EXPECT_EQ(preview, QSize(116, 14));
+  EXPECT_EQ(shown, QColor(Qt::blue));
+  EXPECT_EQ(dialogStart, QColor(Qt::blue));
+  EXPECT_EQ(Rows()[0], (Row{"a", "1", "8", "3", "FF0000"}));
+  EXPECT_EQ(Rows()[1], (Row{"B", "2", "2", "2", "008080"}));
+}
+
+TEST_F(TilesWindowTest, ChangeCancelledLeavesTheRow) {
+  SetRows({{"a", "1", "8", "3", "ff0000"}});
+  form.Tilegrid->SetRow(1);
+  Click(form.ChangeBtn, false, [&] { tile().CountEdit->SetValue(99); });
+  EXPECT_EQ(Rows()[0], (Row{"a", "1", "8", "3", "ff0000"}));
+}
+
+TEST_F(TilesWindowTest, ChangeOnARowWithoutACountShowsTheConversionErrorAndNoDialog) {
+  SetRows({{"Q", "4", "5", "", "008080"}});
+  form.Tilegrid->SetRow(1);
+  Click(form.ChangeBtn);
+  EXPECT_EQ(messages, QStringList{"'' is not a valid integer value"});
+  EXPECT_EQ(dialogsShown, 0);
+  EXPECT_EQ(tile().IdEdt->text(), "Q");
+  EXPECT_EQ(tile().HeightEdit->Value(), 4);
+  EXPECT_EQ(tile().WidthEdit->Value(), 5);
+  EXPECT_EQ(Rows()[0], (Row{"Q", "4", "5", "", "008080"}));
+}
+
+TEST_F(TilesWindowTest, ChangeOnAZeroSizedTileShowsTheDivisionThenTheDialog) {
+  SetRows({{"Z", "0", "0", "1", "00FF00"}});
+  form.Tilegrid->SetRow(1);
+  bool opened = false;
+  Click(form.ChangeBtn, true, [&] {
+    opened = tile().isVisible();
+    QCoreApplication::processEvents();  // the message comes once the dialog is up
+  });
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(messages, QStringList{"Floating point division by zero"});
+  EXPECT_EQ(Rows()[0], (Row{"Z", "0", "0", "1", "00FF00"}));
+}
+
+TEST_F(TilesWindowTest, ChangeWithChooseColorWritesTheNewColour) {
+  SetRows({{"A", "1", "2", "1", "0000FF"}});
+  form.Tilegrid->SetRow(1);
+  Click(form.ChangeBtn, true, [&] {
+    QTimer::singleShot(0, tile().ColorDialog1, [&] {
+      tile().ColorDialog1->setCurrentColor(QColor(0x12, 0x34, 0x56));
+      tile().ColorDialog1->accept();
+    });
+    tile().Button1->click();
+  });
+  EXPECT_EQ(Rows()[0][4], "563412");
+}
+
+TEST_F(TilesWindowTest, RemoveAndChangeDoNothingOnTheHeaderRow) {
+  WriteRaw(Path("two.til"), "TABLESIZE 2,2\r\nTILE A,1,1,4,0000FF\r\nTILE B,2,2,0,00FF00\r\n");
+  Open(Path("two.til"));
+  ASSERT_EQ(form.Tilegrid->Row(), 0);
+  const auto before = Rows();
+  Click(form.RemoveBtn);
+  Click(form.ChangeBtn);
+  EXPECT_EQ(Rows(), before);
+  EXPECT_EQ(dialogsShown, 0);
+  EXPECT_EQ(form.Tilegrid->Cell(0, 0), "Id");
+}
+
+TEST_F(TilesWindowTest, RemoveShiftsTheRowsUpAndKeepsTheSelectedRowNumber) {
+  const Row r1{"1", "1", "1", "1", "000001"}, r2{"2", "1", "1", "1", "000002"}, r3{"3", "1", "1", "1", "000003"},
+      r4{"4", "1", "1", "1", "000004"};
+  SetRows({r1, r2, r3, r4});
+  form.Tilegrid->SetRow(2);
+  Click(form.RemoveBtn);
+  EXPECT_EQ(Rows(), (std::vector<Row>{r1, r3, r4}));
+  EXPECT_EQ(form.Tilegrid->Row(), 2);
+  form.Tilegrid->SetRow(3);
+  Click(form.RemoveBtn);  // the last row: the selection moves to the new last row
+  EXPECT_EQ(Rows(), (std::vector<Row>{r1, r3}));
+  EXPECT_EQ(form.Tilegrid->Row(), 2);
+  Click(form.RemoveBtn);
+  Click(form.RemoveBtn);
+  EXPECT_TRUE(Rows().empty());
+  EXPECT_EQ(form.Tilegrid->Row(), 0);  // the header row alone, selected
+  EXPECT_EQ(form.Tilegrid->Cell(0, 0), "Id");
+  EXPECT_EQ(dialogsShown, 0);
+}
+
+// The real save dialog, driven as a user would: it asks before it replaces a file.
+TEST_F(TilesWindowTest, SaveAsAsksBeforeReplacingAFile) {
+  form.runFileDialog = defaultFileDialog;
+  const QString path = Path("old.til");
+  WriteRaw(path, "old content\r\n");
+  SetRows({{"A", "1", "1", "1", "008080"}});
+  for (const bool replace : {false, true}) {
+    QString question;
+    QTimer::singleShot(0, &form, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      QTimer::singleShot(0, &form, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        question = box->text();
+        box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+      });
+      dialog->selectFile(path);
+      static_cast<QDialog*>(dialog)->accept();  // asks; a "No" leaves the dialog open
+      if (dialog->isVisible()) dialog->reject();
+    });
+    form.SaveAs1->trigger();
+    EXPECT_TRUE(question.contains("old.til")) << question.toStdString();
+    EXPECT_EQ(ReadAll(path), replace ? "TABLESIZE 1,1\r\nTILE A,1,1,1,008080\r\n" : "old content\r\n");
+  }
+  EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
+}
+
+}  // namespace
