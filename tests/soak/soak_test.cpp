@@ -323,7 +323,10 @@ class Soak {
       for (TIntEdit* e : d.findChildren<TIntEdit*>())
         if (e->isVisibleTo(&d)) {
           // A dialog that refused its values twice gets plain ones.
-          const QString t = attempt >= 2 ? QStringLiteral("1") : RandomNumberText();
+          // Mostly sizes and counts that make searchable tables, now and then any text.
+          const QString t = attempt >= 2  ? QStringLiteral("1")
+                            : Chance(0.8) ? PickOf(std::vector<QString>{"1", "2", "3", "1", "2", "4", "6"})
+                                          : RandomNumberText();
           TypeInto(e, t);
           typed += " " + t.toStdString();
         }
@@ -381,6 +384,7 @@ class Soak {
         if (n == 0) break;
         const int row = Pick(n + 1) - 1;  // -1: no selection
         showIssued_ = true;
+        if (nested_) nestedShow_ = true;
         if (a == kShow) {
           if (row < 0) break;
           const QRect r = f.SaveFigList->visualItemRect(f.SaveFigList->item(row));
@@ -398,6 +402,7 @@ class Soak {
           QTest::mouseClick(f.SaveFigList->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
         }
         showIssued_ = true;
+        if (nested_) nestedShow_ = true;
         QTest::keyClick(f.SaveFigList, Qt::Key_Delete);
         break;
       case kAdd:
@@ -503,7 +508,9 @@ class Soak {
       stopIssued_ = true;
     } else if (Chance(0.6)) {
       ++nestedActions_;
+      const QString outerDialogName = lastDialogName_;  // the command that runs the search reads it later
       Do(RandomAction(true));
+      lastDialogName_ = outerDialogName;
       QuickCheck();
     }
     nested_ = false;
@@ -597,7 +604,11 @@ class Soak {
       if (known == held_.end()) {
         if (n <= lastLabelSeen_) Fail("a held label came back: " + label.toStdString());
         held_[n] = f.HeldPattern(i);
-        CheckPattern(f.HeldPattern(i), "held " + label.toStdString(), 0);
+        // Its unit is known when the pattern held is the current one, checked between
+        // actions; a fill held during a search may have been made at another unit
+        // than the table has now.
+        heldUnit_[n] = !nested_ && f.HeldPattern(i) == f.Pattern() ? patternUnit_ : 0;
+        CheckPattern(f.HeldPattern(i), "held " + label.toStdString(), heldUnit_[n]);
       } else if (!(known->second == f.HeldPattern(i))) {
         Fail("held pattern " + label.toStdString() + " changed");
       }
@@ -624,7 +635,13 @@ class Soak {
     // The current pattern.
     const bool searched = searchCounter_.started != searchesBefore;
     const bool errors = messages_.size() != firstMessage;
-    if (searched && !(f.Pattern() == patternBefore)) patternUnit_ = f.UnitSize();
+    if (!(f.Pattern() == patternBefore)) {
+      // Made by a search at the engine's unit, or a held pattern shown again.
+      patternUnit_ = searched && !nestedShow_ ? f.UnitSize() : 0;
+      if (!searched)
+        for (int i = 0; i < f.SaveFigList->count(); ++i)
+          if (f.HeldPattern(i) == f.Pattern()) patternUnit_ = heldUnit_[f.SaveFigList->item(i)->text().mid(1).toLongLong()];
+    }
     const auto cells = CheckPattern(f.Pattern(), "the current pattern", errors ? 0 : patternUnit_);
     if (searched && !errors && !stopIssued_ && !showIssued_ && cells) {
       ++covered_;
@@ -655,6 +672,7 @@ class Soak {
     dialogsShown_ = 0;
     stopIssued_ = false;
     showIssued_ = false;
+    nestedShow_ = false;
     Do(RandomAction(false));
     QCoreApplication::processEvents();  // queued reports and closes
     if (!failure_.empty()) return;
@@ -706,6 +724,8 @@ class Soak {
   bool printed_ = false;
   bool stopIssued_ = false;
   bool showIssued_ = false;
+  bool nestedShow_ = false;
+  std::map<int64_t, int32_t> heldUnit_;
   int actionIndex_ = 0;
   std::deque<std::string> trace_;
   std::string failure_;
