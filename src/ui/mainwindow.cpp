@@ -111,12 +111,14 @@ class TForm1::WindowSearchHost final : public tiling::SearchHost {
     MarkStart();
     lastStatus_ = started_;
     form_.ShowSearchProgress(0.0);
+    form_.UpdateUsage();  // the fill is empty now
   }
   void Repaint() override {
     const auto now = Clock::now();
     if (now - lastRepaint_ < kRepaintInterval) return;
     lastRepaint_ = now;
     form_.Surface->repaint();
+    form_.UpdateUsage();  // of the fill just drawn
   }
   void ShowMessage(const std::string& text) override {
     // The box waits for the user: let the status line show where the search stands.
@@ -658,6 +660,7 @@ void TForm1::WriteTestStatus() {
   text += QStringLiteral("pattern-count %1\n").arg(Pattern().Count());
   text += QStringLiteral("tile-rows %1\n").arg(RowCount() - 1);
   text += QStringLiteral("file %1\n").arg(FileName);
+  text += QStringLiteral("home-page %1\n").arg(HomePageUrl().toString());
   text += QStringLiteral("window %1\n").arg(static_cast<qulonglong>(winId()));
   text += QStringLiteral("find %1\n").arg(center(GetNextBtn));
   text += QStringLiteral("stop %1\n").arg(center(StopBtn));

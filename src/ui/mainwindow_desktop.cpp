@@ -17,7 +17,7 @@ void TForm1::BuildExtras() {
   // 219), as wide as the tile table above it.
   UsageGrid = new TUsageGrid(Surface);
   UsageGrid->setObjectName(QStringLiteral("UsageGrid"));
-  UsageGrid->setGeometry(13, 174, 265, 42);
+  UsageGrid->setGeometry(13, 173, 265, TUsageGrid::kHeight);
 
   StatusBar1 = statusBar();
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -54,7 +54,6 @@ void TForm1::UpdateUsage() {
 
 void TForm1::ShowSearchProgress(double elapsedSecs) {
   SearchStatus->setText(SearchProgressText(engine_->Stats(), elapsedSecs, MaxRunSecs));
-  UpdateUsage();  // the fill being shown
 }
 
 void TForm1::ExportPattern1Click() {

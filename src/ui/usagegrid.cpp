@@ -23,10 +23,9 @@ TUsageGrid::TUsageGrid(QWidget* parent) : QTableWidget(2, 0, parent) {
   horizontalHeader()->setMinimumSectionSize(1);
   horizontalHeader()->setTextElideMode(Qt::ElideRight);
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  const int rowHeight = fontMetrics().height() + 1;
   verticalHeader()->setMinimumSectionSize(1);
-  verticalHeader()->setDefaultSectionSize(rowHeight);
-  horizontalHeader()->setFixedHeight(rowHeight + 1);
+  verticalHeader()->setDefaultSectionSize(kRowHeight);
+  horizontalHeader()->setFixedHeight(kRowHeight + 1);
   setToolTip(QStringLiteral("Tiles the pattern shown uses, and what the counts would keep"));
 }
 

@@ -15,6 +15,10 @@ namespace tilearea {
 class TUsageGrid : public QTableWidget {
   Q_OBJECT
  public:
+  static constexpr int kRowHeight = 14;
+  // The header and the two rows with the frame.
+  static constexpr int kHeight = 3 * kRowHeight + 3;
+
   explicit TUsageGrid(QWidget* parent = nullptr);
 
   void Show(const tiling::PatternUsage& usage);
