@@ -22,6 +22,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Cover an area exactly with rectangular ti
 set(CPACK_PACKAGE_CONTACT "Tile an area developers <tilearea@localhost>")
 set(CPACK_DEBIAN_PACKAGE_SECTION "graphics")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)  # the build keeps its debug information; the package does not
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_GENERATOR "DEB")

@@ -49,11 +49,25 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   // grows inwards and outwards about that line.
   painter_.setPen(MakePen());
   painter_.setBrush(Qt::NoBrush);
-  if (penWidth_ == 1) {
+  if (penWidth_ == 1 && ScaledDevice()) {
+    // The ring of outermost pixels, filled as four strips rather than stroked: at a
+    // device pixel ratio of 2 a stroked one-pixel line lands half a logical pixel
+    // off, while a filled rectangle covers exactly its device pixels. Elsewhere
+    // (pictures, SVG drawings, pages) the outline stays one stroked rectangle.
+    painter_.fillRect(QRect(x1, y1, w, 1), pen_);
+    painter_.fillRect(QRect(x1, y2 - 1, w, 1), pen_);
+    painter_.fillRect(QRect(x1, y1, 1, h), pen_);
+    painter_.fillRect(QRect(x2 - 1, y1, 1, h), pen_);
+  } else if (penWidth_ == 1) {
     painter_.drawRect(QRect(x1, y1, w - 1, h - 1));  // QRect(x, y, w-1, h-1) outlines x..x+w-1
   } else {
     painter_.drawRect(QRectF(x1 + 0.5, y1 + 0.5, w - 1, h - 1));
   }
+}
+
+bool TCanvas::ScaledDevice() const {
+  const QPaintDevice* device = painter_.device();
+  return device && device->devicePixelRatioF() != 1.0;
 }
 
 void TCanvas::FillRect(const QRect& rect) { painter_.fillRect(rect, brush_); }
@@ -95,7 +109,13 @@ void TCanvas::LineTo(int x, int y) {
     last.ry() -= dy > 0 ? 1 : -1;
     last.rx() = from.x() + static_cast<int>((static_cast<int64_t>(dx) * (last.y() - from.y())) / dy);
   }
-  if (penWidth_ == 1) {
+  if (penWidth_ == 1 && (dx == 0 || dy == 0) && ScaledDevice()) {
+    // Straight across or down: fill the pixels from `from` to `last`, which stays
+    // exact at any device pixel ratio (see Rectangle).
+    painter_.fillRect(QRect(QPoint(std::min(from.x(), last.x()), std::min(from.y(), last.y())),
+                            QPoint(std::max(from.x(), last.x()), std::max(from.y(), last.y()))),
+                      pen_);
+  } else if (penWidth_ == 1) {
     painter_.drawLine(from, last);
   } else {
     painter_.drawLine(QPointF(from) + QPointF(0.5, 0.5), QPointF(last) + QPointF(0.5, 0.5));

@@ -48,6 +48,7 @@ class TCanvas {
 
  private:
   QPen MakePen() const;
+  bool ScaledDevice() const;  // drawn at a device pixel ratio other than 1
   QPainter& painter_;
   QRect clip_;
   QColor brush_ = Qt::white;

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QSaveFile>
+#include <QStatusBar>
 #include <QTime>
 #include <QTimer>
 #include <algorithm>
@@ -23,12 +24,16 @@
 #include "maxrunform.h"
 #include "pattern_paint.h"
 #include "reference_engine.h"
+#include "search_status.h"
 
 #ifndef TILEAREA_HOME_PAGE
 #define TILEAREA_HOME_PAGE ""
 #endif
 #ifndef TILEAREA_GUIDE_RELPATH
 #define TILEAREA_GUIDE_RELPATH "../share/doc/tilearea"
+#endif
+#ifndef TILEAREA_DATA_RELPATH
+#define TILEAREA_DATA_RELPATH "../share/tilearea"
 #endif
 
 namespace tilearea {
@@ -71,12 +76,14 @@ QFont FormFont() {
 // otherwise spend most of its time there. The clock itself is read at every dead
 // end (by the engine, through Now()), so the run-time limit is exact. Repaints of
 // the incomplete fill are throttled the same way; the last one at the end of the
-// search is never skipped.
+// search is never skipped. The status line's progress is written more rarely still,
+// from the same dead-end call and never per placement.
 class TForm1::WindowSearchHost final : public tiling::SearchHost {
  public:
   using Clock = std::chrono::steady_clock;
   static constexpr std::chrono::milliseconds kEventInterval{5};
   static constexpr std::chrono::milliseconds kRepaintInterval{15};
+  static constexpr std::chrono::milliseconds kStatusInterval{150};
 
   explicit WindowSearchHost(TForm1& form) : form_(form) {}
 
@@ -85,7 +92,12 @@ class TForm1::WindowSearchHost final : public tiling::SearchHost {
   tiling::RandomSource& Rng() override { return random; }
   double Now() override { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); }
   void ProcessMessages() override {
-    if (Clock::now() - lastEvents_ < kEventInterval) return;
+    const auto now = Clock::now();
+    if (now - lastEvents_ < kEventInterval) return;
+    if (now - lastStatus_ >= kStatusInterval) {
+      form_.ShowSearchProgress(Seconds(now));
+      lastStatus_ = Clock::now();
+    }
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     lastEvents_ = Clock::now();
   }
@@ -96,19 +108,36 @@ class TForm1::WindowSearchHost final : public tiling::SearchHost {
     form_.WriteTestStatus();
     lastEvents_ = Clock::now();
     lastRepaint_ = Clock::time_point{};
+    MarkStart();
+    lastStatus_ = started_;
+    form_.ShowSearchProgress(0.0);
+    form_.UpdateUsage();  // the fill is empty now
   }
   void Repaint() override {
     const auto now = Clock::now();
     if (now - lastRepaint_ < kRepaintInterval) return;
     lastRepaint_ = now;
     form_.Surface->repaint();
+    form_.UpdateUsage();  // of the fill just drawn
   }
-  void ShowMessage(const std::string& text) override { form_.ShowMessage(Latin1(text)); }
+  void ShowMessage(const std::string& text) override {
+    // The box waits for the user: let the status line show where the search stands.
+    form_.ShowSearchProgress(Seconds(Clock::now()));
+    form_.ShowMessage(Latin1(text));
+  }
+
+  // The time of the search so far: from its set-up, or from the command's start
+  // while it has not got that far.
+  void MarkStart() { started_ = Clock::now(); }
+  double Seconds(Clock::time_point now) const { return std::chrono::duration<double>(now - started_).count(); }
+  double Elapsed() const { return Seconds(Clock::now()); }
 
  private:
   TForm1& form_;
   Clock::time_point lastEvents_{};
   Clock::time_point lastRepaint_{};
+  Clock::time_point lastStatus_{};
+  Clock::time_point started_{};
 };
 
 // ---------------------------------------------------------------------------
@@ -150,6 +179,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (!d.InitialDir.isEmpty()) dialog.setDirectory(d.InitialDir);
     if (!d.Filter.isEmpty()) dialog.setNameFilter(d.Filter);
+    if (!d.SelectedFilter.isEmpty()) dialog.selectNameFilter(d.SelectedFilter);
     if (d.kind == TFileDialog::Save) {
       dialog.setAcceptMode(QFileDialog::AcceptSave);  // asks before replacing a file
     } else {
@@ -157,6 +187,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     d.FileName = dialog.selectedFiles().first();
+    d.SelectedFilter = dialog.selectedNameFilter();
     return true;
   };
   execDialog = [](QDialog& dialog) { return dialog.exec(); };
@@ -171,9 +202,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   BuildMenu();
   engine_ = MakeEngine(*this);
   host_ = std::make_unique<WindowSearchHost>(*this);
+  BuildExtras();
   FormCreate();
-  // The designed client area, plus the menu bar above it.
-  resize(kDesignClientWidth, kDesignClientHeight + MainMenu1->sizeHint().height());
+  // The designed client area, plus the menu bar above it and the status line under it.
+  resize(kDesignClientWidth,
+         kDesignClientHeight + MainMenu1->sizeHint().height() + StatusBar1->sizeHint().height());
 }
 
 TForm1::~TForm1() = default;
@@ -321,6 +354,7 @@ void TForm1::BuildMenu() {
   OpenTileSet1 = item(File1, "OpenTileSet1", QStringLiteral("Open Tile Set"), &TForm1::OpenTileSet1Click);
   Save1 = item(File1, "Save1", QStringLiteral("Save "), &TForm1::Save1Click);
   SaveAs1 = item(File1, "SaveAs1", QStringLiteral("Save As..."), &TForm1::SaveAs1Click);
+  ExportPattern1 = item(File1, "ExportPattern1", QStringLiteral("Export Pattern..."), &TForm1::ExportPattern1Click);
   PrintPreview1 = item(File1, "PrintPreview1", QStringLiteral("Print Preview"), &TForm1::PrintPreview1Click);
   PrintSavedPages1 =
       item(File1, "PrintSavedPages1", QStringLiteral("Print Saved Page(s)..."), &TForm1::PrintSavedPages1Click);
@@ -405,6 +439,13 @@ void TForm1::ReportLater(const QString& text) {
   QTimer::singleShot(0, this, [this, text] { ShowMessage(text); });
 }
 
+QString TForm1::StartupSampleFile() {
+  const QString dir = QCoreApplication::applicationDirPath();
+  const QString beside = QDir(dir).filePath(QStringLiteral("sample.til"));
+  const QString installed = QDir::cleanPath(QDir(dir).filePath(QStringLiteral(TILEAREA_DATA_RELPATH "/sample.til")));
+  return QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed;
+}
+
 QUrl TForm1::HomePageUrl() {
   const QString page = QStringLiteral(TILEAREA_HOME_PAGE);
   if (!page.isEmpty()) return QUrl::fromUserInput(page);
@@ -479,7 +520,7 @@ void TForm1::StartupSteps() {
   PatternsPerPage = LayoutPatternsPerPage();
   const QString dir = QCoreApplication::applicationDirPath();
   OpenDialog1.InitialDir = dir;
-  const QString sample = QDir(dir).filePath(QStringLiteral("sample.til"));
+  const QString sample = StartupSampleFile();
   // The header row is written even when the sample fails to load.
   std::exception_ptr failure;
   if (QFileInfo::exists(sample)) {
@@ -594,7 +635,17 @@ void TForm1::RunOneSearch() {
   });
   ViewFrame.Left = Panel1->x();
   ViewFrame.Top = Panel1->y();
-  tiling::FindPattern(*engine_, *host_, MaxRunSecs, ViewFrame, Panel1->width(), Panel1->height());
+  host_->MarkStart();
+  tiling::SearchOutcome outcome{};
+  try {
+    outcome = tiling::FindPattern(*engine_, *host_, MaxRunSecs, ViewFrame, Panel1->width(), Panel1->height());
+  } catch (const std::exception& e) {
+    SearchStatus->setText(SearchErrorText(QString::fromLatin1(e.what()), host_->Elapsed()));
+    UpdateUsage();
+    throw;
+  }
+  SearchStatus->setText(SearchEndText(outcome, engine_->Stats(), host_->Elapsed()));
+  UpdateUsage();
   // The engine has recorded the area in the pattern.
   QApplication::restoreOverrideCursor();
   cursorSet = false;
@@ -616,6 +667,9 @@ void TForm1::WriteTestStatus() {
   text += QStringLiteral("searching %1\n").arg(searching_ > 0 ? 1 : 0);
   text += QStringLiteral("stop-enabled %1\n").arg(StopBtn->isEnabled() ? 1 : 0);
   text += QStringLiteral("pattern-count %1\n").arg(Pattern().Count());
+  text += QStringLiteral("tile-rows %1\n").arg(RowCount() - 1);
+  text += QStringLiteral("file %1\n").arg(FileName);
+  text += QStringLiteral("home-page %1\n").arg(HomePageUrl().toString());
   text += QStringLiteral("window %1\n").arg(static_cast<qulonglong>(winId()));
   text += QStringLiteral("find %1\n").arg(center(GetNextBtn));
   text += QStringLiteral("stop %1\n").arg(center(StopBtn));
@@ -675,6 +729,7 @@ void TForm1::ShowHeld(int row) {
   engine_->SetPattern(held);
   SetAreaHeight(held.AreaH);
   SetAreaWidth(held.AreaW);
+  UpdateUsage();
   tiling::ApplyViewScale(ViewFrame, AreaHeight(), AreaWidth(), UnitSize(), Panel1->width(), Panel1->height());
   Surface->repaint();
 }

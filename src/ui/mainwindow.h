@@ -6,8 +6,10 @@
 // A failure shows its message through showMessage and the handler stops there,
 // leaving the state as far as it got.
 //
-// The tile table commands (mainwindow_tiles.cpp) and the print commands
-// (mainwindow_print.cpp) are written apart from the rest of the window.
+// The tile table commands (mainwindow_tiles.cpp), the print commands
+// (mainwindow_print.cpp) and the window's extras beyond its design (the tile usage
+// grid, the search's status line and the export of the pattern, in
+// mainwindow_desktop.cpp) are written apart from the rest of the window.
 #pragma once
 
 #include <QCheckBox>
@@ -39,6 +41,7 @@
 
 class QAction;
 class QMenuBar;
+class QStatusBar;
 
 namespace tilearea {
 
@@ -47,6 +50,7 @@ class TTileForm;         // the tile dialog
 class TPrintLayoutForm;  // the page layout dialog
 class TPreviewForm;      // the print preview
 class PagePrinter;       // the print dialog and the printer it sets up
+class TUsageGrid;        // the tiles the shown pattern uses
 
 // The engine every window of the program uses; switching engines is this one call.
 std::unique_ptr<tiling::FillEngine> MakeEngine(tiling::TileTable& table);
@@ -58,6 +62,7 @@ struct TFileDialog {
   QString Filter;      // Qt's form: "Tile File (*.til)"
   QString InitialDir;  // empty: the dialog's own choice
   QString FileName;    // the name chosen by the last Execute that was confirmed
+  QString SelectedFilter;  // in: the filter to start with; out: the one chosen
 };
 
 // A held pattern: a list item that owns its pattern.
@@ -110,6 +115,7 @@ class TForm1 : public QMainWindow, public tiling::TileTable {
   QAction* OpenTileSet1 = nullptr;
   QAction* Save1 = nullptr;
   QAction* SaveAs1 = nullptr;
+  QAction* ExportPattern1 = nullptr;
   QAction* PrintPreview1 = nullptr;
   QAction* PrintSavedPages1 = nullptr;
   QAction* N2 = nullptr;
@@ -142,9 +148,16 @@ class TForm1 : public QMainWindow, public tiling::TileTable {
   TStaticText* StaticText1 = nullptr;
   TIntEdit* AreaHeightEdit = nullptr;
   TIntEdit* AreaWidthEdit = nullptr;
+  // Beyond the designed layout: the tile usage of the shown pattern, in the gap
+  // between the "Tiles" group and "Find pattern", and the status line under the
+  // credit line.
+  TUsageGrid* UsageGrid = nullptr;
+  QStatusBar* StatusBar1 = nullptr;
+  QLabel* SearchStatus = nullptr;
 
   TFileDialog OpenDialog1;
   TFileDialog SaveDialog1;
+  TFileDialog ExportDialog1;
 
   // ---- The other windows, created hidden at start (CreateDialogs) ----
   TTileForm* TileForm = nullptr;
@@ -198,6 +211,10 @@ class TForm1 : public QMainWindow, public tiling::TileTable {
   // The address the credit line opens: the build's home page, or else the user guide
   // beside the program or in the installed documentation folder.
   static QUrl HomePageUrl();
+  // The tile set the start-up steps load: sample.til beside the program, or else the
+  // one in the installed data folder (<exe dir>/../share/tilearea); the first of
+  // them when neither exists.
+  static QString StartupSampleFile();
 
   // Runs f; a failure shows its message (the handlers' common wrapper).
   void Guard(const std::function<void()>& f);
@@ -218,6 +235,10 @@ class TForm1 : public QMainWindow, public tiling::TileTable {
   void SetMaxRunTime1Click();
   void StaticText1Click();
   void N1Click();  // "Exit"
+  void ExportPattern1Click();  // "Export Pattern...": PNG or SVG of the pattern shown
+
+  // Shows the usage of the current pattern at once (also queued after table edits).
+  void UpdateUsage();
 
   // "Find pattern": searches never nest. While a search runs, this asks it to stop
   // and runs a new search once it has returned. File loading uses it too. Errors
@@ -276,6 +297,10 @@ class TForm1 : public QMainWindow, public tiling::TileTable {
   void ShowHeld(int row);
   void ReportLater(const QString& text);  // queued, once per distinct failure
   void StartupSteps();
+  void BuildExtras();  // the usage grid and the status line (mainwindow_desktop.cpp)
+  void QueueUsageUpdate();
+  void ShowSearchProgress(double elapsedSecs);
+  bool usageQueued_ = false;
   // With TILEAREA_TEST_STATUS naming a file, the window writes its search state and
   // the places of its buttons there whenever a search starts or ends (for tests that
   // drive the real program from outside). Without it, nothing is written.

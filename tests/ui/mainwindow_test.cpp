@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QFileInfo>
 #include <QPainter>
 #include <QTest>
@@ -488,7 +489,7 @@ TEST_F(MainWindowTest, ResizingKeepsTheTenPixelGapsAndRescales) {
   ClickFind();
   const QSize sizes[] = {{1000, 700}, {900, 600}, {808, 570}};
   for (const QSize& client : sizes) {
-    form->resize(client.width(), client.height() + form->MainMenu1->height());
+    form->resize(client.width(), client.height() + form->MainMenu1->height() + form->StatusBar1->height());
     QCoreApplication::processEvents();
     ASSERT_EQ(form->Surface->size(), client);
     const int dw = client.width() - TForm1::kDesignClientWidth, dh = client.height() - TForm1::kDesignClientHeight;
@@ -531,7 +532,7 @@ TEST_F(MainWindowTest, MenusAndCaptions) {
   QStringList file, options;
   for (QAction* a : form->File1->actions()) file << (a->isSeparator() ? QString("-") : a->text());
   for (QAction* a : form->Oprtions1->actions()) options << a->text();
-  EXPECT_EQ(file, QStringList({"Open Tile Set", "Save ", "Save As...", "Print Preview", "Print Saved Page(s)...",
+  EXPECT_EQ(file, QStringList({"Open Tile Set", "Save ", "Save As...", "Export Pattern...", "Print Preview", "Print Saved Page(s)...",
                                "-", "Exit"}));
   EXPECT_EQ(options, QStringList({"Set Max Run Time...", "Print Page Layout..."}));
   EXPECT_EQ(form->SizeBox->text(), "Show  tile Ids ");

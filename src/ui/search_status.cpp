@@ -1,0 +1,52 @@
+#include "search_status.h"
+
+#include <QLocale>
+#include <algorithm>
+
+namespace tilearea {
+
+namespace {
+
+QString Count(uint64_t n) { return QLocale().toString(static_cast<qulonglong>(n)); }
+
+QString Fills(uint64_t n) { return Count(n) + (n == 1 ? QStringLiteral(" fill") : QStringLiteral(" fills")); }
+
+// Seconds with two decimals while they are few, one decimal beyond ten.
+QString Seconds(double s) {
+  s = std::max(0.0, s);
+  return QLocale().toString(s, 'f', s < 10.0 ? 2 : 1) + QStringLiteral(" s");
+}
+
+}  // namespace
+
+int BestFillPercent(const tiling::SearchStats& stats) {
+  if (stats.areaCells <= 0 || stats.bestCovered <= 0) return 0;
+  const int64_t percent = int64_t{stats.bestCovered} * 100 / stats.areaCells;
+  return static_cast<int>(std::min<int64_t>(percent, 100));
+}
+
+QString SearchProgressText(const tiling::SearchStats& stats, double elapsedSecs, int32_t maxRunSecs) {
+  return QStringLiteral("Searching: %1 tried, %2 s of %3 s, best fill %4 % of the area")
+      .arg(Fills(stats.fills), QLocale().toString(std::max(0.0, elapsedSecs), 'f', 1),
+           QLocale().toString(maxRunSecs), QString::number(BestFillPercent(stats)));
+}
+
+QString SearchEndText(tiling::SearchOutcome outcome, const tiling::SearchStats& stats, double elapsedSecs) {
+  const QString details =
+      QStringLiteral(" (%1, best %2 %)").arg(Fills(stats.fills), QString::number(BestFillPercent(stats)));
+  switch (outcome) {
+    case tiling::SearchOutcome::Covered:
+      return QStringLiteral("Covered in %1 after %2").arg(Seconds(elapsedSecs), Fills(stats.fills));
+    case tiling::SearchOutcome::GaveUp:
+      return QStringLiteral("Gave up after %1").arg(Seconds(elapsedSecs)) + details;
+    case tiling::SearchOutcome::Stopped:
+      return QStringLiteral("Stopped after %1").arg(Seconds(elapsedSecs)) + details;
+  }
+  return QString();
+}
+
+QString SearchErrorText(const QString& message, double elapsedSecs) {
+  return QStringLiteral("Search ended by an error after %1: %2").arg(Seconds(elapsedSecs), message);
+}
+
+}  // namespace tilearea

@@ -1,0 +1,23 @@
+// The texts of the window's status line: a running search's progress, and how the
+// last search ended. Numbers follow the default locale (QLocale()).
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "fill_engine.h"
+
+namespace tilearea {
+
+// "Searching: 1,234 fills tried, 3.2 s of 30 s, best fill 87 % of the area"
+QString SearchProgressText(const tiling::SearchStats& stats, double elapsedSecs, int32_t maxRunSecs);
+// "Covered in 0.42 s after 12 fills", "Gave up after 30.0 s (4,567 fills, best 93 %)",
+// "Stopped after 3.1 s (4,567 fills, best 93 %)"
+QString SearchEndText(tiling::SearchOutcome outcome, const tiling::SearchStats& stats, double elapsedSecs);
+// "Search ended by an error after 0.01 s: Range check error"
+QString SearchErrorText(const QString& message, double elapsedSecs);
+// The largest share of the area one fill covered, in whole percent rounded down (so
+// 100 only for a covered area); 0 for an area without cells.
+int BestFillPercent(const tiling::SearchStats& stats);
+
+}  // namespace tilearea

@@ -1,0 +1,36 @@
+// TUsageGrid: the tiles the shown pattern uses, one column per tile type of the
+// table (headed by its Id), with two rows: "Used", the pattern's tiles of that type,
+// and "Left", what the Count would keep after them (red below zero, "?" when the
+// Count is not a number). Placements whose Id names no table row are counted in a
+// last column headed "other". Read-only; each column's tool tip says it in words.
+#pragma once
+
+#include <QTableWidget>
+#include <vector>
+
+#include "usage.h"
+
+namespace tilearea {
+
+class TUsageGrid : public QTableWidget {
+  Q_OBJECT
+ public:
+  static constexpr int kRowHeight = 14;
+  // The header and the two rows with the frame.
+  static constexpr int kHeight = 3 * kRowHeight + 3;
+
+  explicit TUsageGrid(QWidget* parent = nullptr);
+
+  void Show(const tiling::PatternUsage& usage);
+  // What is shown, for tests: per column the header and the two cells' texts.
+  struct Column {
+    QString id, used, left;
+    bool operator==(const Column&) const = default;
+  };
+  const std::vector<Column>& Columns() const { return columns_; }
+
+ private:
+  std::vector<Column> columns_;
+};
+
+}  // namespace tilearea

@@ -1,0 +1,181 @@
+// The tile usage grid and the search's status line of the main window.
+#include <QRegularExpression>
+#include <QStatusBar>
+
+#include "search_status.h"
+#include "usagegrid.h"
+#include "window_fixture.h"
+
+using tilearea::TUsageGrid;
+using Column = TUsageGrid::Column;
+using tiling::SearchOutcome;
+using tiling::SearchStats;
+using tiling::TPlacedTile;
+using tiling::TSavedfig;
+
+namespace desktoptest {
+namespace {
+
+TSavedfig PatternOf(const std::vector<std::string>& ids) {
+  TSavedfig p;
+  int col = 0;
+  for (const std::string& id : ids) p.Placements.push_back(TPlacedTile{col++, 0, 1, 1, id, 0xFF});
+  return p;
+}
+
+class UsageTest : public WindowTest {};
+
+TEST_F(UsageTest, CountsThePatternsTilesPerTypeAndWhatWouldBeLeft) {
+  SetTable({{"A", "1", "1", "3", "0000FF"},
+            {"B", "1", "1", "x", "0000FF"},
+            {"C", "1", "1", "1", "0000FF"},
+            {"D", "1", "1", "7", "0000FF"}},
+           1, 8);
+  // "a" differs from "A" in case only, and "Z" names no row: both count as other.
+  form->Engine().SetPattern(PatternOf({"A", "C", "B", "A", "Z", "C", "a"}));
+  form->UpdateUsage();
+  EXPECT_EQ(form->UsageGrid->Columns(), (std::vector<Column>{{"A", "2", "1"},
+                                                              {"B", "1", "?"},
+                                                              {"C", "2", "-1"},
+                                                              {"D", "0", "7"},
+                                                              {"other", "2", ""}}));
+  // Using more than the stock shows in red.
+  EXPECT_EQ(form->UsageGrid->item(1, 2)->foreground().color(), QColor(Qt::red));
+  EXPECT_NE(form->UsageGrid->item(1, 0)->foreground().color(), QColor(Qt::red));
+  EXPECT_EQ(form->UsageGrid->horizontalHeaderItem(0)->text(), "A");
+  EXPECT_EQ(form->UsageGrid->item(0, 0)->toolTip(), "A: 2 used, 1 of 3 left");
+  // The grid stands in the gap between the tile group and "Find pattern", and never
+  // scrolls: every column is inside it.
+  EXPECT_GE(form->UsageGrid->y(), form->GroupBox2->geometry().bottom());
+  EXPECT_LE(form->UsageGrid->geometry().bottom(), form->GetNextBtn->y());
+  EXPECT_TRUE(form->UsageGrid->isVisible());
+}
+
+TEST_F(UsageTest, FollowsSearchesHoldingShowingHeldPatternsAndTableEdits) {
+  SetTable({{"A", "1", "1", "10", "0000FF"}}, 2, 3);
+  ClickFind();
+  ASSERT_EQ(form->Pattern().Count(), 6);
+  EXPECT_EQ(form->UsageGrid->Columns(), (std::vector<Column>{{"A", "6", "4"}}));
+
+  // Holding with reduced counts lowers the stock: the shown pattern now needs more
+  // than is left.
+  form->ReduceBox->setChecked(true);
+  QTest::mouseClick(form->SaveBtn, Qt::LeftButton);
+  ASSERT_EQ(form->Tilegrid->Cell(3, 1), "4");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form->UsageGrid->Columns(), (std::vector<Column>{{"A", "6", "-2"}}));
+
+  // An edit of the table (a new row, a new count).
+  form->Tilegrid->SetRowCount(3);
+  for (int c = 0; c < 5; ++c) form->Tilegrid->SetCell(c, 2, Row{"B", "1", "1", "2", "00FF00"}[static_cast<size_t>(c)]);
+  form->Tilegrid->SetCell(3, 1, "20");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form->UsageGrid->Columns(), (std::vector<Column>{{"A", "6", "14"}, {"B", "0", "2"}}));
+
+  // A new search on a smaller area, then the held pattern shown again.
+  form->AreaHeightEdit->SetValue(1);
+  form->AreaWidthEdit->SetValue(1);
+  ClickFind();
+  ASSERT_EQ(form->Pattern().Count(), 1);
+  const Column a = form->UsageGrid->Columns()[0], b = form->UsageGrid->Columns()[1];
+  EXPECT_EQ(std::stoi(a.used.toStdString()) + std::stoi(b.used.toStdString()), 1);
+  form->SaveFigList->setCurrentRow(0);
+  EXPECT_EQ(form->UsageGrid->Columns(), (std::vector<Column>{{"A", "6", "14"}, {"B", "0", "2"}}));
+  EXPECT_TRUE(messages.empty());
+}
+
+// ---------------------------------------------------------------------------
+
+struct TextCase {
+  const char* name;
+  SearchStats stats;
+  double secs;
+  const char* progress;  // with a limit of 30 s
+  const char* covered;
+  const char* gaveUp;
+  const char* stopped;
+};
+
+class StatusTextTest : public ::testing::TestWithParam<TextCase> {
+ protected:
+  void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+};
+
+TEST_P(StatusTextTest, ReadsAsDesigned) {
+  const TextCase& c = GetParam();
+  EXPECT_EQ(tilearea::SearchProgressText(c.stats, c.secs, 30), c.progress);
+  EXPECT_EQ(tilearea::SearchEndText(SearchOutcome::Covered, c.stats, c.secs), c.covered);
+  EXPECT_EQ(tilearea::SearchEndText(SearchOutcome::GaveUp, c.stats, c.secs), c.gaveUp);
+  EXPECT_EQ(tilearea::SearchEndText(SearchOutcome::Stopped, c.stats, c.secs), c.stopped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StatusTextTest,
+    ::testing::Values(
+        TextCase{"Typical", {5000, 1234, 87, 100}, 3.24, "Searching: 1,234 fills tried, 3.2 s of 30 s, best fill 87 % of the area",
+                 "Covered in 3.24 s after 1,234 fills", "Gave up after 3.24 s (1,234 fills, best 87 %)",
+                 "Stopped after 3.24 s (1,234 fills, best 87 %)"},
+        // One fill; the share is rounded down, so 100 % means covered.
+        TextCase{"OneFill", {10, 1, 299, 300}, 0.421, "Searching: 1 fill tried, 0.4 s of 30 s, best fill 99 % of the area",
+                 "Covered in 0.42 s after 1 fill", "Gave up after 0.42 s (1 fill, best 99 %)",
+                 "Stopped after 0.42 s (1 fill, best 99 %)"},
+        TextCase{"Long", {0, 4567000, 93, 100}, 30.04, "Searching: 4,567,000 fills tried, 30.0 s of 30 s, best fill 93 % of the area",
+                 "Covered in 30.0 s after 4,567,000 fills", "Gave up after 30.0 s (4,567,000 fills, best 93 %)",
+                 "Stopped after 30.0 s (4,567,000 fills, best 93 %)"},
+        // An area without cells (set-up failed) has no share to divide by.
+        TextCase{"NoArea", {0, 0, 0, 0}, 0.0, "Searching: 0 fills tried, 0.0 s of 30 s, best fill 0 % of the area",
+                 "Covered in 0.00 s after 0 fills", "Gave up after 0.00 s (0 fills, best 0 %)",
+                 "Stopped after 0.00 s (0 fills, best 0 %)"}),
+    [](const ::testing::TestParamInfo<TextCase>& i) { return std::string(i.param.name); });
+
+class StatusLineTest : public WindowTest {
+ protected:
+  QString Status() const { return form->SearchStatus->text(); }
+  static bool Matches(const QString& text, const char* pattern) {
+    return QRegularExpression(QRegularExpression::anchoredPattern(QString::fromLatin1(pattern))).match(text).hasMatch();
+  }
+};
+
+TEST_F(StatusLineTest, SaysHowEachSearchEnded) {
+  // The status line sits at the bottom, under the credit line.
+  EXPECT_TRUE(form->SearchStatus->isVisible());
+  EXPECT_GE(form->StatusBar1->mapTo(form.get(), QPoint(0, 0)).y(),
+            form->StaticText1->mapTo(form.get(), QPoint(0, form->StaticText1->height())).y());
+
+  SetTable({{"A", "1", "1", "4", "0000FF"}}, 2, 2);
+  ClickFind();
+  EXPECT_TRUE(Matches(Status(), R"(Covered in \d+\.\d\d s after 1 fill)")) << Status().toStdString();
+
+  // 1 x 2 tiles in a 3 x 1 area: every fill covers two of the three cells.
+  SetTable({{"A", "1", "2", "5", "0000FF"}}, 1, 3);
+  form->MaxRunSecs = 0;
+  ClickFind();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(Matches(Status(), R"(Gave up after \d+\.\d\d s \([\d,]+ fills?, best 66 %\))")) << Status().toStdString();
+
+  // While it runs: progress; after "Stop": the figures it ended with.
+  form->MaxRunSecs = 100000;
+  QString during;
+  During(400, [&] {
+    during = Status();
+    QTest::mouseClick(form->StopBtn, Qt::LeftButton);
+  });
+  ClickFind();
+  EXPECT_TRUE(Matches(during, R"(Searching: [\d,]+ fills tried, \d+\.\d s of 100,000 s, best fill 66 % of the area)"))
+      << during.toStdString();
+  EXPECT_TRUE(Matches(Status(), R"(Stopped after \d+\.\d\d s \([\d,]+ fills, best 66 %\))")) << Status().toStdString();
+  const QString fills = QLocale().toString(static_cast<qulonglong>(form->Engine().Stats().fills));
+  EXPECT_TRUE(Status().contains("(" + fills + " fills")) << Status().toStdString();
+  EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(StatusLineTest, ASearchThatFailsSaysSo) {
+  SetTable({{"A", "1", "x", "5", "0000FF"}}, 1, 3);
+  ClickFind();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(Matches(Status(), R"(Search ended by an error after \d+\.\d\d s: .+)")) << Status().toStdString();
+  EXPECT_TRUE(Status().endsWith(": " + messages[0])) << Status().toStdString();
+}
+
+}  // namespace
+}  // namespace desktoptest
