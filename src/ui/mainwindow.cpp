@@ -375,6 +375,7 @@ void TForm1::BuildMenu() {
   Oprtions1->setObjectName(QStringLiteral("Oprtions1"));
   SetMaxRunTime1 = item(Oprtions1, "SetMaxRunTime1", QStringLiteral("Set Max Run Time..."), &TForm1::SetMaxRunTime1Click);
   PrintOptions1 = item(Oprtions1, "PrintOptions1", QStringLiteral("Print Page Layout..."), &TForm1::PrintOptions1Click);
+  BuildOptionsMenu();
 }
 
 void TForm1::CreateDialogs() {
@@ -637,14 +638,16 @@ void TForm1::RunOneSearch() {
   ViewFrame.Top = Panel1->y();
   host_->MarkStart();
   tiling::SearchOutcome outcome{};
+  bool exhausted = false;
   try {
-    outcome = tiling::FindPattern(*engine_, *host_, MaxRunSecs, ViewFrame, Panel1->width(), Panel1->height());
+    outcome = RunChosenSearch(exhausted);
   } catch (const std::exception& e) {
     SearchStatus->setText(SearchErrorText(QString::fromLatin1(e.what()), host_->Elapsed()));
     UpdateUsage();
     throw;
   }
-  SearchStatus->setText(SearchEndText(outcome, engine_->Stats(), host_->Elapsed()));
+  SearchStatus->setText(exhausted ? NoTilingText(host_->Elapsed())
+                                  : SearchEndText(outcome, engine_->Stats(), host_->Elapsed()));
   UpdateUsage();
   // The engine has recorded the area in the pattern.
   QApplication::restoreOverrideCursor();
@@ -656,6 +659,8 @@ void TForm1::RunOneSearch() {
 }
 
 void TForm1::StopBtnClick() { Tag = 1; }
+
+tiling::SearchHost& TForm1::Host() { return *host_; }
 
 void TForm1::WriteTestStatus() {
   if (testStatusFile_.isEmpty()) return;

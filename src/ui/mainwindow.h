@@ -31,7 +31,9 @@
 #include <vector>
 
 #include "drawing.h"
+#include "exhaustive.h"
 #include "fill_engine.h"
+#include "laying_rules.h"
 #include "intedit.h"
 #include "model.h"
 #include "search_host.h"
@@ -123,6 +125,10 @@ class TForm1 : public QMainWindow, public tiling::TileTable {
   QMenu* Oprtions1 = nullptr;
   QAction* SetMaxRunTime1 = nullptr;
   QAction* PrintOptions1 = nullptr;
+  QAction* RandomFill1 = nullptr;        // search method: the random fill (default)
+  QAction* ExhaustiveSearch1 = nullptr;  // search method: the exhaustive search
+  QAction* AvoidFourCorners1 = nullptr;  // laying rule, checkable
+  QAction* LongestJoint1 = nullptr;      // laying rule, opens TJointForm
 
   QGroupBox* GroupBox2 = nullptr;
   TTileGrid* Tilegrid = nullptr;
@@ -256,6 +262,19 @@ class TForm1 : public QMainWindow, public tiling::TileTable {
   void ChangeBtnClick();
   void TilegridSelectCell(int col, int row, bool& canSelect);
   void CreateTileForm();
+
+  // ---- Search method and laying rules (mainwindow_options.cpp) ----
+  enum class TSearchMethod { RandomFill, Exhaustive };
+  TSearchMethod SearchMethod = TSearchMethod::RandomFill;
+  tiling::LayingRules Rules;  // none at start: the plain random fill
+  class TJointForm* JointForm = nullptr;
+  void BuildOptionsMenu();
+  void SearchMethodClick();
+  void AvoidFourCorners1Click();
+  void LongestJoint1Click();
+  // The engine's part of "Find pattern" by the chosen method, from the unit on.
+  tiling::SearchOutcome RunChosenSearch(bool& exhausted);
+  tiling::SearchHost& Host();  // the window's search host
 
   // ---- Printing (mainwindow_print.cpp) ----
   void PrintOptions1Click();

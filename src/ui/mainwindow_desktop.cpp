@@ -53,7 +53,10 @@ void TForm1::UpdateUsage() {
 }
 
 void TForm1::ShowSearchProgress(double elapsedSecs) {
-  SearchStatus->setText(SearchProgressText(engine_->Stats(), elapsedSecs, MaxRunSecs));
+  if (SearchMethod == TSearchMethod::Exhaustive)
+    SearchStatus->setText(ExhaustiveProgressText(elapsedSecs, MaxRunSecs));
+  else
+    SearchStatus->setText(SearchProgressText(engine_->Stats(), elapsedSecs, MaxRunSecs));
 }
 
 void TForm1::ExportPattern1Click() {

@@ -49,4 +49,13 @@ QString SearchErrorText(const QString& message, double elapsedSecs) {
   return QStringLiteral("Search ended by an error after %1: %2").arg(Seconds(elapsedSecs), message);
 }
 
+QString ExhaustiveProgressText(double elapsedSecs, int32_t maxRunSecs) {
+  return QStringLiteral("Exhaustive search: %1 s of %2 s")
+      .arg(QLocale().toString(std::max(0.0, elapsedSecs), 'f', 1), QLocale().toString(maxRunSecs));
+}
+
+QString NoTilingText(double elapsedSecs) {
+  return QStringLiteral("No tiling exists: every way of filling the area tried in %1").arg(Seconds(elapsedSecs));
+}
+
 }  // namespace tilearea

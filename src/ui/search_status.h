@@ -16,6 +16,10 @@ QString SearchProgressText(const tiling::SearchStats& stats, double elapsedSecs,
 QString SearchEndText(tiling::SearchOutcome outcome, const tiling::SearchStats& stats, double elapsedSecs);
 // "Search ended by an error after 0.01 s: Range check error"
 QString SearchErrorText(const QString& message, double elapsedSecs);
+// While an exhaustive search runs.
+QString ExhaustiveProgressText(double elapsedSecs, int32_t maxRunSecs);
+// After an exhaustive search that tried every way of filling the area.
+QString NoTilingText(double elapsedSecs);
 // The largest share of the area one fill covered, in whole percent rounded down (so
 // 100 only for a covered area); 0 for an area without cells.
 int BestFillPercent(const tiling::SearchStats& stats);

@@ -531,10 +531,11 @@ TEST_F(MainWindowTest, MenusAndCaptions) {
   EXPECT_EQ(form->windowTitle(), "Tile an area");
   QStringList file, options;
   for (QAction* a : form->File1->actions()) file << (a->isSeparator() ? QString("-") : a->text());
-  for (QAction* a : form->Oprtions1->actions()) options << a->text();
+  for (QAction* a : form->Oprtions1->actions()) options << (a->isSeparator() ? QString("-") : a->text());
   EXPECT_EQ(file, QStringList({"Open Tile Set", "Save ", "Save As...", "Export Pattern...", "Print Preview", "Print Saved Page(s)...",
                                "-", "Exit"}));
-  EXPECT_EQ(options, QStringList({"Set Max Run Time...", "Print Page Layout..."}));
+  EXPECT_EQ(options, QStringList({"Set Max Run Time...", "Print Page Layout...", "-", "Random fill", "Exhaustive search",
+                                  "-", "Avoid four-corner joints", "Longest straight joint..."}));
   EXPECT_EQ(form->SizeBox->text(), "Show  tile Ids ");
   EXPECT_EQ(form->ReduceBox->text(), "Reduce supply tile counts when patterns are held");
   EXPECT_FALSE(form->Edit1->isVisible());

@@ -1,0 +1,30 @@
+// TJointForm: the dialog that sets the longest straight joint allowed, in length
+// units (0: no limit).
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+#include "intedit.h"
+
+class QPushButton;
+
+namespace tilearea {
+
+class TJointForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TJointForm(QWidget* parent = nullptr);
+
+  TIntEdit* JointEdit = nullptr;
+  QPushButton* OKBtn = nullptr;
+  QPushButton* CancelBtn = nullptr;
+  // Shows why a value was refused; the dialog then stays open.
+  std::function<void(const QString&)> showMessage;
+
+  void done(int result) override;
+};
+
+inline constexpr const char* kNegativeJointMessage = "The longest straight joint cannot be negative.";
+
+}  // namespace tilearea

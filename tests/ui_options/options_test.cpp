@@ -1,0 +1,119 @@
+#include <QPushButton>
+
+#include "jointform.h"
+#include "laying_rules.h"
+#include "window_fixture.h"
+
+using desktoptest::WindowTest;
+using tilearea::TForm1;
+
+namespace {
+
+class OptionsTest : public WindowTest {
+ protected:
+  void UseExhaustive() {
+    form->ExhaustiveSearch1->trigger();
+    ASSERT_EQ(form->SearchMethod, TForm1::TSearchMethod::Exhaustive);
+  }
+  int64_t CoveredCells() const {
+    int64_t cells = 0;
+    for (const auto& p : form->Pattern().Placements) cells += int64_t{p.W} * p.H;
+    return cells;
+  }
+};
+
+TEST_F(OptionsTest, TheDefaultsAreThePlainRandomFill) {
+  EXPECT_TRUE(form->RandomFill1->isChecked());
+  EXPECT_FALSE(form->ExhaustiveSearch1->isChecked());
+  EXPECT_FALSE(form->AvoidFourCorners1->isChecked());
+  EXPECT_EQ(form->SearchMethod, TForm1::TSearchMethod::RandomFill);
+  EXPECT_FALSE(form->Rules.Active());
+  SetTable({{"A", "1", "2", "8", "0000FF"}}, 4, 4);
+  ClickFind();
+  EXPECT_FALSE(form->Engine().Rules().Active());
+  EXPECT_EQ(CoveredCells(), 16);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(OptionsTest, ExhaustiveSearchProvesImpossibilityAtOnce) {
+  UseExhaustive();
+  form->MaxRunSecs = 3600;  // a random fill would wait for this limit
+  SetTable({{"A", "1", "2", "5", "0000FF"}}, 1, 3);
+  ClickFind();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], tiling::kNoTilingMessage);
+  EXPECT_EQ(form->Pattern().Count(), 0);
+  EXPECT_TRUE(form->SearchStatus->text().startsWith("No tiling exists")) << form->SearchStatus->text().toStdString();
+  EXPECT_FALSE(form->StopBtn->isEnabled());
+  EXPECT_TRUE(form->SaveBtn->isEnabled());
+}
+
+TEST_F(OptionsTest, ExhaustiveSearchCoversWhatTheRandomFillRarelyDoes) {
+  UseExhaustive();
+  SetTable({{"S", "2", "3", "150", "908070"}}, 30, 30);
+  ClickFind();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(form->Pattern().Count(), 150);
+  EXPECT_EQ(CoveredCells(), 900);
+  EXPECT_EQ(form->Pattern().AreaW, 30);
+  EXPECT_TRUE(form->SearchStatus->text().startsWith("Covered")) << form->SearchStatus->text().toStdString();
+  // The view was scaled for the area as the random fill scales it.
+  EXPECT_GT(form->ViewFrame.CellW, 0);
+}
+
+TEST_F(OptionsTest, TheTimeLimitAndStopEndAnExhaustiveSearch) {
+  UseExhaustive();
+  // Under a laying rule the search keeps no memory of dead states: this takes long.
+  form->AvoidFourCorners1->trigger();
+  SetTable({{"T", "1", "3", "200", "0000FF"}, {"D", "1", "2", "200", "FF0000"}}, 20, 20);
+  form->Rules.maxJointLength = 6;
+  form->MaxRunSecs = 0;
+  ClickFind();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].toStdString(), tiling::kGaveUpMessage);
+
+  messages.clear();
+  form->MaxRunSecs = 3600;
+  During(50, [this] { QTest::mouseClick(form->StopBtn, Qt::LeftButton); });
+  ClickFind();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(form->SearchStatus->text().startsWith("Stopped")) << form->SearchStatus->text().toStdString();
+  EXPECT_FALSE(form->StopBtn->isEnabled());
+}
+
+TEST_F(OptionsTest, TheRuleItemsSetTheRulesTheSearchesUse) {
+  form->AvoidFourCorners1->trigger();
+  EXPECT_TRUE(form->Rules.avoidFourCorners);
+  form->execDialog = [](QDialog& d) {
+    static_cast<tilearea::TJointForm&>(d).JointEdit->SetValue(120);
+    return int(QDialog::Accepted);
+  };
+  form->LongestJoint1->trigger();
+  EXPECT_EQ(form->Rules.maxJointLength, 120);
+  EXPECT_TRUE(form->LongestJoint1->isChecked());
+  EXPECT_EQ(form->LongestJoint1->text(), "Longest straight joint: 120...");
+  form->execDialog = [](QDialog&) { return int(QDialog::Rejected); };
+  form->LongestJoint1->trigger();  // cancelled: the limit stays
+  EXPECT_EQ(form->Rules.maxJointLength, 120);
+  SetTable({{"A", "1", "1", "30", "0000FF"}}, 3, 3);
+  ClickFind();
+  EXPECT_EQ(form->Engine().Rules(), form->Rules);
+  form->AvoidFourCorners1->trigger();
+  EXPECT_FALSE(form->Rules.avoidFourCorners);
+}
+
+TEST_F(OptionsTest, TheJointDialogRefusesANegativeLimit) {
+  tilearea::TJointForm& dialog = *form->JointForm;
+  dialog.show();
+  dialog.JointEdit->setText("-2");
+  dialog.OKBtn->click();
+  EXPECT_TRUE(dialog.isVisible());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], tilearea::kNegativeJointMessage);
+  dialog.JointEdit->setText("0");
+  dialog.OKBtn->click();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+}  // namespace
