@@ -2,7 +2,7 @@
 //
 //   exhaustive_bench [--seeds=N] [--cap=C]
 //
-// For each instance of the fast-search suite (and a few more) it prints the median
+// For each instance of the engine suite (bench/suite.h, and a few more) it prints the median
 // time to the first complete tiling of the random fill and of the exhaustive search
 // over the same seeds, and how the exhaustive search ended; then the time it takes to
 // prove that an area has no tiling, and the time to count the tilings of rectangles by
@@ -21,6 +21,7 @@
 
 #include "exhaustive.h"
 #include "fill_engine.h"
+#include "suite.h"
 #include "tiletable.h"
 
 namespace {
@@ -28,32 +29,22 @@ namespace {
 using tiling::ExhaustiveOutcome;
 using tiling::PlainTileTable;
 
-struct TileSpec {
-  const char* id;
-  int height;
-  int width;
-  int count;
-};
+using bench::BenchHost;
+using bench::FormatTime;
+using bench::Instance;
+using bench::LoadInstance;
+using bench::Seconds;
 
-struct Instance {
-  const char* name;
-  int height;  // length units
-  int width;
-  std::vector<TileSpec> tiles;
-};
-
-// The fast-search suite, then the instances that show what the exhaustive search is for.
+// The engine suite, then the instances that show what the exhaustive search is for.
 const std::vector<Instance>& Suite() {
-  static const std::vector<Instance> suite = {
-      {"sample set (patio 240x300)", 240, 300, {{"S30", 30, 30, 20}, {"H30x60", 30, 60, 20}, {"L60", 60, 60, 10}}},
-      {"30x30 1x2 2x2 1x3", 30, 30, {{"D", 1, 2, 450}, {"Q", 2, 2, 225}, {"T", 1, 3, 300}}},
-      {"12x12 1x2", 12, 12, {{"D", 1, 2, 72}}},
-      {"20x20 4x5 2x3 (rare)", 20, 20, {{"B", 4, 5, 20}, {"S", 2, 3, 67}}},
-      {"30x30 2x3 3x5", 30, 30, {{"S", 2, 3, 150}, {"B", 3, 5, 60}}},
-      {"30x30 2x3 only", 30, 30, {{"T", 2, 3, 150}}},
-      {"9x7 exact stock", 7, 9, {{"A", 2, 3, 5}, {"B", 1, 4, 4}, {"C", 3, 3, 1}, {"D", 1, 1, 8}}},
-      {"30x30 3x5 4x4 2x7 1x1", 30, 30, {{"P", 5, 3, 20}, {"Q", 4, 4, 20}, {"R", 2, 7, 30}, {"S", 1, 1, 50}}},
-  };
+  static const std::vector<Instance> suite = [] {
+    std::vector<Instance> list = bench::Suite();
+    list.push_back({"30x30 2x3 only", 30, 30, {{"T", 2, 3, 150}}});
+    list.push_back({"9x7 exact stock", 7, 9, {{"A", 2, 3, 5}, {"B", 1, 4, 4}, {"C", 3, 3, 1}, {"D", 1, 1, 8}}});
+    list.push_back(
+        {"30x30 3x5 4x4 2x7 1x1", 30, 30, {{"P", 5, 3, 20}, {"Q", 4, 4, 20}, {"R", 2, 7, 30}, {"S", 1, 1, 50}}});
+    return list;
+  }();
   return suite;
 }
 
@@ -69,40 +60,6 @@ const std::vector<Instance>& Impossible() {
   return list;
 }
 
-double Seconds() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-class BenchHost final : public tiling::SearchHost {
- public:
-  explicit BenchHost(uint64_t seed) : rng_(seed) {}
-  tiling::RandomSource& Rng() override { return rng_; }
-  double Now() override { return Seconds(); }
-
- private:
-  tiling::DefaultRandom rng_;
-};
-
-void LoadInstance(PlainTileTable& table, const Instance& in) {
-  for (const TileSpec& t : in.tiles) table.AddTile(t.id, t.height, t.width, t.count);
-  table.SetAreaHeightText(std::to_string(in.height));
-  table.SetAreaWidthText(std::to_string(in.width));
-}
-
-std::string FormatTime(double t, int cap) {
-  char buf[32];
-  if (t > 1e299)
-    std::snprintf(buf, sizeof buf, "> %d s", cap);
-  else if (t < 1e-3)
-    std::snprintf(buf, sizeof buf, "%.1f us", t * 1e6);
-  else if (t < 1)
-    std::snprintf(buf, sizeof buf, "%.2f ms", t * 1e3);
-  else
-    std::snprintf(buf, sizeof buf, "%.2f s", t);
-  return buf;
-}
-
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -113,7 +70,7 @@ double Median(std::vector<double> v) {
 double RandomFillTime(const Instance& in, int seeds, int cap) {
   PlainTileTable table;
   LoadInstance(table, in);
-  auto engine = tiling::MakeReferenceEngine(table);
+  auto engine = tiling::MakeFastEngine(table);
   std::vector<double> times;
   for (int s = 1; s <= seeds; ++s) {
     BenchHost host(1000 + static_cast<uint64_t>(s));

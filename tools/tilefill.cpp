@@ -9,6 +9,7 @@
 
 #include "convert.h"
 #include "errors.h"
+#include "exhaustive.h"
 #include "format.h"
 #include "search_host.h"
 
@@ -24,20 +25,30 @@ constexpr int32_t kPanelHeight = 442;
 
 constexpr const char* kUsage =
     "usage: tilefill [--seed N] [--max-seconds S] [--patterns K] [--format text|json]\n"
-    "                [--engine reference|fast] [--rewrite] [--png FILE] [--svg FILE]\n"
-    "                [--ids] [--ticks] FILE.til\n"
+    "                [--engine reference|fast] [--method random|exhaustive] [--count]\n"
+    "                [--no-four-corners] [--max-joint N] [--rewrite] [--png FILE]\n"
+    "                [--svg FILE] [--ids] [--ticks] FILE.til\n"
     "  --seed N         seed of the random generator (default 1)\n"
-    "  --max-seconds S  give up at a dead end after S seconds (default 30)\n"
+    "  --max-seconds S  give up at a dead end after S seconds (default 30; with --count\n"
+    "                   no limit unless given)\n"
     "  --patterns K     search K times on the same engine state (default 1)\n"
     "  --format F       text (a drawing, default) or json (one object per search and line;\n"
     "                   Id bytes below 0x20 and from 0x7F up are written as \\u00XX)\n"
     "  --engine E       fast (default) or reference: the same draws give the same patterns\n"
+    "  --method M       random (default): the random fill with restarts; exhaustive: a\n"
+    "                   search that backtracks and so finds a tiling or proves there is none\n"
+    "  --count          no pattern: print the number of tilings of the area with the tile\n"
+    "                   set (tile types told apart by their row, placements by position\n"
+    "                   and size)\n"
+    "  --no-four-corners  no point where four tiles meet at their corners\n"
+    "  --max-joint N    no straight joint line longer than N length units (N >= 1)\n"
     "  --rewrite        no search: print the tile set as a save would write it\n"
     "  --png FILE       also save the pattern as a PNG picture (with --patterns K > 1,\n"
     "                   one file per search: FILE-1.png, FILE-2.png, ...)\n"
     "  --svg FILE       the same as an SVG drawing\n"
     "  --ids, --ticks   on the picture, write the tile Ids / draw the tick marks\n"
-    "exit status: 0 every search covered the area, 1 a search gave up, 2 an error\n";
+    "exit status: 0 every search covered the area (or the count is complete), 1 a search\n"
+    "gave up or found that no tiling exists (or the count is incomplete), 2 an error\n";
 
 class SteadyHost final : public tiling::SearchHost {
  public:
@@ -66,6 +77,10 @@ struct Options {
   bool json = false;
   bool rewrite = false;
   EngineKind engine = EngineKind::Fast;
+  bool exhaustive = false;
+  bool count = false;
+  bool maxSecondsGiven = false;
+  tiling::LayingRules rules;
   std::string png;
   std::string svg;
   bool ids = false;
@@ -106,6 +121,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
         o.seed = ParseNumber<uint64_t>(a, value(), 0, std::numeric_limits<uint64_t>::max());
       } else if (a == "--max-seconds") {
         o.maxSeconds = ParseNumber<int32_t>(a, value(), 0, std::numeric_limits<int32_t>::max());
+        o.maxSecondsGiven = true;
       } else if (a == "--patterns") {
         o.patterns = ParseNumber<int64_t>(a, value(), 1, 1000000);
       } else if (a == "--format") {
@@ -118,6 +134,17 @@ Options ParseOptions(const std::vector<std::string>& args) {
         if (e == "reference") o.engine = EngineKind::Reference;
         else if (e == "fast") o.engine = EngineKind::Fast;
         else throw UsageError{"--engine wants reference or fast, not '" + e + "'"};
+      } else if (a == "--method") {
+        const std::string& m = value();
+        if (m == "random") o.exhaustive = false;
+        else if (m == "exhaustive") o.exhaustive = true;
+        else throw UsageError{"--method wants random or exhaustive, not '" + m + "'"};
+      } else if (a == "--count") {
+        o.count = true;
+      } else if (a == "--no-four-corners") {
+        o.rules.avoidFourCorners = true;
+      } else if (a == "--max-joint") {
+        o.rules.maxJointLength = ParseNumber<int64_t>(a, value(), 1, std::numeric_limits<int32_t>::max());
       } else if (a == "--rewrite") {
         o.rewrite = true;
       } else if (a == "--png") {
@@ -138,7 +165,19 @@ Options ParseOptions(const std::vector<std::string>& args) {
     haveFile = true;
   }
   if (!haveFile) throw UsageError{"no tile file given"};
+  if (o.count && (o.patterns != 1 || !o.png.empty() || !o.svg.empty() || o.rewrite))
+    throw UsageError{"--count makes no pattern: it goes with neither --patterns, --png, --svg nor --rewrite"};
   return o;
+}
+
+const char* OutcomeName(tiling::ExhaustiveOutcome outcome) {
+  switch (outcome) {
+    case tiling::ExhaustiveOutcome::Covered: return "covered";
+    case tiling::ExhaustiveOutcome::Exhausted: return "no tiling";
+    case tiling::ExhaustiveOutcome::TimedOut: return "gave up";
+    case tiling::ExhaustiveOutcome::Stopped: return "stopped";
+  }
+  return "stopped";
 }
 
 const char* OutcomeName(tiling::SearchOutcome outcome) {
@@ -210,8 +249,16 @@ std::string JsonString(std::string_view bytes) {
 }
 
 std::string PatternJson(tiling::SearchOutcome outcome, const tiling::TSavedfig& pattern, int32_t unit) {
+  return PatternJson(OutcomeName(outcome), pattern, unit);
+}
+
+std::string PatternJson(tiling::ExhaustiveOutcome outcome, const tiling::TSavedfig& pattern, int32_t unit) {
+  return PatternJson(OutcomeName(outcome), pattern, unit);
+}
+
+std::string PatternJson(std::string_view outcome, const tiling::TSavedfig& pattern, int32_t unit) {
   std::string out = "{\"outcome\":";
-  out += JsonString(OutcomeName(outcome));
+  out += JsonString(outcome);
   out += ",\"areaW\":" + std::to_string(pattern.AreaW);
   out += ",\"areaH\":" + std::to_string(pattern.AreaH);
   out += ",\"unit\":" + std::to_string(unit);
@@ -230,6 +277,20 @@ std::string PatternJson(tiling::SearchOutcome outcome, const tiling::TSavedfig& 
 
 std::string PatternText(tiling::SearchOutcome outcome, const tiling::FillEngine& engine,
                         const tiling::TileTable& table) {
+  const uint64_t fills = engine.Stats().fills;
+  return PatternText(OutcomeName(outcome), std::to_string(fills) + (fills == 1 ? " fill" : " fills"), false, engine,
+                     table);
+}
+
+std::string PatternText(tiling::ExhaustiveOutcome outcome, const tiling::ExhaustiveStats& stats,
+                        const tiling::FillEngine& engine, const tiling::TileTable& table) {
+  return PatternText(OutcomeName(outcome),
+                     std::to_string(stats.nodes) + (stats.nodes == 1 ? " state" : " states") + " searched", true,
+                     engine, table);
+}
+
+std::string PatternText(std::string_view outcome, std::string_view effort, bool fromPattern,
+                        const tiling::FillEngine& engine, const tiling::TileTable& table) {
   const tiling::TSavedfig& pattern = engine.Pattern();
   const int rows = engine.Rows() > 0 ? engine.Rows() : 0;
   const int cols = engine.Cols() > 0 ? engine.Cols() : 0;
@@ -282,20 +343,36 @@ std::string PatternText(tiling::SearchOutcome outcome, const tiling::FillEngine&
   }
 
   std::ostringstream out;
-  out << OutcomeName(outcome) << ": " << pattern.Count() << (pattern.Count() == 1 ? " tile" : " tiles")
+  out << outcome << ": " << pattern.Count() << (pattern.Count() == 1 ? " tile" : " tiles")
       << ", area " << pattern.AreaW << " x " << pattern.AreaH << " (unit " << engine.UnitSize() << ", " << cols
-      << " x " << rows << " cells), "
-      << engine.Stats().fills << (engine.Stats().fills == 1 ? " fill\n" : " fills\n");
+      << " x " << rows << " cells), " << effort << '\n';
   for (const std::string& line : canvas) {
     const size_t end = line.find_last_not_of(' ');
     out << (end == std::string::npos ? std::string() : line.substr(0, end + 1)) << '\n';
   }
   out << "tiles used:";
   const tiling::TTileArray& tiles = engine.Tiles();
+  // The random fill takes every tile from the loaded counts. The exhaustive search
+  // leaves them as loaded: its tiles are then counted from the pattern, each placement
+  // given to the first row of its Id, colour and size that has tiles left.
+  std::vector<int64_t> used(tiling::kMaxTileTypes + 1, 0);
+  if (fromPattern) {
+    for (const tiling::TPlacedTile& p : pattern.Placements) {
+      for (int k = 1; k <= engine.TileCount() && k <= tiling::kMaxTileTypes; ++k) {
+        const tiling::TTileType& t = tiles[k];
+        const bool size = (t.Width == p.W && t.Height == p.H) || (t.Width == p.H && t.Height == p.W);
+        if (size && t.Color == p.Color && t.Id.substr(0, tiling::kIdLength) == p.Id &&
+            used[static_cast<size_t>(k)] < t.Count) {
+          ++used[static_cast<size_t>(k)];
+          break;
+        }
+      }
+    }
+  }
   for (int k = 1; k <= engine.TileCount() && k <= tiling::kMaxTileTypes && k < table.RowCount(); ++k) {
     const int64_t loaded = tiling::StrToIntDef(table.Cell(tiling::kColCount, k), 0);
     out << (k > 1 ? ";" : "") << ' ' << Label(tiles[k].Id) << ' ' << tiles[k].Height << 'x' << tiles[k].Width << ' '
-        << (loaded - tiles[k].Count) << " of " << loaded;
+        << (fromPattern ? used[static_cast<size_t>(k)] : loaded - tiles[k].Count) << " of " << loaded;
   }
   out << '\n';
   return out.str();
@@ -331,17 +408,49 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       return 0;
     }
     std::unique_ptr<tiling::FillEngine> engine = MakeEngine(options.engine, table);
+    engine->SetLayingRules(options.rules);
     SteadyHost host(options.seed, err);
+    if (options.count) {
+      const tiling::TilingCount count =
+          tiling::CountTilings(*engine, host, options.maxSecondsGiven ? options.maxSeconds : -1.0, options.rules);
+      if (count.complete) {
+        out << count.ToString() << '\n';
+        return 0;
+      }
+      if (count.overflow)
+        out << "more than " << count.ToString() << " (incomplete: the count does not fit in 128 bits)\n";
+      else
+        out << "at least " << count.ToString() << " (incomplete: the time limit passed)\n";
+      return 1;
+    }
     tiling::TDrawFrame view;
     for (int64_t k = 0; k < options.patterns; ++k) {
-      const tiling::SearchOutcome outcome =
-          tiling::FindPattern(*engine, host, options.maxSeconds, view, kPanelWidth, kPanelHeight);
-      if (outcome != tiling::SearchOutcome::Covered) allCovered = false;
+      std::string json;
+      std::string text;
+      if (options.exhaustive) {
+        // The set-up of "Find pattern" up to the search: the unit, the view scale rule.
+        engine->SetUnitSize(engine->ComputeUnitSize());
+        tiling::ApplyViewScale(view, engine->Table().AreaHeight(), engine->Table().AreaWidth(), engine->UnitSize(),
+                               kPanelWidth, kPanelHeight);
+        tiling::TSavedfig pattern;
+        tiling::ExhaustiveStats stats;
+        const tiling::ExhaustiveOutcome outcome =
+            tiling::RunExhaustive(*engine, host, options.maxSeconds, options.rules, pattern, &stats);
+        if (outcome != tiling::ExhaustiveOutcome::Covered) allCovered = false;
+        if (options.json) json = PatternJson(outcome, engine->Pattern(), engine->UnitSize());
+        else text = PatternText(outcome, stats, *engine, table);
+      } else {
+        const tiling::SearchOutcome outcome =
+            tiling::FindPattern(*engine, host, options.maxSeconds, view, kPanelWidth, kPanelHeight);
+        if (outcome != tiling::SearchOutcome::Covered) allCovered = false;
+        if (options.json) json = PatternJson(outcome, engine->Pattern(), engine->UnitSize());
+        else text = PatternText(outcome, *engine, table);
+      }
       if (options.json) {
-        out << PatternJson(outcome, engine->Pattern(), engine->UnitSize()) << '\n';
+        out << json << '\n';
       } else {
         if (options.patterns > 1) out << (k > 0 ? "\n" : "") << "pattern " << (k + 1) << ", ";
-        out << PatternText(outcome, *engine, table);
+        out << text;
       }
       out.flush();
       for (const auto& [path, svg] : {std::pair{options.png, false}, std::pair{options.svg, true}}) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "exhaustive.h"
 #include "fill_engine.h"
 #include "tiletable.h"
 
@@ -24,13 +25,23 @@ std::unique_ptr<tiling::FillEngine> MakeEngine(EngineKind kind, tiling::TileTabl
 // \u00XX (the byte read as Latin-1), so the output is plain ASCII and valid JSON.
 std::string JsonString(std::string_view bytes);
 
-// One search's result as one JSON object on one line (no line end).
+// One search's result as one JSON object on one line (no line end). The outcome is
+// "covered", "gave up" or "stopped"; an exhausted search's is "no tiling".
 std::string PatternJson(tiling::SearchOutcome outcome, const tiling::TSavedfig& pattern, int32_t unit);
+std::string PatternJson(tiling::ExhaustiveOutcome outcome, const tiling::TSavedfig& pattern, int32_t unit);
+std::string PatternJson(std::string_view outcome, const tiling::TSavedfig& pattern, int32_t unit);
 
 // The pattern drawn as text for a person to read: the area's grid with each tile
 // outlined and labelled with its Id, then a line with the outcome and the tiles used.
 std::string PatternText(tiling::SearchOutcome outcome, const tiling::FillEngine& engine,
                         const tiling::TileTable& table);
+// The same for an exhaustive search, whose effort is the states it searched.
+std::string PatternText(tiling::ExhaustiveOutcome outcome, const tiling::ExhaustiveStats& stats,
+                        const tiling::FillEngine& engine, const tiling::TileTable& table);
+// `effort` follows the area on the first line ("3 fills"); `fromPattern`: the tiles used
+// are counted from the pattern, not from what the engine's counts lost.
+std::string PatternText(std::string_view outcome, std::string_view effort, bool fromPattern,
+                        const tiling::FillEngine& engine, const tiling::TileTable& table);
 
 // Writes a picture of a pattern (PNG, or SVG when `svg`); returns an error
 // message, empty on success. The Qt build of the tool provides one.

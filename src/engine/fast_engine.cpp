@@ -126,7 +126,16 @@ void FastEngine::ResetFillFromTable() {
   ClearArea(Cols_, Rows_);
 }
 
+void FastEngine::ResetRules() {
+  // An area of no columns has no cells, whatever its row count; a unit below 0 (all
+  // sides negative) is as long as its magnitude.
+  const int32_t rows = Cols_ == 0 ? 0 : Rows_;
+  tracker_.Reset(Cols_, rows, UnitSize_ < 0 ? -UnitSize_ : UnitSize_, rules_);
+  rulesOn_ = tracker_.Active();
+}
+
 void FastEngine::ResetFill() {
+  rulesOn_ = false;
   if (areaCached_ && table_.Revision() == areaRevision_) {
     UnitSize_ = cachedAreaUnit_;
     Cols_ = cachedCols_;
@@ -156,6 +165,7 @@ void FastEngine::ResetFill() {
   // Cols is 0 or both are at most 30 here.
   stats_.areaCells = Cols_ * Rows_;
   gridRegular_ = true;
+  if (rules_.Active()) ResetRules();
 }
 
 void FastEngine::LoadSupplyFromTable() {
@@ -310,6 +320,8 @@ void FastEngine::PlaceTile(int chosen, int32_t c, int32_t r, bool regular) {
         grid_[static_cast<size_t>(row - 1)] |= 1u << (col - 1);
       }
   }
+  if (rulesOn_) [[unlikely]]
+    tracker_.Place(StartCol_, StartRow_, c, r);
   if (supplyRegular_) {
     Pattern_.Placements.push_back(stamp_[static_cast<size_t>(chosen)]);
   } else {
@@ -368,6 +380,19 @@ void FastEngine::PlaceTile(int chosen, int32_t c, int32_t r, bool regular) {
   FreeRow_ = row + 1;
 }
 
+bool FastEngine::BreaksRules(int32_t c, int32_t r) const { return tracker_.Breaks(StartCol_, StartRow_, c, r); }
+
+uint32_t FastEngine::KeepingRules(uint32_t mask) const {
+  uint32_t keep = 0;
+  for (uint32_t rest = mask; rest != 0; rest &= rest - 1) {
+    const int k = std::countr_zero(rest);
+    const SizeEntry& e = sizes_[static_cast<size_t>(k)];
+    if (!BreaksRules(e.c, e.r)) keep |= 1u << k;
+  }
+  return keep;
+}
+
+template <bool kRules>
 FastEngine::Attempt FastEngine::AttemptFast(SearchHost& host, RandomSource& rng, int& chosen) {
   const int32_t sr = StartRow_;
   const int32_t sc = StartCol_;
@@ -376,8 +401,9 @@ FastEngine::Attempt FastEngine::AttemptFast(SearchHost& host, RandomSource& rng,
   const uint32_t rowBits = grid_[static_cast<size_t>(sr)] | ~LowBits(Cols_);
   const int32_t run = std::countr_zero(rowBits >> sc);  // free cells from the start cell on
   const int32_t below = Rows_ - sr;                     // rows from the start row down
-  const uint32_t candidates = inStock_ & narrowEnough_[static_cast<size_t>(std::min(run, kMaxSide))] &
-                              lowEnough_[static_cast<size_t>(std::min(below, kMaxSide))];
+  uint32_t candidates = inStock_ & narrowEnough_[static_cast<size_t>(std::min(run, kMaxSide))] &
+                        lowEnough_[static_cast<size_t>(std::min(below, kMaxSide))];
+  if constexpr (kRules) candidates = KeepingRules(candidates);
   if (candidates == 0) return Attempt::NoCandidate;
 
   const uint64_t index = rng.Random(static_cast<uint64_t>(PopCount(candidates)));
@@ -411,8 +437,13 @@ FastEngine::Attempt FastEngine::AttemptFast(SearchHost& host, RandomSource& rng,
   int32_t c = tile.Width;
   int32_t r = tile.Height;
   if (rng.Random(2) != 0) std::swap(c, r);
-  const bool first = c <= run && r <= below;
-  const bool second = r <= run && c <= below;  // a square's second way is its first
+  bool first = c <= run && r <= below;
+  if constexpr (kRules) first = first && !BreaksRules(c, r);
+  bool second = false;  // a square's second way is its first
+  if (!first && c != r) {
+    second = r <= run && c <= below;
+    if constexpr (kRules) second = second && !BreaksRules(r, c);
+  }
   if (!first && !second) {
     host.ShowMessage(kTileDidNotFitMessage);
     return Attempt::Failed;
@@ -429,7 +460,8 @@ bool FastEngine::TileFitsPlain(int32_t c, int32_t r) const {
       if (Covered(row, col)) return false;
     }
   }
-  return true;
+  // A block that would break a laying rule does not fit.
+  return !(rulesOn_ && BreaksRules(c, r));
 }
 
 FastEngine::Attempt FastEngine::AttemptPlain(SearchHost& host, RandomSource& rng, int& chosen) {
@@ -443,7 +475,8 @@ FastEngine::Attempt FastEngine::AttemptPlain(SearchHost& host, RandomSource& rng
     int run = 0;
     for (int col = StartCol_ + 1; col <= Cols_ && !Covered(row, col); ++col) ++run;
     widthLimit = std::min(widthLimit, run);
-    for (int k = 1; k <= widthLimit; ++k) fits[static_cast<size_t>(i - 1)][static_cast<size_t>(k - 1)] = true;
+    for (int k = 1; k <= widthLimit; ++k)
+      if (!(rulesOn_ && BreaksRules(k, i))) fits[static_cast<size_t>(i - 1)][static_cast<size_t>(k - 1)] = true;
   }
   struct Candidate {
     int32_t c;
@@ -524,8 +557,9 @@ SearchOutcome FastEngine::RunSearch(SearchHost& host, int32_t maxRunSecs) {
   do {
     bool placed = false;
     for (;;) {
-      const Attempt a = (gridRegular_ && supplyRegular_) ? AttemptFast(host, rng, chosen)
-                                                         : AttemptPlain(host, rng, chosen);
+      const Attempt a = !(gridRegular_ && supplyRegular_) ? AttemptPlain(host, rng, chosen)
+                        : rulesOn_                          ? AttemptFast<true>(host, rng, chosen)
+                                                            : AttemptFast<false>(host, rng, chosen);
       if (a == Attempt::NoCandidate) break;
       if (a == Attempt::Placed) {
         placed = true;

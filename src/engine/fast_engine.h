@@ -79,7 +79,13 @@ class FastEngine final : public FillEngine {
   // One placement attempt at the start cell; the chosen type is returned through
   // `chosen`, as the plain search keeps it across attempts.
   enum class Attempt { NoCandidate, Placed, Failed };
+  // kRules: the laying rules are on, and a block that breaks one does not fit.
+  template <bool kRules>
   Attempt AttemptFast(SearchHost& host, RandomSource& rng, int& chosen);
+  // The candidates of `mask` whose block keeps the laying rules at the start cell.
+  uint32_t KeepingRules(uint32_t mask) const;
+  bool BreaksRules(int32_t c, int32_t r) const;
+  void ResetRules();
   Attempt AttemptPlain(SearchHost& host, RandomSource& rng, int& chosen);
   bool TileFitsPlain(int32_t c, int32_t r) const;
   void PlaceTile(int chosen, int32_t c, int32_t r, bool regular);
@@ -107,6 +113,11 @@ class FastEngine final : public FillEngine {
   // (the size list matches the tile types and the supply); cleared when one fails.
   bool gridRegular_ = false;
   bool supplyRegular_ = false;
+
+  // The laying rules of the current fill: on after a complete ResetFill while a rule is
+  // set; a ResetFill that fails turns them off until the next complete one.
+  bool rulesOn_ = false;
+  LayingRuleTracker tracker_;
 
   // The size list of the loaded tile types and what the supply gives them.
   std::array<SizeEntry, kMaxSizes> sizes_{};

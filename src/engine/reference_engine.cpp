@@ -71,7 +71,16 @@ int32_t ReferenceEngine::ComputeUnitSize() {
   return unit;
 }
 
+void ReferenceEngine::ResetRules() {
+  // An area of no columns has no cells, whatever its row count; a unit below 0 (all
+  // sides negative) is as long as its magnitude.
+  const int32_t rows = Cols_ == 0 ? 0 : Rows_;
+  tracker_.Reset(Cols_, rows, UnitSize_ < 0 ? -UnitSize_ : UnitSize_, rules_);
+  rulesOn_ = tracker_.Active();
+}
+
 void ReferenceEngine::ResetFill() {
+  rulesOn_ = false;
   UnitSize_ = ComputeUnitSize();
   Cols_ = NarrowOrRange(table_.AreaWidth() / UnitSize_);
   Rows_ = NarrowOrRange(table_.AreaHeight() / UnitSize_);
@@ -93,6 +102,7 @@ void ReferenceEngine::ResetFill() {
   Pattern_.AreaW = static_cast<int32_t>(table_.AreaWidth());
   coveredNow_ = 0;
   stats_.areaCells = Cols_ * Rows_;
+  if (rules_.Active()) ResetRules();
 }
 
 void ReferenceEngine::LoadSupply() {
@@ -122,12 +132,14 @@ bool ReferenceEngine::TileFits(int32_t c, int32_t r) const {
       if (GridAt(row, col) != 0) return false;
     }
   }
-  return true;
+  // A block that would break a laying rule does not fit.
+  return !(rulesOn_ && tracker_.Breaks(StartCol_, StartRow_, c, r));
 }
 
 void ReferenceEngine::PlaceTile(const TTileType& tile, int32_t c, int32_t r) {
   for (int row = StartRow_ + 1; row <= StartRow_ + r; ++row)
     for (int col = StartCol_ + 1; col <= StartCol_ + c; ++col) GridAt(row, col) = 1;
+  if (rulesOn_) tracker_.Place(StartCol_, StartRow_, c, r);
   TPlacedTile p;
   p.Col = StartCol_;
   p.Row = StartRow_;
@@ -180,7 +192,8 @@ void ReferenceEngine::BuildFitTable() {
     int run = 0;
     for (int col = StartCol_ + 1; col <= Cols_ && GridAt(row, col) == 0; ++col) ++run;
     widthLimit = std::min(widthLimit, run);
-    for (int k = 1; k <= widthLimit; ++k) FitAt(i, k) = 1;
+    for (int k = 1; k <= widthLimit; ++k)
+      if (!(rulesOn_ && tracker_.Breaks(StartCol_, StartRow_, k, i))) FitAt(i, k) = 1;
   }
 }
 

@@ -54,6 +54,8 @@ class ReferenceEngine final : public FillEngine {
   void BuildFitTable();
   int CollectCandidates(std::array<Candidate, kMaxCandidates>& list);
   int32_t CoveredCells() const;
+  // Resets the rule tracker for the area just set up, when a rule is set.
+  void ResetRules();
 
   TSavedfig Pattern_;
   std::array<std::array<int32_t, kMaxAreaCells>, kMaxAreaCells> Grid_{};
@@ -71,6 +73,10 @@ class ReferenceEngine final : public FillEngine {
   int32_t UnitSize_ = 0;
   int32_t coveredNow_ = 0;  // cells covered by the current fill
   SearchStats stats_;
+  // The laying rules of the current fill: on after a complete ResetFill while a rule is
+  // set; a ResetFill that fails turns them off until the next complete one.
+  bool rulesOn_ = false;
+  LayingRuleTracker tracker_;
 };
 
 }  // namespace tiling

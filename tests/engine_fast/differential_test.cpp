@@ -171,6 +171,20 @@ class TableMaker {
   DefaultRandom& r_;
 };
 
+// Random laying rules, at least one of them set: lengths below the grid unit, huge
+// ones and negative ones (no limit) among them.
+LayingRules RandomRules(TableMaker& m) {
+  LayingRules rules;
+  rules.avoidFourCorners = m.Chance(50);
+  if (m.Chance(60)) {
+    if (m.Chance(5)) rules.maxJointLength = 4000000000000LL;
+    else if (m.Chance(5)) rules.maxJointLength = -m.Pick(1, 3);
+    else rules.maxJointLength = m.Pick(1, 8);
+  }
+  if (!rules.Active()) rules.avoidFourCorners = true;
+  return rules;
+}
+
 // A host that records every call and, driven by its own seeded script, edits the
 // table, requests a stop, moves the clock and starts searches of its own.
 class ScriptHost final : public SearchHost {
@@ -194,6 +208,11 @@ class ScriptHost final : public SearchHost {
     if (maker_.Chance(editPercent_)) maker_.Edit(table_);
     if (maker_.Chance(3)) stop_ = true;
     if (maker_.Chance(3)) now_ += 100.0;
+    if (ruleChanges_ && maker_.Chance(5)) {
+      // Taken up at the next ResetFill; now and then all rules off again.
+      engine_->SetLayingRules(maker_.Chance(20) ? LayingRules{} : RandomRules(maker_));
+      log_ += "rules ";
+    }
     if (depth_ == 0 && maker_.Chance(2)) Nested("nested");
   }
   void ClearStopRequest() override {
@@ -225,6 +244,7 @@ class ScriptHost final : public SearchHost {
   void SetStep(double s) { step_ = s; }
   void SetEditPercent(int p) { editPercent_ = p; }
   void SetHostile(bool h) { hostile_ = h; }
+  void SetRuleChanges(bool on) { ruleChanges_ = on; }
 
   // Set-up calls between two passes that may fail halfway and leave a grid or a
   // supply that no fill makes; the search must go on from there all the same.
@@ -307,13 +327,15 @@ class ScriptHost final : public SearchHost {
   int editPercent_ = 10;
   bool stop_ = false;
   bool hostile_ = false;
+  bool ruleChanges_ = false;
   int depth_ = 0;
   int64_t stopChecks_ = 0;
 };
 
 // Runs one scenario on a fresh engine: a random table, then a few searches and
-// set-up calls in a row, the host editing the table in between.
-std::string RunScenario(uint64_t seed, EngineFactory make) {
+// set-up calls in a row, the host editing the table in between. With `rules`, the
+// engine starts with random laying rules and the host changes them now and then.
+std::string RunScenario(uint64_t seed, EngineFactory make, bool rules = false) {
   std::string log;
   PlainTileTable table;
   ScriptHost host(seed, table, log);
@@ -321,6 +343,10 @@ std::string RunScenario(uint64_t seed, EngineFactory make) {
   maker.Fill(table);
   auto engine = make(table);
   host.SetEngine(engine.get());
+  if (rules) {
+    engine->SetLayingRules(RandomRules(maker));
+    host.SetRuleChanges(true);
+  }
   host.SetStep(0.05 * static_cast<double>(maker.Pick(1, 10)));
   host.SetEditPercent(static_cast<int>(maker.Pick(0, 30)));
   host.SetHostile(maker.Chance(30));
@@ -383,6 +409,27 @@ TEST(FastEngineDifferential, AgreesWithReferenceOverThousandsOfScenarios) {
   // The scenarios must reach both covered areas and failing tables to mean much.
   EXPECT_GT(covered, 400);
   EXPECT_GT(failed, 400);
+}
+
+// The same with laying rules: a block that breaks one counts as not fitting in both
+// engines alike, through every kind of set-up failure and nested search.
+TEST(FastEngineDifferential, AgreesWithReferenceUnderLayingRules) {
+  int covered = 0;
+  int failed = 0;
+  int obeyed = 0;
+  for (uint64_t seed = 1; seed <= 3000; ++seed) {
+    const std::string ref = RunScenario(seed, &MakeReferenceEngine, true);
+    const std::string fast = RunScenario(seed, &MakeFastEngine, true);
+    ASSERT_EQ(ref.size(), fast.size()) << "seed " << seed << " " << FirstDifference(ref, fast);
+    ASSERT_TRUE(ref == fast) << "seed " << seed << " " << FirstDifference(ref, fast);
+    if (ref.find("search 0") != std::string::npos || ref.find("find 0") != std::string::npos) ++covered;
+    if (ref.find("error '") != std::string::npos) ++failed;
+    // A consistent fill never draws a size that then does not fit.
+    if (ref.find(kTileDidNotFitMessage) == std::string::npos) ++obeyed;
+  }
+  EXPECT_GT(covered, 300);
+  EXPECT_GT(failed, 300);
+  EXPECT_EQ(obeyed, 3000);
 }
 
 // A plain host over a generator and a clock that moves on at every reading.
@@ -545,6 +592,32 @@ TEST_P(LargeInstances, SameDrawsSameResults) {
       host.SetEditPercent(0);
       host.SetStep(0.05);
       const auto o = engine->RunSearch(host, in.maxRunSecs);
+      logs[k] += "outcome " + std::to_string(static_cast<int>(o)) + "\n" + Snapshot(*engine, table);
+    }
+    ASSERT_TRUE(logs[0] == logs[1]) << in.name << " seed " << seed << " " << FirstDifference(logs[0], logs[1]);
+  }
+}
+
+// Under laying rules: no four-corner joint, or joints of at most 4 cells, or both.
+TEST_P(LargeInstances, SameDrawsSameResultsUnderLayingRules) {
+  const Instance& in = GetParam();
+  const LayingRules kRules[] = {{true, 0}, {false, 4}, {true, 4}};
+  for (uint64_t seed = 1; seed <= 6; ++seed) {
+    const LayingRules rules = kRules[seed % 3];
+    std::string logs[2];
+    EngineFactory makers[2] = {&MakeReferenceEngine, &MakeFastEngine};
+    for (int k = 0; k < 2; ++k) {
+      PlainTileTable table;
+      for (const auto& t : in.tiles) table.AddTile("T" + std::to_string(t[0]) + "x" + std::to_string(t[1]), t[0], t[1], t[2]);
+      table.SetAreaHeightText(std::to_string(in.height));
+      table.SetAreaWidthText(std::to_string(in.width));
+      ScriptHost host(seed, table, logs[k]);
+      auto engine = makers[k](table);
+      engine->SetLayingRules(rules);
+      host.SetEngine(engine.get());
+      host.SetEditPercent(0);
+      host.SetStep(0.05);
+      const auto o = engine->RunSearch(host, 1);
       logs[k] += "outcome " + std::to_string(static_cast<int>(o)) + "\n" + Snapshot(*engine, table);
     }
     ASSERT_TRUE(logs[0] == logs[1]) << in.name << " seed " << seed << " " << FirstDifference(logs[0], logs[1]);

@@ -508,3 +508,131 @@ TEST_F(TilefillTest, BothEnginesPrintTheSameForTheSameSeed) {
     }
   }
 }
+
+// ---- The exhaustive search, the count and the laying rules through the binary.
+
+// Tiling counts of small cases, known by hand or from the literature (the 8 x 8
+// board has 12988816 domino tilings). Two rows of the same size count apart.
+TEST_F(TilefillTest, CountPrintsTheNumberOfTilings) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string count;
+  };
+  const Case cases[] = {
+      {"4x4 dominoes", "TABLESIZE 4,4\r\nTILE D,1,2,8,0\r\n", "36"},
+      {"8x8 dominoes", "TABLESIZE 8,8\r\nTILE D,1,2,32,0\r\n", "12988816"},
+      {"2x3 dominoes", "TABLESIZE 2,3\r\nTILE D,1,2,3,0\r\n", "3"},
+      // Two rows of one size: every domino of the 3 tilings is one of two types.
+      {"2x3 two rows", "TABLESIZE 2,3\r\nTILE A,1,2,3,0\r\nTILE B,1,2,3,0\r\n", "24"},
+      // Limited stock: one domino at most, with squares filling the rest of a 1 x 3.
+      {"stock", "TABLESIZE 1,3\r\nTILE D,1,2,1,0\r\nTILE S,1,1,3,0\r\n", "3"},
+      {"none", "TABLESIZE 3,3\r\nTILE D,1,2,8,0\r\n", "0"},
+      // The 6 x 6 domino tilings without a four-corner joint.
+      {"6x6 no four corners", "TABLESIZE 6,6\r\nTILE D,1,2,18,0\r\n", "2"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--count"};
+    if (std::string(c.name) == "6x6 no four corners") args.push_back("--no-four-corners");
+    args.push_back(Write("count.til", c.file));
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.code, 0) << c.name << ": " << r.err;
+    EXPECT_EQ(r.out, c.count + "\n") << c.name;
+  }
+}
+
+TEST_F(TilefillTest, CountThatRunsOutOfTimeSaysSo) {
+  const std::string file = Write("big.til", "TABLESIZE 30,30\r\nTILE D,1,2,450,0\r\nTILE S,1,1,900,0\r\n");
+  const RunResult r = Run({"--count", "--max-seconds", "0", file});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out.rfind("at least ", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("(incomplete: the time limit passed)"), std::string::npos) << r.out;
+}
+
+TEST_F(TilefillTest, ExhaustedTreeReportsThatNoTilingExists) {
+  // 3 x 3 cells have no domino tiling; 4 x 4 has none without a joint of 4.
+  for (const auto& [file, rules] : {std::pair{"TABLESIZE 3,3\r\nTILE D,1,2,8,0\r\n", false},
+                                    std::pair{"TABLESIZE 4,4\r\nTILE D,1,2,8,0\r\n", true}}) {
+    std::vector<std::string> args = {"--method", "exhaustive", "--format", "json"};
+    if (rules) args.insert(args.end(), {"--max-joint", "3"});
+    args.push_back(Write("none.til", file));
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "No tiling of this area exists with these tiles.\n");
+    const Json j = ParseJson(Lines(r.out).at(0));
+    EXPECT_EQ(j["outcome"].Str(), "no tiling");
+    EXPECT_TRUE(j["placements"].Arr().empty());
+  }
+}
+
+TEST_F(TilefillTest, ExhaustiveFindsTheExactCoverOfALargeArea) {
+  // 30 x 30 with 2 x 3 tiles only: the random fill rarely gets there in time.
+  const std::string file = Write("s23.til", "TABLESIZE 30,30\r\nTILE S,2,3,150,0\r\n");
+  const RunResult r = Run({"--method", "exhaustive", "--max-seconds", "60", "--format", "json", file});
+  ASSERT_EQ(r.code, 0) << r.err;
+  ExpectExactCover(ParseJson(Lines(r.out).at(0)), {{"S", 2, 3, 150, 0}});
+  // The text form counts the tiles from the pattern.
+  const RunResult text = Run({"--method", "exhaustive", "--max-seconds", "60", file});
+  ASSERT_EQ(text.code, 0) << text.err;
+  EXPECT_NE(text.out.find("tiles used: S 2x3 150 of 150"), std::string::npos) << text.out;
+}
+
+// The pattern of a JSON line as the engine records it.
+tiling::TSavedfig PatternOf(const Json& j) {
+  tiling::TSavedfig p;
+  for (const Json& t : j["placements"].Arr())
+    p.Placements.push_back(tiling::TPlacedTile{static_cast<int32_t>(t["col"].Int()), static_cast<int32_t>(t["row"].Int()),
+                                               static_cast<int32_t>(t["w"].Int()), static_cast<int32_t>(t["h"].Int()),
+                                               t["id"].Str(), static_cast<int32_t>(t["color"].Int())});
+  return p;
+}
+
+TEST_F(TilefillTest, LayingRulesShapeThePatternsOfBothMethods) {
+  // Unit 10; joints of at most 60 length units are 6 cells.
+  const std::string file = Write("mixed.til",
+                                 "TABLESIZE 80,80\r\nTILE D,10,20,40,0\r\nTILE Q,20,20,16,1\r\nTILE T,10,30,20,2\r\n");
+  const std::vector<TileStock> stock = {{"D", 10, 20, 40, 0}, {"Q", 20, 20, 16, 1}, {"T", 10, 30, 20, 2}};
+  struct Rules {
+    std::vector<std::string> flags;
+    tiling::LayingRules rules;
+  };
+  const Rules cases[] = {{{"--no-four-corners"}, {true, 0}},
+                         {{"--max-joint", "60"}, {false, 60}},
+                         {{"--no-four-corners", "--max-joint", "60"}, {true, 60}}};
+  for (const Rules& c : cases) {
+    for (const char* method : {"random", "exhaustive"}) {
+      std::vector<std::string> args = {"--method", method, "--patterns", "3", "--format", "json"};
+      args.insert(args.end(), c.flags.begin(), c.flags.end());
+      args.push_back(file);
+      const RunResult r = Run(args);
+      ASSERT_EQ(r.code, 0) << method << ": " << r.err;
+      const std::vector<std::string> lines = Lines(r.out);
+      ASSERT_EQ(lines.size(), 3u);
+      for (const std::string& line : lines) {
+        const Json j = ParseJson(line);
+        ExpectExactCover(j, stock);
+        EXPECT_TRUE(tiling::ObeysLayingRules(PatternOf(j), 8, 8, 10, c.rules)) << method << " " << line;
+      }
+    }
+  }
+  // Without rules the same seeds break them: the flags did the work.
+  const RunResult plain = Run({"--patterns", "10", "--format", "json", file});
+  int broken = 0;
+  for (const std::string& line : Lines(plain.out))
+    if (!tiling::ObeysLayingRules(PatternOf(ParseJson(line)), 8, 8, 10, {true, 60})) ++broken;
+  EXPECT_GT(broken, 0);
+}
+
+TEST_F(TilefillTest, NewOptionsRejectBadValues) {
+  const std::string file = Write("d.til", "TABLESIZE 4,4\r\nTILE D,1,2,8,0\r\n");
+  const std::vector<std::vector<std::string>> bad = {
+      {"--max-joint", "0", file},        {"--max-joint", "-3", file},  {"--max-joint", "x", file},
+      {"--max-joint"},                   {"--method", "greedy", file}, {"--count", "--patterns", "2", file},
+      {"--count", "--png", "a.png", file}};
+  for (const auto& args : bad) {
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.code, 2) << args[0] << " " << (args.size() > 1 ? args[1] : "");
+    EXPECT_NE(r.err.find("usage: tilefill"), std::string::npos);
+    EXPECT_TRUE(r.out.empty());
+  }
+}
