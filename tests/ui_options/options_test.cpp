@@ -95,9 +95,13 @@ TEST_F(OptionsTest, TheRuleItemsSetTheRulesTheSearchesUse) {
   form->execDialog = [](QDialog&) { return int(QDialog::Rejected); };
   form->LongestJoint1->trigger();  // cancelled: the limit stays
   EXPECT_EQ(form->Rules.maxJointLength, 120);
+  // 1 x 1 tiles can never avoid four-corner joints: the search gives up at once.
   SetTable({{"A", "1", "1", "30", "0000FF"}}, 3, 3);
+  form->MaxRunSecs = 0;
   ClickFind();
   EXPECT_EQ(form->Engine().Rules(), form->Rules);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].toStdString(), tiling::kGaveUpMessage);
   form->AvoidFourCorners1->trigger();
   EXPECT_FALSE(form->Rules.avoidFourCorners);
 }
@@ -114,6 +118,25 @@ TEST_F(OptionsTest, TheJointDialogRefusesANegativeLimit) {
   dialog.OKBtn->click();
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OptionsTest, BothMethodsHonourTheLayingRules) {
+  SetTable({{"A", "1", "2", "40", "0000FF"}, {"B", "2", "2", "20", "FF0000"}}, 6, 8);
+  form->AvoidFourCorners1->trigger();
+  for (bool exhaustive : {false, true}) {
+    (exhaustive ? form->ExhaustiveSearch1 : form->RandomFill1)->trigger();
+    for (int k = 0; k < 3; ++k) {
+      messages.clear();
+      ClickFind();
+      ASSERT_TRUE(messages.empty()) << messages[0].toStdString();
+      ASSERT_EQ(CoveredCells(), 48);
+      EXPECT_TRUE(tiling::ObeysLayingRules(form->Pattern(), 8, 6, form->UnitSize(), form->Rules)) << exhaustive;
+    }
+  }
 }
 
 }  // namespace
