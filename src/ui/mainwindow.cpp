@@ -82,7 +82,7 @@ class TForm1::WindowSearchHost final : public tiling::SearchHost {
  public:
   using Clock = std::chrono::steady_clock;
   static constexpr std::chrono::milliseconds kEventInterval{5};
-  static constexpr std::chrono::milliseconds kRepaintInterval{15};
+  static constexpr std::chrono::milliseconds kRepaintInterval{40};
   static constexpr std::chrono::milliseconds kStatusInterval{150};
 
   explicit WindowSearchHost(TForm1& form) : form_(form) {}

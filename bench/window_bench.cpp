@@ -1,0 +1,197 @@
+// The search through the main window against the bare engine. For a few instances of
+// the engine suite it runs "Find pattern" in a TForm1 on the offscreen platform
+// (events let through at dead ends, repaints of incomplete fills, the window's
+// start and end steps) and the same fast engine with a host that lets no events
+// through, and prints the placements per second of both and their ratio.
+//
+//   window_bench [--seconds=S] [--rounds=N] [--only=I]
+//
+// --seconds: the run-time limit of one search, whole seconds (3); searches that end
+//            sooner are repeated with the time left
+// --rounds:  rounds per instance, window and bare engine taking turns (3)
+// --only:    run instance I alone (1 = the first row), e.g. under a profiler
+//
+// The window is to keep at least 80 % of the bare engine's rate while a search runs.
+// A search that ends within microseconds measures something else: the window's own
+// steps around every search (chiefly the repaint at its end, a millisecond or two),
+// which the last column shows as the difference in time per search.
+#include <QApplication>
+#include <QCoreApplication>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fill_engine.h"
+#include "format.h"
+#include "mainwindow.h"
+#include "tiletable.h"
+
+namespace {
+
+using tiling::PlainTileTable;
+
+struct TileSpec {
+  const char* id;
+  int height;
+  int width;
+  int count;
+};
+
+struct Instance {
+  const char* name;
+  int height;  // length units; 0: the shipped sample set
+  int width;
+  std::vector<TileSpec> tiles;
+};
+
+// Instances of bench/engine_suite: the sample set and a fast one end covered within
+// microseconds to a millisecond, the other two keep reaching dead ends.
+const std::vector<Instance>& Suite() {
+  static const std::vector<Instance> suite = {
+      {"sample.til (patio 360x300)", 0, 0, {}},
+      {"30x30 1x2 2x2 1x3", 30, 30, {{"D", 1, 2, 450}, {"Q", 2, 2, 225}, {"T", 1, 3, 300}}},
+      {"20x20 4x5 2x3 (rare)", 20, 20, {{"B", 4, 5, 20}, {"S", 2, 3, 67}}},
+      {"30x30 2x3 3x5", 30, 30, {{"S", 2, 3, 150}, {"B", 3, 5, 60}}},
+  };
+  return suite;
+}
+
+double Seconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void LoadInstance(PlainTileTable& table, const Instance& in) {
+  if (in.tiles.empty()) {
+    tiling::ApplyTileFile(tiling::LoadTileFile(TILEAREA_SAMPLE_TIL), table);
+    return;
+  }
+  for (const TileSpec& t : in.tiles) table.AddTile(t.id, t.height, t.width, t.count);
+  table.SetAreaHeightText(std::to_string(in.height));
+  table.SetAreaWidthText(std::to_string(in.width));
+}
+
+class BareHost final : public tiling::SearchHost {
+ public:
+  explicit BareHost(uint64_t seed) : rng_(seed) {}
+  tiling::RandomSource& Rng() override { return rng_; }
+  double Now() override { return Seconds(); }
+
+ private:
+  tiling::DefaultRandom rng_;
+};
+
+struct Meter {
+  uint64_t placements = 0;
+  uint64_t searches = 0;
+  double seconds = 0;
+  double Rate() const { return seconds > 0 ? static_cast<double>(placements) / seconds : 0; }
+  double PerSearch() const { return searches > 0 ? seconds / static_cast<double>(searches) : 0; }
+};
+
+// One round of the bare engine: searches, seed after seed, each with the whole limit,
+// until `limit` seconds have passed. (A search given only the time left would, near
+// the end of the round, be all set-up and no search.)
+void RunBare(tiling::FillEngine& engine, uint64_t& seed, int limit, Meter& m) {
+  const double start = Seconds();
+  double elapsed = 0;
+  while (elapsed < limit) {
+    BareHost host(++seed);
+    engine.RunSearch(host, limit);
+    m.placements += engine.Stats().placements;
+    ++m.searches;
+    elapsed = Seconds() - start;
+  }
+  m.seconds += elapsed;
+}
+
+// One round of the window: "Find pattern", seed after seed, in the same way.
+void RunWindow(tilearea::TForm1& form, uint64_t& seed, int limit, Meter& m) {
+  const double start = Seconds();
+  double elapsed = 0;
+  form.MaxRunSecs = limit;
+  while (elapsed < limit) {
+    form.SeedRandom(++seed);
+    form.GetNextBtnClick();
+    m.placements += form.Engine().Stats().placements;
+    ++m.searches;
+    elapsed = Seconds() - start;
+  }
+  m.seconds += elapsed;
+}
+
+void FillWindow(tilearea::TForm1& form, const PlainTileTable& table) {
+  const auto& rows = table.Rows();
+  form.Tilegrid->SetRowCount(static_cast<int>(rows.size()));
+  for (size_t r = 1; r < rows.size(); ++r)
+    for (int c = 0; c < tiling::kTileColumns; ++c)
+      form.Tilegrid->SetCell(c, static_cast<int>(r), rows[r][static_cast<size_t>(c)]);
+  form.AreaHeightEdit->setText(QString::fromStdString(table.AreaHeightText()));
+  form.AreaWidthEdit->setText(QString::fromStdString(table.AreaWidthText()));
+}
+
+std::string FormatTime(double t) {
+  char buf[32];
+  if (t < 1e-3)
+    std::snprintf(buf, sizeof buf, "%.1f us", t * 1e6);
+  else if (t < 1)
+    std::snprintf(buf, sizeof buf, "%.2f ms", t * 1e3);
+  else
+    std::snprintf(buf, sizeof buf, "%.2f s", t);
+  return buf;
+}
+
+double Arg(int argc, char** argv, const char* name, double fallback) {
+  const size_t n = std::strlen(name);
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], name, n) == 0 && argv[i][n] == '=') return std::atof(argv[i] + n + 1);
+  return fallback;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const int seconds = std::max(1, static_cast<int>(Arg(argc, argv, "--seconds", 3)));
+  const int rounds = std::max(1, static_cast<int>(Arg(argc, argv, "--rounds", 3)));
+  const int only = static_cast<int>(Arg(argc, argv, "--only", 0));
+
+  tilearea::TForm1 form;
+  form.showMessage = [](const QString&) {};  // the give-up message: no box to close
+  form.CreateDialogs();
+  form.show();
+  for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+  form.FormActivate();
+
+  std::printf("| Instance | Bare placements/s | Window placements/s | Window / bare | Searches (bare, window) | "
+              "Time per search (bare, window) |\n");
+  std::printf("|---|---:|---:|---:|---:|---:|\n");
+  int index = 0;
+  for (const Instance& in : Suite()) {
+    if (++index != only && only > 0) continue;
+    PlainTileTable table;
+    LoadInstance(table, in);
+    auto engine = tiling::MakeFastEngine(table);
+    FillWindow(form, table);
+    Meter bare, window;
+    uint64_t bareSeed = 0, windowSeed = 0;
+    for (int r = 0; r < rounds; ++r) {
+      RunBare(*engine, bareSeed, seconds, bare);
+      RunWindow(form, windowSeed, seconds, window);
+    }
+    const double ratio = window.Rate() / bare.Rate();
+    std::printf("| %s | %.3g | %.3g | %.0f %% | %llu, %llu | %s, %s |\n", in.name, bare.Rate(), window.Rate(),
+                ratio * 100, static_cast<unsigned long long>(bare.searches),
+                static_cast<unsigned long long>(window.searches), FormatTime(bare.PerSearch()).c_str(),
+                FormatTime(window.PerSearch()).c_str());
+    std::fflush(stdout);
+  }
+  std::printf("\n%d rounds of %d s per instance and side.\n", rounds, seconds);
+  return 0;
+}
