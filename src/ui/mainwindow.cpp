@@ -662,6 +662,8 @@ void TForm1::StopBtnClick() { Tag = 1; }
 
 tiling::SearchHost& TForm1::Host() { return *host_; }
 
+void TForm1::SeedRandom(uint64_t seed) { host_->random.Seed(seed); }
+
 void TForm1::WriteTestStatus() {
   if (testStatusFile_.isEmpty()) return;
   QString text;

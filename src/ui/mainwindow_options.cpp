@@ -68,7 +68,10 @@ tiling::SearchOutcome TForm1::RunChosenSearch(bool& exhausted) {
   tiling::ApplyViewScale(ViewFrame, AreaHeight(), AreaWidth(), engine_->UnitSize(), Panel1->width(),
                          Panel1->height());
   tiling::TSavedfig found;
-  switch (tiling::RunExhaustive(*engine_, Host(), MaxRunSecs, Rules, found)) {
+  // A negative limit ends a random fill at its first dead end; the exhaustive search
+  // reads a negative limit as none, so it gets 0 and also ends at its first check.
+  const int32_t limit = MaxRunSecs < 0 ? 0 : MaxRunSecs;
+  switch (tiling::RunExhaustive(*engine_, Host(), limit, Rules, found)) {
     case tiling::ExhaustiveOutcome::Covered:
       return tiling::SearchOutcome::Covered;
     case tiling::ExhaustiveOutcome::Exhausted:

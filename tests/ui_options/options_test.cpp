@@ -140,3 +140,53 @@ TEST_F(OptionsTest, BothMethodsHonourTheLayingRules) {
 }
 
 }  // namespace
+
+namespace {
+
+// A host with the window's generator state but nothing else: what FindPattern alone
+// does with the same seed.
+class SeededHost final : public tiling::SearchHost {
+ public:
+  explicit SeededHost(uint64_t seed) : rng(seed) {}
+  tiling::RandomSource& Rng() override { return rng; }
+  double Now() override { return 0; }
+  tiling::DefaultRandom rng;
+};
+
+TEST_F(OptionsTest, WithTheDefaultsFindPatternIsThePlainRandomFill) {
+  const std::vector<desktoptest::Row> rows = {{"A", "20", "40", "30", "0000FF"}, {"B", "40", "40", "10", "FF0000"},
+                                              {"C", "20", "20", "12", "00FF00"}};
+  for (uint64_t seed : {1u, 5u, 99u}) {
+    SetTable(rows, 160, 200);
+    form->SeedRandom(seed);
+    ClickFind();
+    const tiling::TSavedfig shown = form->Pattern();
+    const tiling::TDrawFrame frame = form->ViewFrame;
+
+    tiling::PlainTileTable table;
+    for (const auto& r : rows) table.AddRow({r[0], r[1], r[2], r[3], r[4]});
+    table.SetAreaHeight(160);
+    table.SetAreaWidth(200);
+    auto engine = tiling::MakeReferenceEngine(table);
+    SeededHost host(seed);
+    tiling::TDrawFrame direct{frame.Left, frame.Top, 0, 0};
+    const auto outcome =
+        tiling::FindPattern(*engine, host, 30, direct, form->Panel1->width(), form->Panel1->height());
+    EXPECT_EQ(outcome, tiling::SearchOutcome::Covered);
+    EXPECT_EQ(shown, engine->Pattern()) << seed;
+    EXPECT_EQ(frame, direct) << seed;
+  }
+}
+
+TEST_F(OptionsTest, ANegativeLimitEndsAnExhaustiveSearchAtItsFirstCheck) {
+  UseExhaustive();
+  form->AvoidFourCorners1->trigger();
+  SetTable({{"T", "1", "3", "200", "0000FF"}, {"D", "1", "2", "200", "FF0000"}}, 20, 20);
+  form->Rules.maxJointLength = 6;
+  form->MaxRunSecs = -5;
+  ClickFind();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].toStdString(), tiling::kGaveUpMessage);
+}
+
+}  // namespace
