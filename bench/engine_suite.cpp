@@ -122,6 +122,6 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   }
   std::printf("\nSmallest ratio: %.1fx (seeds %d, cap %d s, %.1f s per rate)\n", worst, seeds, cap, seconds);
-  std::printf("Window (search through the main window, offscreen): not measured here yet.\n");
+  std::printf("The search through the main window: bench/window_bench (needs the Qt build).\n");
   return 0;
 }
