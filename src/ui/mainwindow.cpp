@@ -117,7 +117,7 @@ class TForm1::WindowSearchHost final : public tiling::SearchHost {
     const auto now = Clock::now();
     if (now - lastRepaint_ < kRepaintInterval) return;
     lastRepaint_ = now;
-    form_.Surface->repaint();
+    form_.RepaintDrawing();
     form_.UpdateUsage();  // of the fill just drawn
   }
   void ShowMessage(const std::string& text) override {
@@ -572,6 +572,14 @@ void TForm1::RescaleView() {
 
 void TForm1::CheckBoxClick() { Surface->repaint(); }
 
+// The drawing area and the room its tick marks and spilling labels take: repainting
+// only that keeps the repaints at dead ends and at the end of a search cheap (the
+// whole window with its controls costs a millisecond or two).
+void TForm1::RepaintDrawing() {
+  const QRect area = Panel1->geometry().adjusted(-40, -20, 40, 40);
+  Surface->repaint(area.intersected(Surface->rect()));
+}
+
 DrawOptions TForm1::Options() const { return DrawOptions{ColorBox->isChecked(), SizeBox->isChecked()}; }
 
 int32_t TForm1::ComputeAndStoreUnitSize() {
@@ -652,7 +660,7 @@ void TForm1::RunOneSearch() {
   // The engine has recorded the area in the pattern.
   QApplication::restoreOverrideCursor();
   cursorSet = false;
-  Surface->repaint();
+  RepaintDrawing();
   StopBtn->setEnabled(false);
   SaveBtn->setEnabled(true);
   finished = true;

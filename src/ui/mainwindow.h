@@ -275,7 +275,8 @@ class TForm1 : public QMainWindow, public tiling::TileTable {
   // The engine's part of "Find pattern" by the chosen method, from the unit on.
   tiling::SearchOutcome RunChosenSearch(bool& exhausted);
   tiling::SearchHost& Host();  // the window's search host
-  void SeedRandom(uint64_t seed);  // reseeds the window's generator (tests, benchmarks)
+  void SeedRandom(uint64_t seed);
+  void RepaintDrawing();  // repaints the pattern's part of the window at once  // reseeds the window's generator (tests, benchmarks)
 
   // ---- Printing (mainwindow_print.cpp) ----
   void PrintOptions1Click();
