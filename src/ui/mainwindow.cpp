@@ -654,8 +654,12 @@ void TForm1::RunOneSearch() {
     UpdateUsage();
     throw;
   }
-  SearchStatus->setText(exhausted ? NoTilingText(host_->Elapsed())
-                                  : SearchEndText(outcome, engine_->Stats(), host_->Elapsed()));
+  if (exhausted)
+    SearchStatus->setText(NoTilingText(host_->Elapsed()));
+  else if (SearchMethod == TSearchMethod::Exhaustive)
+    SearchStatus->setText(ExhaustiveEndText(outcome, host_->Elapsed()));
+  else
+    SearchStatus->setText(SearchEndText(outcome, engine_->Stats(), host_->Elapsed()));
   UpdateUsage();
   // The engine has recorded the area in the pattern.
   QApplication::restoreOverrideCursor();

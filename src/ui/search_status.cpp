@@ -54,6 +54,18 @@ QString ExhaustiveProgressText(double elapsedSecs, int32_t maxRunSecs) {
       .arg(QLocale().toString(std::max(0.0, elapsedSecs), 'f', 1), QLocale().toString(maxRunSecs));
 }
 
+QString ExhaustiveEndText(tiling::SearchOutcome outcome, double elapsedSecs) {
+  switch (outcome) {
+    case tiling::SearchOutcome::Covered:
+      return QStringLiteral("Covered in %1 by the exhaustive search").arg(Seconds(elapsedSecs));
+    case tiling::SearchOutcome::GaveUp:
+      return QStringLiteral("Gave up after %1 of exhaustive search").arg(Seconds(elapsedSecs));
+    case tiling::SearchOutcome::Stopped:
+      return QStringLiteral("Stopped after %1 of exhaustive search").arg(Seconds(elapsedSecs));
+  }
+  return QString();
+}
+
 QString NoTilingText(double elapsedSecs) {
   return QStringLiteral("No tiling exists: every way of filling the area tried in %1").arg(Seconds(elapsedSecs));
 }

@@ -18,6 +18,8 @@ QString SearchEndText(tiling::SearchOutcome outcome, const tiling::SearchStats& 
 QString SearchErrorText(const QString& message, double elapsedSecs);
 // While an exhaustive search runs.
 QString ExhaustiveProgressText(double elapsedSecs, int32_t maxRunSecs);
+// After an exhaustive search that found a tiling, was stopped or passed the limit.
+QString ExhaustiveEndText(tiling::SearchOutcome outcome, double elapsedSecs);
 // After an exhaustive search that tried every way of filling the area.
 QString NoTilingText(double elapsedSecs);
 // The largest share of the area one fill covered, in whole percent rounded down (so

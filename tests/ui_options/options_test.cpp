@@ -57,6 +57,7 @@ TEST_F(OptionsTest, ExhaustiveSearchCoversWhatTheRandomFillRarelyDoes) {
   EXPECT_EQ(CoveredCells(), 900);
   EXPECT_EQ(form->Pattern().AreaW, 30);
   EXPECT_TRUE(form->SearchStatus->text().startsWith("Covered")) << form->SearchStatus->text().toStdString();
+  EXPECT_TRUE(form->SearchStatus->text().endsWith("by the exhaustive search"));
   // The view was scaled for the area as the random fill scales it.
   EXPECT_GT(form->ViewFrame.CellW, 0);
 }
