@@ -29,62 +29,28 @@
 #include "fill_engine.h"
 #include "format.h"
 #include "mainwindow.h"
+#include "suite.h"
 #include "tiletable.h"
 
 namespace {
 
 using tiling::PlainTileTable;
 
-struct TileSpec {
-  const char* id;
-  int height;
-  int width;
-  int count;
-};
-
-struct Instance {
-  const char* name;
-  int height;  // length units; 0: the shipped sample set
-  int width;
-  std::vector<TileSpec> tiles;
-};
+using bench::BenchHost;
+using bench::Instance;
+using bench::LoadInstance;
+using bench::Seconds;
+using BareHost = BenchHost;  // lets no events through
 
 // Instances of bench/engine_suite: the sample set and a fast one end covered within
 // microseconds to a millisecond, the other two keep reaching dead ends.
 const std::vector<Instance>& Suite() {
-  static const std::vector<Instance> suite = {
-      {"sample.til (patio 360x300)", 0, 0, {}},
-      {"30x30 1x2 2x2 1x3", 30, 30, {{"D", 1, 2, 450}, {"Q", 2, 2, 225}, {"T", 1, 3, 300}}},
-      {"20x20 4x5 2x3 (rare)", 20, 20, {{"B", 4, 5, 20}, {"S", 2, 3, 67}}},
-      {"30x30 2x3 3x5", 30, 30, {{"S", 2, 3, 150}, {"B", 3, 5, 60}}},
-  };
+  static const std::vector<Instance> suite = [] {
+    const std::vector<Instance>& all = bench::Suite();
+    return std::vector<Instance>{all[0], all[1], all[3], all[4]};
+  }();
   return suite;
 }
-
-double Seconds() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-void LoadInstance(PlainTileTable& table, const Instance& in) {
-  if (in.tiles.empty()) {
-    tiling::ApplyTileFile(tiling::LoadTileFile(TILEAREA_SAMPLE_TIL), table);
-    return;
-  }
-  for (const TileSpec& t : in.tiles) table.AddTile(t.id, t.height, t.width, t.count);
-  table.SetAreaHeightText(std::to_string(in.height));
-  table.SetAreaWidthText(std::to_string(in.width));
-}
-
-class BareHost final : public tiling::SearchHost {
- public:
-  explicit BareHost(uint64_t seed) : rng_(seed) {}
-  tiling::RandomSource& Rng() override { return rng_; }
-  double Now() override { return Seconds(); }
-
- private:
-  tiling::DefaultRandom rng_;
-};
 
 struct Meter {
   uint64_t placements = 0;
