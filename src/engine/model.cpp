@@ -39,8 +39,16 @@ void ApplyViewScale(TDrawFrame& frame, int64_t areaHeight, int64_t areaWidth, in
   const int64_t s = n * unitSize;
   if (s == 0) ThrowDivisionByZero();
   if (!FitsInt32(s)) ThrowRangeError();
-  const int64_t cellW = (static_cast<int64_t>(panelWidth) / s) * unitSize;
-  const int64_t cellH = (static_cast<int64_t>(panelHeight) / s) * unitSize;
+  // Whole pixels per length unit where the panel has at least one per unit. Where it
+  // has fewer (lengths typed in centimetres or millimetres, say) that rule gives 0 and
+  // every tile would collapse onto the area's edge: whole pixels per grid cell then.
+  auto cells = [&](int64_t panel) {
+    const int64_t perUnit = (panel / s) * unitSize;
+    if (perUnit == 0 && unitSize > 0 && n > 0) return panel / n;
+    return perUnit;
+  };
+  const int64_t cellW = cells(panelWidth);
+  const int64_t cellH = cells(panelHeight);
   if (!FitsInt32(cellW) || !FitsInt32(cellH)) ThrowRangeError();
   frame.CellW = static_cast<int32_t>(cellW);
   frame.CellH = static_cast<int32_t>(cellH);

@@ -436,8 +436,9 @@ TEST(ViewScale, ScalesEachAxisApart) {
       {8, 12, 2, 429, 439, 70, 72},   // ... or the width
       {10, 10, 1, 100, 50, 10, 5},    // a wide panel stretches the cells
       {25, 8, 2, 100, 100, 8, 8},     // 25 is cut to 24 length units
-      {12, 8, 2, 11, 439, 0, 72},     // a panel narrower than the side
-      {3, 1, 1, 2, 2, 0, 0},          //
+      {12, 8, 2, 11, 439, 1, 72},     // fewer pixels than length units: 11 div 6 cells
+      {360, 300, 30, 300, 439, 25, 30},  // a patio in cm on a smaller panel: 300 div 12 cells
+      {3, 1, 1, 2, 2, 0, 0},          // fewer pixels than cells
       {INT32_MAX, 1, 1, INT32_MAX, 5, 1, 0},
   };
   for (const Case& c : cases) {

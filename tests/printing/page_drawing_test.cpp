@@ -184,7 +184,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaleCase{"TwiceTheArea", 24, 16, 1, 5},
                       // The division comes first: (1344 / 130) x 3 = 30, not 31.
                       ScaleCase{"DivisionBeforeUnit", 13, 5, 3, 30},
-                      // Larger than 80 % of a cell: the scale is 0 and the tile vanishes.
+                      // More length units than pixels (cm, say): whole pixels per grid
+                      // cell instead, (1344 / 120) = 11 for the 12 cells of 360 at unit 30.
+                      ScaleCase{"LengthsInSmallUnits", 360, 300, 30, 11},
+                      // More cells than 80 % of a cell has pixels: the scale is 0.
                       ScaleCase{"AreaTooLargeForTheCell", 200, 10, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
