@@ -28,6 +28,7 @@ using tiling::FillEngine;
 using tiling::PlainTileTable;
 using tiling::SearchOutcome;
 
+using bench::Arg;
 using bench::BenchHost;
 using bench::FormatTime;
 using bench::Instance;
@@ -84,13 +85,6 @@ double MedianTimeToTiling(const Instance& in, Factory make, int seeds, int cap) 
   }
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
-}
-
-double Arg(int argc, char** argv, const char* name, double fallback) {
-  const size_t n = std::strlen(name);
-  for (int i = 1; i < argc; ++i)
-    if (std::strncmp(argv[i], name, n) == 0 && argv[i][n] == '=') return std::atof(argv[i] + n + 1);
-  return fallback;
 }
 
 }  // namespace

@@ -109,18 +109,11 @@ ExhaustiveTime ExhaustiveRun(const Instance& in, int seeds, int cap, const tilin
   return r;
 }
 
-int Arg(int argc, char** argv, const char* name, int fallback) {
-  const size_t n = std::strlen(name);
-  for (int i = 1; i < argc; ++i)
-    if (std::strncmp(argv[i], name, n) == 0 && argv[i][n] == '=') return std::atoi(argv[i] + n + 1);
-  return fallback;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int seeds = std::max(1, Arg(argc, argv, "--seeds", 7));
-  const int cap = std::max(1, Arg(argc, argv, "--cap", 5));
+  const int seeds = std::max(1, static_cast<int>(bench::Arg(argc, argv, "--seeds", 7)));
+  const int cap = std::max(1, static_cast<int>(bench::Arg(argc, argv, "--cap", 5)));
 
   std::printf("Time to the first tiling, median of %d seeds, limit %d s\n\n", seeds, cap);
   std::printf("| %-28s | %12s | %12s | %-22s |\n", "instance", "random fill", "exhaustive", "exhaustive ended");

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,14 @@ inline std::string FormatTime(double t, int cap) {
   else
     std::snprintf(buf, sizeof buf, "%.2f s", t);
   return buf;
+}
+
+// The value of a --name=value argument, or `fallback` when it is not given.
+inline double Arg(int argc, char** argv, const char* name, double fallback) {
+  const size_t n = std::strlen(name);
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], name, n) == 0 && argv[i][n] == '=') return std::atof(argv[i] + n + 1);
+  return fallback;
 }
 
 }  // namespace bench

@@ -101,32 +101,14 @@ void FillWindow(tilearea::TForm1& form, const PlainTileTable& table) {
   form.AreaWidthEdit->setText(QString::fromStdString(table.AreaWidthText()));
 }
 
-std::string FormatTime(double t) {
-  char buf[32];
-  if (t < 1e-3)
-    std::snprintf(buf, sizeof buf, "%.1f us", t * 1e6);
-  else if (t < 1)
-    std::snprintf(buf, sizeof buf, "%.2f ms", t * 1e3);
-  else
-    std::snprintf(buf, sizeof buf, "%.2f s", t);
-  return buf;
-}
-
-double Arg(int argc, char** argv, const char* name, double fallback) {
-  const size_t n = std::strlen(name);
-  for (int i = 1; i < argc; ++i)
-    if (std::strncmp(argv[i], name, n) == 0 && argv[i][n] == '=') return std::atof(argv[i] + n + 1);
-  return fallback;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  const int seconds = std::max(1, static_cast<int>(Arg(argc, argv, "--seconds", 3)));
-  const int rounds = std::max(1, static_cast<int>(Arg(argc, argv, "--rounds", 3)));
-  const int only = static_cast<int>(Arg(argc, argv, "--only", 0));
+  const int seconds = std::max(1, static_cast<int>(bench::Arg(argc, argv, "--seconds", 3)));
+  const int rounds = std::max(1, static_cast<int>(bench::Arg(argc, argv, "--rounds", 3)));
+  const int only = static_cast<int>(bench::Arg(argc, argv, "--only", 0));
 
   tilearea::TForm1 form;
   form.showMessage = [](const QString&) {};  // the give-up message: no box to close
@@ -154,8 +136,8 @@ int main(int argc, char** argv) {
     const double ratio = window.Rate() / bare.Rate();
     std::printf("| %s | %.3g | %.3g | %.0f %% | %llu, %llu | %s, %s |\n", in.name, bare.Rate(), window.Rate(),
                 ratio * 100, static_cast<unsigned long long>(bare.searches),
-                static_cast<unsigned long long>(window.searches), FormatTime(bare.PerSearch()).c_str(),
-                FormatTime(window.PerSearch()).c_str());
+                static_cast<unsigned long long>(window.searches), bench::FormatTime(bare.PerSearch(), 0).c_str(),
+                bench::FormatTime(window.PerSearch(), 0).c_str());
     std::fflush(stdout);
   }
   std::printf("\n%d rounds of %d s per instance and side.\n", rounds, seconds);

@@ -8,21 +8,13 @@
 #include <vector>
 
 #include "convert.h"
+#include "engine_test_support.h"
 #include "errors.h"
 
 namespace tiling {
 namespace {
 
-// Runs `f` and returns the message of the tiling::Error it throws, or "" when none.
-template <class F>
-std::string ErrorOf(F&& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "";
-}
+using test::ErrorOf;
 
 struct IntCase {
   const char* text;
