@@ -94,8 +94,9 @@ int main(int argc, char** argv) {
   const int seeds = std::max(1, static_cast<int>(Arg(argc, argv, "--seeds", 9)));
   const int cap = std::max(1, static_cast<int>(Arg(argc, argv, "--cap", 5)));
 
-  std::printf("| Instance | Reference placements/s | Fast placements/s | Ratio | Reference median to tiling | "
-              "Fast median to tiling |\n");
+  std::printf(
+      "| Instance | Reference placements/s | Fast placements/s | Ratio | Reference median to tiling | "
+      "Fast median to tiling |\n");
   std::printf("|---|---:|---:|---:|---:|---:|\n");
   double worst = 1e300;
   for (const Instance& in : Suite()) {

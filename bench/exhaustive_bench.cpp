@@ -131,8 +131,7 @@ int main(int argc, char** argv) {
 
   std::printf("\nProof that no tiling exists (exhaustive search, median of %d seeds)\n\n", seeds);
   std::printf("| %-34s | %12s | %-10s |\n", "instance", "time", "ended");
-  std::printf("|%s|%s|%s|\n", std::string(36, '-').c_str(), std::string(14, '-').c_str(),
-              std::string(12, '-').c_str());
+  std::printf("|%s|%s|%s|\n", std::string(36, '-').c_str(), std::string(14, '-').c_str(), std::string(12, '-').c_str());
   for (const Instance& in : Impossible()) {
     tiling::LayingRules rules;
     if (std::strstr(in.name, "no four corners") != nullptr) rules.avoidFourCorners = true;
@@ -145,8 +144,7 @@ int main(int argc, char** argv) {
 
   std::printf("\nCounting the tilings of m x n by 1 x 2 tiles\n\n");
   std::printf("| %-7s | %30s | %12s |\n", "area", "tilings", "time");
-  std::printf("|%s|%s|%s|\n", std::string(9, '-').c_str(), std::string(32, '-').c_str(),
-              std::string(14, '-').c_str());
+  std::printf("|%s|%s|%s|\n", std::string(9, '-').c_str(), std::string(32, '-').c_str(), std::string(14, '-').c_str());
   const int sizes[][2] = {{4, 4}, {6, 6}, {8, 8}, {10, 10}, {12, 12}, {8, 30}};
   for (const auto& sz : sizes) {
     PlainTileTable table;

@@ -117,8 +117,9 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
   form.FormActivate();
 
-  std::printf("| Instance | Bare placements/s | Window placements/s | Window / bare | Searches (bare, window) | "
-              "Time per search (bare, window) |\n");
+  std::printf(
+      "| Instance | Bare placements/s | Window placements/s | Window / bare | Searches (bare, window) | "
+      "Time per search (bare, window) |\n");
   std::printf("|---|---:|---:|---:|---:|---:|\n");
   int index = 0;
   for (const Instance& in : Suite()) {

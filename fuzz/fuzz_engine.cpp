@@ -78,8 +78,7 @@ uint64_t Hash(std::string_view bytes) {
 
 // Tiles of each size class (sides sorted) that the table offers: the sum of the
 // counts of the rows of that size, in grid units, when every row loads.
-std::optional<std::map<std::pair<int64_t, int64_t>, int64_t>> StockBySize(const PlainTileTable& table,
-                                                                          int32_t unit) {
+std::optional<std::map<std::pair<int64_t, int64_t>, int64_t>> StockBySize(const PlainTileTable& table, int32_t unit) {
   std::map<std::pair<int64_t, int64_t>, int64_t> stock;
   for (int r = 1; r < table.RowCount(); ++r) {
     int32_t h = 0, w = 0, n = 0;

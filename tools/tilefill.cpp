@@ -126,19 +126,28 @@ Options ParseOptions(const std::vector<std::string>& args) {
         o.patterns = ParseNumber<int64_t>(a, value(), 1, 1000000);
       } else if (a == "--format") {
         const std::string& f = value();
-        if (f == "json") o.json = true;
-        else if (f == "text") o.json = false;
-        else throw UsageError{"--format wants text or json, not '" + f + "'"};
+        if (f == "json")
+          o.json = true;
+        else if (f == "text")
+          o.json = false;
+        else
+          throw UsageError{"--format wants text or json, not '" + f + "'"};
       } else if (a == "--engine") {
         const std::string& e = value();
-        if (e == "reference") o.engine = EngineKind::Reference;
-        else if (e == "fast") o.engine = EngineKind::Fast;
-        else throw UsageError{"--engine wants reference or fast, not '" + e + "'"};
+        if (e == "reference")
+          o.engine = EngineKind::Reference;
+        else if (e == "fast")
+          o.engine = EngineKind::Fast;
+        else
+          throw UsageError{"--engine wants reference or fast, not '" + e + "'"};
       } else if (a == "--method") {
         const std::string& m = value();
-        if (m == "random") o.exhaustive = false;
-        else if (m == "exhaustive") o.exhaustive = true;
-        else throw UsageError{"--method wants random or exhaustive, not '" + m + "'"};
+        if (m == "random")
+          o.exhaustive = false;
+        else if (m == "exhaustive")
+          o.exhaustive = true;
+        else
+          throw UsageError{"--method wants random or exhaustive, not '" + m + "'"};
       } else if (a == "--count") {
         o.count = true;
       } else if (a == "--no-four-corners") {
@@ -172,19 +181,26 @@ Options ParseOptions(const std::vector<std::string>& args) {
 
 const char* OutcomeName(tiling::ExhaustiveOutcome outcome) {
   switch (outcome) {
-    case tiling::ExhaustiveOutcome::Covered: return "covered";
-    case tiling::ExhaustiveOutcome::Exhausted: return "no tiling";
-    case tiling::ExhaustiveOutcome::TimedOut: return "gave up";
-    case tiling::ExhaustiveOutcome::Stopped: return "stopped";
+    case tiling::ExhaustiveOutcome::Covered:
+      return "covered";
+    case tiling::ExhaustiveOutcome::Exhausted:
+      return "no tiling";
+    case tiling::ExhaustiveOutcome::TimedOut:
+      return "gave up";
+    case tiling::ExhaustiveOutcome::Stopped:
+      return "stopped";
   }
   return "stopped";
 }
 
 const char* OutcomeName(tiling::SearchOutcome outcome) {
   switch (outcome) {
-    case tiling::SearchOutcome::Covered: return "covered";
-    case tiling::SearchOutcome::GaveUp: return "gave up";
-    case tiling::SearchOutcome::Stopped: return "stopped";
+    case tiling::SearchOutcome::Covered:
+      return "covered";
+    case tiling::SearchOutcome::GaveUp:
+      return "gave up";
+    case tiling::SearchOutcome::Stopped:
+      return "stopped";
   }
   return "stopped";
 }
@@ -227,13 +243,27 @@ std::string JsonString(std::string_view bytes) {
   for (char ch : bytes) {
     const auto b = static_cast<unsigned char>(ch);
     switch (b) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (b < 0x20 || b >= 0x7F) {
           out += "\\u00";
@@ -267,9 +297,9 @@ std::string PatternJson(std::string_view outcome, const tiling::TSavedfig& patte
   for (const tiling::TPlacedTile& p : pattern.Placements) {
     if (!first) out += ',';
     first = false;
-    out += "{\"col\":" + std::to_string(p.Col) + ",\"row\":" + std::to_string(p.Row) +
-           ",\"w\":" + std::to_string(p.W) + ",\"h\":" + std::to_string(p.H) + ",\"id\":" + JsonString(p.Id) +
-           ",\"color\":" + std::to_string(p.Color) + "}";
+    out += "{\"col\":" + std::to_string(p.Col) + ",\"row\":" + std::to_string(p.Row) + ",\"w\":" + std::to_string(p.W) +
+           ",\"h\":" + std::to_string(p.H) + ",\"id\":" + JsonString(p.Id) + ",\"color\":" + std::to_string(p.Color) +
+           "}";
   }
   out += "]}";
   return out;
@@ -323,9 +353,12 @@ std::string PatternText(std::string_view outcome, std::string_view effort, bool 
         const bool up = at(y - 1, x - 1) != at(y - 1, x);
         const bool down = at(y, x - 1) != at(y, x);
         char corner = ' ';
-        if ((left || right) && (up || down)) corner = '+';
-        else if (left || right) corner = '-';
-        else if (up || down) corner = '|';
+        if ((left || right) && (up || down))
+          corner = '+';
+        else if (left || right)
+          corner = '-';
+        else if (up || down)
+          corner = '|';
         put(2 * y, 4 * x, corner);
         if (x < cols && right)
           for (int k = 1; k <= 3; ++k) put(2 * y, 4 * x + k, '-');
@@ -343,9 +376,9 @@ std::string PatternText(std::string_view outcome, std::string_view effort, bool 
   }
 
   std::ostringstream out;
-  out << outcome << ": " << pattern.Count() << (pattern.Count() == 1 ? " tile" : " tiles")
-      << ", area " << pattern.AreaW << " x " << pattern.AreaH << " (unit " << engine.UnitSize() << ", " << cols
-      << " x " << rows << " cells), " << effort << '\n';
+  out << outcome << ": " << pattern.Count() << (pattern.Count() == 1 ? " tile" : " tiles") << ", area " << pattern.AreaW
+      << " x " << pattern.AreaH << " (unit " << engine.UnitSize() << ", " << cols << " x " << rows << " cells), "
+      << effort << '\n';
   for (const std::string& line : canvas) {
     const size_t end = line.find_last_not_of(' ');
     out << (end == std::string::npos ? std::string() : line.substr(0, end + 1)) << '\n';
@@ -437,14 +470,18 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         const tiling::ExhaustiveOutcome outcome =
             tiling::RunExhaustive(*engine, host, options.maxSeconds, options.rules, pattern, &stats);
         if (outcome != tiling::ExhaustiveOutcome::Covered) allCovered = false;
-        if (options.json) json = PatternJson(outcome, engine->Pattern(), engine->UnitSize());
-        else text = PatternText(outcome, stats, *engine, table);
+        if (options.json)
+          json = PatternJson(outcome, engine->Pattern(), engine->UnitSize());
+        else
+          text = PatternText(outcome, stats, *engine, table);
       } else {
         const tiling::SearchOutcome outcome =
             tiling::FindPattern(*engine, host, options.maxSeconds, view, kPanelWidth, kPanelHeight);
         if (outcome != tiling::SearchOutcome::Covered) allCovered = false;
-        if (options.json) json = PatternJson(outcome, engine->Pattern(), engine->UnitSize());
-        else text = PatternText(outcome, *engine, table);
+        if (options.json)
+          json = PatternJson(outcome, engine->Pattern(), engine->UnitSize());
+        else
+          text = PatternText(outcome, *engine, table);
       }
       if (options.json) {
         out << json << '\n';
@@ -455,8 +492,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       out.flush();
       for (const auto& [path, svg] : {std::pair{options.png, false}, std::pair{options.svg, true}}) {
         if (path.empty()) continue;
-        ExportRequest request{&engine->Pattern(), engine->UnitSize(), NumberedPath(path, k + 1, options.patterns),
-                              svg, options.ids, options.ticks};
+        ExportRequest request{&engine->Pattern(), engine->UnitSize(), NumberedPath(path, k + 1, options.patterns), svg,
+                              options.ids,        options.ticks};
         const std::string problem = exporter(request);
         if (!problem.empty()) throw tiling::Error(request.path + ": " + problem);
       }

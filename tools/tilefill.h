@@ -56,7 +56,6 @@ struct ExportRequest {
 using Exporter = std::function<std::string(const ExportRequest&)>;
 
 // The whole program: arguments without the program name; returns the exit code.
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-        const Exporter& exporter = nullptr);
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const Exporter& exporter = nullptr);
 
 }  // namespace tilefill

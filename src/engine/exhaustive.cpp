@@ -30,7 +30,7 @@ struct Problem {
   int32_t cols = 0;
   int32_t rows = 0;
   int32_t unit = 0;
-  std::vector<Type> types;             // table order
+  std::vector<Type> types;                         // table order
   std::vector<std::array<int32_t, 2>> classSides;  // {h, w} of the first type of each class
 };
 

@@ -74,9 +74,9 @@ ExhaustiveOutcome RunExhaustive(FillEngine& engine, SearchHost& host, int32_t ma
 // tilings) and placements by position and size. With laying rules set, only the
 // tilings that obey them.
 struct TilingCount {
-  unsigned __int128 count = 0;  // all tilings when complete; those counted so far otherwise
-  bool complete = false;        // the whole count was made
-  bool overflow = false;        // more than 2^128 - 1 tilings: count holds that maximum
+  unsigned __int128 count = 0;   // all tilings when complete; those counted so far otherwise
+  bool complete = false;         // the whole count was made
+  bool overflow = false;         // more than 2^128 - 1 tilings: count holds that maximum
   std::string ToString() const;  // decimal digits of count
 };
 

@@ -558,8 +558,8 @@ SearchOutcome FastEngine::RunSearch(SearchHost& host, int32_t maxRunSecs) {
     bool placed = false;
     for (;;) {
       const Attempt a = !(gridRegular_ && supplyRegular_) ? AttemptPlain(host, rng, chosen)
-                        : rulesOn_                          ? AttemptFast<true>(host, rng, chosen)
-                                                            : AttemptFast<false>(host, rng, chosen);
+                        : rulesOn_                        ? AttemptFast<true>(host, rng, chosen)
+                                                          : AttemptFast<false>(host, rng, chosen);
       if (a == Attempt::NoCandidate) break;
       if (a == Attempt::Placed) {
         placed = true;

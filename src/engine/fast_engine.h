@@ -66,7 +66,7 @@ class FastEngine final : public FillEngine {
   struct SizeEntry {
     int32_t c = 0;
     int32_t r = 0;
-    int32_t matchCount = 0;                       // tile types of this size, either way round
+    int32_t matchCount = 0;                        // tile types of this size, either way round
     std::array<int32_t, kMaxTileTypes> matches{};  // their numbers, in table order
   };
 
@@ -122,11 +122,11 @@ class FastEngine final : public FillEngine {
   // The size list of the loaded tile types and what the supply gives them.
   std::array<SizeEntry, kMaxSizes> sizes_{};
   int32_t sizeCount_ = 0;
-  uint32_t inStock_ = 0;  // bit k: Supply[r][c] > 0 for sizes_[k]
-  std::array<uint32_t, kMaxSide + 1> narrowEnough_{};  // [w]: sizes with c <= w
-  std::array<uint32_t, kMaxSide + 1> lowEnough_{};     // [h]: sizes with r <= h
-  std::array<int32_t, kMaxTileTypes + 1> upright_{};   // per type: size (c = Width, r = Height)
-  std::array<int32_t, kMaxTileTypes + 1> turned_{};    // per type: size (c = Height, r = Width)
+  uint32_t inStock_ = 0;                                // bit k: Supply[r][c] > 0 for sizes_[k]
+  std::array<uint32_t, kMaxSide + 1> narrowEnough_{};   // [w]: sizes with c <= w
+  std::array<uint32_t, kMaxSide + 1> lowEnough_{};      // [h]: sizes with r <= h
+  std::array<int32_t, kMaxTileTypes + 1> upright_{};    // per type: size (c = Width, r = Height)
+  std::array<int32_t, kMaxTileTypes + 1> turned_{};     // per type: size (c = Height, r = Width)
   std::array<TPlacedTile, kMaxTileTypes + 1> stamp_{};  // per type: Id and Color of its placements
   std::array<TTileType*, kMaxTileTypes + 1> type_{};    // &Tiles_[t]
 

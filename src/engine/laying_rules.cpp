@@ -75,8 +75,7 @@ void LayingRuleTracker::Reset(int32_t cols, int32_t rows, int32_t unitSize, cons
   owner_.fill(kFree);
 }
 
-int16_t LayingRuleTracker::OwnerWith(int32_t col, int32_t row, int32_t bc, int32_t br, int32_t bw,
-                                     int32_t bh) const {
+int16_t LayingRuleTracker::OwnerWith(int32_t col, int32_t row, int32_t bc, int32_t br, int32_t bw, int32_t bh) const {
   if (col < 0 || row < 0 || col >= cols_ || row >= rows_) return kFree;
   if (col >= bc && col < bc + bw && row >= br && row < br + bh) return kNewTile;
   return owner_[Index(col, row)];

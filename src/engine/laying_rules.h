@@ -44,8 +44,7 @@ int32_t MaxJointCells(const LayingRules& rules, int32_t unitSize);
 // uncovered cell is no joint, and a point next to one is no four-corner joint, so an
 // incomplete fill is judged by its placed tiles. A placement that leaves the area or
 // overlaps another one makes the result false.
-bool ObeysLayingRules(const TSavedfig& pattern, int32_t cols, int32_t rows, int32_t unitSize,
-                      const LayingRules& rules);
+bool ObeysLayingRules(const TSavedfig& pattern, int32_t cols, int32_t rows, int32_t unitSize, const LayingRules& rules);
 
 // The incremental test for a fill that places tiles one at a time, in any order (the
 // fills at the first free cell are one case). It keeps which tile covers each cell.

@@ -29,8 +29,8 @@ bool FitsInt32(int64_t v) {
 }
 }  // namespace
 
-void ApplyViewScale(TDrawFrame& frame, int64_t areaHeight, int64_t areaWidth, int32_t unitSize,
-                    int32_t panelWidth, int32_t panelHeight) {
+void ApplyViewScale(TDrawFrame& frame, int64_t areaHeight, int64_t areaWidth, int32_t unitSize, int32_t panelWidth,
+                    int32_t panelHeight) {
   const int64_t longer = areaHeight >= areaWidth ? areaHeight : areaWidth;
   if (unitSize == 0) ThrowDivisionByZero();
   // INT64_MIN / -1 cannot arise: the area values come from 32-bit texts.

@@ -9,7 +9,7 @@
 namespace tiling {
 
 inline constexpr int kMaxTileTypes = 16;
-inline constexpr int kMaxSide = 20;      // longest tile side, in grid units
+inline constexpr int kMaxSide = 20;       // longest tile side, in grid units
 inline constexpr int kMaxAreaCells = 30;  // longest area side, in grid cells
 inline constexpr int kIdLength = 6;       // characters of a tile Id kept in a placement
 
@@ -74,7 +74,7 @@ struct TDrawFrame {
 // side has length units, a whole number of pixels per grid cell. Fails with "Division
 // by zero" (unit 0, or the longer side under one unit) or "Range check error"; the
 // frame is then unchanged.
-void ApplyViewScale(TDrawFrame& frame, int64_t areaHeight, int64_t areaWidth, int32_t unitSize,
-                    int32_t panelWidth, int32_t panelHeight);
+void ApplyViewScale(TDrawFrame& frame, int64_t areaHeight, int64_t areaWidth, int32_t unitSize, int32_t panelWidth,
+                    int32_t panelHeight);
 
 }  // namespace tiling

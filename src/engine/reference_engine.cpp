@@ -310,8 +310,6 @@ SearchOutcome ReferenceEngine::RunSearch(SearchHost& host, int32_t maxRunSecs) {
   return outcome;
 }
 
-std::unique_ptr<FillEngine> MakeReferenceEngine(TileTable& table) {
-  return std::make_unique<ReferenceEngine>(table);
-}
+std::unique_ptr<FillEngine> MakeReferenceEngine(TileTable& table) { return std::make_unique<ReferenceEngine>(table); }
 
 }  // namespace tiling

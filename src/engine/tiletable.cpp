@@ -5,9 +5,7 @@
 
 namespace tiling {
 
-PlainTileTable::PlainTileTable() {
-  rows_.push_back(Row{"Id", "Height", "Width", "Count", "Color"});
-}
+PlainTileTable::PlainTileTable() { rows_.push_back(Row{"Id", "Height", "Width", "Count", "Color"}); }
 
 std::string PlainTileTable::Cell(int col, int row) const {
   if (row < 0 || row >= RowCount() || col < 0 || col >= kTileColumns) ThrowRangeError();

@@ -41,12 +41,12 @@ void DrawPatternPage(PatternPages& pages, int64_t firstIndex, int64_t columns, i
   // keeps a whole number of pixels per length unit. The area values are 32-bit, so
   // none of these products leaves 64 bits.
   if (largerSide == 0) tiling::ThrowDivisionByZero();
-  int64_t scale = std::min(((columnWidth * 8) / (largerSide * 10)) * unit, ((rowHeight * 8) / (largerSide * 10)) * unit);
+  int64_t scale =
+      std::min(((columnWidth * 8) / (largerSide * 10)) * unit, ((rowHeight * 8) / (largerSide * 10)) * unit);
   // With fewer pixels than length units (an area typed in centimetres, say) that
   // scale is 0 and the page would stay blank: whole pixels per grid cell then.
   const int64_t cells = unit > 0 ? largerSide / unit : 0;
-  if (scale == 0 && cells > 0)
-    scale = std::min((columnWidth * 8) / (cells * 10), (rowHeight * 8) / (cells * 10));
+  if (scale == 0 && cells > 0) scale = std::min((columnWidth * 8) / (cells * 10), (rowHeight * 8) / (cells * 10));
   tiling::TDrawFrame frame;
   frame.CellW = Narrow(scale);
   frame.CellH = frame.CellW;

@@ -9,8 +9,7 @@
 
 namespace tilearea {
 
-TImage::TImage(int width, int height, QWidget* parent)
-    : QWidget(parent), bitmap_(width, height, QImage::Format_RGB32) {
+TImage::TImage(int width, int height, QWidget* parent) : QWidget(parent), bitmap_(width, height, QImage::Format_RGB32) {
   bitmap_.fill(Qt::white);
   setFixedSize(width, height);
 }

@@ -66,7 +66,6 @@ class TPreviewForm : public QDialog {
 // " runs the layout dialog and starts again at the first page. Errors are raised;
 // the preview then ends. `showModal` shows the window modally and returns its
 // result (QDialog::exec unless given).
-void RunPreviewLoop(TPreviewForm& form, PrintHost& host,
-                    const std::function<int(QDialog&)>& showModal = nullptr);
+void RunPreviewLoop(TPreviewForm& form, PrintHost& host, const std::function<int(QDialog&)>& showModal = nullptr);
 
 }  // namespace tilearea

@@ -33,9 +33,7 @@ TPrintLayoutForm::TPrintLayoutForm(QWidget* parent) : QDialog(parent) {
   BitBtn1->setAutoDefault(true);
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 
-  showMessage = [this](const QString& text) {
-    QMessageBox::information(this, QApplication::applicationName(), text);
-  };
+  showMessage = [this](const QString& text) { QMessageBox::information(this, QApplication::applicationName(), text); };
 
   FormCreate();
 }

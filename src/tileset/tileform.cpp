@@ -66,7 +66,8 @@ void TIdEdit::keyPressEvent(QKeyEvent* event) {
     return;
   }
   const QString typed = event->text();
-  const bool printable = !typed.isEmpty() && std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.isPrint(); });
+  const bool printable =
+      !typed.isEmpty() && std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.isPrint(); });
   if (printable && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
     InsertFiltered(typed);
     event->accept();
@@ -137,7 +138,8 @@ int RoundToInt(long double value) {
   std::fesetround(FE_TONEAREST);
   const long double r = std::nearbyintl(value);
   std::fesetround(saved);
-  if (!(r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max())) tiling::ThrowRangeError();
+  if (!(r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max()))
+    tiling::ThrowRangeError();
   return static_cast<int>(r);
 }
 
@@ -263,9 +265,8 @@ void TTileForm::ReportError(const QString& message) {
     return;
   }
   // Shown once the dialog is up, not from inside its show event.
-  QTimer::singleShot(0, this, [this, message] {
-    QMessageBox::critical(this, QGuiApplication::applicationDisplayName(), message);
-  });
+  QTimer::singleShot(
+      0, this, [this, message] { QMessageBox::critical(this, QGuiApplication::applicationDisplayName(), message); });
 }
 
 }  // namespace tilearea

@@ -83,9 +83,9 @@ class TTileForm : public QDialog {
   // Controls, with the names the rest of the program knows them by.
   QLabel* Label4 = nullptr;  // "Id"
   TIdEdit* IdEdt = nullptr;
-  QLabel* Label1 = nullptr;  // "Height"
-  QLabel* Label2 = nullptr;  // "Width"
-  QLabel* Label3 = nullptr;  // "How many?"
+  QLabel* Label1 = nullptr;    // "Height"
+  QLabel* Label2 = nullptr;    // "Width"
+  QLabel* Label3 = nullptr;    // "How many?"
   QLineEdit* Edit1 = nullptr;  // placeholders, hidden once the integer edits exist
   QLineEdit* Edit2 = nullptr;
   QLineEdit* Edit3 = nullptr;
@@ -93,7 +93,7 @@ class TTileForm : public QDialog {
   TIntEdit* WidthEdit = nullptr;
   TIntEdit* CountEdit = nullptr;
   TShape* prototile = nullptr;
-  QWidget* Panel1 = nullptr;  // never visible; its height sets the preview's scale
+  QWidget* Panel1 = nullptr;       // never visible; its height sets the preview's scale
   QPushButton* Button1 = nullptr;  // "Choose Color"
   QPushButton* TileOKBtn = nullptr;
   QPushButton* TileCancelBtn = nullptr;

@@ -9,7 +9,8 @@ namespace tilearea {
 
 TIntEdit::TIntEdit(QWidget* parent) : QLineEdit(parent) { SetValue(0); }
 
-TIntEdit::TIntEdit(QWidget* owner, QLineEdit* placeholder) : QLineEdit(placeholder->parentWidget() ? placeholder->parentWidget() : owner) {
+TIntEdit::TIntEdit(QWidget* owner, QLineEdit* placeholder)
+    : QLineEdit(placeholder->parentWidget() ? placeholder->parentWidget() : owner) {
   setObjectName(QStringLiteral("Int") + placeholder->objectName());
   SetValue(ReadValue(placeholder->text()));
   setGeometry(placeholder->geometry());
@@ -20,9 +21,7 @@ TIntEdit::TIntEdit(QWidget* owner, QLineEdit* placeholder) : QLineEdit(placehold
   setVisible(true);
 }
 
-int64_t TIntEdit::ReadValue(const QString& text) {
-  return tiling::StrToIntDef(text.toStdString(), 0);
-}
+int64_t TIntEdit::ReadValue(const QString& text) { return tiling::StrToIntDef(text.toStdString(), 0); }
 
 int64_t TIntEdit::Value() const { return ReadValue(text()); }
 

@@ -205,8 +205,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   BuildExtras();
   FormCreate();
   // The designed client area, plus the menu bar above it and the status line under it.
-  resize(kDesignClientWidth,
-         kDesignClientHeight + MainMenu1->sizeHint().height() + StatusBar1->sizeHint().height());
+  resize(kDesignClientWidth, kDesignClientHeight + MainMenu1->sizeHint().height() + StatusBar1->sizeHint().height());
 }
 
 TForm1::~TForm1() = default;
@@ -373,7 +372,8 @@ void TForm1::BuildMenu() {
   keys(N1, QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
   Oprtions1 = MainMenu1->addMenu(QStringLiteral("Options"));
   Oprtions1->setObjectName(QStringLiteral("Oprtions1"));
-  SetMaxRunTime1 = item(Oprtions1, "SetMaxRunTime1", QStringLiteral("Set Max Run Time..."), &TForm1::SetMaxRunTime1Click);
+  SetMaxRunTime1 =
+      item(Oprtions1, "SetMaxRunTime1", QStringLiteral("Set Max Run Time..."), &TForm1::SetMaxRunTime1Click);
   PrintOptions1 = item(Oprtions1, "PrintOptions1", QStringLiteral("Print Page Layout..."), &TForm1::PrintOptions1Click);
   BuildOptionsMenu();
 }

@@ -33,8 +33,8 @@
 #include "drawing.h"
 #include "exhaustive.h"
 #include "fill_engine.h"
-#include "laying_rules.h"
 #include "intedit.h"
+#include "laying_rules.h"
 #include "model.h"
 #include "search_host.h"
 #include "tilegrid.h"
@@ -61,17 +61,16 @@ std::unique_ptr<tiling::FillEngine> MakeEngine(tiling::TileTable& table);
 struct TFileDialog {
   enum Kind { Open, Save };
   Kind kind = Open;
-  QString Filter;      // Qt's form: "Tile File (*.til)"
-  QString InitialDir;  // empty: the dialog's own choice
-  QString FileName;    // the name chosen by the last Execute that was confirmed
+  QString Filter;          // Qt's form: "Tile File (*.til)"
+  QString InitialDir;      // empty: the dialog's own choice
+  QString FileName;        // the name chosen by the last Execute that was confirmed
   QString SelectedFilter;  // in: the filter to start with; out: the one chosen
 };
 
 // A held pattern: a list item that owns its pattern.
 class THeldItem : public QListWidgetItem {
  public:
-  THeldItem(const QString& label, tiling::TSavedfig pattern)
-      : QListWidgetItem(label), Pattern(std::move(pattern)) {}
+  THeldItem(const QString& label, tiling::TSavedfig pattern) : QListWidgetItem(label), Pattern(std::move(pattern)) {}
   tiling::TSavedfig Pattern;
 };
 
@@ -196,7 +195,7 @@ class TForm1 : public QMainWindow, public tiling::TileTable {
   // Held patterns, in list order.
   int HeldPatternCount() const;
   const tiling::TSavedfig& HeldPattern(int index) const;  // "Range check error" outside
-  void ClearHeldPatterns();  // the numbering goes on
+  void ClearHeldPatterns();                               // the numbering goes on
 
   bool Searching() const { return searching_ > 0; }
   bool StartupDone() const { return startupDone_; }
@@ -240,7 +239,7 @@ class TForm1 : public QMainWindow, public tiling::TileTable {
   void SaveFigListKeyDown(int key, Qt::KeyboardModifiers shift);
   void SetMaxRunTime1Click();
   void StaticText1Click();
-  void N1Click();  // "Exit"
+  void N1Click();              // "Exit"
   void ExportPattern1Click();  // "Export Pattern...": PNG or SVG of the pattern shown
 
   // Shows the usage of the current pattern at once (also queued after table edits).
@@ -276,7 +275,8 @@ class TForm1 : public QMainWindow, public tiling::TileTable {
   tiling::SearchOutcome RunChosenSearch(bool& exhausted);
   tiling::SearchHost& Host();  // the window's search host
   void SeedRandom(uint64_t seed);
-  void RepaintDrawing();  // repaints the pattern's part of the window at once  // reseeds the window's generator (tests, benchmarks)
+  void RepaintDrawing();  // repaints the pattern's part of the window at once  // reseeds the window's generator
+                          // (tests, benchmarks)
 
   // ---- Printing (mainwindow_print.cpp) ----
   void PrintOptions1Click();

@@ -65,8 +65,7 @@ tiling::SearchOutcome TForm1::RunChosenSearch(bool& exhausted) {
     return tiling::FindPattern(*engine_, Host(), MaxRunSecs, ViewFrame, Panel1->width(), Panel1->height());
   // The same set-up as the random fill: the unit and the view scale first.
   engine_->SetUnitSize(engine_->ComputeUnitSize());
-  tiling::ApplyViewScale(ViewFrame, AreaHeight(), AreaWidth(), engine_->UnitSize(), Panel1->width(),
-                         Panel1->height());
+  tiling::ApplyViewScale(ViewFrame, AreaHeight(), AreaWidth(), engine_->UnitSize(), Panel1->width(), Panel1->height());
   tiling::TSavedfig found;
   // A negative limit ends a random fill at its first dead end; the exhaustive search
   // reads a negative limit as none, so it gets 0 and also ends at its first check.

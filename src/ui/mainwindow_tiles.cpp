@@ -27,9 +27,8 @@ void TForm1::CreateTileForm() {
   TileForm = new TTileForm(this);
   TileForm->hide();
   // A failure while the dialog opens is shown once the dialog is up, over it.
-  TileForm->SetErrorHandler([this](const QString& message) {
-    QTimer::singleShot(0, TileForm, [this, message] { ShowMessage(message); });
-  });
+  TileForm->SetErrorHandler(
+      [this](const QString& message) { QTimer::singleShot(0, TileForm, [this, message] { ShowMessage(message); }); });
 }
 
 // ---------------------------------------------------------------------------

@@ -27,8 +27,8 @@ int BestFillPercent(const tiling::SearchStats& stats) {
 
 QString SearchProgressText(const tiling::SearchStats& stats, double elapsedSecs, int32_t maxRunSecs) {
   return QStringLiteral("Searching: %1 tried, %2 s of %3 s, best fill %4 % of the area")
-      .arg(Fills(stats.fills), QLocale().toString(std::max(0.0, elapsedSecs), 'f', 1),
-           QLocale().toString(maxRunSecs), QString::number(BestFillPercent(stats)));
+      .arg(Fills(stats.fills), QLocale().toString(std::max(0.0, elapsedSecs), 'f', 1), QLocale().toString(maxRunSecs),
+           QString::number(BestFillPercent(stats)));
 }
 
 QString SearchEndText(tiling::SearchOutcome outcome, const tiling::SearchStats& stats, double elapsedSecs) {

@@ -9,13 +9,9 @@ namespace tilearea {
 
 TTileGridModel::TTileGridModel(QObject* parent) : QAbstractTableModel(parent), rows_(1) {}
 
-int TTileGridModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : RowCount();
-}
+int TTileGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : RowCount(); }
 
-int TTileGridModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : tiling::kTileColumns;
-}
+int TTileGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : tiling::kTileColumns; }
 
 QVariant TTileGridModel::data(const QModelIndex& index, int role) const {
   // Called by Qt: never raise here, answer nothing for a cell that is not there.

@@ -37,7 +37,9 @@ void TUpDown::resizeEvent(QResizeEvent*) {
 
 void TUpDown::SetMin(int64_t value) { min_ = Narrow16(value); }
 void TUpDown::SetMax(int64_t value) { max_ = Narrow16(value); }
-void TUpDown::SetIncrement(int64_t value) { increment_ = static_cast<int>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
+void TUpDown::SetIncrement(int64_t value) {
+  increment_ = static_cast<int>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
 
 void TUpDown::SetPosition(int64_t value) {
   position_ = Narrow16(value);

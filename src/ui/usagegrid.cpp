@@ -37,9 +37,10 @@ void TUsageGrid::Show(const tiling::PatternUsage& usage) {
     const QString id = Latin1(u.id);
     columns.push_back({id, QString::number(u.used), u.countKnown ? QString::number(u.left) : QStringLiteral("?")});
     negative.push_back(u.countKnown && u.left < 0);
-    tips.push_back(u.countKnown ? QStringLiteral("%1: %2 used, %3 of %4 left")
-                                      .arg(id, QString::number(u.used), QString::number(u.left), QString::number(u.count))
-                                : QStringLiteral("%1: %2 used; its count is not a number").arg(id, QString::number(u.used)));
+    tips.push_back(u.countKnown
+                       ? QStringLiteral("%1: %2 used, %3 of %4 left")
+                             .arg(id, QString::number(u.used), QString::number(u.left), QString::number(u.count))
+                       : QStringLiteral("%1: %2 used; its count is not a number").arg(id, QString::number(u.used)));
   }
   if (usage.unmatched > 0) {
     columns.push_back({QStringLiteral("other"), QString::number(usage.unmatched), QString()});

@@ -58,10 +58,11 @@ TEST_F(ExportTest, PngHasTheTilesPixelsWithTheWindowsCheckBoxes) {
     int x, y;
     QRgb rgb;
   };
-  const Px colours[] = {{x1 - 1, ym, qRgb(255, 255, 255)}, {x1, ym, qRgb(0, 0, 0)},         {x1 + 1, ym, qRgb(255, 0, 0)},
-                        {xm - 2, ym, qRgb(255, 0, 0)},     {xm - 1, ym, qRgb(0, 0, 0)},     {xm, ym, qRgb(0, 0, 0)},
-                        {xm + 1, ym, qRgb(0, 255, 0)},     {x2 - 1, ym, qRgb(0, 0, 0)},     {x2, ym, qRgb(255, 255, 255)},
-                        {xm + 5, y1, qRgb(0, 0, 0)},       {xm + 5, y2 - 1, qRgb(0, 0, 0)}, {xm + 5, y2, qRgb(255, 255, 255)}};
+  const Px colours[] = {
+      {x1 - 1, ym, qRgb(255, 255, 255)}, {x1, ym, qRgb(0, 0, 0)},         {x1 + 1, ym, qRgb(255, 0, 0)},
+      {xm - 2, ym, qRgb(255, 0, 0)},     {xm - 1, ym, qRgb(0, 0, 0)},     {xm, ym, qRgb(0, 0, 0)},
+      {xm + 1, ym, qRgb(0, 255, 0)},     {x2 - 1, ym, qRgb(0, 0, 0)},     {x2, ym, qRgb(255, 255, 255)},
+      {xm + 5, y1, qRgb(0, 0, 0)},       {xm + 5, y2 - 1, qRgb(0, 0, 0)}, {xm + 5, y2, qRgb(255, 255, 255)}};
   for (const Px& p : colours) EXPECT_EQ(image.pixel(p.x, p.y), p.rgb) << p.x << "," << p.y;
 
   // Colours off, tick marks on: white tiles, and the picture grows to hold the ticks.
@@ -74,7 +75,7 @@ TEST_F(ExportTest, PngHasTheTilesPixelsWithTheWindowsCheckBoxes) {
   EXPECT_EQ(plain.size(), QSize(x2 + 10 + 16, y2 + 10 + 16));
   EXPECT_EQ(plain.pixel(x1 + 1, ym), qRgb(255, 255, 255));
   EXPECT_EQ(plain.pixel(xm + 1, ym), qRgb(255, 255, 255));
-  EXPECT_EQ(plain.pixel(xm, y2 + 5), qRgb(0, 0, 0));   // the tick of length unit 1
+  EXPECT_EQ(plain.pixel(xm, y2 + 5), qRgb(0, 0, 0));  // the tick of length unit 1
   EXPECT_EQ(plain.pixel(xm, y2 + 14), qRgb(0, 0, 0));
   EXPECT_EQ(plain.pixel(xm, y2 + 15), qRgb(255, 255, 255));
 
@@ -115,7 +116,8 @@ TEST_F(ExportTest, CancelWritesNothingAndAFailingPathShowsAMessage) {
 
   const QString bad = Export("no/such/folder/p.png", png);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_TRUE(messages[0].startsWith("The pattern could not be exported to " + bad + ": ")) << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].startsWith("The pattern could not be exported to " + bad + ": "))
+      << messages[0].toStdString();
   EXPECT_FALSE(QFile::exists(bad));
 
   // Over a folder.

@@ -34,11 +34,9 @@ TEST_F(UsageTest, CountsThePatternsTilesPerTypeAndWhatWouldBeLeft) {
   // "a" differs from "A" in case only, and "Z" names no row: both count as other.
   form->Engine().SetPattern(PatternOf({"A", "C", "B", "A", "Z", "C", "a"}));
   form->UpdateUsage();
-  EXPECT_EQ(form->UsageGrid->Columns(), (std::vector<Column>{{"A", "2", "1"},
-                                                              {"B", "1", "?"},
-                                                              {"C", "2", "-1"},
-                                                              {"D", "0", "7"},
-                                                              {"other", "2", ""}}));
+  EXPECT_EQ(
+      form->UsageGrid->Columns(),
+      (std::vector<Column>{{"A", "2", "1"}, {"B", "1", "?"}, {"C", "2", "-1"}, {"D", "0", "7"}, {"other", "2", ""}}));
   // Using more than the stock shows in red.
   EXPECT_EQ(form->UsageGrid->item(1, 2)->foreground().color(), QColor(Qt::red));
   EXPECT_NE(form->UsageGrid->item(1, 0)->foreground().color(), QColor(Qt::red));
@@ -111,21 +109,36 @@ TEST_P(StatusTextTest, ReadsAsDesigned) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StatusTextTest,
-    ::testing::Values(
-        TextCase{"Typical", {5000, 1234, 87, 100}, 3.24, "Searching: 1,234 fills tried, 3.2 s of 30 s, best fill 87 % of the area",
-                 "Covered in 3.24 s after 1,234 fills", "Gave up after 3.24 s (1,234 fills, best 87 %)",
-                 "Stopped after 3.24 s (1,234 fills, best 87 %)"},
-        // One fill; the share is rounded down, so 100 % means covered.
-        TextCase{"OneFill", {10, 1, 299, 300}, 0.421, "Searching: 1 fill tried, 0.4 s of 30 s, best fill 99 % of the area",
-                 "Covered in 0.42 s after 1 fill", "Gave up after 0.42 s (1 fill, best 99 %)",
-                 "Stopped after 0.42 s (1 fill, best 99 %)"},
-        TextCase{"Long", {0, 4567000, 93, 100}, 30.04, "Searching: 4,567,000 fills tried, 30.0 s of 30 s, best fill 93 % of the area",
-                 "Covered in 30.0 s after 4,567,000 fills", "Gave up after 30.0 s (4,567,000 fills, best 93 %)",
-                 "Stopped after 30.0 s (4,567,000 fills, best 93 %)"},
-        // An area without cells (set-up failed) has no share to divide by.
-        TextCase{"NoArea", {0, 0, 0, 0}, 0.0, "Searching: 0 fills tried, 0.0 s of 30 s, best fill 0 % of the area",
-                 "Covered in 0.00 s after 0 fills", "Gave up after 0.00 s (0 fills, best 0 %)",
-                 "Stopped after 0.00 s (0 fills, best 0 %)"}),
+    ::testing::Values(TextCase{"Typical",
+                               {5000, 1234, 87, 100},
+                               3.24,
+                               "Searching: 1,234 fills tried, 3.2 s of 30 s, best fill 87 % of the area",
+                               "Covered in 3.24 s after 1,234 fills",
+                               "Gave up after 3.24 s (1,234 fills, best 87 %)",
+                               "Stopped after 3.24 s (1,234 fills, best 87 %)"},
+                      // One fill; the share is rounded down, so 100 % means covered.
+                      TextCase{"OneFill",
+                               {10, 1, 299, 300},
+                               0.421,
+                               "Searching: 1 fill tried, 0.4 s of 30 s, best fill 99 % of the area",
+                               "Covered in 0.42 s after 1 fill",
+                               "Gave up after 0.42 s (1 fill, best 99 %)",
+                               "Stopped after 0.42 s (1 fill, best 99 %)"},
+                      TextCase{"Long",
+                               {0, 4567000, 93, 100},
+                               30.04,
+                               "Searching: 4,567,000 fills tried, 30.0 s of 30 s, best fill 93 % of the area",
+                               "Covered in 30.0 s after 4,567,000 fills",
+                               "Gave up after 30.0 s (4,567,000 fills, best 93 %)",
+                               "Stopped after 30.0 s (4,567,000 fills, best 93 %)"},
+                      // An area without cells (set-up failed) has no share to divide by.
+                      TextCase{"NoArea",
+                               {0, 0, 0, 0},
+                               0.0,
+                               "Searching: 0 fills tried, 0.0 s of 30 s, best fill 0 % of the area",
+                               "Covered in 0.00 s after 0 fills",
+                               "Gave up after 0.00 s (0 fills, best 0 %)",
+                               "Stopped after 0.00 s (0 fills, best 0 %)"}),
     [](const ::testing::TestParamInfo<TextCase>& i) { return std::string(i.param.name); });
 
 class StatusLineTest : public WindowTest {

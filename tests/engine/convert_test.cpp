@@ -33,25 +33,24 @@ TEST_P(IntegerReading, TryStrToIntStrToIntAndDefaultAgree) {
     EXPECT_EQ(StrToInt(c.text), *c.value);
     EXPECT_EQ(StrToIntDef(c.text, -77), *c.value);
   } else {
-    EXPECT_EQ(ErrorOf([&] { StrToInt(c.text); }),
-              std::string("'") + c.text + "' is not a valid integer value");
+    EXPECT_EQ(ErrorOf([&] { StrToInt(c.text); }), std::string("'") + c.text + "' is not a valid integer value");
     EXPECT_EQ(StrToIntDef(c.text, -77), -77);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Decimal, IntegerReading,
-    ::testing::Values(IntCase{"0", 0}, IntCase{"42", 42}, IntCase{" 42", 42}, IntCase{"   7", 7},
-                      IntCase{"+5", 5}, IntCase{"-5", -5}, IntCase{"  -12", -12}, IntCase{"-0", 0},
-                      IntCase{"007", 7}, IntCase{"00000000002147483647", INT32_MAX},
-                      IntCase{"2147483647", INT32_MAX}, IntCase{"-2147483648", INT32_MIN},
-                      IntCase{"2147483648", std::nullopt}, IntCase{"-2147483649", std::nullopt},
-                      IntCase{"4294967296", std::nullopt}, IntCase{"99999999999999999999", std::nullopt},
-                      IntCase{"", std::nullopt}, IntCase{" ", std::nullopt}, IntCase{"42 ", std::nullopt},
-                      IntCase{"4 2", std::nullopt}, IntCase{"12a", std::nullopt}, IntCase{"abc", std::nullopt},
-                      IntCase{"--", std::nullopt}, IntCase{"--1", std::nullopt}, IntCase{"+-1", std::nullopt},
-                      IntCase{"1-2", std::nullopt}, IntCase{"- 7", std::nullopt}, IntCase{"-", std::nullopt},
-                      IntCase{"+", std::nullopt}, IntCase{"1.5", std::nullopt}));
+    ::testing::Values(IntCase{"0", 0}, IntCase{"42", 42}, IntCase{" 42", 42}, IntCase{"   7", 7}, IntCase{"+5", 5},
+                      IntCase{"-5", -5}, IntCase{"  -12", -12}, IntCase{"-0", 0}, IntCase{"007", 7},
+                      IntCase{"00000000002147483647", INT32_MAX}, IntCase{"2147483647", INT32_MAX},
+                      IntCase{"-2147483648", INT32_MIN}, IntCase{"2147483648", std::nullopt},
+                      IntCase{"-2147483649", std::nullopt}, IntCase{"4294967296", std::nullopt},
+                      IntCase{"99999999999999999999", std::nullopt}, IntCase{"", std::nullopt},
+                      IntCase{" ", std::nullopt}, IntCase{"42 ", std::nullopt}, IntCase{"4 2", std::nullopt},
+                      IntCase{"12a", std::nullopt}, IntCase{"abc", std::nullopt}, IntCase{"--", std::nullopt},
+                      IntCase{"--1", std::nullopt}, IntCase{"+-1", std::nullopt}, IntCase{"1-2", std::nullopt},
+                      IntCase{"- 7", std::nullopt}, IntCase{"-", std::nullopt}, IntCase{"+", std::nullopt},
+                      IntCase{"1.5", std::nullopt}));
 
 INSTANTIATE_TEST_SUITE_P(
     Hexadecimal, IntegerReading,
@@ -82,13 +81,13 @@ class HexToIntCases : public ::testing::TestWithParam<HexCase> {};
 
 TEST_P(HexToIntCases, ReadsEveryCharacterAsOneDigit) { EXPECT_EQ(HexToInt(GetParam().text), GetParam().value); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Colours, HexToIntCases,
-    ::testing::Values(HexCase{"008080", 32896}, HexCase{"0000FF", 255}, HexCase{"ff0000", 16711680},
-                      HexCase{"red", 237}, HexCase{"", 0}, HexCase{"FFFFFFFF", -1}, HexCase{"#0000FF", 255},
-                      HexCase{"80000000", INT32_MIN}, HexCase{"7fffffff", INT32_MAX},
-                      HexCase{"123456789", 0x23456789}, HexCase{"FFFFFFFFFF", -1}, HexCase{"g", 0},
-                      HexCase{"1G", 16}, HexCase{"1 2", 0x102}, HexCase{"aBcDeF", 0xABCDEF}));
+INSTANTIATE_TEST_SUITE_P(Colours, HexToIntCases,
+                         ::testing::Values(HexCase{"008080", 32896}, HexCase{"0000FF", 255},
+                                           HexCase{"ff0000", 16711680}, HexCase{"red", 237}, HexCase{"", 0},
+                                           HexCase{"FFFFFFFF", -1}, HexCase{"#0000FF", 255},
+                                           HexCase{"80000000", INT32_MIN}, HexCase{"7fffffff", INT32_MAX},
+                                           HexCase{"123456789", 0x23456789}, HexCase{"FFFFFFFFFF", -1}, HexCase{"g", 0},
+                                           HexCase{"1G", 16}, HexCase{"1 2", 0x102}, HexCase{"aBcDeF", 0xABCDEF}));
 
 TEST(ColorToHex, SixUpperCaseDigitsAtLeast) {
   EXPECT_EQ(ColorToHex(0), "000000");
@@ -112,18 +111,17 @@ struct GcdCase {
 
 class GcdCases : public ::testing::TestWithParam<GcdCase> {};
 
-TEST_P(GcdCases, EuclidWithTruncatingRemainder) {
-  EXPECT_EQ(GCD(GetParam().a, GetParam().b), GetParam().gcd);
-}
+TEST_P(GcdCases, EuclidWithTruncatingRemainder) { EXPECT_EQ(GCD(GetParam().a, GetParam().b), GetParam().gcd); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, GcdCases,
-    ::testing::Values(GcdCase{12, 18, 6}, GcdCase{18, 12, 6}, GcdCase{0, 5, 5}, GcdCase{7, 0, 7}, GcdCase{0, 0, 0},
-                      GcdCase{1, 20, 1}, GcdCase{-4, 6, 2}, GcdCase{4, -6, -2}, GcdCase{-4, -6, -2},
-                      GcdCase{-6, 0, -6}, GcdCase{INT32_MAX, INT32_MAX, INT32_MAX},
-                      // The lowest value: its remainder by -1 is 0, not an overflow.
-                      GcdCase{INT32_MIN, -1, -1}, GcdCase{-1, INT32_MIN, -1}, GcdCase{INT32_MIN, 0, INT32_MIN},
-                      GcdCase{INT32_MIN, INT32_MIN, INT32_MIN}, GcdCase{INT32_MIN, 6, -2}));
+INSTANTIATE_TEST_SUITE_P(Values, GcdCases,
+                         ::testing::Values(GcdCase{12, 18, 6}, GcdCase{18, 12, 6}, GcdCase{0, 5, 5}, GcdCase{7, 0, 7},
+                                           GcdCase{0, 0, 0}, GcdCase{1, 20, 1}, GcdCase{-4, 6, 2}, GcdCase{4, -6, -2},
+                                           GcdCase{-4, -6, -2}, GcdCase{-6, 0, -6},
+                                           GcdCase{INT32_MAX, INT32_MAX, INT32_MAX},
+                                           // The lowest value: its remainder by -1 is 0, not an overflow.
+                                           GcdCase{INT32_MIN, -1, -1}, GcdCase{-1, INT32_MIN, -1},
+                                           GcdCase{INT32_MIN, 0, INT32_MIN}, GcdCase{INT32_MIN, INT32_MIN, INT32_MIN},
+                                           GcdCase{INT32_MIN, 6, -2}));
 
 TEST(ArrayGCD, EmptySequenceIsARangeError) {
   EXPECT_EQ(ErrorOf([] { ArrayGCD(std::span<const int32_t>{}); }), "Range check error");
@@ -135,9 +133,8 @@ TEST(ArrayGCD, FoldsInOrderAndIgnoresZeros) {
     int32_t gcd;
   };
   const std::vector<Case> cases = {
-      {{5}, 5},          {{0}, 0},          {{-5}, -5},          {{4, 6, 10, 15}, 1}, {{12, 18}, 6},
-      {{0, 0}, 0},       {{0, 6, 0, 4}, 2}, {{4, 6, 0, 0}, 2},   {{0, 0, 9}, 9},      {{-4, -6}, -2},
-      {{INT32_MIN, -1}, -1},
+      {{5}, 5},          {{0}, 0},          {{-5}, -5},     {{4, 6, 10, 15}, 1}, {{12, 18}, 6},         {{0, 0}, 0},
+      {{0, 6, 0, 4}, 2}, {{4, 6, 0, 0}, 2}, {{0, 0, 9}, 9}, {{-4, -6}, -2},      {{INT32_MIN, -1}, -1},
   };
   for (const Case& c : cases) {
     std::string text;

@@ -151,26 +151,60 @@ TEST_P(Search, CandidatesAndWeightedTypeDraw) {
       {"order, entry 3", 2, 3, cab, {2, 0, 1}, {4, 2, 2}, "A"},
       {"order, entry 4", 2, 3, cab, {3, 2, 0}, {4, 3, 2}, "B"},
       // Types of the drawn size weighted by their counts; count 0 adds nothing.
-      {"weight, low end of A", 1, 1, {{"A", 1, 1, 3}, {"Z", 1, 1, 0}, {"W", 1, 2, 4}, {"B", 1, 1, 5}}, {0, 0}, {1, 8, 2},
+      {"weight, low end of A",
+       1,
+       1,
+       {{"A", 1, 1, 3}, {"Z", 1, 1, 0}, {"W", 1, 2, 4}, {"B", 1, 1, 5}},
+       {0, 0},
+       {1, 8, 2},
        "A"},
-      {"weight, high end of A", 1, 1, {{"A", 1, 1, 3}, {"Z", 1, 1, 0}, {"W", 1, 2, 4}, {"B", 1, 1, 5}}, {0, 2},
-       {1, 8, 2}, "A"},
-      {"weight, low end of B", 1, 1, {{"A", 1, 1, 3}, {"Z", 1, 1, 0}, {"W", 1, 2, 4}, {"B", 1, 1, 5}}, {0, 3},
-       {1, 8, 2}, "B"},
-      {"weight, high end of B", 1, 1, {{"A", 1, 1, 3}, {"Z", 1, 1, 0}, {"W", 1, 2, 4}, {"B", 1, 1, 5}}, {0, 7},
-       {1, 8, 2}, "B"},
-      {"count 0 types are no candidates", 1, 2, {{"Z2", 1, 2, 0}, {"Z1", 1, 1, 0}, {"B", 1, 1, 2}}, {0, 0},
-       {1, 2, 2}, "B"},
+      {"weight, high end of A",
+       1,
+       1,
+       {{"A", 1, 1, 3}, {"Z", 1, 1, 0}, {"W", 1, 2, 4}, {"B", 1, 1, 5}},
+       {0, 2},
+       {1, 8, 2},
+       "A"},
+      {"weight, low end of B",
+       1,
+       1,
+       {{"A", 1, 1, 3}, {"Z", 1, 1, 0}, {"W", 1, 2, 4}, {"B", 1, 1, 5}},
+       {0, 3},
+       {1, 8, 2},
+       "B"},
+      {"weight, high end of B",
+       1,
+       1,
+       {{"A", 1, 1, 3}, {"Z", 1, 1, 0}, {"W", 1, 2, 4}, {"B", 1, 1, 5}},
+       {0, 7},
+       {1, 8, 2},
+       "B"},
+      {"count 0 types are no candidates",
+       1,
+       2,
+       {{"Z2", 1, 2, 0}, {"Z1", 1, 1, 0}, {"B", 1, 1, 2}},
+       {0, 0},
+       {1, 2, 2},
+       "B"},
       {"a negative count lowers the total", 1, 1, {{"N", 1, 1, -3}, {"A", 1, 1, 5}}, {0, 1}, {1, 2, 2}, "A"},
       // Both orientations of the drawn size match: P 1x2 and Q 2x1 share 3 tiles.
       {"both orientations, P", 2, 2, {{"P", 1, 2, 1}, {"Q", 2, 1, 2}}, {1, 0}, {2, 3, 2}, "P"},
       {"both orientations, Q", 2, 2, {{"P", 1, 2, 1}, {"Q", 2, 1, 2}}, {0, 1}, {2, 3, 2}, "Q"},
       // Counts at the 32-bit edge: the running total needs 64 bits.
-      {"two full counts", 1, 2, {{"A", 1, 1, INT32_MAX}, {"B", 1, 1, INT32_MAX}}, {0, 4294967293u},
-       {1, 4294967294u, 2}, "B"},
-      {"lowest and highest counts", 1, 1,
-       {{"A", 1, 1, INT32_MIN}, {"B", 1, 1, INT32_MAX}, {"C", 1, 1, INT32_MAX}}, {0, 2147483645u},
-       {1, 2147483646u, 2}, "C"},
+      {"two full counts",
+       1,
+       2,
+       {{"A", 1, 1, INT32_MAX}, {"B", 1, 1, INT32_MAX}},
+       {0, 4294967293u},
+       {1, 4294967294u, 2},
+       "B"},
+      {"lowest and highest counts",
+       1,
+       1,
+       {{"A", 1, 1, INT32_MIN}, {"B", 1, 1, INT32_MAX}, {"C", 1, 1, INT32_MAX}},
+       {0, 2147483645u},
+       {1, 2147483646u, 2},
+       "C"},
   };
   for (const DrawCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -212,7 +246,8 @@ TEST_P(Search, CountZeroIsNeverPlaced) {
     ScriptedRandom rng({}, seed);
     FakeHost host(rng);
     ASSERT_EQ(Run(host), SearchOutcome::Covered);
-    EXPECT_EQ(engine.Pattern().Placements, (std::vector<TPlacedTile>{Placed(0, 0, 1, 1, "B"), Placed(1, 0, 1, 1, "B")}));
+    EXPECT_EQ(engine.Pattern().Placements,
+              (std::vector<TPlacedTile>{Placed(0, 0, 1, 1, "B"), Placed(1, 0, 1, 1, "B")}));
   }
 }
 
@@ -489,8 +524,7 @@ TEST_P(SearchInvariant, EveryCoveredPatternIsAnExactCoverWithinTheStock) {
   EXPECT_GE(gaveUp, 20) << "too few tables that give up to mean much";
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, SearchInvariant, ::testing::ValuesIn(test::EngineFactories()),
-                         test::FactoryName);
+INSTANTIATE_TEST_SUITE_P(Engines, SearchInvariant, ::testing::ValuesIn(test::EngineFactories()), test::FactoryName);
 
 TEST(DefaultRandom, SeededDrawsStayInRangeAndRepeat) {
   DefaultRandom a(42), b(42), c(43);

@@ -58,9 +58,8 @@ TEST_P(EngineSetUp, UnitRewritesTheAreaValuesInNormalForm) {
     const char* typed;
     const char* after;
   };
-  const Case cases[] = {{"007", "7"},           {" 12", "12"}, {"abc", "0"}, {"", "0"},          {"12 ", "0"},
-                        {"2147483648", "0"},    {"-5", "-5"},  {"+9", "9"},  {"$10", "16"},
-                        {"2147483647", "2147483647"}};
+  const Case cases[] = {{"007", "7"},        {" 12", "12"}, {"abc", "0"}, {"", "0"},     {"12 ", "0"},
+                        {"2147483648", "0"}, {"-5", "-5"},  {"+9", "9"},  {"$10", "16"}, {"2147483647", "2147483647"}};
   // A unit near the 16-bit edge makes (value x unit) div unit leave 32 bits.
   SetTiles(table, {{"A", 32767, 32767, 1}});
   for (const Case& c : cases) {
@@ -92,7 +91,8 @@ TEST_P(EngineSetUp, UnitFailures) {
       {"no tile row", {}, "Range check error"},
       {"bad height", {{"A", "x", "4", "1", "0"}}, "'x' is not a valid integer value"},
       {"bad width", {{"A", "4", "4 ", "1", "0"}}, "'4 ' is not a valid integer value"},
-      {"width before the next row", {{"A", "4", "y", "1", "0"}, {"B", "x", "2", "1", "0"}},
+      {"width before the next row",
+       {{"A", "4", "y", "1", "0"}, {"B", "x", "2", "1", "0"}},
        "'y' is not a valid integer value"},
       {"height before width", {{"A", "h", "w", "1", "0"}}, "'h' is not a valid integer value"},
       {"empty cell", {{"A", "", "2", "1", "0"}}, "'' is not a valid integer value"},
@@ -290,15 +290,14 @@ TEST_P(EngineSetUp, ResetFillFailures) {
     bool fails;
   };
   const Case cases[] = {
-      {31, 1, true},  {1, 31, true}, {30, 30, false}, {-1, 1, true}, {1, -1, true},
-      {31, 30, true}, {-1, 0, false},  // no column: the rows are not looked at
+      {31, 1, true},  {1, 31, true},  {30, 30, false}, {-1, 1, true},
+      {1, -1, true},  {31, 30, true}, {-1, 0, false},  // no column: the rows are not looked at
       {31, 0, false}, {0, 0, false},
   };
   SetTiles(table, {{"A", 1, 1, 1}});
   for (const Case& c : cases) {
     SetArea(table, c.height, c.width);
-    EXPECT_EQ(ErrorOf([&] { engine.ResetFill(); }), c.fails ? "Range check error" : "") << c.height << " x "
-                                                                                         << c.width;
+    EXPECT_EQ(ErrorOf([&] { engine.ResetFill(); }), c.fails ? "Range check error" : "") << c.height << " x " << c.width;
   }
 }
 
@@ -380,8 +379,8 @@ TEST_F(PlacementSteps, TileFitsInsideTheAreaOnFreeCellsOnly) {
     int32_t c, r;
     bool fits;
   };
-  for (const Case& k : {Case{1, 1, true}, Case{4, 3, true}, Case{5, 1, false}, Case{1, 4, false},
-                        Case{20, 20, false}, Case{31, 31, false}})
+  for (const Case& k : {Case{1, 1, true}, Case{4, 3, true}, Case{5, 1, false}, Case{1, 4, false}, Case{20, 20, false},
+                        Case{31, 31, false}})
     EXPECT_EQ(engine.TileFits(k.c, k.r), k.fits) << k.c << " x " << k.r;
 
   engine.PlaceTile(engine.Tiles()[1], 1, 2);  // column 1, rows 1-2 covered; start at column 2
@@ -432,13 +431,13 @@ TEST(ViewScale, ScalesEachAxisApart) {
     int32_t unit, panelW, panelH, cellW, cellH;
   };
   const Case cases[] = {
-      {12, 8, 2, 429, 439, 70, 72},   // the longer side is the height
-      {8, 12, 2, 429, 439, 70, 72},   // ... or the width
-      {10, 10, 1, 100, 50, 10, 5},    // a wide panel stretches the cells
-      {25, 8, 2, 100, 100, 8, 8},     // 25 is cut to 24 length units
-      {12, 8, 2, 11, 439, 1, 72},     // fewer pixels than length units: 11 div 6 cells
+      {12, 8, 2, 429, 439, 70, 72},      // the longer side is the height
+      {8, 12, 2, 429, 439, 70, 72},      // ... or the width
+      {10, 10, 1, 100, 50, 10, 5},       // a wide panel stretches the cells
+      {25, 8, 2, 100, 100, 8, 8},        // 25 is cut to 24 length units
+      {12, 8, 2, 11, 439, 1, 72},        // fewer pixels than length units: 11 div 6 cells
       {360, 300, 30, 300, 439, 25, 30},  // a patio in cm on a smaller panel: 300 div 12 cells
-      {3, 1, 1, 2, 2, 0, 0},          // fewer pixels than cells
+      {3, 1, 1, 2, 2, 0, 0},             // fewer pixels than cells
       {INT32_MAX, 1, 1, INT32_MAX, 5, 1, 0},
   };
   for (const Case& c : cases) {
@@ -456,7 +455,7 @@ TEST(ViewScale, ErrorsKeepTheFrame) {
   };
   const Case cases[] = {
       {12, 8, 0, "Division by zero"},
-      {1, 1, 2, "Division by zero"},        // the longer side under one unit
+      {1, 1, 2, "Division by zero"},  // the longer side under one unit
       {0, 0, 1, "Division by zero"},
       {int64_t{1} << 40, 1, 1, "Range check error"},
       {INT32_MIN, INT32_MIN, -1, "Range check error"},  // 2^31 cells

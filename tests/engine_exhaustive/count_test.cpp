@@ -42,9 +42,9 @@ INSTANTIATE_TEST_SUITE_P(Rectangles, DominoCount,
                          ::testing::Values(DominoCase{1, 1, 0}, DominoCase{1, 2, 1}, DominoCase{2, 2, 2},
                                            DominoCase{2, 3, 3}, DominoCase{3, 2, 3}, DominoCase{3, 3, 0},
                                            DominoCase{3, 4, 11}, DominoCase{4, 4, 36}, DominoCase{2, 10, 89},
-                                           DominoCase{5, 6, 1183}, DominoCase{6, 6, 6728},
-                                           DominoCase{8, 8, 12988816}, DominoCase{10, 10, 258584046368ull},
-                                           DominoCase{3, 30, 299303201}, DominoCase{30, 3, 299303201}));
+                                           DominoCase{5, 6, 1183}, DominoCase{6, 6, 6728}, DominoCase{8, 8, 12988816},
+                                           DominoCase{10, 10, 258584046368ull}, DominoCase{3, 30, 299303201},
+                                           DominoCase{30, 3, 299303201}));
 
 // Counts for tile sets with more than one type, and what tells tilings apart.
 struct SetCase {
@@ -65,26 +65,25 @@ TEST_P(SetCount, CountsEveryTiling) {
   EXPECT_EQ(n.ToString(), std::to_string(c.tilings));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sets, SetCount,
-    ::testing::Values(
-        // Two rows of the same size are two tile types: each of the 2 domino tilings
-        // of 2 x 2 can take its two tiles from either row.
-        SetCase{"TwoRowsOneEach", 2, 2, {{"A", 1, 2, 1}, {"B", 2, 1, 1}}, 4},
-        SetCase{"TwoRowsPlenty", 2, 2, {{"A", 1, 2, 2}, {"B", 1, 2, 2}}, 8},
-        // A square tile is placed one way only.
-        SetCase{"Squares", 2, 2, {{"M", 1, 1, 4}}, 1},
-        SetCase{"TooFewSquares", 2, 2, {{"M", 1, 1, 3}}, 0},
-        // 1 x 3 by a domino and monominoes: 1+2, 2+1, and 1+1+1 when three are left.
-        SetCase{"StripOneMonomino", 1, 3, {{"M", 1, 1, 1}, {"D", 1, 2, 5}}, 2},
-        SetCase{"StripThreeMonominoes", 1, 3, {{"M", 1, 1, 3}, {"D", 1, 2, 5}}, 3},
-        // Fibonacci: tilings of a strip of 30 by 1 x 1 and 1 x 2 tiles.
-        SetCase{"FibonacciStrip", 30, 1, {{"M", 1, 1, 30}, {"D", 2, 1, 15}}, 1346269},
-        // Units: 4 x 6 lengths with unit 2 is a 2 x 3 cell area of dominoes.
-        SetCase{"UnitTwo", 4, 6, {{"D", 2, 4, 3}}, 3},
-        SetCase{"EmptyArea", 0, 4, {{"D", 1, 2, 3}}, 1},
-        SetCase{"NegativeCount", 2, 2, {{"D", 1, 2, -1}, {"M", 1, 1, 4}}, 1}),
-    [](const ::testing::TestParamInfo<SetCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Sets, SetCount,
+                         ::testing::Values(
+                             // Two rows of the same size are two tile types: each of the 2 domino tilings
+                             // of 2 x 2 can take its two tiles from either row.
+                             SetCase{"TwoRowsOneEach", 2, 2, {{"A", 1, 2, 1}, {"B", 2, 1, 1}}, 4},
+                             SetCase{"TwoRowsPlenty", 2, 2, {{"A", 1, 2, 2}, {"B", 1, 2, 2}}, 8},
+                             // A square tile is placed one way only.
+                             SetCase{"Squares", 2, 2, {{"M", 1, 1, 4}}, 1},
+                             SetCase{"TooFewSquares", 2, 2, {{"M", 1, 1, 3}}, 0},
+                             // 1 x 3 by a domino and monominoes: 1+2, 2+1, and 1+1+1 when three are left.
+                             SetCase{"StripOneMonomino", 1, 3, {{"M", 1, 1, 1}, {"D", 1, 2, 5}}, 2},
+                             SetCase{"StripThreeMonominoes", 1, 3, {{"M", 1, 1, 3}, {"D", 1, 2, 5}}, 3},
+                             // Fibonacci: tilings of a strip of 30 by 1 x 1 and 1 x 2 tiles.
+                             SetCase{"FibonacciStrip", 30, 1, {{"M", 1, 1, 30}, {"D", 2, 1, 15}}, 1346269},
+                             // Units: 4 x 6 lengths with unit 2 is a 2 x 3 cell area of dominoes.
+                             SetCase{"UnitTwo", 4, 6, {{"D", 2, 4, 3}}, 3},
+                             SetCase{"EmptyArea", 0, 4, {{"D", 1, 2, 3}}, 1},
+                             SetCase{"NegativeCount", 2, 2, {{"D", 1, 2, -1}, {"M", 1, 1, 4}}, 1}),
+                         [](const ::testing::TestParamInfo<SetCase>& info) { return info.param.name; });
 
 // An independent, plain enumeration of every tiling at the first free cell, checked
 // by the whole-pattern rule checker: the incremental rule test during the count must
@@ -148,8 +147,8 @@ class RuleCount : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(RuleCount, AgreesWithTheWholePatternChecker) {
   const RuleCase& c = GetParam();
-  const std::vector<LayingRules> ruleSets = {
-      {}, {true, 0}, {false, 1}, {false, 2}, {false, 3}, {true, 2}, {true, 3}, {false, 100}};
+  const std::vector<LayingRules> ruleSets = {{},         {true, 0}, {false, 1}, {false, 2},
+                                             {false, 3}, {true, 2}, {true, 3},  {false, 100}};
   bool someRuleBites = false;
   for (const LayingRules& rules : ruleSets) {
     PlainTileTable table = MakeTable(c.rows, c.cols, c.tiles);
@@ -165,8 +164,7 @@ TEST_P(RuleCount, AgreesWithTheWholePatternChecker) {
 
 INSTANTIATE_TEST_SUITE_P(
     Areas, RuleCount,
-    ::testing::Values(RuleCase{"Dominoes4x4", 4, 4, {{"D", 1, 2, 8}}},
-                      RuleCase{"Dominoes5x4", 5, 4, {{"D", 1, 2, 10}}},
+    ::testing::Values(RuleCase{"Dominoes4x4", 4, 4, {{"D", 1, 2, 8}}}, RuleCase{"Dominoes5x4", 5, 4, {{"D", 1, 2, 10}}},
                       RuleCase{"Mixed4x5", 4, 5, {{"M", 1, 1, 6}, {"D", 1, 2, 6}, {"Q", 2, 2, 2}}},
                       RuleCase{"Bricks5x6", 5, 6, {{"B", 1, 3, 10}, {"D", 1, 2, 4}, {"M", 1, 1, 2}}},
                       RuleCase{"TwoRows3x4", 3, 4, {{"A", 1, 2, 3}, {"B", 2, 1, 3}}},

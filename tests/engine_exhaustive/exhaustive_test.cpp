@@ -56,8 +56,8 @@ std::string CoverFault(const TSavedfig& pattern, int cols, int rows, const std::
 std::string Signature(const TSavedfig& p) {
   std::string s;
   for (const TPlacedTile& t : p.Placements)
-    s += std::to_string(t.Col) + "," + std::to_string(t.Row) + "," + std::to_string(t.W) + "," +
-         std::to_string(t.H) + t.Id + ";";
+    s += std::to_string(t.Col) + "," + std::to_string(t.Row) + "," + std::to_string(t.W) + "," + std::to_string(t.H) +
+         t.Id + ";";
   return s;
 }
 
@@ -120,9 +120,8 @@ const std::vector<CoverCase> kCoverCases = {
     CoverCase{"Thirty", 30, 30, {{"T", 2, 3, 150}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    Areas, ExhaustiveCovers, ::testing::ValuesIn(kCoverCases),
-    [](const ::testing::TestParamInfo<CoverCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Areas, ExhaustiveCovers, ::testing::ValuesIn(kCoverCases),
+                         [](const ::testing::TestParamInfo<CoverCase>& info) { return info.param.name; });
 
 TEST(Exhaustive, CoversThirtyByThirtyWithOnlyTwoByThreeTiles) {
   // The random fill almost never covers this area; the exhaustive search must, well
@@ -160,23 +159,22 @@ TEST_P(ExhaustiveProves, NoTilingExists) {
 
 INSTANTIATE_TEST_SUITE_P(
     Areas, ExhaustiveProves,
-    ::testing::Values(
-        ImpossibleCase{"ThreeByOneWithDominoes", 1, 3, {{"D", 1, 2, 10}}, {}},
-        ImpossibleCase{"OneCellWithTwoByThree", 1, 1, {{"T", 2, 3, 10}}, {}},
-        ImpossibleCase{"TwoByTwoWithOneDomino", 2, 2, {{"D", 1, 2, 1}}, {}},
-        ImpossibleCase{"CountZero", 2, 2, {{"D", 1, 2, 0}}, {}},
-        ImpossibleCase{"NegativeCount", 1, 1, {{"M", 1, 1, -3}}, {}},
-        // 25 cells = 1 + 6 x 4, but a 5 x 5 area holds at most four 2 x 2 squares.
-        ImpossibleCase{"CellCountFitsShapeDoesNot", 5, 5, {{"Q", 2, 2, 6}, {"M", 1, 1, 1}}, {}},
-        // 100 cells = 25 x 4, yet a side of 10 is no multiple of 4.
-        ImpossibleCase{"TenByTenWithOneByFour", 10, 10, {{"L", 1, 4, 25}}, {}},
-        // Four 1 x 1 tiles always meet in one point; 2 x 2 squares in a 4 x 4 too.
-        ImpossibleCase{"FourCornersOnly", 2, 2, {{"M", 1, 1, 4}}, LayingRules{true, 0}},
-        ImpossibleCase{"SquaresFourCorners", 4, 4, {{"Q", 2, 2, 4}}, LayingRules{true, 0}},
-        // Dominoes in a 2 x 4 area always leave a straight joint of 2 cells or more.
-        ImpossibleCase{"ShortJoints", 2, 4, {{"D", 1, 2, 4}}, LayingRules{false, 1}},
-        // 2 x 3 tiles tile 12 x 12 in 316 ways, every one with a four-corner joint.
-        ImpossibleCase{"TwoByThreeFourCorners", 12, 12, {{"T", 2, 3, 24}}, LayingRules{true, 0}}),
+    ::testing::Values(ImpossibleCase{"ThreeByOneWithDominoes", 1, 3, {{"D", 1, 2, 10}}, {}},
+                      ImpossibleCase{"OneCellWithTwoByThree", 1, 1, {{"T", 2, 3, 10}}, {}},
+                      ImpossibleCase{"TwoByTwoWithOneDomino", 2, 2, {{"D", 1, 2, 1}}, {}},
+                      ImpossibleCase{"CountZero", 2, 2, {{"D", 1, 2, 0}}, {}},
+                      ImpossibleCase{"NegativeCount", 1, 1, {{"M", 1, 1, -3}}, {}},
+                      // 25 cells = 1 + 6 x 4, but a 5 x 5 area holds at most four 2 x 2 squares.
+                      ImpossibleCase{"CellCountFitsShapeDoesNot", 5, 5, {{"Q", 2, 2, 6}, {"M", 1, 1, 1}}, {}},
+                      // 100 cells = 25 x 4, yet a side of 10 is no multiple of 4.
+                      ImpossibleCase{"TenByTenWithOneByFour", 10, 10, {{"L", 1, 4, 25}}, {}},
+                      // Four 1 x 1 tiles always meet in one point; 2 x 2 squares in a 4 x 4 too.
+                      ImpossibleCase{"FourCornersOnly", 2, 2, {{"M", 1, 1, 4}}, LayingRules{true, 0}},
+                      ImpossibleCase{"SquaresFourCorners", 4, 4, {{"Q", 2, 2, 4}}, LayingRules{true, 0}},
+                      // Dominoes in a 2 x 4 area always leave a straight joint of 2 cells or more.
+                      ImpossibleCase{"ShortJoints", 2, 4, {{"D", 1, 2, 4}}, LayingRules{false, 1}},
+                      // 2 x 3 tiles tile 12 x 12 in 316 ways, every one with a four-corner joint.
+                      ImpossibleCase{"TwoByThreeFourCorners", 12, 12, {{"T", 2, 3, 24}}, LayingRules{true, 0}}),
     [](const ::testing::TestParamInfo<ImpossibleCase>& info) { return info.param.name; });
 
 // Under laying rules every pattern found obeys them, and is still an exact cover.
@@ -206,8 +204,8 @@ TEST_P(ExhaustiveUnderRules, PatternObeysTheRules) {
 INSTANTIATE_TEST_SUITE_P(
     Areas, ExhaustiveUnderRules,
     ::testing::Values(RuleCoverCase{"DominoesNoFourCorners", 12, 12, {{"D", 1, 2, 72}}, LayingRules{true, 0}},
-                      RuleCoverCase{"MixedBoth", 8, 8, {{"M", 1, 1, 10}, {"D", 1, 2, 40}, {"Q", 2, 2, 10}},
-                                    LayingRules{true, 4}},
+                      RuleCoverCase{
+                          "MixedBoth", 8, 8, {{"M", 1, 1, 10}, {"D", 1, 2, 40}, {"Q", 2, 2, 10}}, LayingRules{true, 4}},
                       RuleCoverCase{"DominoesShortJoints", 9, 10, {{"D", 1, 2, 45}}, LayingRules{false, 6}},
                       // The one tiling of 6 x 12 by 2 x 3 tiles without four-corner joints.
                       RuleCoverCase{"TwoByThreeOnlyOne", 6, 12, {{"T", 2, 3, 12}}, LayingRules{true, 0}}),
@@ -339,16 +337,15 @@ TEST_P(ExhaustiveSetupErrors, SameErrorAsTheRandomFill) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tables, ExhaustiveSetupErrors,
-    ::testing::Values(SetupErrorCase{"NoTileRow", {}, "4", "4"},
-                      SetupErrorCase{"BadHeight", {{"A", "abc", "2", "3", "0"}}, "4", "4"},
-                      SetupErrorCase{"BadCount", {{"A", "1", "2", "many", "0"}}, "4", "4"},
-                      SetupErrorCase{"SideTooLong", {{"A", "21", "1", "3", "0"}}, "4", "4"},
-                      SetupErrorCase{"ZeroSides", {{"A", "0", "0", "3", "0"}}, "4", "4"},
-                      SetupErrorCase{"AreaTooWide", {{"A", "1", "1", "3", "0"}}, "4", "31"},
-                      SetupErrorCase{"NegativeArea", {{"A", "1", "1", "3", "0"}}, "-2", "4"}),
-    [](const ::testing::TestParamInfo<SetupErrorCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Tables, ExhaustiveSetupErrors,
+                         ::testing::Values(SetupErrorCase{"NoTileRow", {}, "4", "4"},
+                                           SetupErrorCase{"BadHeight", {{"A", "abc", "2", "3", "0"}}, "4", "4"},
+                                           SetupErrorCase{"BadCount", {{"A", "1", "2", "many", "0"}}, "4", "4"},
+                                           SetupErrorCase{"SideTooLong", {{"A", "21", "1", "3", "0"}}, "4", "4"},
+                                           SetupErrorCase{"ZeroSides", {{"A", "0", "0", "3", "0"}}, "4", "4"},
+                                           SetupErrorCase{"AreaTooWide", {{"A", "1", "1", "3", "0"}}, "4", "31"},
+                                           SetupErrorCase{"NegativeArea", {{"A", "1", "1", "3", "0"}}, "-2", "4"}),
+                         [](const ::testing::TestParamInfo<SetupErrorCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace tiling::testing

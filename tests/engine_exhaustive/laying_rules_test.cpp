@@ -40,34 +40,33 @@ TEST_P(RuleChecker, JudgesThePattern) {
 const std::vector<std::array<int, 4>> kFourSquares = {{0, 0, 1, 1}, {1, 0, 1, 1}, {0, 1, 1, 1}, {1, 1, 1, 1}};
 const std::vector<std::array<int, 4>> kStacked = {{0, 0, 2, 1}, {0, 1, 2, 1}};
 // Rows of a 4 x 3 area: [0..2)[2..4) / [0..1)[1..3)[3..4) / [0..2)[2..4)
-const std::vector<std::array<int, 4>> kBond = {{0, 0, 2, 1}, {2, 0, 2, 1}, {0, 1, 1, 1},
-                                                {1, 1, 2, 1}, {3, 1, 1, 1}, {0, 2, 2, 1}, {2, 2, 2, 1}};
+const std::vector<std::array<int, 4>> kBond = {{0, 0, 2, 1}, {2, 0, 2, 1}, {0, 1, 1, 1}, {1, 1, 2, 1},
+                                               {3, 1, 1, 1}, {0, 2, 2, 1}, {2, 2, 2, 1}};
 
 INSTANTIATE_TEST_SUITE_P(
     Patterns, RuleChecker,
-    ::testing::Values(
-        CheckCase{"NoRules", 2, 2, 1, kFourSquares, {}, true},
-        CheckCase{"FourSquares", 2, 2, 1, kFourSquares, {true, 0}, false},
-        // Three tiles around the middle point: a T joint, allowed.
-        CheckCase{"TJoint", 2, 2, 1, {{0, 0, 2, 1}, {0, 1, 1, 1}, {1, 1, 1, 1}}, {true, 0}, true},
-        // Border points never count: one tile, or a joint ending on the border.
-        CheckCase{"SingleTile", 3, 3, 1, {{0, 0, 3, 3}}, {true, 1}, true},
-        // The joint between stacked bricks is 2 cells, 2 x unit long.
-        CheckCase{"StackedLimitTwo", 2, 2, 1, kStacked, {false, 2}, true},
-        CheckCase{"StackedLimitOne", 2, 2, 1, kStacked, {false, 1}, false},
-        CheckCase{"StackedUnitThreeLimitSix", 2, 2, 3, kStacked, {false, 6}, true},
-        CheckCase{"StackedUnitThreeLimitFive", 2, 2, 3, kStacked, {false, 5}, false},
-        // A limit under one unit allows no interior joint at all.
-        CheckCase{"LimitUnderOneUnit", 2, 2, 3, kStacked, {false, 2}, false},
-        // Running bond: the horizontal joints run the full width of 4 cells (crossing
-        // vertical joints do not break them), the vertical ones are 1 cell.
-        CheckCase{"BondFourCorners", 4, 3, 1, kBond, {true, 0}, true},
-        CheckCase{"BondLimitFour", 4, 3, 1, kBond, {true, 4}, true},
-        CheckCase{"BondLimitThree", 4, 3, 1, kBond, {false, 3}, false},
-        // An incomplete fill: only what is placed is judged.
-        CheckCase{"PartialFill", 3, 3, 1, {{0, 0, 1, 1}, {1, 0, 1, 1}}, {true, 1}, true},
-        CheckCase{"Overlap", 2, 2, 1, {{0, 0, 2, 1}, {1, 0, 1, 2}}, {}, false},
-        CheckCase{"OutsideArea", 2, 2, 1, {{1, 1, 2, 1}}, {}, false}),
+    ::testing::Values(CheckCase{"NoRules", 2, 2, 1, kFourSquares, {}, true},
+                      CheckCase{"FourSquares", 2, 2, 1, kFourSquares, {true, 0}, false},
+                      // Three tiles around the middle point: a T joint, allowed.
+                      CheckCase{"TJoint", 2, 2, 1, {{0, 0, 2, 1}, {0, 1, 1, 1}, {1, 1, 1, 1}}, {true, 0}, true},
+                      // Border points never count: one tile, or a joint ending on the border.
+                      CheckCase{"SingleTile", 3, 3, 1, {{0, 0, 3, 3}}, {true, 1}, true},
+                      // The joint between stacked bricks is 2 cells, 2 x unit long.
+                      CheckCase{"StackedLimitTwo", 2, 2, 1, kStacked, {false, 2}, true},
+                      CheckCase{"StackedLimitOne", 2, 2, 1, kStacked, {false, 1}, false},
+                      CheckCase{"StackedUnitThreeLimitSix", 2, 2, 3, kStacked, {false, 6}, true},
+                      CheckCase{"StackedUnitThreeLimitFive", 2, 2, 3, kStacked, {false, 5}, false},
+                      // A limit under one unit allows no interior joint at all.
+                      CheckCase{"LimitUnderOneUnit", 2, 2, 3, kStacked, {false, 2}, false},
+                      // Running bond: the horizontal joints run the full width of 4 cells (crossing
+                      // vertical joints do not break them), the vertical ones are 1 cell.
+                      CheckCase{"BondFourCorners", 4, 3, 1, kBond, {true, 0}, true},
+                      CheckCase{"BondLimitFour", 4, 3, 1, kBond, {true, 4}, true},
+                      CheckCase{"BondLimitThree", 4, 3, 1, kBond, {false, 3}, false},
+                      // An incomplete fill: only what is placed is judged.
+                      CheckCase{"PartialFill", 3, 3, 1, {{0, 0, 1, 1}, {1, 0, 1, 1}}, {true, 1}, true},
+                      CheckCase{"Overlap", 2, 2, 1, {{0, 0, 2, 1}, {1, 0, 1, 2}}, {}, false},
+                      CheckCase{"OutsideArea", 2, 2, 1, {{1, 1, 2, 1}}, {}, false}),
     [](const ::testing::TestParamInfo<CheckCase>& info) { return info.param.name; });
 
 TEST(LayingRules, MaxJointCells) {

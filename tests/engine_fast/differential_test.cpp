@@ -46,8 +46,8 @@ std::string Snapshot(const FillEngine& e, const PlainTileTable& t) {
     o << ' ' << pt.Col << ',' << pt.Row << ',' << pt.W << ',' << pt.H << ',' << pt.Id << ',' << pt.Color;
   o << "\n table rev" << t.Revision() << " h'" << t.AreaHeightText() << "' w'" << t.AreaWidthText() << "' steps "
     << t.HeightStep() << "," << t.WidthStep() << " rows";
-  for (const auto& row : t.Rows()) o << " [" << row[0] << '|' << row[1] << '|' << row[2] << '|' << row[3] << '|'
-                                     << row[4] << ']';
+  for (const auto& row : t.Rows())
+    o << " [" << row[0] << '|' << row[1] << '|' << row[2] << '|' << row[3] << '|' << row[4] << ']';
   o << "\n";
   return o.str();
 }
@@ -77,7 +77,9 @@ class TableMaker {
   explicit TableMaker(DefaultRandom& r) : r_(r) {}
 
   bool Chance(int percent) { return static_cast<int>(r_.Random(100)) < percent; }
-  int64_t Pick(int64_t lo, int64_t hi) { return lo + static_cast<int64_t>(r_.Random(static_cast<uint64_t>(hi - lo + 1))); }
+  int64_t Pick(int64_t lo, int64_t hi) {
+    return lo + static_cast<int64_t>(r_.Random(static_cast<uint64_t>(hi - lo + 1)));
+  }
 
   std::string Side(int64_t unit) {
     if (Chance(3)) return Junk();
@@ -177,9 +179,12 @@ LayingRules RandomRules(TableMaker& m) {
   LayingRules rules;
   rules.avoidFourCorners = m.Chance(50);
   if (m.Chance(60)) {
-    if (m.Chance(5)) rules.maxJointLength = 4000000000000LL;
-    else if (m.Chance(5)) rules.maxJointLength = -m.Pick(1, 3);
-    else rules.maxJointLength = m.Pick(1, 8);
+    if (m.Chance(5))
+      rules.maxJointLength = 4000000000000LL;
+    else if (m.Chance(5))
+      rules.maxJointLength = -m.Pick(1, 3);
+    else
+      rules.maxJointLength = m.Pick(1, 8);
   }
   if (!rules.Active()) rules.avoidFourCorners = true;
   return rules;
@@ -583,7 +588,8 @@ TEST_P(LargeInstances, SameDrawsSameResults) {
     EngineFactory makers[2] = {&MakeReferenceEngine, &MakeFastEngine};
     for (int k = 0; k < 2; ++k) {
       PlainTileTable table;
-      for (const auto& t : in.tiles) table.AddTile("T" + std::to_string(t[0]) + "x" + std::to_string(t[1]), t[0], t[1], t[2]);
+      for (const auto& t : in.tiles)
+        table.AddTile("T" + std::to_string(t[0]) + "x" + std::to_string(t[1]), t[0], t[1], t[2]);
       table.SetAreaHeightText(std::to_string(in.height));
       table.SetAreaWidthText(std::to_string(in.width));
       ScriptHost host(seed, table, logs[k]);
@@ -608,7 +614,8 @@ TEST_P(LargeInstances, SameDrawsSameResultsUnderLayingRules) {
     EngineFactory makers[2] = {&MakeReferenceEngine, &MakeFastEngine};
     for (int k = 0; k < 2; ++k) {
       PlainTileTable table;
-      for (const auto& t : in.tiles) table.AddTile("T" + std::to_string(t[0]) + "x" + std::to_string(t[1]), t[0], t[1], t[2]);
+      for (const auto& t : in.tiles)
+        table.AddTile("T" + std::to_string(t[0]) + "x" + std::to_string(t[1]), t[0], t[1], t[2]);
       table.SetAreaHeightText(std::to_string(in.height));
       table.SetAreaWidthText(std::to_string(in.width));
       ScriptHost host(seed, table, logs[k]);

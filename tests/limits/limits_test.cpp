@@ -162,7 +162,7 @@ TEST_P(LimitsTest, AreasOfThirtyAndThirtyOneCells) {
     bool fits;
   };
   const Case cases[] = {
-      {30, 30, 1, true}, {60, 60, 2, true}, {61, 61, 2, true},  // 61 div 2 = 30
+      {30, 30, 1, true},  {60, 60, 2, true},  {61, 61, 2, true},  // 61 div 2 = 30
       {31, 30, 1, false}, {30, 31, 1, false}, {62, 60, 2, false}, {60, 62, 2, false}, {31, 0, 1, false},
   };
   for (const Case& c : cases) {
@@ -301,8 +301,8 @@ TEST_P(LimitsTest, LinesOfAMegabyte) {
     Session s(GetParam());
     const std::string blanks(mib, ' ');
     const std::string comment = "REM" + std::string(mib / 2, ',') + std::string(mib / 2, 'y');
-    ASSERT_EQ(s.Load(comment + "\r\nTILE" + blanks + "A" + blanks + "1\t2" + blanks + "2\r\n" + "TABLESIZE" +
-                     blanks + "2" + blanks + "1\r\n"),
+    ASSERT_EQ(s.Load(comment + "\r\nTILE" + blanks + "A" + blanks + "1\t2" + blanks + "2\r\n" + "TABLESIZE" + blanks +
+                     "2" + blanks + "1\r\n"),
               SearchOutcome::Covered)
         << s.error();
     EXPECT_EQ(s.table().Rows().size(), 2u);

@@ -97,10 +97,11 @@ TEST_P(LayoutClose, SetsPatternsPerPageToColumnsTimesRows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, LayoutClose,
-    ::testing::Values(CloseCase{"OkButton", "2", "3", [](TPrintLayoutForm& f) { QTest::mouseClick(f.BitBtn1, Qt::LeftButton); }, 6},
-                      CloseCase{"EnterKey", "4", "1", [](TPrintLayoutForm& f) { QTest::keyClick(f.RowsEdit, Qt::Key_Return); }, 4},
-                      CloseCase{"CloseBox", "3", "2", [](TPrintLayoutForm& f) { f.close(); }, 6},
-                      CloseCase{"Escape", "5", "7", [](TPrintLayoutForm& f) { QTest::keyClick(f.BitBtn1, Qt::Key_Escape); }, 35}),
+    ::testing::Values(
+        CloseCase{"OkButton", "2", "3", [](TPrintLayoutForm& f) { QTest::mouseClick(f.BitBtn1, Qt::LeftButton); }, 6},
+        CloseCase{"EnterKey", "4", "1", [](TPrintLayoutForm& f) { QTest::keyClick(f.RowsEdit, Qt::Key_Return); }, 4},
+        CloseCase{"CloseBox", "3", "2", [](TPrintLayoutForm& f) { f.close(); }, 6},
+        CloseCase{"Escape", "5", "7", [](TPrintLayoutForm& f) { QTest::keyClick(f.BitBtn1, Qt::Key_Escape); }, 35}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RefuseCase {

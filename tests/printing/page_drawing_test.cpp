@@ -72,8 +72,10 @@ TEST_P(WorkedExample, DrawsBothPatternsInTheirRectanglesPixelForPixel) {
   Draw(host, img, 0);
 
   const std::vector<Box> boxes = {
-      {24, 16, 68, 148, QColor(255, 0, 0)},    {68, 16, 112, 148, QColor(0, 255, 0)},
-      {24, 184, 68, 316, QColor(0, 0, 255)},   {68, 184, 112, 316, QColor(255, 255, 0)},
+      {24, 16, 68, 148, QColor(255, 0, 0)},
+      {68, 16, 112, 148, QColor(0, 255, 0)},
+      {24, 184, 68, 316, QColor(0, 0, 255)},
+      {68, 184, 112, 316, QColor(255, 255, 0)},
   };
   for (int y = 0; y < img.height(); ++y)
     for (int x = 0; x < img.width(); ++x)
@@ -100,10 +102,10 @@ TEST(PageDrawing, PenWidthTwoDrawsATwoPixelOutline) {
     QColor want;
   };
   const Probe probes[] = {
-      {23, 80, white}, {24, 80, black}, {25, 80, black}, {26, 80, red},      // left edge
-      {110, 80, red},  {111, 80, black}, {112, 80, black}, {113, 80, white}, // right edge
-      {68, 15, white}, {68, 16, black},  {68, 17, black},  {68, 18, red},    // top edge
-      {68, 146, red},  {68, 147, black}, {68, 148, black}, {68, 149, white}, // bottom edge
+      {23, 80, white}, {24, 80, black},  {25, 80, black},  {26, 80, red},     // left edge
+      {110, 80, red},  {111, 80, black}, {112, 80, black}, {113, 80, white},  // right edge
+      {68, 15, white}, {68, 16, black},  {68, 17, black},  {68, 18, red},     // top edge
+      {68, 146, red},  {68, 147, black}, {68, 148, black}, {68, 149, white},  // bottom edge
   };
   for (const Probe& p : probes) EXPECT_EQ(img.pixelColor(p.x, p.y), p.want) << p.x << "," << p.y;
 }
@@ -130,16 +132,15 @@ TEST_P(PageCells, FillsCellsInReadingOrderUntilTheHeldPatternsRunOut) {
   EXPECT_EQ(CellsShown(img, host, static_cast<int>(c.columns), static_cast<int>(c.rows)), c.cells);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, PageCells,
-    ::testing::Values(CellsCase{"NothingHeld", 0, 0, 1, 2, {-1, -1}},
-                      CellsCase{"FirstIndexAtTheEnd", 3, 3, 1, 2, {-1, -1}},
-                      CellsCase{"FirstIndexBeyondTheEnd", 3, 4, 1, 2, {-1, -1}},
-                      CellsCase{"LastPageHalfFull", 3, 2, 1, 2, {2, -1}},
-                      CellsCase{"FiveHeldTwoByTwoFromFour", 5, 4, 2, 2, {4, -1, -1, -1}},
-                      CellsCase{"TwoColumnsThreeRows", 7, 1, 2, 3, {1, 2, 3, 4, 5, 6}},
-                      CellsCase{"ThreeColumnsOneRow", 2, 0, 3, 1, {0, 1, -1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Layouts, PageCells,
+                         ::testing::Values(CellsCase{"NothingHeld", 0, 0, 1, 2, {-1, -1}},
+                                           CellsCase{"FirstIndexAtTheEnd", 3, 3, 1, 2, {-1, -1}},
+                                           CellsCase{"FirstIndexBeyondTheEnd", 3, 4, 1, 2, {-1, -1}},
+                                           CellsCase{"LastPageHalfFull", 3, 2, 1, 2, {2, -1}},
+                                           CellsCase{"FiveHeldTwoByTwoFromFour", 5, 4, 2, 2, {4, -1, -1, -1}},
+                                           CellsCase{"TwoColumnsThreeRows", 7, 1, 2, 3, {1, 2, 3, 4, 5, 6}},
+                                           CellsCase{"ThreeColumnsOneRow", 2, 0, 3, 1, {0, 1, -1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ScaleCase {
   const char* name;
@@ -176,20 +177,19 @@ TEST_P(PageScale, ComesFromTheCurrentAreaNotThePatterns) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Areas, PageScale,
-    ::testing::Values(ScaleCase{"HeightLarger", 12, 8, 1, 11}, ScaleCase{"WidthLarger", 8, 12, 1, 11},
-                      ScaleCase{"UnitTwo", 12, 8, 2, 22},
-                      // (1992 / 240) = 8, (1344 / 240) = 5: the smaller wins.
-                      ScaleCase{"TwiceTheArea", 24, 16, 1, 5},
-                      // The division comes first: (1344 / 130) x 3 = 30, not 31.
-                      ScaleCase{"DivisionBeforeUnit", 13, 5, 3, 30},
-                      // More length units than pixels (cm, say): whole pixels per grid
-                      // cell instead, (1344 / 120) = 11 for the 12 cells of 360 at unit 30.
-                      ScaleCase{"LengthsInSmallUnits", 360, 300, 30, 11},
-                      // More cells than 80 % of a cell has pixels: the scale is 0.
-                      ScaleCase{"AreaTooLargeForTheCell", 200, 10, 1, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Areas, PageScale,
+                         ::testing::Values(ScaleCase{"HeightLarger", 12, 8, 1, 11},
+                                           ScaleCase{"WidthLarger", 8, 12, 1, 11}, ScaleCase{"UnitTwo", 12, 8, 2, 22},
+                                           // (1992 / 240) = 8, (1344 / 240) = 5: the smaller wins.
+                                           ScaleCase{"TwiceTheArea", 24, 16, 1, 5},
+                                           // The division comes first: (1344 / 130) x 3 = 30, not 31.
+                                           ScaleCase{"DivisionBeforeUnit", 13, 5, 3, 30},
+                                           // More length units than pixels (cm, say): whole pixels per grid
+                                           // cell instead, (1344 / 120) = 11 for the 12 cells of 360 at unit 30.
+                                           ScaleCase{"LengthsInSmallUnits", 360, 300, 30, 11},
+                                           // More cells than 80 % of a cell has pixels: the scale is 0.
+                                           ScaleCase{"AreaTooLargeForTheCell", 200, 10, 1, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct FailureCase {
   const char* name;
@@ -218,16 +218,16 @@ TEST_P(PageFailure, RaisesBeforeDrawingAnything) {
   EXPECT_EQ(img, WhitePage());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Errors, PageFailure,
-    ::testing::Values(FailureCase{"NoColumns", 0, 2, 12, 8, 0, tiling::kDivisionByZero, 0},
-                      FailureCase{"NoRows", 1, 0, 12, 8, 0, tiling::kDivisionByZero, 0},
-                      FailureCase{"NoArea", 1, 2, 0, 0, 0, tiling::kDivisionByZero, 1},
-                      FailureCase{"NegativeFirstIndex", 1, 2, 12, 8, -2, tiling::kRangeCheckError, 1},
-                      // Negative columns or rows leave the cell loops empty.
-                      FailureCase{"NegativeColumns", -1, 2, 12, 8, 0, "", 1},
-                      FailureCase{"NegativeRows", 1, -3, 12, 8, 0, "", 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Errors, PageFailure,
+                         ::testing::Values(FailureCase{"NoColumns", 0, 2, 12, 8, 0, tiling::kDivisionByZero, 0},
+                                           FailureCase{"NoRows", 1, 0, 12, 8, 0, tiling::kDivisionByZero, 0},
+                                           FailureCase{"NoArea", 1, 2, 0, 0, 0, tiling::kDivisionByZero, 1},
+                                           FailureCase{"NegativeFirstIndex", 1, 2, 12, 8, -2, tiling::kRangeCheckError,
+                                                       1},
+                                           // Negative columns or rows leave the cell loops empty.
+                                           FailureCase{"NegativeColumns", -1, 2, 12, 8, 0, "", 1},
+                                           FailureCase{"NegativeRows", 1, -3, 12, 8, 0, "", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PageDrawing, UnitFailureEndsTheDrawing) {
   FakeHost host;

@@ -61,16 +61,16 @@ TEST_P(PreviewCodes, EachWayOfClosingGivesItsCode) {
   EXPECT_EQ(form.exec(), GetParam().code);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Menu, PreviewCodes,
-    ::testing::Values(CodeCase{"Print", [](TPreviewForm& f) { f.Print1->trigger(); }, 100},
-                      CodeCase{"Next", [](TPreviewForm& f) { f.NextPage1->trigger(); }, 101},
-                      CodeCase{"Prev", [](TPreviewForm& f) { f.PrevPage1->trigger(); }, 102},
-                      CodeCase{"Close", [](TPreviewForm& f) { f.Close1->trigger(); }, 103},
-                      CodeCase{"ChangeLayout", [](TPreviewForm& f) { f.CHangeLayout1->trigger(); }, 104},
-                      CodeCase{"CloseBox", [](TPreviewForm& f) { f.close(); }, 103},
-                      CodeCase{"Escape", [](TPreviewForm& f) { f.reject(); }, 103}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Menu, PreviewCodes,
+                         ::testing::Values(CodeCase{"Print", [](TPreviewForm& f) { f.Print1->trigger(); }, 100},
+                                           CodeCase{"Next", [](TPreviewForm& f) { f.NextPage1->trigger(); }, 101},
+                                           CodeCase{"Prev", [](TPreviewForm& f) { f.PrevPage1->trigger(); }, 102},
+                                           CodeCase{"Close", [](TPreviewForm& f) { f.Close1->trigger(); }, 103},
+                                           CodeCase{"ChangeLayout", [](TPreviewForm& f) { f.CHangeLayout1->trigger(); },
+                                                    104},
+                                           CodeCase{"CloseBox", [](TPreviewForm& f) { f.close(); }, 103},
+                                           CodeCase{"Escape", [](TPreviewForm& f) { f.reject(); }, 103}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
 
@@ -156,15 +156,16 @@ TEST_P(PreviewLoop, StepsThroughThePagesWithTheRightItemsEnabled) {
 
 INSTANTIATE_TEST_SUITE_P(
     Held, PreviewLoop,
-    ::testing::Values(LoopCase{"None", 0, {CloseItem}, {{false, false, {-1, -1}}}},
-                      LoopCase{"One", 1, {CloseItem}, {{false, false, {0, -1}}}},
-                      LoopCase{"Three",
-                               3,
-                               {Next, Prev, Next},  // then the close box
-                               {{false, true, {0, 1}}, {true, false, {2, -1}}, {false, true, {0, 1}}, {true, false, {2, -1}}}},
-                      LoopCase{"Four", 4, {Next, CloseItem}, {{false, true, {0, 1}}, {true, false, {2, 3}}}},
-                      LoopCase{"Five", 5, {Next, Next, CloseItem},
-                               {{false, true, {0, 1}}, {true, true, {2, 3}}, {true, false, {4, -1}}}}),
+    ::testing::Values(
+        LoopCase{"None", 0, {CloseItem}, {{false, false, {-1, -1}}}},
+        LoopCase{"One", 1, {CloseItem}, {{false, false, {0, -1}}}},
+        LoopCase{"Three",
+                 3,
+                 {Next, Prev, Next},  // then the close box
+                 {{false, true, {0, 1}}, {true, false, {2, -1}}, {false, true, {0, 1}}, {true, false, {2, -1}}}},
+        LoopCase{"Four", 4, {Next, CloseItem}, {{false, true, {0, 1}}, {true, false, {2, 3}}}},
+        LoopCase{
+            "Five", 5, {Next, Next, CloseItem}, {{false, true, {0, 1}}, {true, true, {2, 3}}, {true, false, {4, -1}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PreviewLoopCommands, ChangeLayoutReturnsToTheFirstPageInTheNewLayout) {

@@ -118,7 +118,8 @@ class Soak {
     MakeFiles();
     // A first table to search on, until the actions bring others.
     form_->Tilegrid->SetRowCount(3);
-    const std::array<std::array<const char*, 5>, 2> rows = {{{"A", "1", "1", "16", "0000FF"}, {"B", "2", "2", "4", "00FF00"}}};
+    const std::array<std::array<const char*, 5>, 2> rows = {
+        {{"A", "1", "1", "16", "0000FF"}, {"B", "2", "2", "4", "00FF00"}}};
     for (int r = 0; r < 2; ++r)
       for (int c = 0; c < 5; ++c)
         form_->Tilegrid->SetCell(c, r + 1, rows[static_cast<size_t>(r)][static_cast<size_t>(c)]);
@@ -145,8 +146,8 @@ class Soak {
       TopLevelAction();
     }
     if (failure_.empty()) FinalCheck();
-    std::printf("%d searches (%d covered), %d actions during searches, %d held, %zu messages\n",
-                searchCounter_.started, covered_, nestedActions_, form_->HeldCount, messages_.size());
+    std::printf("%d searches (%d covered), %d actions during searches, %d held, %zu messages\n", searchCounter_.started,
+                covered_, nestedActions_, form_->HeldCount, messages_.size());
     if (!failure_.empty()) {
       std::string trace;
       for (const std::string& s : trace_) trace += "  " + s + "\n";
@@ -166,20 +167,43 @@ class Soak {
   };
 
   enum Action {
-    kFind, kStop, kHold, kReduceToggle, kShow, kEnter, kDel, kAdd, kRemove, kChange, kTypeArea, kStepArea,
-    kOpen, kSave, kSaveAs, kRunTime, kLayout, kPreview, kPrint, kCheckBox, kResize, kActionCount
+    kFind,
+    kStop,
+    kHold,
+    kReduceToggle,
+    kShow,
+    kEnter,
+    kDel,
+    kAdd,
+    kRemove,
+    kChange,
+    kTypeArea,
+    kStepArea,
+    kOpen,
+    kSave,
+    kSaveAs,
+    kRunTime,
+    kLayout,
+    kPreview,
+    kPrint,
+    kCheckBox,
+    kResize,
+    kActionCount
   };
   static const char* Name(Action a) {
-    static const char* names[] = {"Find pattern", "Stop", "Hold", "Reduce box", "Show held", "Enter", "Del",
-                                  "Add", "Remove", "Change", "Type area", "Step area", "Open", "Save",
-                                  "Save As", "Run time", "Layout", "Preview", "Print", "Check box", "Resize"};
+    static const char* names[] = {"Find pattern", "Stop",      "Hold",    "Reduce box", "Show held", "Enter",
+                                  "Del",          "Add",       "Remove",  "Change",     "Type area", "Step area",
+                                  "Open",         "Save",      "Save As", "Run time",   "Layout",    "Preview",
+                                  "Print",        "Check box", "Resize"};
     return names[a];
   }
 
   int Pick(int n) { return static_cast<int>(std::uniform_int_distribution<int>(0, n - 1)(rng_)); }
   bool Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
   template <typename T>
-  const T& PickOf(const std::vector<T>& v) { return v[static_cast<size_t>(Pick(static_cast<int>(v.size())))]; }
+  const T& PickOf(const std::vector<T>& v) {
+    return v[static_cast<size_t>(Pick(static_cast<int>(v.size())))];
+  }
 
   Action RandomAction(bool nested) {
     // Weights: the searches and the table edits most, the dialogs less.
@@ -283,8 +307,8 @@ class Soak {
 
   // Random text as typed into an integer edit (the edit's filter sees every key).
   QString RandomNumberText() {
-    static const std::vector<QString> texts = {"0", "1", "2", "3", "4", "1", "2", "", "-1", "+2", "x", "2a",
-                                               "99999999999", "-", "6", "12", "31"};
+    static const std::vector<QString> texts = {"0",  "1", "2",  "3",           "4", "1", "2",  "",  "-1",
+                                               "+2", "x", "2a", "99999999999", "-", "6", "12", "31"};
     return PickOf(texts);
   }
 
@@ -414,8 +438,8 @@ class Soak {
         (a == kRemove ? f.RemoveBtn : f.ChangeBtn)->click();
         break;
       case kTypeArea: {
-        const QString t = PickOf(std::vector<QString>{"1", "2", "3", "4", "6", "8", "2", "4", "0", "", "-2", "x",
-                                                      "40", "99999999999"});
+        const QString t = PickOf(
+            std::vector<QString>{"1", "2", "3", "4", "6", "8", "2", "4", "0", "", "-2", "x", "40", "99999999999"});
         Note("  area text " + t.toStdString());
         TypeInto(Chance(0.5) ? f.AreaHeightEdit : f.AreaWidthEdit, t);
         break;
@@ -525,7 +549,8 @@ class Soak {
     bool operator==(const Snapshot&) const = default;
     std::string Diff(const Snapshot& o) const {
       std::string d;
-      if (table != o.table) d += "table rows " + std::to_string(table.size()) + "->" + std::to_string(o.table.size()) + "; ";
+      if (table != o.table)
+        d += "table rows " + std::to_string(table.size()) + "->" + std::to_string(o.table.size()) + "; ";
       if (height != o.height || width != o.width)
         d += "area " + height.toStdString() + "x" + width.toStdString() + "->" + o.height.toStdString() + "x" +
              o.width.toStdString() + "; ";
@@ -640,7 +665,8 @@ class Soak {
       patternUnit_ = searched && !nestedShow_ ? f.UnitSize() : 0;
       if (!searched)
         for (int i = 0; i < f.SaveFigList->count(); ++i)
-          if (f.HeldPattern(i) == f.Pattern()) patternUnit_ = heldUnit_[f.SaveFigList->item(i)->text().mid(1).toLongLong()];
+          if (f.HeldPattern(i) == f.Pattern())
+            patternUnit_ = heldUnit_[f.SaveFigList->item(i)->text().mid(1).toLongLong()];
     }
     const auto cells = CheckPattern(f.Pattern(), "the current pattern", errors ? 0 : patternUnit_);
     if (searched && !errors && !stopIssued_ && !showIssued_ && cells) {
@@ -685,7 +711,8 @@ class Soak {
     hook_.stop();
     TForm1& f = *form_;
     f.Tilegrid->SetRowCount(3);
-    const std::array<std::array<const char*, 5>, 2> rows = {{{"A", "1", "1", "40", "0000FF"}, {"B", "1", "2", "10", "00FF00"}}};
+    const std::array<std::array<const char*, 5>, 2> rows = {
+        {{"A", "1", "1", "40", "0000FF"}, {"B", "1", "2", "10", "00FF00"}}};
     for (int r = 0; r < 2; ++r)
       for (int c = 0; c < 5; ++c) f.Tilegrid->SetCell(c, r + 1, rows[static_cast<size_t>(r)][static_cast<size_t>(c)]);
     f.AreaHeightEdit->SetValue(4);

@@ -117,7 +117,10 @@ TEST(TileFileReaderTest, LineEndsAtByteLevel) {
       {"CR CR LF", "a\r\r\nb", {"a", "", "b"}},
       {"only the LF right after the CR", "a\r\n\nb", {"a", "\nb"}},
       {"Ctrl-Z ends the file", std::string("a\r\nb\x1A\r\nc\r\n"), {"a", "b"}},
-      {"Ctrl-Z first", std::string("\x1A" "a\r\n"), {}},
+      {"Ctrl-Z first",
+       std::string("\x1A"
+                   "a\r\n"),
+       {}},
       {"no final line end", "a\r\nlast", {"a", "last"}},
       {"empty file", "", {}},
       {"NUL is a character", std::string("a\0b\r", 4), {std::string("a\0b", 3)}},
@@ -158,14 +161,10 @@ TEST(TileFileReaderTest, TableSizeConversion) {
     int32_t height;
   };
   const std::vector<Case> cases = {
-      {"TABLESIZE 6,4", 6, 4},
-      {"TABLESIZE -6,+4", -6, 4},
-      {"TABLESIZE $10,x1f", 16, 31},
-      {"TABLESIZE 0x10 0XfF", 16, 255},
-      {"TABLESIZE -$10,X0", -16, 0},
-      {"TABLESIZE 2147483647,-2147483648", 2147483647, -2147483647 - 1},
-      {"TABLESIZE $FFFFFFFF,1", -1, 1},
-      {"TABLESIZE 6,4,extra,fields", 6, 4},
+      {"TABLESIZE 6,4", 6, 4},          {"TABLESIZE -6,+4", -6, 4},
+      {"TABLESIZE $10,x1f", 16, 31},    {"TABLESIZE 0x10 0XfF", 16, 255},
+      {"TABLESIZE -$10,X0", -16, 0},    {"TABLESIZE 2147483647,-2147483648", 2147483647, -2147483647 - 1},
+      {"TABLESIZE $FFFFFFFF,1", -1, 1}, {"TABLESIZE 6,4,extra,fields", 6, 4},
       {"TABLESIZE\t 7\t8", 7, 8},
   };
   for (const Case& c : cases) {

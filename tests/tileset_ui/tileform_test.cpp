@@ -64,7 +64,7 @@ TEST_F(TileFormTest, TabOrderRunsFromOkToHowMany) {
     if (w->isWindow() || w->isHidden() || !(w->focusPolicy() & Qt::TabFocus)) continue;
     chain.push_back(w);
   }
-  const std::vector<QWidget*> expected = {form.TileOKBtn, form.TileCancelBtn, form.IdEdt,   form.Button1,
+  const std::vector<QWidget*> expected = {form.TileOKBtn,  form.TileCancelBtn, form.IdEdt,    form.Button1,
                                           form.HeightEdit, form.WidthEdit,     form.CountEdit};
   EXPECT_EQ(chain, expected);
   EXPECT_EQ(form.focusWidget(), form.TileOKBtn);
@@ -77,9 +77,8 @@ struct PreviewCase {
 
 TEST_F(TileFormTest, PreviewLongerSideIs116AndHalvesRoundToEven) {
   const PreviewCase cases[] = {
-      {1, 1, 116, 116}, {1, 2, 58, 116}, {2, 1, 116, 58},  {2, 3, 77, 116},  {1, 3, 39, 116},
-      {1, 8, 14, 116},  {3, 8, 44, 116}, {5, 8, 72, 116},  {7, 8, 102, 116}, {8, 1, 116, 14},
-      {40, 40, 116, 116},
+      {1, 1, 116, 116}, {1, 2, 58, 116}, {2, 1, 116, 58},  {2, 3, 77, 116}, {1, 3, 39, 116},    {1, 8, 14, 116},
+      {3, 8, 44, 116},  {5, 8, 72, 116}, {7, 8, 102, 116}, {8, 1, 116, 14}, {40, 40, 116, 116},
   };
   for (const auto& c : cases) {
     SetSize(c.h, c.w);

@@ -131,14 +131,30 @@ class JsonParser {
       const char e = Peek();
       ++i_;
       switch (e) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '/': out += '/'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
+        case '"':
+          out += '"';
+          break;
+        case '\\':
+          out += '\\';
+          break;
+        case '/':
+          out += '/';
+          break;
+        case 'b':
+          out += '\b';
+          break;
+        case 'f':
+          out += '\f';
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 't':
+          out += '\t';
+          break;
         case 'u': {
           if (i_ + 4 > s_.size()) Fail("short \\u");
           const unsigned code = static_cast<unsigned>(std::stoul(s_.substr(i_, 4), nullptr, 16));
@@ -180,8 +196,10 @@ std::string ReadAll(const std::filesystem::path& p) {
 std::string Quote(const std::string& arg) {
   std::string q = "'";
   for (char ch : arg) {
-    if (ch == '\'') q += "'\\''";
-    else q += ch;
+    if (ch == '\'')
+      q += "'\\''";
+    else
+      q += ch;
   }
   return q + "'";
 }
@@ -189,9 +207,8 @@ std::string Quote(const std::string& arg) {
 class TilefillTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("tilefill_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = std::filesystem::temp_directory_path() / ("tilefill_test_" + std::to_string(::getpid()) + "_" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }
@@ -305,7 +322,8 @@ TEST_F(TilefillTest, SampleFileIsCoveredQuickly) {
     stock.push_back({row[0], tiling::StrToInt(row[1]), tiling::StrToInt(row[2]), tiling::StrToInt(row[3]),
                      tiling::HexToInt(row[4])});
   for (int seed = 1; seed <= 20; ++seed) {
-    const RunResult r = Run({"--seed", std::to_string(seed), "--max-seconds", "5", "--format", "json", SAMPLE_TIL_PATH});
+    const RunResult r =
+        Run({"--seed", std::to_string(seed), "--max-seconds", "5", "--format", "json", SAMPLE_TIL_PATH});
     ASSERT_EQ(r.code, 0) << "seed " << seed << ": " << r.err;
     ExpectExactCover(ParseJson(r.out), stock);
   }
@@ -323,7 +341,10 @@ TEST_F(TilefillTest, ExitCodesAndMessages) {
   for (int i = 0; i < 17; ++i) seventeen += "TILE T,1,1,1,0\r\n";
   const std::vector<Case> cases = {
       {"covered", "TABLESIZE 2,1\r\nTILE A,1,1,2,0\r\n", {}, 0, ""},
-      {"never covered", "TABLESIZE 3,1\r\nTILE A,1,2,5,0\r\n", {"--max-seconds", "0"}, 1,
+      {"never covered",
+       "TABLESIZE 3,1\r\nTILE A,1,2,5,0\r\n",
+       {"--max-seconds", "0"},
+       1,
        "No complete tilings found in \nRetry or increase tile set and then retry\n"},
       {"one number in TABLESIZE", "TABLESIZE 3\r\nTILE A,1,1,3,0\r\n", {}, 2, "'' is not a valid integer value\n"},
       {"letter in Height", "TABLESIZE 3,1\r\nTILE A,x,1,3,0\r\n", {}, 2, "'x' is not a valid integer value\n"},
@@ -344,8 +365,10 @@ TEST_F(TilefillTest, ExitCodesAndMessages) {
     args.push_back(Write("case.til", c.file));
     const RunResult r = Run(args);
     EXPECT_EQ(r.code, c.code) << c.what << "\n" << r.err;
-    if (c.errHas.empty()) EXPECT_EQ(r.err, "") << c.what;
-    else EXPECT_NE(r.err.find(c.errHas), std::string::npos) << c.what << ": " << r.err;
+    if (c.errHas.empty())
+      EXPECT_EQ(r.err, "") << c.what;
+    else
+      EXPECT_NE(r.err.find(c.errHas), std::string::npos) << c.what << ": " << r.err;
   }
 
   const RunResult missing = Run({(dir_ / "missing.til").string()});
@@ -393,9 +416,9 @@ TEST_F(TilefillTest, TextDrawsTheArea) {
   // Four tiles in a 2 x 2 area: an inner cross where they meet.
   const RunResult quad = Run({Write("quad.til", "TABLESIZE 2,2\r\nTILE Q,1,1,4,0\r\n")});
   ASSERT_EQ(quad.code, 0) << quad.err;
-  EXPECT_EQ(Lines(quad.out), (std::vector<std::string>{"covered: 4 tiles, area 2 x 2 (unit 1, 2 x 2 cells), 1 fill",
-                                                       "+---+---+", "|Q  |Q  |", "+---+---+", "|Q  |Q  |",
-                                                       "+---+---+", "tiles used: Q 1x1 4 of 4"}));
+  EXPECT_EQ(Lines(quad.out),
+            (std::vector<std::string>{"covered: 4 tiles, area 2 x 2 (unit 1, 2 x 2 cells), 1 fill", "+---+---+",
+                                      "|Q  |Q  |", "+---+---+", "|Q  |Q  |", "+---+---+", "tiles used: Q 1x1 4 of 4"}));
 }
 
 TEST_F(TilefillTest, RewriteGivesTheWritersBytes) {
@@ -581,16 +604,16 @@ TEST_F(TilefillTest, ExhaustiveFindsTheExactCoverOfALargeArea) {
 tiling::TSavedfig PatternOf(const Json& j) {
   tiling::TSavedfig p;
   for (const Json& t : j["placements"].Arr())
-    p.Placements.push_back(tiling::TPlacedTile{static_cast<int32_t>(t["col"].Int()), static_cast<int32_t>(t["row"].Int()),
-                                               static_cast<int32_t>(t["w"].Int()), static_cast<int32_t>(t["h"].Int()),
-                                               t["id"].Str(), static_cast<int32_t>(t["color"].Int())});
+    p.Placements.push_back(tiling::TPlacedTile{
+        static_cast<int32_t>(t["col"].Int()), static_cast<int32_t>(t["row"].Int()), static_cast<int32_t>(t["w"].Int()),
+        static_cast<int32_t>(t["h"].Int()), t["id"].Str(), static_cast<int32_t>(t["color"].Int())});
   return p;
 }
 
 TEST_F(TilefillTest, LayingRulesShapeThePatternsOfBothMethods) {
   // Unit 10; joints of at most 60 length units are 6 cells.
-  const std::string file = Write("mixed.til",
-                                 "TABLESIZE 80,80\r\nTILE D,10,20,40,0\r\nTILE Q,20,20,16,1\r\nTILE T,10,30,20,2\r\n");
+  const std::string file =
+      Write("mixed.til", "TABLESIZE 80,80\r\nTILE D,10,20,40,0\r\nTILE Q,20,20,16,1\r\nTILE T,10,30,20,2\r\n");
   const std::vector<TileStock> stock = {{"D", 10, 20, 40, 0}, {"Q", 20, 20, 16, 1}, {"T", 10, 30, 20, 2}};
   struct Rules {
     std::vector<std::string> flags;
@@ -626,8 +649,9 @@ TEST_F(TilefillTest, LayingRulesShapeThePatternsOfBothMethods) {
 TEST_F(TilefillTest, NewOptionsRejectBadValues) {
   const std::string file = Write("d.til", "TABLESIZE 4,4\r\nTILE D,1,2,8,0\r\n");
   const std::vector<std::vector<std::string>> bad = {
-      {"--max-joint", "0", file},        {"--max-joint", "-3", file},  {"--max-joint", "x", file},
-      {"--max-joint"},                   {"--method", "greedy", file}, {"--count", "--patterns", "2", file},
+      {"--max-joint", "0", file},         {"--max-joint", "-3", file},
+      {"--max-joint", "x", file},         {"--max-joint"},
+      {"--method", "greedy", file},       {"--count", "--patterns", "2", file},
       {"--count", "--png", "a.png", file}};
   for (const auto& args : bad) {
     const RunResult r = Run(args);

@@ -5,11 +5,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMenuBar>
-#include <QStatusBar>
-#include <QFileInfo>
 #include <QPainter>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <array>
@@ -171,9 +171,7 @@ TEST_F(MainWindowTest, AnotherFindPatternStopsTheRunningSearchBeforeItsOwn) {
 TEST_F(MainWindowTest, ClosingDuringASearchStopsItAndThenCloses) {
   SetDeadEndTable();
   bool closedAtOnce = true;
-  During(20, [&] {
-    closedAtOnce = form->close();
-  });
+  During(20, [&] { closedAtOnce = form->close(); });
   ClickFind();
   EXPECT_FALSE(closedAtOnce);  // the handler below was still running
   EXPECT_FALSE(form->Searching());
@@ -445,7 +443,8 @@ TEST_F(MainWindowTest, PaintDrawsThePatternAtTheViewFrame) {
     };
     const tiling::TDrawFrame& f = form->ViewFrame;
     for (const TPlacedTile& t : p.Placements) {
-      const QColor inside = c.colors ? QColor(t.Color & 0xFF, (t.Color >> 8) & 0xFF, (t.Color >> 16) & 0xFF) : QColor(Qt::white);
+      const QColor inside =
+          c.colors ? QColor(t.Color & 0xFF, (t.Color >> 8) & 0xFF, (t.Color >> 16) & 0xFF) : QColor(Qt::white);
       fill(t.Col * f.CellW + f.Left, t.Row * f.CellH + f.Top, (t.Col + t.W) * f.CellW + f.Left,
            (t.Row + t.H) * f.CellH + f.Top, inside);
     }
@@ -532,10 +531,10 @@ TEST_F(MainWindowTest, MenusAndCaptions) {
   QStringList file, options;
   for (QAction* a : form->File1->actions()) file << (a->isSeparator() ? QString("-") : a->text());
   for (QAction* a : form->Oprtions1->actions()) options << (a->isSeparator() ? QString("-") : a->text());
-  EXPECT_EQ(file, QStringList({"Open Tile Set", "Save ", "Save As...", "Export Pattern...", "Print Preview", "Print Saved Page(s)...",
-                               "-", "Exit"}));
-  EXPECT_EQ(options, QStringList({"Set Max Run Time...", "Print Page Layout...", "-", "Random fill", "Exhaustive search",
-                                  "-", "Avoid four-corner joints", "Longest straight joint..."}));
+  EXPECT_EQ(file, QStringList({"Open Tile Set", "Save ", "Save As...", "Export Pattern...", "Print Preview",
+                               "Print Saved Page(s)...", "-", "Exit"}));
+  EXPECT_EQ(options, QStringList({"Set Max Run Time...", "Print Page Layout...", "-", "Random fill",
+                                  "Exhaustive search", "-", "Avoid four-corner joints", "Longest straight joint..."}));
   EXPECT_EQ(form->SizeBox->text(), "Show  tile Ids ");
   EXPECT_EQ(form->ReduceBox->text(), "Reduce supply tile counts when patterns are held");
   EXPECT_FALSE(form->Edit1->isVisible());

@@ -77,6 +77,7 @@ TEST(TileGrid, ShowsBytesAsLatin1WithoutEditingAndSelectsWholeRows) {
   EXPECT_EQ(grid.Cell(3, 2), "");  // no editor opened, nothing changed
   EXPECT_EQ(grid.indexWidget(grid.model()->index(2, 3)), nullptr);
   // The header row is an ordinary row that can be selected.
-  QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualRect(grid.model()->index(0, 0)).center());
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
+                    grid.visualRect(grid.model()->index(0, 0)).center());
   EXPECT_EQ(grid.Row(), 0);
 }

@@ -85,10 +85,10 @@ TEST(DrawPlacement, CornersOutsideSixteenBitsFailBeforeDrawing) {
     tiling::TPlacedTile tile;
     tiling::TDrawFrame frame;
   } cases[] = {
-      {{0, 0, 1, 1, "A", 0}, {-1, 0, 5, 5}},          // X1 negative
-      {{0, 0, 1, 1, "A", 0}, {0, 0, 70000, 5}},       // X2 too large
-      {{29, 29, 1, 1, "A", 0}, {0, 0, 5, 3000}},      // Y2 too large
-      {{0, 0, 1, 1, "A", 0}, {0, 0, INT32_MAX, 1}},   // no overflow either
+      {{0, 0, 1, 1, "A", 0}, {-1, 0, 5, 5}},         // X1 negative
+      {{0, 0, 1, 1, "A", 0}, {0, 0, 70000, 5}},      // X2 too large
+      {{29, 29, 1, 1, "A", 0}, {0, 0, 5, 3000}},     // Y2 too large
+      {{0, 0, 1, 1, "A", 0}, {0, 0, INT32_MAX, 1}},  // no overflow either
   };
   for (const auto& c : cases) {
     try {

@@ -155,8 +155,8 @@ class SeededHost final : public tiling::SearchHost {
 };
 
 TEST_F(OptionsTest, WithTheDefaultsFindPatternIsThePlainRandomFill) {
-  const std::vector<desktoptest::Row> rows = {{"A", "20", "40", "30", "0000FF"}, {"B", "40", "40", "10", "FF0000"},
-                                              {"C", "20", "20", "12", "00FF00"}};
+  const std::vector<desktoptest::Row> rows = {
+      {"A", "20", "40", "30", "0000FF"}, {"B", "40", "40", "10", "FF0000"}, {"C", "20", "20", "12", "00FF00"}};
   for (uint64_t seed : {1u, 5u, 99u}) {
     SetTable(rows, 160, 200);
     form->SeedRandom(seed);
@@ -171,8 +171,7 @@ TEST_F(OptionsTest, WithTheDefaultsFindPatternIsThePlainRandomFill) {
     auto engine = tiling::MakeReferenceEngine(table);
     SeededHost host(seed);
     tiling::TDrawFrame direct{frame.Left, frame.Top, 0, 0};
-    const auto outcome =
-        tiling::FindPattern(*engine, host, 30, direct, form->Panel1->width(), form->Panel1->height());
+    const auto outcome = tiling::FindPattern(*engine, host, 30, direct, form->Panel1->width(), form->Panel1->height());
     EXPECT_EQ(outcome, tiling::SearchOutcome::Covered);
     EXPECT_EQ(shown, engine->Pattern()) << seed;
     EXPECT_EQ(frame, direct) << seed;
