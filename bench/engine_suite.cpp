@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "fill_engine.h"
+#include "engine/fill_engine.h"
+#include "engine/tiletable.h"
 #include "suite.h"
-#include "tiletable.h"
 
 namespace {
 

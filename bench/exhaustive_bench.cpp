@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "exhaustive.h"
-#include "fill_engine.h"
+#include "engine/exhaustive.h"
+#include "engine/fill_engine.h"
+#include "engine/tiletable.h"
 #include "suite.h"
-#include "tiletable.h"
 
 namespace {
 

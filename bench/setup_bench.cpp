@@ -2,8 +2,8 @@
 // with the table unchanged since the last one.
 #include <benchmark/benchmark.h>
 
-#include "fill_engine.h"
-#include "tiletable.h"
+#include "engine/fill_engine.h"
+#include "engine/tiletable.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "format.h"
-#include "search_host.h"
-#include "tiletable.h"
+#include "engine/search_host.h"
+#include "engine/tiletable.h"
+#include "tileset/format.h"
 
 namespace bench {
 

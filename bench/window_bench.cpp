@@ -26,11 +26,11 @@
 #include <string>
 #include <vector>
 
-#include "fill_engine.h"
-#include "format.h"
-#include "mainwindow.h"
+#include "engine/fill_engine.h"
+#include "engine/tiletable.h"
 #include "suite.h"
-#include "tiletable.h"
+#include "tileset/format.h"
+#include "ui/mainwindow.h"
 
 namespace {
 

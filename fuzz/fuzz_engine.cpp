@@ -19,12 +19,12 @@
 #include <utility>
 #include <vector>
 
-#include "convert.h"
-#include "errors.h"
-#include "fill_engine.h"
-#include "format.h"
+#include "engine/convert.h"
+#include "engine/errors.h"
+#include "engine/fill_engine.h"
+#include "engine/tiletable.h"
 #include "fuzz_host.h"
-#include "tiletable.h"
+#include "tileset/format.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "search_host.h"
+#include "engine/search_host.h"
 
 namespace tiling::fuzz {
 

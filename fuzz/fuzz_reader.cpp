@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "errors.h"
-#include "format.h"
-#include "tiletable.h"
+#include "engine/errors.h"
+#include "engine/tiletable.h"
+#include "tileset/format.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tilefill.h"
+#include "tools/tilefill.h"
 
 #include <charconv>
 #include <chrono>
@@ -7,11 +7,11 @@
 #include <ostream>
 #include <sstream>
 
-#include "convert.h"
-#include "errors.h"
-#include "exhaustive.h"
-#include "format.h"
-#include "search_host.h"
+#include "engine/convert.h"
+#include "engine/errors.h"
+#include "engine/exhaustive.h"
+#include "engine/search_host.h"
+#include "tileset/format.h"
 
 namespace tilefill {
 

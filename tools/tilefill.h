@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "exhaustive.h"
-#include "fill_engine.h"
-#include "tiletable.h"
+#include "engine/exhaustive.h"
+#include "engine/fill_engine.h"
+#include "engine/tiletable.h"
 
 namespace tilefill {
 

@@ -1,9 +1,9 @@
 // Pictures for tilefill, drawn by the same code as the program's window.
-#include "tilefill_export.h"
+#include "tools/tilefill_export.h"
 
 #include <QGuiApplication>
 
-#include "pattern_paint.h"
+#include "drawing/pattern_paint.h"
 
 namespace tilefill {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tilefill.h"
+#include "tools/tilefill.h"
 
 namespace tilefill {
 

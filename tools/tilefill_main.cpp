@@ -1,8 +1,8 @@
 #include <iostream>
 
-#include "tilefill.h"
+#include "tools/tilefill.h"
 #ifdef TILEFILL_WITH_QT
-#include "tilefill_export.h"
+#include "tools/tilefill_export.h"
 #endif
 
 int main(int argc, char** argv) {

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QScreen>
 
-#include "mainwindow.h"
+#include "ui/mainwindow.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -1,8 +1,8 @@
-#include "convert.h"
+#include "engine/convert.h"
 
 #include <cstdio>
 
-#include "errors.h"
+#include "engine/errors.h"
 
 namespace tiling {
 

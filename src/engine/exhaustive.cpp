@@ -1,4 +1,4 @@
-#include "exhaustive.h"
+#include "engine/exhaustive.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "errors.h"
+#include "engine/errors.h"
 
 namespace tiling {
 

@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <string>
 
-#include "fill_engine.h"
-#include "laying_rules.h"
-#include "model.h"
-#include "search_host.h"
+#include "engine/fill_engine.h"
+#include "engine/laying_rules.h"
+#include "engine/model.h"
+#include "engine/search_host.h"
 
 namespace tiling {
 

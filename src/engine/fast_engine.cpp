@@ -1,12 +1,12 @@
-#include "fast_engine.h"
+#include "engine/fast_engine.h"
 
 #include <algorithm>
 #include <bit>
 #include <limits>
 #include <vector>
 
-#include "convert.h"
-#include "errors.h"
+#include "engine/convert.h"
+#include "engine/errors.h"
 
 namespace tiling {
 

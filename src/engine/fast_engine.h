@@ -30,7 +30,7 @@
 #include <array>
 #include <cstdint>
 
-#include "fill_engine.h"
+#include "engine/fill_engine.h"
 
 namespace tiling {
 

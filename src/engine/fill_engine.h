@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "laying_rules.h"
-#include "model.h"
-#include "search_host.h"
-#include "tiletable.h"
+#include "engine/laying_rules.h"
+#include "engine/model.h"
+#include "engine/search_host.h"
+#include "engine/tiletable.h"
 
 namespace tiling {
 

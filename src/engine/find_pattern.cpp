@@ -1,4 +1,4 @@
-#include "fill_engine.h"
+#include "engine/fill_engine.h"
 
 namespace tiling {
 

@@ -1,8 +1,8 @@
-#include "laying_rules.h"
+#include "engine/laying_rules.h"
 
 #include <vector>
 
-#include "errors.h"
+#include "engine/errors.h"
 
 namespace tiling {
 

@@ -21,7 +21,7 @@
 #include <array>
 #include <cstdint>
 
-#include "model.h"
+#include "engine/model.h"
 
 namespace tiling {
 

@@ -1,8 +1,8 @@
-#include "model.h"
+#include "engine/model.h"
 
 #include <limits>
 
-#include "errors.h"
+#include "engine/errors.h"
 
 namespace tiling {
 

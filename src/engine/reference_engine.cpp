@@ -1,11 +1,11 @@
-#include "reference_engine.h"
+#include "engine/reference_engine.h"
 
 #include <algorithm>
 #include <limits>
 #include <vector>
 
-#include "convert.h"
-#include "errors.h"
+#include "engine/convert.h"
+#include "engine/errors.h"
 
 namespace tiling {
 

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "fill_engine.h"
+#include "engine/fill_engine.h"
 
 namespace tiling {
 

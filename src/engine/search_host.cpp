@@ -1,4 +1,4 @@
-#include "search_host.h"
+#include "engine/search_host.h"
 
 namespace tiling {
 

@@ -1,7 +1,7 @@
-#include "tiletable.h"
+#include "engine/tiletable.h"
 
-#include "convert.h"
-#include "errors.h"
+#include "engine/convert.h"
+#include "engine/errors.h"
 
 namespace tiling {
 

@@ -1,8 +1,8 @@
-#include "usage.h"
+#include "engine/usage.h"
 
 #include <unordered_map>
 
-#include "convert.h"
+#include "engine/convert.h"
 
 namespace tiling {
 

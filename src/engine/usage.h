@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "model.h"
-#include "tiletable.h"
+#include "engine/model.h"
+#include "engine/tiletable.h"
 
 namespace tiling {
 

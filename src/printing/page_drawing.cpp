@@ -1,9 +1,9 @@
-#include "page_drawing.h"
+#include "printing/page_drawing.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "errors.h"
+#include "engine/errors.h"
 
 namespace tilearea {
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "canvas.h"
-#include "pattern_pages.h"
+#include "drawing/canvas.h"
+#include "printing/pattern_pages.h"
 
 namespace tilearea {
 

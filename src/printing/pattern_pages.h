@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "drawing.h"
-#include "model.h"
+#include "drawing/drawing.h"
+#include "engine/model.h"
 
 namespace tilearea {
 

@@ -1,11 +1,11 @@
-#include "preview.h"
+#include "printing/preview.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "errors.h"
-#include "page_drawing.h"
+#include "engine/errors.h"
+#include "printing/page_drawing.h"
 
 namespace tilearea {
 

@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "pattern_pages.h"
+#include "printing/pattern_pages.h"
 
 namespace tilearea {
 

@@ -1,12 +1,12 @@
-#include "print_pages.h"
+#include "printing/print_pages.h"
 
 #include <QDir>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QStandardPaths>
 
-#include "errors.h"
-#include "page_drawing.h"
+#include "engine/errors.h"
+#include "printing/page_drawing.h"
 
 namespace tilearea {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "pattern_pages.h"
+#include "printing/pattern_pages.h"
 
 class QWidget;
 

@@ -1,11 +1,11 @@
-#include "printlayout.h"
+#include "printing/printlayout.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <limits>
 
-#include "errors.h"
+#include "engine/errors.h"
 
 namespace tilearea {
 

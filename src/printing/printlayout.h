@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "intedit.h"
+#include "controls/intedit.h"
 
 namespace tilearea {
 

@@ -1,4 +1,4 @@
-#include "format.h"
+#include "tileset/format.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -6,8 +6,8 @@
 
 #include <sys/stat.h>
 
-#include "convert.h"
-#include "errors.h"
+#include "engine/convert.h"
+#include "engine/errors.h"
 
 namespace tiling {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tiletable.h"
+#include "engine/tiletable.h"
 
 namespace tiling {
 

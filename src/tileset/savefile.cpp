@@ -1,11 +1,11 @@
-#include "savefile.h"
+#include "tileset/savefile.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
 
-#include "errors.h"
-#include "format.h"
+#include "engine/errors.h"
+#include "tileset/format.h"
 
 namespace tilearea {
 

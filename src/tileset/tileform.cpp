@@ -1,4 +1,4 @@
-#include "tileform.h"
+#include "tileset/tileform.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,9 +20,9 @@
 #include <cmath>
 #include <limits>
 
-#include "canvas.h"
-#include "errors.h"
-#include "intedit.h"
+#include "controls/intedit.h"
+#include "drawing/canvas.h"
+#include "engine/errors.h"
 
 namespace tilearea {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "intedit.h"
+#include "controls/intedit.h"
 
 class QColorDialog;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "jointform.h"
+#include "ui/jointform.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "intedit.h"
+#include "controls/intedit.h"
 
 class QPushButton;
 

@@ -1,4 +1,4 @@
-#include "mainwindow.h"
+#include "ui/mainwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,13 +18,13 @@
 #include <algorithm>
 #include <limits>
 
-#include "canvas.h"
-#include "convert.h"
-#include "errors.h"
-#include "maxrunform.h"
-#include "pattern_paint.h"
-#include "reference_engine.h"
-#include "search_status.h"
+#include "drawing/canvas.h"
+#include "drawing/pattern_paint.h"
+#include "engine/convert.h"
+#include "engine/errors.h"
+#include "engine/reference_engine.h"
+#include "ui/maxrunform.h"
+#include "ui/search_status.h"
 
 #ifndef TILEAREA_HOME_PAGE
 #define TILEAREA_HOME_PAGE ""

@@ -30,16 +30,16 @@
 #include <string>
 #include <vector>
 
-#include "drawing.h"
-#include "exhaustive.h"
-#include "fill_engine.h"
-#include "intedit.h"
-#include "laying_rules.h"
-#include "model.h"
-#include "search_host.h"
-#include "tilegrid.h"
-#include "tiletable.h"
-#include "updown.h"
+#include "controls/intedit.h"
+#include "controls/updown.h"
+#include "drawing/drawing.h"
+#include "engine/exhaustive.h"
+#include "engine/fill_engine.h"
+#include "engine/laying_rules.h"
+#include "engine/model.h"
+#include "engine/search_host.h"
+#include "engine/tiletable.h"
+#include "ui/tilegrid.h"
 
 class QAction;
 class QMenuBar;

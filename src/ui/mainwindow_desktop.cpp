@@ -4,11 +4,11 @@
 #include <QStatusBar>
 #include <QTimer>
 
-#include "mainwindow.h"
-#include "pattern_paint.h"
-#include "search_status.h"
-#include "usage.h"
-#include "usagegrid.h"
+#include "drawing/pattern_paint.h"
+#include "engine/usage.h"
+#include "ui/mainwindow.h"
+#include "ui/search_status.h"
+#include "ui/usagegrid.h"
 
 namespace tilearea {
 

@@ -4,8 +4,8 @@
 #include <QActionGroup>
 #include <QMenu>
 
-#include "jointform.h"
-#include "mainwindow.h"
+#include "ui/jointform.h"
+#include "ui/mainwindow.h"
 
 namespace tilearea {
 

@@ -1,10 +1,10 @@
 // The print commands of the main window: the page layout, the preview loop and
 // printing, over the printing layer.
-#include "mainwindow.h"
-#include "pattern_pages.h"
-#include "preview.h"
-#include "print_pages.h"
-#include "printlayout.h"
+#include "printing/pattern_pages.h"
+#include "printing/preview.h"
+#include "printing/print_pages.h"
+#include "printing/printlayout.h"
+#include "ui/mainwindow.h"
 
 namespace tilearea {
 

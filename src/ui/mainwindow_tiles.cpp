@@ -6,12 +6,12 @@
 #include <limits>
 #include <string>
 
-#include "convert.h"
-#include "errors.h"
-#include "format.h"
-#include "mainwindow.h"
-#include "savefile.h"
-#include "tileform.h"
+#include "engine/convert.h"
+#include "engine/errors.h"
+#include "tileset/format.h"
+#include "tileset/savefile.h"
+#include "tileset/tileform.h"
+#include "ui/mainwindow.h"
 
 namespace tilearea {
 

@@ -1,4 +1,4 @@
-#include "maxrunform.h"
+#include "ui/maxrunform.h"
 
 namespace tilearea {
 

@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "intedit.h"
-#include "updown.h"
+#include "controls/intedit.h"
+#include "controls/updown.h"
 
 namespace tilearea {
 

@@ -1,4 +1,4 @@
-#include "search_status.h"
+#include "ui/search_status.h"
 
 #include <QLocale>
 #include <algorithm>

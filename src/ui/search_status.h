@@ -5,7 +5,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "fill_engine.h"
+#include "engine/fill_engine.h"
 
 namespace tilearea {
 

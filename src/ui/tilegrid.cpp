@@ -1,9 +1,9 @@
-#include "tilegrid.h"
+#include "ui/tilegrid.h"
 
 #include <QHeaderView>
 #include <algorithm>
 
-#include "errors.h"
+#include "engine/errors.h"
 
 namespace tilearea {
 

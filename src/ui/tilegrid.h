@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tiletable.h"
+#include "engine/tiletable.h"
 
 namespace tilearea {
 

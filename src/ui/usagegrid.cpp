@@ -1,4 +1,4 @@
-#include "usagegrid.h"
+#include "ui/usagegrid.h"
 
 #include <QHeaderView>
 

@@ -8,7 +8,7 @@
 #include <QTableWidget>
 #include <vector>
 
-#include "usage.h"
+#include "engine/usage.h"
 
 namespace tilearea {
 

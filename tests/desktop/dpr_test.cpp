@@ -6,8 +6,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include "canvas.h"
-#include "pattern_paint.h"
+#include "drawing/canvas.h"
+#include "drawing/pattern_paint.h"
 
 using tiling::TPlacedTile;
 using tiling::TSavedfig;

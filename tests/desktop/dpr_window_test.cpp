@@ -3,8 +3,8 @@
 // window and its dialogs keep their logical sizes while drawing at full resolution.
 #include <QPixmap>
 
-#include "maxrunform.h"
-#include "usagegrid.h"
+#include "ui/maxrunform.h"
+#include "ui/usagegrid.h"
 #include "window_fixture.h"
 
 namespace desktoptest {

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "pattern_paint.h"
+#include "drawing/pattern_paint.h"
 #include "window_fixture.h"
 
 using tiling::TPlacedTile;

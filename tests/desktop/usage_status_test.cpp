@@ -2,8 +2,8 @@
 #include <QRegularExpression>
 #include <QStatusBar>
 
-#include "search_status.h"
-#include "usagegrid.h"
+#include "ui/search_status.h"
+#include "ui/usagegrid.h"
 #include "window_fixture.h"
 
 using tilearea::TUsageGrid;

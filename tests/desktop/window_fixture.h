@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "mainwindow.h"
+#include "ui/mainwindow.h"
 
 namespace desktoptest {
 

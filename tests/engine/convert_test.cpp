@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "convert.h"
+#include "engine/convert.h"
+#include "engine/errors.h"
 #include "engine_test_support.h"
-#include "errors.h"
 
 namespace tiling {
 namespace {

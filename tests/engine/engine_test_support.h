@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "errors.h"
-#include "fill_engine.h"
-#include "reference_engine.h"
-#include "search_host.h"
-#include "tiletable.h"
+#include "engine/errors.h"
+#include "engine/fill_engine.h"
+#include "engine/reference_engine.h"
+#include "engine/search_host.h"
+#include "engine/tiletable.h"
 
 namespace tiling {
 // Readable failure output for placements.

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "convert.h"
+#include "engine/convert.h"
 #include "engine_test_support.h"
 
 namespace tiling {

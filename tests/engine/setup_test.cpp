@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/model.h"
 #include "engine_test_support.h"
-#include "model.h"
 
 namespace tiling {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "exhaustive.h"
-#include "reference_engine.h"
+#include "engine/exhaustive.h"
+#include "engine/reference_engine.h"
 #include "test_host.h"
 
 namespace tiling::testing {

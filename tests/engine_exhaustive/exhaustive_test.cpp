@@ -1,4 +1,4 @@
-#include "exhaustive.h"
+#include "engine/exhaustive.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "convert.h"
-#include "errors.h"
-#include "reference_engine.h"
+#include "engine/convert.h"
+#include "engine/errors.h"
+#include "engine/reference_engine.h"
 #include "test_host.h"
 
 namespace tiling::testing {

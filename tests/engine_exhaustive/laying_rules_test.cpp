@@ -1,11 +1,11 @@
-#include "laying_rules.h"
+#include "engine/laying_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "errors.h"
+#include "engine/errors.h"
 
 namespace tiling::testing {
 namespace {

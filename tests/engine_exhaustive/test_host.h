@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "fill_engine.h"
-#include "model.h"
-#include "search_host.h"
-#include "tiletable.h"
+#include "engine/fill_engine.h"
+#include "engine/model.h"
+#include "engine/search_host.h"
+#include "engine/tiletable.h"
 
 namespace tiling::testing {
 

@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
-#include "errors.h"
-#include "fill_engine.h"
-#include "tiletable.h"
+#include "engine/errors.h"
+#include "engine/fill_engine.h"
+#include "engine/tiletable.h"
 
 namespace tiling {
 namespace {

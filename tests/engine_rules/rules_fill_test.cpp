@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "errors.h"
-#include "fill_engine.h"
-#include "laying_rules.h"
-#include "reference_engine.h"
+#include "engine/errors.h"
+#include "engine/fill_engine.h"
+#include "engine/laying_rules.h"
+#include "engine/reference_engine.h"
 #include "test_host.h"
 
 namespace tiling {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "usage.h"
+#include "engine/usage.h"
 
 using namespace tiling;
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "errors.h"
-#include "fill_engine.h"
-#include "format.h"
+#include "engine/errors.h"
+#include "engine/fill_engine.h"
+#include "engine/tiletable.h"
 #include "fuzz_host.h"
-#include "tiletable.h"
+#include "tileset/format.h"
 
 namespace tiling {
 namespace {

@@ -7,8 +7,8 @@
 #include <functional>
 #include <vector>
 
-#include "errors.h"
-#include "pattern_pages.h"
+#include "engine/errors.h"
+#include "printing/pattern_pages.h"
 
 namespace printing_test {
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "errors.h"
-#include "printlayout.h"
+#include "engine/errors.h"
+#include "printing/printlayout.h"
 
 using tilearea::RunPrintLayout;
 using tilearea::TPrintLayoutForm;

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "errors.h"
-#include "mainwindow.h"
-#include "maxrunform.h"
-#include "preview.h"
-#include "print_pages.h"
-#include "printlayout.h"
+#include "engine/errors.h"
+#include "printing/preview.h"
+#include "printing/print_pages.h"
+#include "printing/printlayout.h"
+#include "ui/mainwindow.h"
+#include "ui/maxrunform.h"
 
 using tilearea::TForm1;
 using tilearea::TPreviewForm;

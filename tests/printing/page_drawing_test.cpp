@@ -4,9 +4,9 @@
 #include <QPainter>
 #include <string>
 
-#include "errors.h"
+#include "engine/errors.h"
 #include "fake_host.h"
-#include "page_drawing.h"
+#include "printing/page_drawing.h"
 
 using printing_test::CellsShown;
 using printing_test::FakeHost;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "errors.h"
+#include "engine/errors.h"
 #include "fake_host.h"
-#include "preview.h"
+#include "printing/preview.h"
 
 using printing_test::CellsShown;
 using printing_test::FakeHost;

@@ -10,9 +10,9 @@
 #include <QTimer>
 #include <string>
 
-#include "errors.h"
+#include "engine/errors.h"
 #include "fake_host.h"
-#include "print_pages.h"
+#include "printing/print_pages.h"
 
 using printing_test::FakeHost;
 using tilearea::PagePrinter;

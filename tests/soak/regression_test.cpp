@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "mainwindow.h"
+#include "ui/mainwindow.h"
 
 using tilearea::TForm1;
 using tiling::TPlacedTile;

@@ -34,12 +34,12 @@
 #include <string>
 #include <vector>
 
-#include "errors.h"
-#include "intedit.h"
-#include "mainwindow.h"
-#include "maxrunform.h"
-#include "print_pages.h"
-#include "search_host.h"
+#include "controls/intedit.h"
+#include "engine/errors.h"
+#include "engine/search_host.h"
+#include "printing/print_pages.h"
+#include "ui/mainwindow.h"
+#include "ui/maxrunform.h"
 
 using tilearea::TForm1;
 using tilearea::TIntEdit;

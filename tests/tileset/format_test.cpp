@@ -1,4 +1,4 @@
-#include "format.h"
+#include "tileset/format.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "errors.h"
+#include "engine/errors.h"
 
 namespace tiling {
 namespace {

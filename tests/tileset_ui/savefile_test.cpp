@@ -5,9 +5,9 @@
 #include <QTemporaryDir>
 #include <string>
 
-#include "errors.h"
+#include "engine/errors.h"
 #include "filesize_limit.h"
-#include "savefile.h"
+#include "tileset/savefile.h"
 
 using tilearea::WriteFileReplacing;
 

@@ -7,10 +7,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "canvas.h"
-#include "intedit.h"
+#include "controls/intedit.h"
+#include "drawing/canvas.h"
 #include "modal.h"
-#include "tileform.h"
+#include "tileset/tileform.h"
 
 using testing_support::RunModal;
 using tilearea::TTileForm;

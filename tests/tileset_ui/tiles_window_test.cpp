@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "canvas.h"
+#include "drawing/canvas.h"
 #include "filesize_limit.h"
-#include "mainwindow.h"
 #include "modal.h"
-#include "tileform.h"
+#include "tileset/tileform.h"
+#include "ui/mainwindow.h"
 
 using testing_support::RunModal;
 using tilearea::TForm1;

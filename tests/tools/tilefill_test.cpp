@@ -14,9 +14,9 @@
 #include <variant>
 #include <vector>
 
-#include "convert.h"
-#include "format.h"
-#include "tilefill.h"
+#include "engine/convert.h"
+#include "tileset/format.h"
+#include "tools/tilefill.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "errors.h"
-#include "mainwindow.h"
-#include "maxrunform.h"
-#include "search_host.h"
+#include "engine/errors.h"
+#include "engine/search_host.h"
+#include "ui/mainwindow.h"
+#include "ui/maxrunform.h"
 
 using tilearea::TForm1;
 using tiling::TPlacedTile;

@@ -4,8 +4,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "errors.h"
-#include "tilegrid.h"
+#include "engine/errors.h"
+#include "ui/tilegrid.h"
 
 using tilearea::TTileGrid;
 

@@ -1,7 +1,7 @@
 #include <QPushButton>
 
-#include "jointform.h"
-#include "laying_rules.h"
+#include "engine/laying_rules.h"
+#include "ui/jointform.h"
 #include "window_fixture.h"
 
 using desktoptest::WindowTest;

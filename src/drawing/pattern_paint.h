@@ -4,9 +4,9 @@
 
 #include <QString>
 
-#include "canvas.h"
-#include "drawing.h"
-#include "model.h"
+#include "drawing/canvas.h"
+#include "drawing/drawing.h"
+#include "engine/model.h"
 
 namespace tilearea {
 

@@ -2,8 +2,8 @@
 // printed and previewed pages and the exports.
 #pragma once
 
-#include "canvas.h"
-#include "model.h"
+#include "drawing/canvas.h"
+#include "engine/model.h"
 
 namespace tilearea {
 

@@ -1,9 +1,9 @@
-#include "intedit.h"
+#include "controls/intedit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 
-#include "convert.h"
+#include "engine/convert.h"
 
 namespace tilearea {
 

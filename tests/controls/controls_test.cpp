@@ -5,9 +5,9 @@
 #include <QTest>
 #include <QWidget>
 
-#include "errors.h"
-#include "intedit.h"
-#include "updown.h"
+#include "controls/intedit.h"
+#include "controls/updown.h"
+#include "engine/errors.h"
 
 using tilearea::TIntEdit;
 using tilearea::TUpDown;

@@ -6,8 +6,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "errors.h"
-#include "pattern_paint.h"
+#include "drawing/pattern_paint.h"
+#include "engine/errors.h"
 
 using namespace tilearea;
 

@@ -1,4 +1,4 @@
-#include "pattern_paint.h"
+#include "drawing/pattern_paint.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -6,7 +6,7 @@
 #include <QSvgGenerator>
 #include <limits>
 
-#include "errors.h"
+#include "engine/errors.h"
 
 namespace tilearea {
 

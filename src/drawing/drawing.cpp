@@ -1,6 +1,6 @@
-#include "drawing.h"
+#include "drawing/drawing.h"
 
-#include "errors.h"
+#include "engine/errors.h"
 
 namespace tilearea {
 

@@ -1,10 +1,10 @@
-#include "updown.h"
+#include "controls/updown.h"
 
 #include <QToolButton>
 #include <algorithm>
 
-#include "errors.h"
-#include "intedit.h"
+#include "controls/intedit.h"
+#include "engine/errors.h"
 
 namespace tilearea {
 

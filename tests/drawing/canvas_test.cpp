@@ -3,9 +3,9 @@
 #include <QImage>
 #include <QPainter>
 
-#include "canvas.h"
-#include "drawing.h"
-#include "errors.h"
+#include "drawing/canvas.h"
+#include "drawing/drawing.h"
+#include "engine/errors.h"
 
 using tilearea::TCanvas;
 
