@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
     char area[16];
     std::snprintf(area, sizeof area, "%dx%d", sz[0], sz[1]);
     std::string text = n.ToString();
-    if (!n.complete) text = (n.overflow ? "overflow" : "incomplete");
+    if (!n.complete) text = "incomplete";
     std::printf("| %-7s | %30s | %12s |\n", area, text.c_str(), FormatTime(t, 60).c_str());
     std::fflush(stdout);
   }

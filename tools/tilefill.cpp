@@ -450,10 +450,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         out << count.ToString() << '\n';
         return 0;
       }
-      if (count.overflow)
-        out << "more than " << count.ToString() << " (incomplete: the count does not fit in 128 bits)\n";
-      else
-        out << "at least " << count.ToString() << " (incomplete: the time limit passed)\n";
+      out << "at least " << count.ToString() << " (incomplete: the time limit passed)\n";
       return 1;
     }
     tiling::TDrawFrame view;

@@ -3,18 +3,21 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <numeric>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/errors.h"
+#include "engine/frontier_count.h"
+#include "engine/frontier_joints.h"
 
 namespace tiling {
 
 namespace {
 
-using U128 = unsigned __int128;
+using BigCount = boost::multiprecision::cpp_int;
 
 // The tile types and the area as the engine loaded them.
 struct Problem {
@@ -64,81 +67,127 @@ Problem LoadProblem(FillEngine& engine) {
   return p;
 }
 
-// A fill state at the first free cell: the filled cells of every column form a run
-// from the top, because each tile goes to the first free cell in row-major order and
-// every row above it is full. So the column heights and the tiles left are the whole
-// state.
+// A fill state: the filled cells of every column form a run from the top, because
+// each tile goes where the cells above it and left of it are covered. So the column
+// heights and the tiles left are the whole state, and with laying rules the joints
+// that end at the frontier (see Solver::MakeKey). Packed: 5 bits a height, 10 bits a
+// count of tiles left, 5 bits a joint length.
 struct Key {
-  std::array<uint64_t, 8> words{};  // bytes 0..29 heights, 32..63 tiles left (16 bits each)
+  std::array<uint64_t, 8> words{};
   bool operator==(const Key&) const = default;
 };
 
-uint64_t HashKey(const Key& k) {
-  uint64_t h = 0x9E3779B97F4A7C15ull;
-  for (uint64_t w : k.words) {
-    h ^= w + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-    h *= 0xBF58476D1CE4E5B9ull;
+// Appends bit fields (at most 32 bits each) to a key; Finish stores the last word.
+class KeyWriter {
+ public:
+  explicit KeyWriter(Key& key) : key_(key) {}
+  void Put(uint64_t value, int bits) {
+    acc_ |= value << used_;
+    used_ += bits;
+    if (used_ >= 64) {
+      key_.words[word_++] = acc_;
+      used_ -= 64;
+      acc_ = used_ > 0 ? value >> (bits - used_) : 0;
+    }
   }
-  return h ^ (h >> 31);
+  void Finish() {
+    if (used_ > 0) key_.words[word_] = acc_;
+  }
+
+ private:
+  Key& key_;
+  size_t word_ = 0;
+  int used_ = 0;
+  uint64_t acc_ = 0;
+};
+
+// A well-mixed 64-bit value of x (the finaliser of splitmix64).
+uint64_t Mix(uint64_t x) {
+  x += 0x9E3779B97F4A7C15ull;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
 }
 
-// Open addressing with linear probing. It grows up to a fixed size; once that is full
-// it is emptied and fills again, since it is only a cache of results that can be made
-// again.
+// Open addressing with linear probing over an array of hashes (0 for an empty slot),
+// keys and values kept apart so that a probe reads few cache lines, behind a filter of
+// one bit for each of 2^24 hash values that answers most misses from a small array. It
+// grows up to a fixed size; once that is full it is emptied and fills again, since it
+// is only a cache of results that can be made again.
 template <class V>
 class StateTable {
  public:
   explicit StateTable(size_t maxSlots) : maxSlots_(maxSlots) {}
 
+  // False when no key of this hash is held; true when one may be.
+  bool MayHold(uint64_t hash) const {
+    if (filter_.empty()) return false;
+    const uint64_t bit = hash >> (64 - kFilterBits);
+    return ((filter_[bit / 64] >> (bit % 64)) & 1u) != 0;
+  }
+
   const V* Find(const Key& key, uint64_t hash) const {
-    if (slots_.empty()) return nullptr;
-    const size_t mask = slots_.size() - 1;
+    if (!MayHold(hash)) return nullptr;
+    hash |= 1;
+    const size_t mask = hashes_.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
-      const Slot& s = slots_[i];
-      if (!s.used) return nullptr;
-      if (s.hash == hash && s.key == key) return &s.value;
+      if (hashes_[i] == 0) return nullptr;
+      if (hashes_[i] == hash && keys_[i] == key) return &values_[i];
     }
   }
 
   void Insert(const Key& key, uint64_t hash, const V& value) {
-    if ((used_ + 1) * 4 > slots_.size() * 3) {
-      if (slots_.size() < maxSlots_) {
-        Grow(slots_.empty() ? size_t{4096} : slots_.size() * 2);
+    if ((used_ + 1) * 2 > hashes_.size()) {
+      if (hashes_.size() < maxSlots_) {
+        Grow(hashes_.empty() ? size_t{4096} : hashes_.size() * 2);
       } else {
-        std::fill(slots_.begin(), slots_.end(), Slot{});
+        std::fill(hashes_.begin(), hashes_.end(), 0);
+        std::fill(filter_.begin(), filter_.end(), 0);
         used_ = 0;
       }
     }
-    const size_t mask = slots_.size() - 1;
+    if (filter_.empty()) filter_.assign(size_t{1} << (kFilterBits - 6), 0);
+    const uint64_t bit = hash >> (64 - kFilterBits);
+    filter_[bit / 64] |= uint64_t{1} << (bit % 64);
+    Put(key, hash | 1, value);
+  }
+
+ private:
+  void Put(const Key& key, uint64_t hash, const V& value) {
+    const size_t mask = hashes_.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
-      Slot& s = slots_[i];
-      if (!s.used) {
-        s = Slot{key, hash, value, true};
+      if (hashes_[i] == 0) {
+        hashes_[i] = hash;
+        keys_[i] = key;
+        values_[i] = value;
         ++used_;
         return;
       }
-      if (s.hash == hash && s.key == key) {
-        s.value = value;
+      if (hashes_[i] == hash && keys_[i] == key) {
+        values_[i] = value;
         return;
       }
     }
   }
 
- private:
-  struct Slot {
-    Key key;
-    uint64_t hash = 0;
-    V value{};
-    bool used = false;
-  };
   void Grow(size_t n) {
-    std::vector<Slot> old = std::move(slots_);
-    slots_.assign(n, Slot{});
+    std::vector<uint64_t> oldHashes = std::move(hashes_);
+    std::vector<Key> oldKeys = std::move(keys_);
+    std::vector<V> oldValues = std::move(values_);
+    hashes_.assign(n, 0);
+    keys_.assign(n, Key{});
+    values_.assign(n, V{});
     used_ = 0;
-    for (const Slot& s : old)
-      if (s.used) Insert(s.key, s.hash, s.value);
+    for (size_t i = 0; i < oldHashes.size(); ++i)
+      if (oldHashes[i] != 0) Put(oldKeys[i], oldHashes[i], oldValues[i]);
   }
-  std::vector<Slot> slots_;
+
+  static constexpr int kFilterBits = 20;
+
+  std::vector<uint64_t> filter_;
+  std::vector<uint64_t> hashes_;
+  std::vector<Key> keys_;
+  std::vector<V> values_;
   size_t used_ = 0;
   size_t maxSlots_;
 };
@@ -160,18 +209,12 @@ struct Reach {
   int64_t areaGcd = 0;  // GCD of the areas of the available types (0: none available)
 };
 
-enum class Interrupt { None, Stopped, TimedOut, Overflow };
+enum class Interrupt { None, Stopped, TimedOut };
 
 class Solver {
  public:
-  Solver(const Problem& p, SearchHost& host, double limitSecs, const LayingRules& rules, bool wantMemo,
-         size_t memoSlots)
-      : p_(p),
-        host_(host),
-        limit_(limitSecs),
-        useMemo_(wantMemo && !rules.Active()),
-        dead_(memoSlots),
-        counted_(memoSlots) {
+  Solver(const Problem& p, SearchHost& host, double limitSecs, const LayingRules& rules, size_t memoSlots)
+      : p_(p), host_(host), limit_(limitSecs), dead_(memoSlots), counted_(memoSlots) {
     cols_ = p.cols;
     rows_ = p.rows;
     heights_.fill(0);
@@ -180,9 +223,15 @@ class Solver {
       count_[t] = p.types[t].count;
       availArea_ += static_cast<int64_t>(count_[t]) * p.types[t].area;
       if (count_[t] > 0) availMask_ |= 1u << t;
+      binds_[t] = count_[t] < cols_ * rows_ / p.types[t].area;
+      if (binds_[t]) hash_ ^= LeftHash(static_cast<int>(t), count_[t]);
     }
-    tracker_.Reset(cols_, rows_, p.unit, rules);
-    rulesOn_ = tracker_.Active();
+    for (size_t c = 0; c < static_cast<size_t>(kMaxAreaCells); ++c)
+      for (size_t h = 0; h <= static_cast<size_t>(kMaxAreaCells); ++h) heightHash_[c][h] = Mix(c << 8 | h);
+    for (int32_t c = 0; c < cols_; ++c) hash_ ^= HeightHash(c, 0);
+    frontierRules_.avoidFourCorners = rules.avoidFourCorners;
+    frontierRules_.maxCells = MaxJointCells(rules, p.unit);
+    rulesOn_ = frontierRules_.avoidFourCorners || frontierRules_.maxCells >= 0;
     reach_ = &ReachFor(availMask_);
     start_ = host_.Now();
   }
@@ -191,28 +240,48 @@ class Solver {
   Interrupt interrupt = Interrupt::None;
   std::vector<Placement> path;
 
-  enum class Result { Found, Dead, Cut };
+  // Found: the area is covered (the fill stays). Dead: no tiling extends the fill.
+  // Cut: the limit or the stop request (the fill stays). Restart: the budget of dead
+  // ends ran out (the fill is taken back).
+  enum class Result { Found, Dead, Cut, Restart };
 
   // True when a dead-end test already fails for the empty area.
   bool RootFeasible() const { return freeCells_ == 0 || (AreaFeasible() && ColumnsFeasibleAll()); }
 
+  // Dead ends allowed before Search gives up with Restart; 0 for no end.
+  void SetBudget(uint64_t deadEnds) {
+    budget_ = deadEnds;
+    deadEnds_ = 0;
+  }
+
+  // A depth-first search from the fill as it stands.
+  //
+  // The cell to fill is the left end of a free run with higher columns or the area's
+  // sides on both ends: every tiling covers it with a tile whose top-left corner is
+  // there, so trying each such tile misses none. Without laying rules it is the run
+  // with the fewest tiles that fit (then the lowest, then the leftmost), where a wrong
+  // choice shows soonest; with rules it is the first free cell, so that the frontier's
+  // joints stay what the state key holds.
   Result Search() {
     if (freeCells_ == 0) return Result::Found;
     if (Tick()) return Result::Cut;
-    Key key;
-    uint64_t hash = 0;
-    if (useMemo_) {
-      MakeKey(key);
-      hash = HashKey(key);
+    int32_t col = 0;
+    int32_t row = 0;
+    int32_t run = 0;
+    StartCell(col, row, run);
+    const int32_t firstCol = col;
+    const int32_t firstRow = row;
+    const uint64_t hash = StateHash(col, row);
+    if (dead_.MayHold(hash)) {
+      Key key;
+      MakeKey(key, col, row);
       if (dead_.Find(key, hash) != nullptr) {
         ++stats.memoHits;
         return Result::Dead;
       }
     }
-    int32_t col = 0;
-    int32_t row = 0;
-    int32_t run = 0;
-    StartCell(col, row, run);
+    const uint64_t nodesBefore = stats.nodes;
+    if (!rulesOn_ && !MostConstrained(col, row, run)) return DeadEnd(firstCol, firstRow, hash, false);
     const int32_t depth = rows_ - row;
     const int ntypes = static_cast<int>(p_.types.size());
 
@@ -273,7 +342,7 @@ class Solver {
       const Problem::Type& ty = p_.types[static_cast<size_t>(chosen)];
       const int32_t w = o == 0 ? ty.w : ty.h;
       const int32_t h = o == 0 ? ty.h : ty.w;
-      if (rulesOn_ && tracker_.Breaks(col, row, w, h)) continue;
+      if (rulesOn_ && Breaks(col, row, w, h)) continue;
       Place(chosen, col, row, w, h);
       Result res = Result::Dead;
       if (Feasible(col, w, row + h)) {
@@ -281,32 +350,30 @@ class Solver {
       } else {
         ++stats.pruned;
       }
-      if (res != Result::Dead) return res;  // keep the fill as it stands
+      if (res == Result::Found || res == Result::Cut) return res;  // keep the fill as it stands
       Unplace();
+      if (res == Result::Restart) return res;
     }
-    if (useMemo_) dead_.Insert(key, hash, true);
-    return Result::Dead;
+    return DeadEnd(firstCol, firstRow, hash, stats.nodes - nodesBefore >= kMemoWorth);
   }
 
-  U128 Count() {
+  // Counts the tilings that extend the fill, at the first free cell.
+  BigCount Count() {
     if (freeCells_ == 0) return 1;
     if (Tick()) return 0;
-    Key key;
-    uint64_t hash = 0;
-    if (useMemo_) {
-      MakeKey(key);
-      hash = HashKey(key);
-      if (const U128* known = counted_.Find(key, hash)) {
-        ++stats.memoHits;
-        return *known;
-      }
-    }
     int32_t col = 0;
     int32_t row = 0;
     int32_t run = 0;
     StartCell(col, row, run);
+    Key key;
+    MakeKey(key, col, row);
+    const uint64_t hash = StateHash(col, row);
+    if (const BigCount* known = counted_.Find(key, hash)) {
+      ++stats.memoHits;
+      return *known;
+    }
     const int32_t depth = rows_ - row;
-    U128 total = 0;
+    BigCount total = 0;
     for (size_t t = 0; t < p_.types.size(); ++t) {
       if (count_[t] <= 0) continue;
       const Problem::Type& ty = p_.types[t];
@@ -314,16 +381,10 @@ class Solver {
         const int32_t w = o == 0 ? ty.w : ty.h;
         const int32_t h = o == 0 ? ty.h : ty.w;
         if (w > run || h > depth) continue;
-        if (rulesOn_ && tracker_.Breaks(col, row, w, h)) continue;
+        if (rulesOn_ && Breaks(col, row, w, h)) continue;
         Place(static_cast<int>(t), col, row, w, h);
         if (Feasible(col, w, row + h)) {
-          const U128 sub = Count();
-          if (total + sub < total) {
-            interrupt = Interrupt::Overflow;
-            total = std::numeric_limits<U128>::max();
-          } else {
-            total += sub;
-          }
+          total += Count();
         } else {
           ++stats.pruned;
         }
@@ -331,7 +392,7 @@ class Solver {
         if (interrupt != Interrupt::None) return total;
       }
     }
-    if (useMemo_) counted_.Insert(key, hash, total);
+    counted_.Insert(key, hash, total);
     return total;
   }
 
@@ -363,21 +424,80 @@ class Solver {
     while (col + run < cols_ && heights_[static_cast<size_t>(col + run)] == row) ++run;
   }
 
-  void MakeKey(Key& key) const {
-    std::array<uint8_t, 64> bytes{};
-    for (int32_t c = 0; c < cols_; ++c) bytes[static_cast<size_t>(c)] = heights_[static_cast<size_t>(c)];
-    for (size_t t = 0; t < p_.types.size(); ++t) {
-      // More tiles of a type than could fit in the free area behave like that many.
-      const int32_t usable = std::min(count_[t], freeCells_ / p_.types[t].area);
-      const auto u = static_cast<uint16_t>(usable);
-      bytes[32 + 2 * t] = static_cast<uint8_t>(u & 0xFF);
-      bytes[33 + 2 * t] = static_cast<uint8_t>(u >> 8);
+  // A state found dead: counted against the budget, and remembered when it took some
+  // work to see (one seen at once is seen at once again, and keeps the table small).
+  Result DeadEnd(int32_t firstCol, int32_t firstRow, uint64_t hash, bool remember) {
+    if (remember) {
+      Key key;
+      MakeKey(key, firstCol, firstRow);
+      dead_.Insert(key, hash, 1);
     }
-    std::memcpy(key.words.data(), bytes.data(), bytes.size());
+    ++stats.deadEnds;
+    if (budget_ > 0 && ++deadEnds_ >= budget_) return Result::Restart;
+    return Result::Dead;
+  }
+
+  // The free run to fill when no rule is set: of the runs with higher columns or the
+  // area's sides on both ends, the one where the fewest tiles fit, then the lowest,
+  // then the leftmost. False when no tile fits into one of them (no tiling extends the
+  // fill).
+  bool MostConstrained(int32_t& col, int32_t& row, int32_t& run) const {
+    int best = std::numeric_limits<int>::max();
+    for (int32_t a = 0; a < cols_;) {
+      const int32_t h = heights_[static_cast<size_t>(a)];
+      int32_t b = a + 1;
+      while (b < cols_ && heights_[static_cast<size_t>(b)] == h) ++b;
+      const bool valley = h < rows_ && (a == 0 || heights_[static_cast<size_t>(a - 1)] > h) &&
+                          (b == cols_ || heights_[static_cast<size_t>(b)] > h);
+      if (valley) {
+        const int32_t width = b - a;
+        const int32_t depth = rows_ - h;
+        int options = 0;
+        for (size_t t = 0; t < p_.types.size(); ++t) {
+          if (count_[t] <= 0) continue;
+          const Problem::Type& ty = p_.types[t];
+          if (ty.w <= width && ty.h <= depth) ++options;
+          if (ty.w != ty.h && ty.h <= width && ty.w <= depth) ++options;
+        }
+        if (options == 0) return false;
+        if (options < best || (options == best && h < row)) {
+          best = options;
+          col = a;
+          row = h;
+          run = width;
+        }
+      }
+      a = b;
+    }
+    return true;
+  }
+
+  // The state key for the fill with its first free cell at (col, row); with laying
+  // rules it holds the joints at the frontier as well (see vjoint_).
+  void MakeKey(Key& key, int32_t col, int32_t row) const {
+    KeyWriter out(key);
+    for (int32_t c = 0; c < cols_; ++c) out.Put(heights_[static_cast<size_t>(c)], 5);
+    // A type with tiles enough to cover the area alone always has more left than fit
+    // into the free cells: it behaves the same in every state.
+    for (size_t t = 0; t < p_.types.size(); ++t)
+      if (binds_[t]) out.Put(static_cast<uint64_t>(count_[t]), 10);
+    if (!rulesOn_) {
+      out.Finish();
+      return;
+    }
+    for (int32_t x = 1; x < cols_; ++x) out.Put(vjoint_[static_cast<size_t>(x)], 5);
+    out.Put(RowJoint(col, row), 5);
+    out.Finish();
   }
 
   void Place(int type, int32_t col, int32_t row, int32_t w, int32_t h) {
-    for (int32_t c = col; c < col + w; ++c) heights_[static_cast<size_t>(c)] = static_cast<uint8_t>(row + h);
+    for (int32_t c = col; c < col + w; ++c) {
+      hash_ ^= HeightHash(c, row) ^ HeightHash(c, row + h);
+      heights_[static_cast<size_t>(c)] = static_cast<uint8_t>(row + h);
+    }
+    if (binds_[static_cast<size_t>(type)])
+      hash_ ^=
+          LeftHash(type, count_[static_cast<size_t>(type)]) ^ LeftHash(type, count_[static_cast<size_t>(type)] - 1);
     const Problem::Type& ty = p_.types[static_cast<size_t>(type)];
     freeCells_ -= w * h;
     availArea_ -= ty.area;
@@ -387,14 +507,20 @@ class Solver {
       reach_ = &ReachFor(availMask_);
       reachChanged_ = true;
     }
-    if (rulesOn_) tracker_.Place(col, row, w, h);
+    if (rulesOn_) PlaceJoints(col, row, w, h);
     path.push_back(Placement{type, col, row, w, h});
   }
 
   void Unplace() {
     const Placement pl = path.back();
     path.pop_back();
-    for (int32_t c = pl.col; c < pl.col + pl.w; ++c) heights_[static_cast<size_t>(c)] = static_cast<uint8_t>(pl.row);
+    for (int32_t c = pl.col; c < pl.col + pl.w; ++c) {
+      hash_ ^= HeightHash(c, pl.row) ^ HeightHash(c, pl.row + pl.h);
+      heights_[static_cast<size_t>(c)] = static_cast<uint8_t>(pl.row);
+    }
+    if (binds_[static_cast<size_t>(pl.type)])
+      hash_ ^= LeftHash(pl.type, count_[static_cast<size_t>(pl.type)]) ^
+               LeftHash(pl.type, count_[static_cast<size_t>(pl.type)] + 1);
     const Problem::Type& ty = p_.types[static_cast<size_t>(pl.type)];
     freeCells_ += pl.w * pl.h;
     availArea_ += ty.area;
@@ -402,7 +528,63 @@ class Solver {
       availMask_ |= 1u << pl.type;
       reach_ = &ReachFor(availMask_);
     }
-    if (rulesOn_) tracker_.Remove(pl.col, pl.row, pl.w, pl.h);
+    if (rulesOn_) UnplaceJoints(pl.col, pl.w);
+  }
+
+  // The joints beside a tile at the first free cell (col, row), w columns wide.
+  TileSides SidesAt(int32_t col, int32_t row, int32_t w) const {
+    TileSides in;
+    in.rowJoint = RowJoint(col, row);
+    if (col > 0) {
+      in.left = vjoint_[static_cast<size_t>(col)];
+      in.leftHeight = heights_[static_cast<size_t>(col - 1)];
+    }
+    if (col + w < cols_) {
+      in.right = vjoint_[static_cast<size_t>(col + w)];
+      in.rightHeight = heights_[static_cast<size_t>(col + w)];
+    }
+    return in;
+  }
+
+  bool Breaks(int32_t col, int32_t row, int32_t w, int32_t h) const {
+    TileJoints out;
+    return !JointsAfterTile(frontierRules_, cols_, rows_, col, row, w, h, SidesAt(col, row, w), out);
+  }
+
+  // The joint along the top of row `row` that ends left of (col, row), when that is
+  // the first free cell.
+  uint32_t RowJoint(int32_t col, int32_t row) const { return row * cols_ + col == hrunAt_ ? hrun_ : 0; }
+
+  void SetJoint(int32_t x, uint32_t length) {
+    const auto v = static_cast<uint8_t>(length);
+    hash_ ^= JointHash(x, vjoint_[static_cast<size_t>(x)]) ^ JointHash(x, v);
+    vjoint_[static_cast<size_t>(x)] = v;
+  }
+
+  // The joints after a tile at the first free cell (col, row); Breaks said it may go.
+  void PlaceJoints(int32_t col, int32_t row, int32_t w, int32_t h) {
+    JointUndo undo;
+    undo.hrun = hrun_;
+    undo.hrunAt = hrunAt_;
+    for (int32_t k = 0; k <= w && col + k <= cols_; ++k)
+      undo.v[static_cast<size_t>(k)] = vjoint_[static_cast<size_t>(col + k)];
+    jointUndo_.push_back(undo);
+    TileJoints out;
+    JointsAfterTile(frontierRules_, cols_, rows_, col, row, w, h, SidesAt(col, row, w), out);
+    hrun_ = out.rowJoint;
+    hrunAt_ = col + w < cols_ ? row * cols_ + col + w : -1;
+    if (col > 0) SetJoint(col, out.left);
+    if (out.rightChanged) SetJoint(col + w, out.right);
+    for (int32_t x = col + 1; x < col + w; ++x) SetJoint(x, 0);
+  }
+
+  void UnplaceJoints(int32_t col, int32_t w) {
+    const JointUndo undo = jointUndo_.back();
+    jointUndo_.pop_back();
+    hrun_ = undo.hrun;
+    hrunAt_ = undo.hrunAt;
+    for (int32_t x = std::max(col, 1); x <= std::min(col + w, cols_ - 1); ++x)
+      SetJoint(x, undo.v[static_cast<size_t>(x - col)]);
   }
 
   bool AreaFeasible() const {
@@ -474,12 +656,49 @@ class Solver {
     return reachCache_.emplace(mask, r).first->second;
   }
 
+  // The hash of the state key, kept up to date as tiles are placed and taken back: of
+  // the heights, the tiles left of the types that can run out and the joints at the
+  // frontier; StateHash adds the joint along the first free cell's row.
+  uint64_t HeightHash(int32_t c, int32_t h) const {
+    return heightHash_[static_cast<size_t>(c)][static_cast<size_t>(h)];
+  }
+  static uint64_t LeftHash(int type, int32_t left) {
+    return Mix((uint64_t{1} << 40) | static_cast<uint64_t>(type) << 16 | static_cast<uint64_t>(left));
+  }
+  static uint64_t JointHash(int32_t x, uint32_t length) {
+    return Mix((uint64_t{2} << 40) | static_cast<uint64_t>(x) << 16 | length);
+  }
+  uint64_t StateHash(int32_t col, int32_t row) const {
+    return rulesOn_ ? hash_ ^ Mix((uint64_t{3} << 40) | RowJoint(col, row)) : hash_;
+  }
+
   const Problem& p_;
   SearchHost& host_;
   double limit_;
   double start_ = 0;
-  bool useMemo_;
   bool rulesOn_ = false;
+  std::array<std::array<uint64_t, kMaxAreaCells + 1>, kMaxAreaCells> heightHash_{};
+  std::array<bool, kMaxTileTypes> binds_{};  // the type's count is less than fills the area
+  uint64_t hash_ = 0;
+
+  // With laying rules, for fills at the first free cell (engine/frontier_joints.h):
+  // vjoint_[x] is the joint on the vertical grid line x, hrun_ the one along the top of
+  // the last tile's row that ends at its right side, which goes on only when the first
+  // free cell is next to it (hrunAt_).
+  struct JointUndo {
+    uint32_t hrun;
+    int32_t hrunAt;
+    std::array<uint8_t, kMaxSide + 1> v;
+  };
+  FrontierRules frontierRules_;
+  std::array<uint8_t, kMaxAreaCells + 1> vjoint_{};
+  uint32_t hrun_ = 0;
+  int32_t hrunAt_ = -1;
+  std::vector<JointUndo> jointUndo_;
+
+  static constexpr uint64_t kMemoWorth = 32;  // states below a dead state worth remembering
+  uint64_t budget_ = 0;                       // dead ends allowed in this run; 0: any number
+  uint64_t deadEnds_ = 0;                     // dead ends in this run
   int32_t cols_ = 0;
   int32_t rows_ = 0;
   std::array<uint8_t, kMaxAreaCells> heights_{};
@@ -490,14 +709,27 @@ class Solver {
   const Reach* reach_ = nullptr;
   bool reachChanged_ = false;  // the last Place used up a tile type
   std::unordered_map<uint32_t, Reach> reachCache_;
-  LayingRuleTracker tracker_;
-  StateTable<bool> dead_;
-  StateTable<U128> counted_;
+  StateTable<uint8_t> dead_;  // values unused: a state found is dead
+  StateTable<BigCount> counted_;
 };
 
-// The largest memo tables (slots): about 80 MB for dead states, 100 MB for counts.
+// The largest memo tables (slots, half of them used at most): about 75 MB for dead
+// states, 100 MB and what counts past 128 bits take for counts.
 constexpr size_t kDeadSlots = size_t{1} << 20;
 constexpr size_t kCountSlots = size_t{1} << 20;
+
+// The budgets of the runs between restarts are this many dead ends times the Luby
+// sequence 1, 1, 2, 1, 1, 2, 4, 1, 1, 2, 1, 1, 2, 4, 8, ...
+constexpr uint64_t kRestartUnit = 256;
+
+uint64_t Luby(uint64_t i) {  // i >= 1
+  for (;;) {
+    int k = 1;
+    while ((uint64_t{1} << k) - 1 < i) ++k;
+    if (i == (uint64_t{1} << k) - 1) return uint64_t{1} << (k - 1);
+    i -= (uint64_t{1} << (k - 1)) - 1;
+  }
+}
 
 }  // namespace
 
@@ -505,28 +737,32 @@ ExhaustiveOutcome RunExhaustive(FillEngine& engine, SearchHost& host, int32_t ma
                                 TSavedfig& out, ExhaustiveStats* stats) {
   const Problem p = LoadProblem(engine);
   host.ClearStopRequest();
-  Solver solver(p, host, static_cast<double>(maxRunSecs), rules, /*wantMemo=*/true, kDeadSlots);
+  Solver solver(p, host, static_cast<double>(maxRunSecs), rules, kDeadSlots);
   host.SearchStarted();
 
   ExhaustiveOutcome outcome = ExhaustiveOutcome::Exhausted;
   if (solver.RootFeasible()) {
-    switch (solver.Search()) {
-      case Solver::Result::Found:
-        outcome = ExhaustiveOutcome::Covered;
-        break;
-      case Solver::Result::Dead:
-        outcome = ExhaustiveOutcome::Exhausted;
-        break;
-      case Solver::Result::Cut:
-        outcome = solver.interrupt == Interrupt::Stopped ? ExhaustiveOutcome::Stopped : ExhaustiveOutcome::TimedOut;
-        break;
+    // Each run starts from the empty area with fresh draws and the dead states of the
+    // runs before; the budgets grow without end, so some run searches to the end.
+    Solver::Result res = Solver::Result::Restart;
+    for (uint64_t run = 1; res == Solver::Result::Restart; ++run) {
+      if (run > 1) ++solver.stats.restarts;
+      solver.SetBudget(kRestartUnit * Luby(run));
+      res = solver.Search();
     }
+    if (res == Solver::Result::Found) outcome = ExhaustiveOutcome::Covered;
+    if (res == Solver::Result::Cut)
+      outcome = solver.interrupt == Interrupt::Stopped ? ExhaustiveOutcome::Stopped : ExhaustiveOutcome::TimedOut;
   }
   if (stats != nullptr) *stats = solver.stats;
 
   TSavedfig result;
   if (outcome != ExhaustiveOutcome::Exhausted) {
-    for (const Placement& pl : solver.path) {
+    // In the order a fill at the first free cell would place them.
+    std::vector<Placement> placed = solver.path;
+    std::sort(placed.begin(), placed.end(),
+              [](const Placement& x, const Placement& y) { return x.row != y.row ? x.row < y.row : x.col < y.col; });
+    for (const Placement& pl : placed) {
       const Problem::Type& ty = p.types[static_cast<size_t>(pl.type)];
       result.Placements.push_back(TPlacedTile{pl.col, pl.row, pl.w, pl.h, ty.id, ty.color});
     }
@@ -541,34 +777,44 @@ ExhaustiveOutcome RunExhaustive(FillEngine& engine, SearchHost& host, int32_t ma
 }
 
 TilingCount CountTilings(FillEngine& engine, SearchHost& host, double maxSeconds, const LayingRules& rules,
-                         ExhaustiveStats* stats) {
+                         ExhaustiveStats* stats, size_t memoryBudget) {
   Problem p = LoadProblem(engine);
-  // The tilings of an area and of its mirror image in the diagonal match one to one
-  // (every type may lie either way, and the rules look the same both ways), and the
-  // states to remember are far fewer along the shorter side.
-  if (p.cols > p.rows) std::swap(p.cols, p.rows);
+  FrontierProblem frontier;
+  frontier.cols = p.cols;
+  frontier.rows = p.rows;
+  for (const Problem::Type& t : p.types) frontier.tiles.push_back(FrontierTile{t.h, t.w, t.count});
+  frontier.avoidFourCorners = rules.avoidFourCorners;
+  frontier.maxJointCells = MaxJointCells(rules, p.unit);
   host.ClearStopRequest();
-  Solver solver(p, host, maxSeconds, rules, /*wantMemo=*/true, kCountSlots);
   host.SearchStarted();
+  const double start = host.Now();
+  bool stopped = false;
+  const std::function<bool()> interrupted = [&] {
+    host.ProcessMessages();
+    stopped = host.StopRequested() || (maxSeconds >= 0 && host.Now() - start > maxSeconds);
+    return stopped;
+  };
+  const FrontierResult byFrontier = CountByFrontier(frontier, memoryBudget, interrupted);
   TilingCount result;
-  result.count = solver.RootFeasible() ? solver.Count() : 0;
+  if (byFrontier.end != FrontierEnd::TooLarge) {
+    result.complete = byFrontier.end == FrontierEnd::Complete;
+    result.count = byFrontier.count;
+    if (stats != nullptr) *stats = ExhaustiveStats{byFrontier.states, byFrontier.merged, byFrontier.pruned};
+    return result;
+  }
+  // The search, in the time left. The tilings of an area and of its mirror image in
+  // the diagonal match one to one, and it has far fewer states to remember along the
+  // shorter side.
+  if (p.cols > p.rows) std::swap(p.cols, p.rows);
+  const double left = maxSeconds < 0 ? -1.0 : std::max(0.0, maxSeconds - (host.Now() - start));
+  Solver solver(p, host, left, rules, kCountSlots);
+  result.bySearch = true;
+  result.count = solver.RootFeasible() ? solver.Count() : BigCount(0);
   result.complete = solver.interrupt == Interrupt::None;
-  result.overflow = solver.interrupt == Interrupt::Overflow;
   if (stats != nullptr) *stats = solver.stats;
   return result;
 }
 
-std::string CountToString(unsigned __int128 value) {
-  if (value == 0) return "0";
-  std::string digits;
-  while (value != 0) {
-    digits.push_back(static_cast<char>('0' + static_cast<int>(value % 10)));
-    value /= 10;
-  }
-  std::reverse(digits.begin(), digits.end());
-  return digits;
-}
-
-std::string TilingCount::ToString() const { return CountToString(count); }
+std::string TilingCount::ToString() const { return count.str(); }
 
 }  // namespace tiling

@@ -1,12 +1,14 @@
-// The exhaustive search: a depth-first fill at the first free cell that backtracks
-// instead of starting again, so that it either finds a tiling or proves that none
-// exists; and the count of every tiling of the area.
+// The exhaustive search: a depth-first fill that backtracks instead of starting
+// again, so that it either finds a tiling or proves that none exists; and the count of
+// every tiling of the area.
 //
 // Both read the tile table and the area through a FillEngine's LoadSupply and
 // ResetFill, so a table the random fill refuses fails here with the same error, and both
 // respect every tile type's count (a count below 0 counts as 0).
 #pragma once
 
+#include <boost/multiprecision/cpp_int.hpp>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -30,6 +32,8 @@ struct ExhaustiveStats {
   uint64_t nodes = 0;     // fill states visited
   uint64_t memoHits = 0;  // states recognised as ones already found dead
   uint64_t pruned = 0;    // placements left out because the rest could not be filled
+  uint64_t deadEnds = 0;  // states found dead by trying every tile
+  uint64_t restarts = 0;  // runs started again from the empty area
 };
 
 // Searches for a tiling of the area with the tile table of `engine`.
@@ -38,23 +42,31 @@ struct ExhaustiveStats {
 // with their Error before anything else happens), then host.ClearStopRequest(), the
 // start time, host.SearchStarted().
 //
-// At every fill state the first free cell in row-major order gets a tile, the
-// candidates drawn one after the other without replacement the way the random fill
-// draws its one choice: a block size uniformly among the candidate list's entries
-// (sizes that fit there with tiles left, ordered by columns and then rows, a non-square
-// size that fits both ways listed twice), then a tile type of that size weighted by the
-// tiles left of it, then the orientation with random(2), falling back to the other one.
-// The first candidate of every state is drawn with exactly the random fill's calls of
-// host.Rng(), so the first path tried is the fill the random fill would make. A later
-// candidate is drawn the same way among those not tried yet.
+// Every fill state is its column heights (the filled cells of each column form a run
+// from the top) and the tiles left. The cell that gets a tile is the left end of a run
+// of free cells with higher columns or the area's sides on both ends: every tiling
+// covers it with a tile whose top-left corner is there. Without laying rules it is the
+// run where the fewest tiles fit (then the lowest, then the leftmost), with rules the
+// first free cell in row-major order. There the candidates are drawn one after the
+// other without replacement the way the random fill draws its one choice: a block size
+// uniformly among the candidate list's entries (sizes that fit there with tiles left,
+// ordered by columns and then rows, a non-square size that fits both ways listed
+// twice), then a tile type of that size weighted by the tiles left of it, then the
+// orientation with random(2), falling back to the other one. At the empty area the
+// first candidate is drawn with exactly the random fill's calls of host.Rng().
 //
-// A placement is left out when it breaks a laying rule (LayingRuleTracker) or when the
-// fill it leaves cannot be completed for a reason that is cheap to see: a column whose
-// free depth no sum of tile sides makes, a run of free cells closed on both sides whose
-// width no row of tiles fits into, or a free area that the tiles left cannot make up.
-// Fill states found dead are remembered (by their column heights and tiles left) so
-// that they are not searched again; not while a laying rule is set, since whether a
-// state can be completed then depends on the joints along its edge as well.
+// A placement is left out when it breaks a laying rule or when the fill it leaves
+// cannot be completed for a reason that is cheap to see: a column whose free depth no
+// sum of tile sides makes, a run of free cells closed on both sides whose width no row
+// of tiles fits into, a run where no tile fits, or a free area that the tiles left
+// cannot make up. Fill states found dead are remembered (by their column heights, the
+// tiles left of the types that can run out and, with laying rules, the joints that end
+// at the frontier) so that they are not searched again.
+//
+// The search runs on a budget of dead ends (256 times the Luby sequence 1, 1, 2, 1, 1,
+// 2, 4, ...); when one runs out it starts again from the empty area with fresh draws,
+// keeping the dead states it found, which hold for every run. The budgets grow without
+// end, so one run searches to its end: a tiling is found or none exists.
 //
 // Every 1024 states it calls host.ProcessMessages(), then ends on host.StopRequested()
 // (Stopped) or when more than maxRunSecs seconds have passed since the start
@@ -62,8 +74,9 @@ struct ExhaustiveStats {
 // kNoTilingMessage. No message for Covered or Stopped.
 //
 // `out` gets the pattern: the tiling for Covered, the fill at the moment it ended for
-// TimedOut and Stopped, no placements for Exhausted; placements in the order placed,
-// Id cut to 6 characters, with the tile type's colour, and AreaW and AreaH the area
+// TimedOut and Stopped, no placements for Exhausted; placements ordered by their
+// top-left cells in row-major order (the order a fill at the first free cell places
+// them), Id cut to 6 characters, with the tile type's colour, and AreaW and AreaH the area
 // values at the end, as the random fill records them. The same pattern is copied into
 // the engine (SetPattern). An area with no cells is covered by no tile.
 ExhaustiveOutcome RunExhaustive(FillEngine& engine, SearchHost& host, int32_t maxRunSecs, const LayingRules& rules,
@@ -74,21 +87,25 @@ ExhaustiveOutcome RunExhaustive(FillEngine& engine, SearchHost& host, int32_t ma
 // tilings) and placements by position and size. With laying rules set, only the
 // tilings that obey them.
 struct TilingCount {
-  unsigned __int128 count = 0;   // all tilings when complete; those counted so far otherwise
-  bool complete = false;         // the whole count was made
-  bool overflow = false;         // more than 2^128 - 1 tilings: count holds that maximum
-  std::string ToString() const;  // decimal digits of count
+  boost::multiprecision::cpp_int count = 0;  // all tilings when complete; a lower bound otherwise
+  bool complete = false;                     // the whole count was made
+  bool bySearch = false;                     // the frontier outgrew the memory allowed: counted by the search
+  std::string ToString() const;              // decimal digits of count
 };
 
-// Counts the tilings. Set-up as RunExhaustive. Ends early, incomplete, when more than
-// maxSeconds have passed (maxSeconds < 0: no limit), on the stop request, or on overflow.
-// States already counted are remembered by their column heights and tiles left (not
-// while a laying rule is set); an area wider than high is counted as its mirror image
-// in the diagonal, which has the same number of tilings and fewer states.
-TilingCount CountTilings(FillEngine& engine, SearchHost& host, double maxSeconds, const LayingRules& rules,
-                         ExhaustiveStats* stats = nullptr);
+// Memory the frontier count may take before it leaves the count to the search.
+inline constexpr size_t kCountMemoryBudget = size_t{1} << 30;
 
-// Decimal text of a 128-bit count.
-std::string CountToString(unsigned __int128 value);
+// Counts the tilings. Set-up as RunExhaustive. Ends early, incomplete, when more than
+// maxSeconds have passed (maxSeconds < 0: no limit) or on the stop request, looking
+// at both every 1024 states (after host.ProcessMessages()).
+//
+// The count is the frontier's dynamic program (engine/frontier_count.h), exact at any
+// size. When its states would need more than memoryBudget bytes, the search counts
+// instead, in the time left: a depth-first fill at the first free cell that remembers
+// the counts of states it met (by column heights and tiles left, not while a laying
+// rule is set); cut short, it has counted part of the tilings.
+TilingCount CountTilings(FillEngine& engine, SearchHost& host, double maxSeconds, const LayingRules& rules,
+                         ExhaustiveStats* stats = nullptr, size_t memoryBudget = kCountMemoryBudget);
 
 }  // namespace tiling

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <boost/math/constants/constants.hpp>
+#include <boost/multiprecision/cpp_bin_float.hpp>
+#include <boost/multiprecision/cpp_int.hpp>
 #include <functional>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -12,13 +14,67 @@
 namespace tiling::testing {
 namespace {
 
+using BigCount = boost::multiprecision::cpp_int;
+
 TilingCount Count(PlainTileTable& table, const LayingRules& rules = {}, double maxSeconds = -1,
-                  TestHost* hostIn = nullptr) {
+                  TestHost* hostIn = nullptr, size_t memoryBudget = kCountMemoryBudget) {
   ReferenceEngine engine(table);
   TestHost local;
   TestHost& host = hostIn != nullptr ? *hostIn : local;
-  return CountTilings(engine, host, maxSeconds, rules);
+  return CountTilings(engine, host, maxSeconds, rules, nullptr, memoryBudget);
 }
+
+// Kasteleyn's product for the domino tilings of m x n, in 150-digit floating point,
+// rounded to the nearest whole number.
+BigCount KasteleynDominoes(int m, int n) {
+  using Float = boost::multiprecision::number<boost::multiprecision::cpp_bin_float<150>>;
+  const Float pi = boost::math::constants::pi<Float>();
+  Float product = 1;
+  for (int j = 1; j <= (m + 1) / 2; ++j)
+    for (int k = 1; k <= (n + 1) / 2; ++k) {
+      const Float a = cos(pi * j / (m + 1));
+      const Float b = cos(pi * k / (n + 1));
+      product *= 4 * a * a + 4 * b * b;
+    }
+  return round(product).convert_to<BigCount>();
+}
+
+// A transfer over rows for tiles at most 2 rows high, with a state of its own: the
+// cells of the next row that tiles of this row hang down into.
+struct Piece {
+  int w;
+  int h;     // 1 or 2
+  int ways;  // tile types that make this shape
+};
+
+BigCount RowTransfer(int cols, int rows, const std::vector<Piece>& pieces) {
+  std::vector<BigCount> cur(size_t{1} << cols);
+  cur[0] = 1;
+  for (int r = 0; r < rows; ++r) {
+    std::vector<BigCount> next(cur.size());
+    for (uint32_t mask = 0; mask < cur.size(); ++mask) {
+      if (cur[mask] == 0) continue;
+      std::function<void(int, uint32_t, uint64_t)> fill = [&](int c, uint32_t below, uint64_t ways) {
+        while (c < cols && ((mask >> c) & 1u) != 0) ++c;
+        if (c == cols) {
+          next[below] += cur[mask] * ways;
+          return;
+        }
+        for (const Piece& p : pieces) {
+          if (c + p.w > cols || (p.h == 2 && r + 1 >= rows)) continue;
+          const uint32_t cells = ((1u << p.w) - 1) << c;
+          if ((mask & cells) != 0) continue;
+          fill(c + p.w, p.h == 2 ? below | cells : below, ways * static_cast<uint64_t>(p.ways));
+        }
+      };
+      fill(0, 0, 1);
+    }
+    cur = std::move(next);
+  }
+  return cur[0];
+}
+
+const BigCount kTwoTo128 = BigCount(1) << 128;
 
 // Tilings of m x n by 1 x 2 tiles (enough of them), known numbers.
 struct DominoCase {
@@ -34,7 +90,6 @@ TEST_P(DominoCount, MatchesTheKnownNumber) {
   PlainTileTable table = MakeTable(c.rows, c.cols, {{"D", 1, 2, c.rows * c.cols / 2}});
   const TilingCount n = Count(table);
   EXPECT_TRUE(n.complete);
-  EXPECT_FALSE(n.overflow);
   EXPECT_EQ(n.ToString(), std::to_string(c.tilings)) << c.rows << " x " << c.cols;
 }
 
@@ -45,6 +100,98 @@ INSTANTIATE_TEST_SUITE_P(Rectangles, DominoCount,
                                            DominoCase{5, 6, 1183}, DominoCase{6, 6, 6728}, DominoCase{8, 8, 12988816},
                                            DominoCase{10, 10, 258584046368ull}, DominoCase{3, 30, 299303201},
                                            DominoCase{30, 3, 299303201}));
+
+// Domino tilings against Kasteleyn's product, up to counts far past 2^128, either way
+// round and with an odd side.
+struct AreaSize {
+  int rows;
+  int cols;
+};
+
+class DominoProduct : public ::testing::TestWithParam<AreaSize> {};
+
+TEST_P(DominoProduct, MatchesKasteleynsFormula) {
+  const AreaSize& a = GetParam();
+  PlainTileTable table = MakeTable(a.rows, a.cols, {{"D", 1, 2, a.rows * a.cols / 2}});
+  const TilingCount n = Count(table);
+  ASSERT_TRUE(n.complete);
+  EXPECT_FALSE(n.bySearch);
+  EXPECT_EQ(n.count, KasteleynDominoes(a.rows, a.cols)) << a.rows << " x " << a.cols;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rectangles, DominoProduct,
+                         ::testing::Values(AreaSize{7, 8}, AreaSize{9, 9}, AreaSize{11, 12}, AreaSize{16, 16},
+                                           AreaSize{13, 30}, AreaSize{30, 12}, AreaSize{14, 30}));
+
+TEST(CountTilings, DominoCountsPastTwoTo128) {
+  // The formula itself against the known count of 16 x 16.
+  EXPECT_EQ(KasteleynDominoes(16, 16), BigCount("2444888770250892795802079170816"));
+  PlainTileTable table = MakeTable(30, 14, {{"D", 1, 2, 210}});
+  const TilingCount n = Count(table);
+  ASSERT_TRUE(n.complete);
+  EXPECT_GT(n.count, kTwoTo128);
+  EXPECT_EQ(n.count, KasteleynDominoes(30, 14));
+  EXPECT_EQ(n.ToString(), KasteleynDominoes(30, 14).str());
+}
+
+// Tile sets of pieces at most 2 high in one orientation, against the row transfer.
+// Every count covers the area on its own, so none binds.
+struct TransferCase {
+  const char* name;
+  int rows;
+  int cols;
+  std::vector<TileRow> tiles;
+  std::vector<Piece> pieces;
+};
+
+class TransferCount : public ::testing::TestWithParam<TransferCase> {};
+
+TEST_P(TransferCount, MatchesTheRowTransfer) {
+  const TransferCase& c = GetParam();
+  PlainTileTable table = MakeTable(c.rows, c.cols, c.tiles);
+  const TilingCount n = Count(table);
+  ASSERT_TRUE(n.complete);
+  // The pieces read the same both ways, so the transfer runs along the shorter side.
+  EXPECT_EQ(n.count, RowTransfer(std::min(c.cols, c.rows), std::max(c.cols, c.rows), c.pieces));
+}
+
+const std::vector<Piece> kMonomerDimer = {{1, 1, 1}, {2, 1, 1}, {1, 2, 1}};
+const std::vector<Piece> kSquares = {{1, 1, 1}, {2, 2, 1}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, TransferCount,
+    ::testing::Values(
+        // About 10^69 tilings.
+        TransferCase{"MonomerDimer8x30", 30, 8, {{"M", 1, 1, 240}, {"D", 1, 2, 120}}, kMonomerDimer},
+        TransferCase{"MonomerDimer30x9", 9, 30, {{"M", 1, 1, 270}, {"D", 2, 1, 135}}, kMonomerDimer},
+        TransferCase{"Squares12x30", 12, 30, {{"S", 1, 1, 360}, {"Q", 2, 2, 90}}, kSquares},
+        // Two rows of dominoes: each domino is one of two types.
+        TransferCase{"TwoDominoRows7x10",
+                     7,
+                     10,
+                     {{"M", 1, 1, 70}, {"A", 1, 2, 35}, {"B", 2, 1, 35}},
+                     {{1, 1, 1}, {2, 1, 2}, {1, 2, 2}}},
+        TransferCase{"AllFour10x20",
+                     10,
+                     20,
+                     {{"M", 1, 1, 200}, {"D", 1, 2, 100}, {"Q", 2, 2, 50}},
+                     {{1, 1, 1}, {2, 1, 1}, {1, 2, 1}, {2, 2, 1}}}),
+    [](const ::testing::TestParamInfo<TransferCase>& info) { return info.param.name; });
+
+TEST(CountTilings, SquaresOfSidesOneAndTwo) {
+  // n x n by 1 x 1 and 2 x 2 squares (OEIS A063443), each value also made by the
+  // row transfer; 12 x 30 passes 2^128.
+  const char* known[] = {"1", "2", "5", "35", "314", "6427", "202841", "12727570", "1355115601", "269718819131"};
+  for (int n = 1; n <= 10; ++n) {
+    PlainTileTable table = MakeTable(n, n, {{"S", 1, 1, n * n}, {"Q", 2, 2, n * n}});
+    const TilingCount count = Count(table);
+    ASSERT_TRUE(count.complete);
+    EXPECT_EQ(count.count, BigCount(known[n - 1])) << n;
+    EXPECT_EQ(RowTransfer(n, n, kSquares), BigCount(known[n - 1])) << n;
+  }
+  PlainTileTable wide = MakeTable(12, 30, {{"S", 1, 1, 360}, {"Q", 2, 2, 90}});
+  EXPECT_GT(Count(wide).count, kTwoTo128);
+}
 
 // Counts for tile sets with more than one type, and what tells tilings apart.
 struct SetCase {
@@ -150,14 +297,19 @@ TEST_P(RuleCount, AgreesWithTheWholePatternChecker) {
   const std::vector<LayingRules> ruleSets = {{},         {true, 0}, {false, 1}, {false, 2},
                                              {false, 3}, {true, 2}, {true, 3},  {false, 100}};
   bool someRuleBites = false;
+  const uint64_t plain = BruteForce(c.cols, c.rows, c.tiles, {});
   for (const LayingRules& rules : ruleSets) {
     PlainTileTable table = MakeTable(c.rows, c.cols, c.tiles);
-    const TilingCount n = Count(table, rules);
-    ASSERT_TRUE(n.complete);
     const uint64_t expected = BruteForce(c.cols, c.rows, c.tiles, rules);
-    EXPECT_EQ(n.ToString(), std::to_string(expected))
-        << "four corners " << rules.avoidFourCorners << ", joint " << rules.maxJointLength;
-    if (expected != BruteForce(c.cols, c.rows, c.tiles, {})) someRuleBites = true;
+    // By the frontier, and by the search that counts when the frontier has no room.
+    for (const size_t budget : {kCountMemoryBudget, size_t{1}}) {
+      const TilingCount n = Count(table, rules, -1, nullptr, budget);
+      ASSERT_TRUE(n.complete);
+      EXPECT_EQ(n.bySearch, budget == 1);
+      EXPECT_EQ(n.count, expected) << "four corners " << rules.avoidFourCorners << ", joint " << rules.maxJointLength
+                                   << ", by search " << n.bySearch;
+    }
+    if (expected != plain) someRuleBites = true;
   }
   EXPECT_TRUE(someRuleBites);  // the case says something about the rules
 }
@@ -171,14 +323,76 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{"TwoByThree6x12", 6, 12, {{"T", 2, 3, 12}}}),
     [](const ::testing::TestParamInfo<RuleCase>& info) { return info.param.name; });
 
+// Counts that bind: the tiles left are part of the state. Each case against the plain
+// enumeration, and each case's stock does cut the count.
+struct StockCase {
+  const char* name;
+  int rows;
+  int cols;
+  std::vector<TileRow> tiles;
+};
+
+class StockCount : public ::testing::TestWithParam<StockCase> {};
+
+TEST_P(StockCount, AgreesWithThePlainEnumeration) {
+  const StockCase& c = GetParam();
+  PlainTileTable table = MakeTable(c.rows, c.cols, c.tiles);
+  const TilingCount n = Count(table);
+  ASSERT_TRUE(n.complete);
+  const uint64_t expected = BruteForce(c.cols, c.rows, c.tiles, {});
+  EXPECT_EQ(n.count, expected);
+  // The case says something about the stock: with tiles to spare there are more.
+  std::vector<TileRow> plenty = c.tiles;
+  for (TileRow& t : plenty) t.count = c.rows * c.cols;
+  PlainTileTable spare = MakeTable(c.rows, c.cols, plenty);
+  EXPECT_LT(expected, Count(spare).count);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, StockCount,
+    ::testing::Values(
+        StockCase{"FourKinds4x5", 4, 5, {{"M", 1, 1, 4}, {"D", 1, 2, 5}, {"Q", 2, 2, 2}, {"T", 1, 3, 1}}},
+        StockCase{"FewSquares4x5", 4, 5, {{"M", 1, 1, 2}, {"D", 1, 2, 20}}},
+        // One row binds, the other of the same size does not.
+        StockCase{"SameSizeRows4x4", 4, 4, {{"A", 1, 2, 2}, {"B", 2, 1, 8}}},
+        // Three types of one size, and how many tiles of it a tiling uses decides in how
+        // many ways they can take their types.
+        StockCase{"ThreeTypesOfOneSize3x4", 3, 4, {{"M", 1, 1, 3}, {"N", 1, 1, 2}, {"O", 1, 1, 1}, {"D", 1, 2, 6}}},
+        // Exactly enough area: every tile is used.
+        StockCase{"NoSlack4x5", 4, 5, {{"L", 1, 3, 2}, {"Q", 2, 2, 2}, {"M", 1, 1, 6}}},
+        StockCase{"BigAndSmall4x6", 4, 6, {{"B", 2, 3, 1}, {"D", 1, 2, 3}, {"M", 1, 1, 24}}}),
+    [](const ::testing::TestParamInfo<StockCase>& info) { return info.param.name; });
+
+TEST(CountTilings, LeavesTheCountToTheSearchWhenTheFrontierOutgrowsItsMemory) {
+  const std::vector<TileRow> tiles = {{"M", 1, 1, 4}, {"D", 1, 2, 8}, {"Q", 2, 2, 2}};
+  for (const LayingRules& rules : {LayingRules{}, LayingRules{true, 3}}) {
+    PlainTileTable table = MakeTable(4, 6, tiles);
+    const TilingCount byFrontier = Count(table, rules);
+    const TilingCount bySearch = Count(table, rules, -1, nullptr, /*memoryBudget=*/1);
+    ASSERT_TRUE(byFrontier.complete);
+    ASSERT_TRUE(bySearch.complete);
+    EXPECT_FALSE(byFrontier.bySearch);
+    EXPECT_TRUE(bySearch.bySearch);
+    EXPECT_EQ(byFrontier.count, bySearch.count);
+    EXPECT_EQ(byFrontier.count, BruteForce(6, 4, tiles, rules));
+  }
+  // The search gets what is left of the time limit.
+  PlainTileTable big = MakeTable(12, 12, {{"M", 1, 1, 144}, {"D", 1, 2, 72}});
+  TestHost host;
+  host.tick = 1.0;
+  const TilingCount cut = Count(big, {}, 3.0, &host, 1);
+  EXPECT_TRUE(cut.bySearch);
+  EXPECT_FALSE(cut.complete);
+  EXPECT_EQ(host.processed, 3);
+}
+
 TEST(CountTilings, StopsIncompleteAtTheLimit) {
   PlainTileTable table = MakeTable(10, 10, {{"D", 1, 2, 50}});
   TestHost host;
   host.tick = 1.0;
   const TilingCount n = Count(table, {}, 2.0, &host);
   EXPECT_FALSE(n.complete);
-  EXPECT_FALSE(n.overflow);
-  EXPECT_LT(n.count, static_cast<unsigned __int128>(258584046368ull));
+  EXPECT_LT(n.count, 258584046368ull);
   EXPECT_EQ(host.processed, 3);
 }
 
@@ -188,22 +402,6 @@ TEST(CountTilings, StopsIncompleteOnTheStopRequest) {
   host.stopAfter = 1;
   const TilingCount n = Count(table, {}, -1, &host);
   EXPECT_FALSE(n.complete);
-}
-
-TEST(CountTilings, ReportsOverflowInsteadOfWrapping) {
-  // Monomer-dimer tilings of 8 x 30: about 10^69.
-  PlainTileTable table = MakeTable(30, 8, {{"M", 1, 1, 1000}, {"D", 1, 2, 1000}});
-  const TilingCount n = Count(table);
-  EXPECT_TRUE(n.overflow);
-  EXPECT_FALSE(n.complete);
-  EXPECT_EQ(n.count, std::numeric_limits<unsigned __int128>::max());
-}
-
-TEST(CountTilings, CountToString) {
-  EXPECT_EQ(CountToString(0), "0");
-  EXPECT_EQ(CountToString(7), "7");
-  EXPECT_EQ(CountToString(static_cast<unsigned __int128>(10000000000000000000ull) * 10u), "100000000000000000000");
-  EXPECT_EQ(CountToString(std::numeric_limits<unsigned __int128>::max()), "340282366920938463463374607431768211455");
 }
 
 }  // namespace

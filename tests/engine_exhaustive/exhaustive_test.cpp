@@ -173,6 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ImpossibleCase{"SquaresFourCorners", 4, 4, {{"Q", 2, 2, 4}}, LayingRules{true, 0}},
                       // Dominoes in a 2 x 4 area always leave a straight joint of 2 cells or more.
                       ImpossibleCase{"ShortJoints", 2, 4, {{"D", 1, 2, 4}}, LayingRules{false, 1}},
+                      // 100 cells = 25 x 4, yet a side of 14 is no multiple of 4.
+                      ImpossibleCase{"FourteenByFourteenWithOneByFour", 14, 14, {{"L", 1, 4, 49}}, {}},
                       // 2 x 3 tiles tile 12 x 12 in 316 ways, every one with a four-corner joint.
                       ImpossibleCase{"TwoByThreeFourCorners", 12, 12, {{"T", 2, 3, 24}}, LayingRules{true, 0}}),
     [](const ::testing::TestParamInfo<ImpossibleCase>& info) { return info.param.name; });
@@ -211,11 +213,13 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCoverCase{"TwoByThreeOnlyOne", 6, 12, {{"T", 2, 3, 12}}, LayingRules{true, 0}}),
     [](const ::testing::TestParamInfo<RuleCoverCase>& info) { return info.param.name; });
 
-TEST(Exhaustive, FirstPathIsTheRandomFillsFill) {
-  // With tiles of 1 x 1 to spare no fill can reach a dead end, so the random fill
-  // covers the area in its first fill, and the exhaustive search, drawing the same
-  // numbers, places the same tiles.
+TEST(Exhaustive, FirstTileIsTheRandomFillsFirst) {
+  // At the empty area the search draws its first candidate with the random fill's
+  // calls. With tiles of 1 x 1 to spare no fill reaches a dead end, so the random fill
+  // covers the area in its first fill and the search keeps its first candidate: the
+  // tile in the top-left corner is the random fill's first for the same seed.
   const std::vector<TileRow> tiles = {{"A", 1, 1, 60}, {"B", 1, 2, 8}, {"C", 2, 2, 3}, {"D", 2, 3, 4}, {"E", 2, 3, 2}};
+  std::set<std::string> first;
   std::set<std::string> seen;
   for (uint64_t seed = 1; seed <= 8; ++seed) {
     PlainTileTable table = MakeTable(6, 8, tiles);
@@ -225,11 +229,47 @@ TEST(Exhaustive, FirstPathIsTheRandomFillsFill) {
     ASSERT_EQ(reference.Stats().fills, 1u);
     const SearchRun run = Exhaust(table, seed);
     ASSERT_EQ(run.outcome, ExhaustiveOutcome::Covered);
-    EXPECT_EQ(run.pattern, reference.Pattern()) << "seed " << seed;
+    ASSERT_FALSE(run.pattern.Placements.empty());
+    EXPECT_EQ(run.pattern.Placements[0], reference.Pattern().Placements.at(0)) << "seed " << seed;
+    first.insert(Signature(TSavedfig{{run.pattern.Placements[0]}, 0, 0}));
     seen.insert(Signature(run.pattern));
   }
-  // The patterns vary from run to run.
+  // The first tiles and the patterns vary from run to run.
+  EXPECT_GT(first.size(), 2u);
   EXPECT_GT(seen.size(), 4u);
+}
+
+TEST(Exhaustive, RestartsKeepProofsAndFindTilings) {
+  // Both take more dead ends than the first runs allow: the search starts again from
+  // the empty area, and what it proved dead before stays proved.
+  struct Case {
+    int size;
+    std::vector<TileRow> tiles;
+    ExhaustiveOutcome outcome;
+  };
+  // 14 x 14 by 1 x 4 tiles has no tiling (no side is a multiple of 4). 13 x 13 by 36
+  // tiles of 2 x 2 and 25 of 1 x 1 has, but few: each 2 x 2 tile covers one of the 36
+  // cells in odd rows and columns (counted from 0), so every one of those must get one.
+  const Case cases[] = {
+      {14, {{"L", 1, 4, 49}}, ExhaustiveOutcome::Exhausted},
+      {13, {{"Q", 2, 2, 36}, {"M", 1, 1, 25}}, ExhaustiveOutcome::Covered},
+  };
+  for (const Case& c : cases) {
+    uint64_t restarts = 0;
+    for (uint64_t seed = 1; seed <= 3; ++seed) {
+      PlainTileTable table = MakeTable(c.size, c.size, c.tiles);
+      ReferenceEngine engine(table);
+      TestHost host(seed);
+      TSavedfig out;
+      ExhaustiveStats stats;
+      EXPECT_EQ(RunExhaustive(engine, host, 60, {}, out, &stats), c.outcome) << c.size << ", seed " << seed;
+      restarts += stats.restarts;
+      if (c.outcome == ExhaustiveOutcome::Covered) {
+        EXPECT_EQ(CoverFault(out, c.size, c.size, c.tiles, 1, table), "") << "seed " << seed;
+      }
+    }
+    EXPECT_GT(restarts, 0u);
+  }
 }
 
 TEST(Exhaustive, PatternsVaryWithTheSeedWhereTheFillMustBacktrack) {

@@ -535,7 +535,8 @@ TEST_F(TilefillTest, BothEnginesPrintTheSameForTheSameSeed) {
 // ---- The exhaustive search, the count and the laying rules through the binary.
 
 // Tiling counts of small cases, known by hand or from the literature (the 8 x 8
-// board has 12988816 domino tilings). Two rows of the same size count apart.
+// board has 12988816 domino tilings), and one past 2^128. Two rows of the same size
+// count apart.
 TEST_F(TilefillTest, CountPrintsTheNumberOfTilings) {
   struct Case {
     const char* name;
@@ -545,6 +546,9 @@ TEST_F(TilefillTest, CountPrintsTheNumberOfTilings) {
   const Case cases[] = {
       {"4x4 dominoes", "TABLESIZE 4,4\r\nTILE D,1,2,8,0\r\n", "36"},
       {"8x8 dominoes", "TABLESIZE 8,8\r\nTILE D,1,2,32,0\r\n", "12988816"},
+      // Past 2^128 (Kasteleyn's formula gives the same; the engine tests check it).
+      {"30x14 dominoes", "TABLESIZE 30,14\r\nTILE D,1,2,210,0\r\n",
+       "263164656508630663133443329987057591204789166330129"},
       {"2x3 dominoes", "TABLESIZE 2,3\r\nTILE D,1,2,3,0\r\n", "3"},
       // Two rows of one size: every domino of the 3 tilings is one of two types.
       {"2x3 two rows", "TABLESIZE 2,3\r\nTILE A,1,2,3,0\r\nTILE B,1,2,3,0\r\n", "24"},

@@ -1,0 +1,72 @@
+// The tiling count as a dynamic program over the fill's frontier.
+//
+// The area is walked cell by cell in row-major order. Before cell i is looked at, every
+// cell before it is covered, and each column's covered cells form one run from the top,
+// so the state is the depth of each column past the walk's broken line (the row of
+// cell i right of it, the row below left of it), together with what the rest of the
+// fill still depends on: the tiles left of every type whose count can bind, and, with
+// laying rules, the joints that end at the frontier. States that agree on all of it
+// have the same completions, so they are merged, each carrying its number of ways
+// (an exact integer of any size).
+//
+// At cell i a covered cell is passed over; a free one gets each tile that fits there
+// with its top-left corner on it, in each orientation. Tiles are taken by size: a size
+// whose every type has tiles enough to cover the area alone stays out of the state
+// (each tile of it is one of its types, any way); for any other size the state holds
+// the tiles of it left, and with several types of that size the states count tilings
+// by size, whose tiles of the size get their types, within the counts, at the end.
+//
+// The laying rules ride along in the state: the length of the horizontal joint that
+// ends left of the cell, how many cells of the last tile of this row are still to
+// pass, and for each vertical grid line the length of the joint that ends at the
+// upper of its two columns' free cells. Lengths are kept up to the longest allowed
+// (or as one bit for "Avoid four-corner joints" alone); a placement that makes one
+// longer, or that closes a four-corner joint, is left out.
+//
+// Pre-covered cells could be added by reading them where the walk reads a column's
+// depth; the state would stay as it is.
+#pragma once
+
+#include <boost/multiprecision/cpp_int.hpp>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace tiling {
+
+struct FrontierTile {
+  int32_t h = 0;  // grid units
+  int32_t w = 0;
+  int32_t count = 0;  // 0 or more
+};
+
+struct FrontierProblem {
+  int32_t cols = 0;
+  int32_t rows = 0;
+  std::vector<FrontierTile> tiles;  // told apart by their place in the list
+  bool avoidFourCorners = false;
+  int32_t maxJointCells = -1;  // longest straight joint in cells; -1: no limit
+};
+
+enum class FrontierEnd {
+  Complete,     // count holds every tiling
+  Interrupted,  // the callback asked to end
+  TooLarge,     // the states would need more memory than allowed
+};
+
+struct FrontierResult {
+  boost::multiprecision::cpp_int count;  // 0 unless Complete
+  FrontierEnd end = FrontierEnd::Complete;
+  uint64_t states = 0;      // states looked at, all cells together
+  uint64_t merged = 0;      // successors that met a state already there
+  uint64_t pruned = 0;      // placements left out by a rule or a dead-end test
+  uint64_t peakStates = 0;  // most states at one cell
+};
+
+// The tables may take about memoryBudget bytes. `interrupted` is called every few
+// thousand states; when it returns true the count ends, Interrupted.
+FrontierResult CountByFrontier(const FrontierProblem& problem, size_t memoryBudget,
+                               const std::function<bool()>& interrupted);
+
+}  // namespace tiling
