@@ -110,19 +110,21 @@ uint64_t Mix(uint64_t x) {
 }
 
 // Open addressing with linear probing over an array of hashes (0 for an empty slot),
-// keys and values kept apart so that a probe reads few cache lines, behind a filter of
-// one bit for each of 2^24 hash values that answers most misses from a small array. It
-// grows up to a fixed size; once that is full it is emptied and fills again, since it
-// is only a cache of results that can be made again.
+// keys (keyWords words each) and values kept apart so that a probe reads few cache
+// lines, behind a filter of a bit for each of up to 2^20 hash values that answers most
+// misses from a small array. It grows up to a fixed size; once that is full it is
+// emptied and fills again, since it is only a cache of results that can be made again.
 template <class V>
 class StateTable {
  public:
-  explicit StateTable(size_t maxSlots) : maxSlots_(maxSlots) {}
+  StateTable(size_t maxSlots, int keyWords) : maxSlots_(maxSlots), kw_(static_cast<size_t>(keyWords)) {}
+
+  size_t Size() const { return used_; }
 
   // False when no key of this hash is held; true when one may be.
   bool MayHold(uint64_t hash) const {
     if (filter_.empty()) return false;
-    const uint64_t bit = hash >> (64 - kFilterBits);
+    const uint64_t bit = hash >> (64 - filterBits_);
     return ((filter_[bit / 64] >> (bit % 64)) & 1u) != 0;
   }
 
@@ -132,38 +134,45 @@ class StateTable {
     const size_t mask = hashes_.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
       if (hashes_[i] == 0) return nullptr;
-      if (hashes_[i] == hash && keys_[i] == key) return &values_[i];
+      if (hashes_[i] == hash && Same(i, key)) return &values_[i];
     }
   }
 
   void Insert(const Key& key, uint64_t hash, const V& value) {
     if ((used_ + 1) * 2 > hashes_.size()) {
       if (hashes_.size() < maxSlots_) {
-        Grow(hashes_.empty() ? size_t{4096} : hashes_.size() * 2);
+        Grow(hashes_.empty() ? size_t{1024} : hashes_.size() * 2);
       } else {
         std::fill(hashes_.begin(), hashes_.end(), 0);
         std::fill(filter_.begin(), filter_.end(), 0);
         used_ = 0;
       }
     }
-    if (filter_.empty()) filter_.assign(size_t{1} << (kFilterBits - 6), 0);
-    const uint64_t bit = hash >> (64 - kFilterBits);
-    filter_[bit / 64] |= uint64_t{1} << (bit % 64);
-    Put(key, hash | 1, value);
+    Put(key.words.data(), hash | 1, value);
   }
 
  private:
-  void Put(const Key& key, uint64_t hash, const V& value) {
+  bool Same(size_t slot, const Key& key) const {
+    const uint64_t* k = &keys_[slot * kw_];
+    for (size_t w = 0; w < kw_; ++w)
+      if (k[w] != key.words[w]) return false;
+    return true;
+  }
+
+  void Put(const uint64_t* key, uint64_t hash, const V& value) {
+    const uint64_t bit = hash >> (64 - filterBits_);
+    filter_[bit / 64] |= uint64_t{1} << (bit % 64);
     const size_t mask = hashes_.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      uint64_t* k = &keys_[i * kw_];
       if (hashes_[i] == 0) {
         hashes_[i] = hash;
-        keys_[i] = key;
+        std::copy_n(key, kw_, k);
         values_[i] = value;
         ++used_;
         return;
       }
-      if (hashes_[i] == hash && keys_[i] == key) {
+      if (hashes_[i] == hash && std::equal(key, key + kw_, k)) {
         values_[i] = value;
         return;
       }
@@ -172,24 +181,28 @@ class StateTable {
 
   void Grow(size_t n) {
     std::vector<uint64_t> oldHashes = std::move(hashes_);
-    std::vector<Key> oldKeys = std::move(keys_);
+    std::vector<uint64_t> oldKeys = std::move(keys_);
     std::vector<V> oldValues = std::move(values_);
     hashes_.assign(n, 0);
-    keys_.assign(n, Key{});
+    keys_.assign(n * kw_, 0);
     values_.assign(n, V{});
+    // Sixteen filter bits a slot, up to 2^20 bits (a small array stays in cache).
+    filterBits_ = 4;
+    while ((size_t{1} << filterBits_) < n * 16 && filterBits_ < 20) ++filterBits_;
+    filter_.assign(std::max<size_t>(size_t{1} << (filterBits_ - 6), 1), 0);
     used_ = 0;
     for (size_t i = 0; i < oldHashes.size(); ++i)
-      if (oldHashes[i] != 0) Put(oldKeys[i], oldHashes[i], oldValues[i]);
+      if (oldHashes[i] != 0) Put(&oldKeys[i * kw_], oldHashes[i], oldValues[i]);
   }
 
-  static constexpr int kFilterBits = 20;
-
   std::vector<uint64_t> filter_;
+  int filterBits_ = 0;
   std::vector<uint64_t> hashes_;
-  std::vector<Key> keys_;
+  std::vector<uint64_t> keys_;
   std::vector<V> values_;
   size_t used_ = 0;
   size_t maxSlots_;
+  size_t kw_;
 };
 
 struct Placement {
@@ -214,7 +227,12 @@ enum class Interrupt { None, Stopped, TimedOut };
 class Solver {
  public:
   Solver(const Problem& p, SearchHost& host, double limitSecs, const LayingRules& rules, size_t memoSlots)
-      : p_(p), host_(host), limit_(limitSecs), dead_(memoSlots), counted_(memoSlots) {
+      : p_(p),
+        host_(host),
+        limit_(limitSecs),
+        rulesOn_(rules.avoidFourCorners || MaxJointCells(rules, p.unit) >= 0),
+        dead_(memoSlots, KeyWords(p, rulesOn_)),
+        counted_(memoSlots, KeyWords(p, rulesOn_)) {
     cols_ = p.cols;
     rows_ = p.rows;
     heights_.fill(0);
@@ -223,15 +241,14 @@ class Solver {
       count_[t] = p.types[t].count;
       availArea_ += static_cast<int64_t>(count_[t]) * p.types[t].area;
       if (count_[t] > 0) availMask_ |= 1u << t;
-      binds_[t] = count_[t] < cols_ * rows_ / p.types[t].area;
+      binds_[t] = Binds(p, p.types[t]);
       if (binds_[t]) hash_ ^= LeftHash(static_cast<int>(t), count_[t]);
     }
-    for (size_t c = 0; c < static_cast<size_t>(kMaxAreaCells); ++c)
-      for (size_t h = 0; h <= static_cast<size_t>(kMaxAreaCells); ++h) heightHash_[c][h] = Mix(c << 8 | h);
+    for (size_t c = 0; c < static_cast<size_t>(cols_); ++c)
+      for (size_t h = 0; h <= static_cast<size_t>(rows_); ++h) heightHash_[c][h] = Mix(c << 8 | h);
     for (int32_t c = 0; c < cols_; ++c) hash_ ^= HeightHash(c, 0);
     frontierRules_.avoidFourCorners = rules.avoidFourCorners;
     frontierRules_.maxCells = MaxJointCells(rules, p.unit);
-    rulesOn_ = frontierRules_.avoidFourCorners || frontierRules_.maxCells >= 0;
     reach_ = &ReachFor(availMask_);
     start_ = host_.Now();
   }
@@ -354,7 +371,7 @@ class Solver {
       Unplace();
       if (res == Result::Restart) return res;
     }
-    return DeadEnd(firstCol, firstRow, hash, stats.nodes - nodesBefore >= kMemoWorth);
+    return DeadEnd(firstCol, firstRow, hash, stats.nodes - nodesBefore >= (rulesOn_ ? kMemoWorthWithRules : 1));
   }
 
   // Counts the tilings that extend the fill, at the first free cell.
@@ -424,8 +441,8 @@ class Solver {
     while (col + run < cols_ && heights_[static_cast<size_t>(col + run)] == row) ++run;
   }
 
-  // A state found dead: counted against the budget, and remembered when it took some
-  // work to see (one seen at once is seen at once again, and keeps the table small).
+  // A state found dead: counted against the budget, and remembered (see
+  // kMemoWorthWithRules).
   Result DeadEnd(int32_t firstCol, int32_t firstRow, uint64_t hash, bool remember) {
     if (remember) {
       Key key;
@@ -471,6 +488,16 @@ class Solver {
     }
     return true;
   }
+
+  // The 64-bit words of a state key (MakeKey).
+  static int KeyWords(const Problem& p, bool rules) {
+    int bits = 5 * p.cols;
+    for (const Problem::Type& t : p.types)
+      if (Binds(p, t)) bits += 10;
+    if (rules) bits += 5 * p.cols;
+    return (bits + 63) / 64;
+  }
+  static bool Binds(const Problem& p, const Problem::Type& t) { return t.count < p.cols * p.rows / t.area; }
 
   // The state key for the fill with its first free cell at (col, row); with laying
   // rules it holds the joints at the frontier as well (see vjoint_).
@@ -696,9 +723,12 @@ class Solver {
   int32_t hrunAt_ = -1;
   std::vector<JointUndo> jointUndo_;
 
-  static constexpr uint64_t kMemoWorth = 32;  // states below a dead state worth remembering
-  uint64_t budget_ = 0;                       // dead ends allowed in this run; 0: any number
-  uint64_t deadEnds_ = 0;                     // dead ends in this run
+  // With laying rules a dead state is remembered only when this many states lay below
+  // it: the joints in the key make states meet again less often, and a state seen
+  // dead at once is seen so again, without the cost of storing it.
+  static constexpr uint64_t kMemoWorthWithRules = 128;
+  uint64_t budget_ = 0;    // dead ends allowed in this run; 0: any number
+  uint64_t deadEnds_ = 0;  // dead ends in this run
   int32_t cols_ = 0;
   int32_t rows_ = 0;
   std::array<uint8_t, kMaxAreaCells> heights_{};
