@@ -1,16 +1,18 @@
 // The exhaustive search beside the random fill, and the tiling count.
 //
-//   exhaustive_bench [--seeds=N] [--cap=C]
+//   exhaustive_bench [--seeds=N] [--cap=C] [--count-cap=S] [--only=search|proof|count]
 //
 // For each instance of the engine suite (bench/suite.h, and a few more) it prints the median
 // time to the first complete tiling of the random fill and of the exhaustive search
-// over the same seeds, and how the exhaustive search ended; then the time it takes to
-// prove that an area has no tiling, and the time to count the tilings of rectangles by
-// 1 x 2 tiles.
+// over the same seeds, the exhaustive search's slowest seed and how its runs ended;
+// then the time it takes to prove that an area has no tiling, and the time to count
+// the tilings of rectangles by 1 x 2 tiles, of mixed sets and of limited stock.
 //
-// --seeds: seeds per instance and method (7)
-// --cap:   run-time limit of each search in seconds; a median run that reaches it
-//          prints as "> cap" (5)
+// --seeds:     seeds per instance and method (20)
+// --cap:       run-time limit of each search in seconds; a run that reaches it prints
+//              as "> cap" (5)
+// --count-cap: run-time limit of each count in seconds (20)
+// --only:      one of the three tables
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -43,19 +45,51 @@ const std::vector<Instance>& Suite() {
     list.push_back({"9x7 exact stock", 7, 9, {{"A", 2, 3, 5}, {"B", 1, 4, 4}, {"C", 3, 3, 1}, {"D", 1, 1, 8}}});
     list.push_back(
         {"30x30 3x5 4x4 2x7 1x1", 30, 30, {{"P", 5, 3, 20}, {"Q", 4, 4, 20}, {"R", 2, 7, 30}, {"S", 1, 1, 50}}});
+    // Tilings exist (by construction), with no tile to spare or hardly any.
+    list.push_back({"30x30 2x3 x100 3x5 x20", 30, 30, {{"A", 2, 3, 100}, {"B", 3, 5, 20}}});
+    list.push_back({"28x28 1x4 x98 2x2 x98", 28, 28, {{"L", 1, 4, 98}, {"Q", 2, 2, 98}}});
+    list.push_back({"13x13 2x2 x36 1x1 x25", 13, 13, {{"Q", 2, 2, 36}, {"M", 1, 1, 25}}});
     return list;
   }();
   return suite;
 }
 
 // Areas with no tiling: the exhaustive search proves it; the random fill only gives up.
-const std::vector<Instance>& Impossible() {
+struct Proof {
+  Instance instance;
+  tiling::LayingRules rules;
+};
+
+const std::vector<Proof>& Impossible() {
+  static const std::vector<Proof> list = {
+      {{"3x1 1x2", 1, 3, {{"D", 1, 2, 10}}}, {}},
+      {{"5x5 2x2 x6 + 1x1", 5, 5, {{"Q", 2, 2, 6}, {"M", 1, 1, 1}}}, {}},
+      {{"10x10 1x4", 10, 10, {{"L", 1, 4, 25}}}, {}},
+      {{"12x12 2x3 no four corners", 12, 12, {{"T", 2, 3, 24}}}, {true, 0}},
+      {{"20x20 1x2 no 4 corners, joint 2", 20, 20, {{"D", 1, 2, 200}}}, {true, 2}},
+      {{"14x14 1x4", 14, 14, {{"L", 1, 4, 49}}}, {}},
+      {{"7x7 2x2 x12 + 1x1", 7, 7, {{"Q", 2, 2, 12}, {"M", 1, 1, 1}}}, {}},
+  };
+  return list;
+}
+
+// Counts: dominoes from 12 x 12 to 20 x 20, mixed sets, limited stock.
+const std::vector<Instance>& Counts() {
   static const std::vector<Instance> list = {
-      {"3x1 1x2", 1, 3, {{"D", 1, 2, 10}}},
-      {"5x5 2x2 x6 + 1x1", 5, 5, {{"Q", 2, 2, 6}, {"M", 1, 1, 1}}},
-      {"10x10 1x4", 10, 10, {{"L", 1, 4, 25}}},
-      {"12x12 2x3 no four corners", 12, 12, {{"T", 2, 3, 24}}},
-      {"20x20 1x2 no 4 corners, joint 2", 20, 20, {{"D", 1, 2, 200}}},
+      {"12x12 1x2", 12, 12, {{"D", 1, 2, 72}}},
+      {"14x14 1x2", 14, 14, {{"D", 1, 2, 98}}},
+      {"16x16 1x2", 16, 16, {{"D", 1, 2, 128}}},
+      {"18x18 1x2", 18, 18, {{"D", 1, 2, 162}}},
+      {"20x20 1x2", 20, 20, {{"D", 1, 2, 200}}},
+      {"12x20 1x2", 12, 20, {{"D", 1, 2, 120}}},
+      {"8x30 1x2", 8, 30, {{"D", 1, 2, 120}}},
+      {"12x12 1x1 1x2", 12, 12, {{"M", 1, 1, 144}, {"D", 1, 2, 72}}},
+      {"16x16 1x1 2x2", 16, 16, {{"S", 1, 1, 256}, {"Q", 2, 2, 64}}},
+      {"12x12 1x2 2x2 1x3", 12, 12, {{"D", 1, 2, 450}, {"Q", 2, 2, 225}, {"T", 1, 3, 300}}},
+      {"18x18 2x3", 18, 18, {{"T", 2, 3, 54}}},
+      {"10x10 1x1 x20 1x2 x30 2x2 x5", 10, 10, {{"M", 1, 1, 20}, {"D", 1, 2, 30}, {"Q", 2, 2, 5}}},
+      {"9x7 exact stock", 7, 9, {{"A", 2, 3, 5}, {"B", 1, 4, 4}, {"C", 3, 3, 1}, {"D", 1, 1, 8}}},
+      {"sample.til (patio 360x300)", 0, 0, {}},
   };
   return list;
 }
@@ -66,23 +100,27 @@ double Median(std::vector<double> v) {
 }
 
 // Median time to a covered area with the random fill; runs that give up count as
-// infinitely long.
+// infinitely long (and end the measure once they are more than half the seeds).
 double RandomFillTime(const Instance& in, int seeds, int cap) {
   PlainTileTable table;
   LoadInstance(table, in);
   auto engine = tiling::MakeFastEngine(table);
   std::vector<double> times;
+  int gaveUp = 0;
   for (int s = 1; s <= seeds; ++s) {
     BenchHost host(1000 + static_cast<uint64_t>(s));
     const double start = Seconds();
     const auto o = engine->RunSearch(host, cap);
     times.push_back(o == tiling::SearchOutcome::Covered ? Seconds() - start : 1e300);
+    // Once more than half the seeds gave up, so does the median.
+    if (o != tiling::SearchOutcome::Covered && ++gaveUp > seeds / 2) return 1e300;
   }
   return Median(times);
 }
 
 struct ExhaustiveTime {
   double median;
+  double slowest;
   int covered;
   int exhausted;
   int timedOut;
@@ -92,7 +130,7 @@ ExhaustiveTime ExhaustiveRun(const Instance& in, int seeds, int cap, const tilin
   PlainTileTable table;
   LoadInstance(table, in);
   auto engine = tiling::MakeReferenceEngine(table);
-  ExhaustiveTime r{0, 0, 0, 0};
+  ExhaustiveTime r{0, 0, 0, 0, 0};
   std::vector<double> times;
   for (int s = 1; s <= seeds; ++s) {
     BenchHost host(1000 + static_cast<uint64_t>(s));
@@ -106,62 +144,78 @@ ExhaustiveTime ExhaustiveRun(const Instance& in, int seeds, int cap, const tilin
     times.push_back(o == ExhaustiveOutcome::TimedOut ? 1e300 : t);
   }
   r.median = Median(times);
+  r.slowest = *std::max_element(times.begin(), times.end());
   return r;
+}
+
+bool Wanted(int argc, char** argv, const char* table) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], "--only=", 7) == 0) return std::strcmp(argv[i] + 7, table) == 0;
+  return true;
+}
+
+void Rule(const std::vector<int>& widths) {
+  std::printf("|");
+  for (int w : widths) std::printf("%s|", std::string(static_cast<size_t>(w) + 2, '-').c_str());
+  std::printf("\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int seeds = std::max(1, static_cast<int>(bench::Arg(argc, argv, "--seeds", 7)));
+  const int seeds = std::max(1, static_cast<int>(bench::Arg(argc, argv, "--seeds", 20)));
   const int cap = std::max(1, static_cast<int>(bench::Arg(argc, argv, "--cap", 5)));
+  const int countCap = std::max(1, static_cast<int>(bench::Arg(argc, argv, "--count-cap", 20)));
 
-  std::printf("Time to the first tiling, median of %d seeds, limit %d s\n\n", seeds, cap);
-  std::printf("| %-28s | %12s | %12s | %-22s |\n", "instance", "random fill", "exhaustive", "exhaustive ended");
-  std::printf("|%s|%s|%s|%s|\n", std::string(30, '-').c_str(), std::string(14, '-').c_str(),
-              std::string(14, '-').c_str(), std::string(24, '-').c_str());
-  for (const Instance& in : Suite()) {
-    const double rf = RandomFillTime(in, seeds, cap);
-    const ExhaustiveTime ex = ExhaustiveRun(in, seeds, cap, {});
-    char ended[64];
-    std::snprintf(ended, sizeof ended, "%d covered, %d timed out", ex.covered, ex.timedOut);
-    std::printf("| %-28s | %12s | %12s | %-22s |\n", in.name, FormatTime(rf, cap).c_str(),
-                FormatTime(ex.median, cap).c_str(), ended);
-    std::fflush(stdout);
+  if (Wanted(argc, argv, "search")) {
+    std::printf("Time to the first tiling, median of %d seeds, limit %d s\n\n", seeds, cap);
+    std::printf("| %-28s | %12s | %12s | %12s | %-24s |\n", "instance", "random fill", "exhaustive", "slowest seed",
+                "exhaustive ended");
+    Rule({28, 12, 12, 12, 24});
+    for (const Instance& in : Suite()) {
+      const double rf = RandomFillTime(in, seeds, cap);
+      const ExhaustiveTime ex = ExhaustiveRun(in, seeds, cap, {});
+      char ended[64];
+      std::snprintf(ended, sizeof ended, "%d covered, %d timed out", ex.covered, ex.timedOut);
+      std::printf("| %-28s | %12s | %12s | %12s | %-24s |\n", in.name, FormatTime(rf, cap).c_str(),
+                  FormatTime(ex.median, cap).c_str(), FormatTime(ex.slowest, cap).c_str(), ended);
+      std::fflush(stdout);
+    }
+    std::printf("\n");
   }
 
-  std::printf("\nProof that no tiling exists (exhaustive search, median of %d seeds)\n\n", seeds);
-  std::printf("| %-34s | %12s | %-10s |\n", "instance", "time", "ended");
-  std::printf("|%s|%s|%s|\n", std::string(36, '-').c_str(), std::string(14, '-').c_str(), std::string(12, '-').c_str());
-  for (const Instance& in : Impossible()) {
-    tiling::LayingRules rules;
-    if (std::strstr(in.name, "no four corners") != nullptr) rules.avoidFourCorners = true;
-    if (std::strstr(in.name, "joint 2") != nullptr) rules = tiling::LayingRules{true, 2};
-    const ExhaustiveTime ex = ExhaustiveRun(in, seeds, cap, rules);
-    std::printf("| %-34s | %12s | %-10s |\n", in.name, FormatTime(ex.median, cap).c_str(),
-                ex.exhausted == seeds ? "exhausted" : "not always");
-    std::fflush(stdout);
+  if (Wanted(argc, argv, "proof")) {
+    std::printf("Proof that no tiling exists (exhaustive search, median of %d seeds)\n\n", seeds);
+    std::printf("| %-34s | %12s | %12s | %-10s |\n", "instance", "time", "slowest seed", "ended");
+    Rule({34, 12, 12, 10});
+    for (const Proof& p : Impossible()) {
+      const ExhaustiveTime ex = ExhaustiveRun(p.instance, seeds, cap, p.rules);
+      std::printf("| %-34s | %12s | %12s | %-10s |\n", p.instance.name, FormatTime(ex.median, cap).c_str(),
+                  FormatTime(ex.slowest, cap).c_str(), ex.exhausted == seeds ? "exhausted" : "not always");
+      std::fflush(stdout);
+    }
+    std::printf("\n");
   }
 
-  std::printf("\nCounting the tilings of m x n by 1 x 2 tiles\n\n");
-  std::printf("| %-7s | %30s | %12s |\n", "area", "tilings", "time");
-  std::printf("|%s|%s|%s|\n", std::string(9, '-').c_str(), std::string(32, '-').c_str(), std::string(14, '-').c_str());
-  const int sizes[][2] = {{4, 4}, {6, 6}, {8, 8}, {10, 10}, {12, 12}, {8, 30}};
-  for (const auto& sz : sizes) {
-    PlainTileTable table;
-    table.AddTile("D", 1, 2, sz[0] * sz[1] / 2);
-    table.SetAreaHeightText(std::to_string(sz[0]));
-    table.SetAreaWidthText(std::to_string(sz[1]));
-    auto engine = tiling::MakeReferenceEngine(table);
-    BenchHost host(1);
-    const double start = Seconds();
-    const tiling::TilingCount n = tiling::CountTilings(*engine, host, 60.0, {});
-    const double t = Seconds() - start;
-    char area[16];
-    std::snprintf(area, sizeof area, "%dx%d", sz[0], sz[1]);
-    std::string text = n.ToString();
-    if (!n.complete) text = "incomplete";
-    std::printf("| %-7s | %30s | %12s |\n", area, text.c_str(), FormatTime(t, 60).c_str());
-    std::fflush(stdout);
+  if (Wanted(argc, argv, "count")) {
+    std::printf("Counting the tilings, limit %d s\n\n", countCap);
+    std::printf("| %-30s | %50s | %12s |\n", "instance", "tilings", "time");
+    Rule({30, 50, 12});
+    for (const Instance& in : Counts()) {
+      PlainTileTable table;
+      LoadInstance(table, in);
+      auto engine = tiling::MakeReferenceEngine(table);
+      BenchHost host(1);
+      const double start = Seconds();
+      const tiling::TilingCount n = tiling::CountTilings(*engine, host, countCap, {});
+      const double t = Seconds() - start;
+      std::string text = n.ToString();
+      if (text.size() > 50) text = text.substr(0, 6) + "...(" + std::to_string(text.size()) + " digits)";
+      if (!n.complete) text = "incomplete";
+      std::printf("| %-30s | %50s | %12s |\n", in.name, text.c_str(),
+                  FormatTime(n.complete ? t : 1e300, countCap).c_str());
+      std::fflush(stdout);
+    }
   }
   return 0;
 }
