@@ -2,28 +2,12 @@
 
 #include <algorithm>
 #include <bit>
-#include <limits>
-#include <vector>
 
-#include "engine/convert.h"
 #include "engine/errors.h"
 
 namespace tiling {
 
 namespace {
-// Truncating division of two 32-bit values; INT32_MIN / -1 wraps, as 32-bit
-// arithmetic without overflow checks does.
-int32_t Div32(int32_t a, int32_t b) {
-  if (b == 0) ThrowDivisionByZero();
-  if (b == -1) return static_cast<int32_t>(0u - static_cast<uint32_t>(a));
-  return a / b;
-}
-
-int32_t NarrowOrRange(int64_t v) {
-  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) ThrowRangeError();
-  return static_cast<int32_t>(v);
-}
-
 // Bits 0..n-1, n from 0 to 30.
 constexpr uint32_t LowBits(int n) { return n <= 0 ? 0u : (n >= 32 ? ~0u : ((1u << n) - 1u)); }
 
@@ -72,31 +56,12 @@ FastEngine::FastEngine(TileTable& table) : FillEngine(table) {
 // ---------------------------------------------------------------------------------
 // Set-up
 
-int32_t FastEngine::ComputeUnitSizeFromTable() {
-  const int rows = table_.RowCount();
-  std::vector<int32_t> sides;
-  sides.reserve(static_cast<size_t>(rows > 1 ? 2 * (rows - 1) : 0));
-  for (int r = 1; r < rows; ++r) {
-    sides.push_back(StrToInt(table_.Cell(kColHeight, r)));
-    sides.push_back(StrToInt(table_.Cell(kColWidth, r)));
-  }
-  const int32_t unit = ArrayGCD(sides);
-  // The up-downs' lower end is a 16-bit value.
-  if (unit < -32768 || unit > 32767) ThrowRangeError();
-  table_.SetHeightStep(unit);
-  if (unit == 0) ThrowDivisionByZero();
-  table_.SetAreaHeight((table_.AreaHeight() * unit) / unit);
-  table_.SetWidthStep(unit);
-  table_.SetAreaWidth((table_.AreaWidth() * unit) / unit);
-  return unit;
-}
-
 int32_t FastEngine::ComputeUnitSize() {
   // At an unchanged revision the steps already are the unit and the area texts are
   // in normal form: computing again would write the same values.
   if (unitCached_ && table_.Revision() == unitRevision_) return cachedUnit_;
   unitCached_ = false;
-  const int32_t unit = ComputeUnitSizeFromTable();
+  const int32_t unit = UnitFromTable();
   cachedUnit_ = unit;
   unitRevision_ = table_.Revision();
   unitCached_ = true;
@@ -121,17 +86,8 @@ void FastEngine::ClearArea(int32_t cols, int32_t rows) {
 
 void FastEngine::ResetFillFromTable() {
   UnitSize_ = ComputeUnitSize();
-  Cols_ = NarrowOrRange(table_.AreaWidth() / UnitSize_);
-  Rows_ = NarrowOrRange(table_.AreaHeight() / UnitSize_);
+  AreaCellsFromTable();
   ClearArea(Cols_, Rows_);
-}
-
-void FastEngine::ResetRules() {
-  // An area of no columns has no cells, whatever its row count; a unit below 0 (all
-  // sides negative) is as long as its magnitude.
-  const int32_t rows = Cols_ == 0 ? 0 : Rows_;
-  tracker_.Reset(Cols_, rows, UnitSize_ < 0 ? -UnitSize_ : UnitSize_, rules_);
-  rulesOn_ = tracker_.Active();
 }
 
 void FastEngine::ResetFill() {
@@ -153,38 +109,14 @@ void FastEngine::ResetFill() {
     areaRevision_ = table_.Revision();
     areaCached_ = true;
   }
-  StartCol_ = 0;
-  StartRow_ = 0;
-  // The pattern records the area its fill is made in from the fill's start: a fill
-  // held, shown or printed while the search lets events through carries its own
-  // area, and so does the fill kept when the search gives up.
-  Pattern_.Placements.clear();
-  Pattern_.AreaH = cachedAreaH_;
-  Pattern_.AreaW = cachedAreaW_;
-  coveredNow_ = 0;
-  // Cols is 0 or both are at most 30 here.
-  stats_.areaCells = Cols_ * Rows_;
   gridRegular_ = true;
-  if (rules_.Active()) ResetRules();
+  StartEmptyFill(cachedAreaH_, cachedAreaW_);
 }
 
 void FastEngine::LoadSupplyFromTable() {
-  for (auto& row : Supply_) row.fill(0);
+  ClearSupply();
   UnitSize_ = ComputeUnitSize();
-  const int rows = table_.RowCount();
-  for (int r = 1; r < rows; ++r) {
-    if (r > kMaxTileTypes) ThrowRangeError();
-    TTileType& t = Tiles_[r];
-    t.Id = table_.Cell(kColId, r);
-    t.Height = Div32(StrToInt(table_.Cell(kColHeight, r)), UnitSize_);
-    t.Width = Div32(StrToInt(table_.Cell(kColWidth, r)), UnitSize_);
-    t.Count = StrToInt(table_.Cell(kColCount, r));
-    t.Color = HexToInt(table_.Cell(kColColor, r));
-    if (t.Height < 1 || t.Height > kMaxSide || t.Width < 1 || t.Width > kMaxSide) ThrowRangeError();
-    SupplyAt(t.Height, t.Width) += t.Count;
-    if (t.Width != t.Height) SupplyAt(t.Width, t.Height) += t.Count;
-  }
-  TileCount_ = rows - 1;
+  LoadTileRows();
 }
 
 void FastEngine::BuildSizeList() {
@@ -265,16 +197,6 @@ bool FastEngine::Covered(int row, int col) const {
   return ((grid_[static_cast<size_t>(row - 1)] >> (col - 1)) & 1u) != 0;
 }
 
-int64_t FastEngine::Supply(int a, int b) const {
-  if (a < 1 || a > kMaxSide || b < 1 || b > kMaxSide) ThrowRangeError();
-  return Supply_[static_cast<size_t>(a - 1)][static_cast<size_t>(b - 1)];
-}
-
-int64_t& FastEngine::SupplyAt(int a, int b) {
-  if (a < 1 || a > kMaxSide || b < 1 || b > kMaxSide) ThrowRangeError();
-  return Supply_[static_cast<size_t>(a - 1)][static_cast<size_t>(b - 1)];
-}
-
 int32_t FastEngine::CoveredCells() const {
   if (Rows_ < 1 || Cols_ < 1) return 0;
   // Counting cell by cell would read a 31st row or column and fail there.
@@ -288,7 +210,7 @@ int32_t FastEngine::CoveredCells() const {
 // ---------------------------------------------------------------------------------
 // The search
 
-void FastEngine::TakeFromStock(int chosen) {
+void FastEngine::TakePlaced(int chosen) {
   if (supplyRegular_) {
     // The chosen type is one of the loaded ones, its sides within 1..20.
     TTileType& t = *type_[static_cast<size_t>(chosen)];
@@ -303,10 +225,7 @@ void FastEngine::TakeFromStock(int chosen) {
     }
     return;
   }
-  TTileType& t = Tiles_[chosen];
-  t.Count -= 1;
-  SupplyAt(t.Height, t.Width) -= 1;
-  if (t.Height != t.Width) SupplyAt(t.Width, t.Height) -= 1;
+  TakeFromStock(chosen);
 }
 
 void FastEngine::PlaceTile(int chosen, int32_t c, int32_t r, bool regular) {
@@ -336,9 +255,7 @@ void FastEngine::PlaceTile(int chosen, int32_t c, int32_t r, bool regular) {
   p.Row = StartRow_;
   p.W = c;
   p.H = r;
-  ++stats_.placements;
-  coveredNow_ += c * r;
-  stats_.bestCovered = std::max(stats_.bestCovered, coveredNow_);
+  CountPlacement(c, r);
 
   // The next start cell: the first free cell in row-major order, or the area's last
   // cell. In a fill every cell before the old start cell is covered.
@@ -374,10 +291,7 @@ void FastEngine::PlaceTile(int chosen, int32_t c, int32_t r, bool regular) {
     row = r1 - 1;
     col = c1 - 1;
   }
-  StartCol_ = col;
-  StartRow_ = row;
-  FreeCol_ = col + 1;
-  FreeRow_ = row + 1;
+  SetStartCell(col, row);
 }
 
 bool FastEngine::BreaksRules(int32_t c, int32_t r) const { return tracker_.Breaks(StartCol_, StartRow_, c, r); }
@@ -570,7 +484,7 @@ SearchOutcome FastEngine::RunSearch(SearchHost& host, int32_t maxRunSecs) {
 
     if (!placed && (FreeCol_ < Cols_ || FreeRow_ < Rows_)) deadEnd();
 
-    if (placed) TakeFromStock(chosen);
+    if (placed) TakePlaced(chosen);
 
     if (endFlag) {
       if (static_cast<int64_t>(CoveredCells()) == static_cast<int64_t>(Cols_) * Rows_) {

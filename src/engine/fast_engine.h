@@ -43,21 +43,7 @@ class FastEngine final : public FillEngine {
   void LoadSupply() override;
   SearchOutcome RunSearch(SearchHost& host, int32_t maxRunSecs) override;
 
-  const TSavedfig& Pattern() const override { return Pattern_; }
-  void SetPattern(const TSavedfig& pattern) override { CopyPattern(Pattern_, pattern); }
-  int32_t UnitSize() const override { return UnitSize_; }
-  void SetUnitSize(int32_t unit) override { UnitSize_ = unit; }
-  int32_t Cols() const override { return Cols_; }
-  int32_t Rows() const override { return Rows_; }
   bool Covered(int row, int col) const override;
-  int64_t Supply(int a, int b) const override;
-  const TTileArray& Tiles() const override { return Tiles_; }
-  int32_t TileCount() const override { return TileCount_; }
-  int32_t StartCol() const override { return StartCol_; }
-  int32_t StartRow() const override { return StartRow_; }
-  int32_t FreeCol() const override { return FreeCol_; }
-  int32_t FreeRow() const override { return FreeRow_; }
-  const SearchStats& Stats() const override { return stats_; }
 
  private:
   static constexpr int kMaxSizes = 2 * kMaxTileTypes;
@@ -70,7 +56,6 @@ class FastEngine final : public FillEngine {
     std::array<int32_t, kMaxTileTypes> matches{};  // their numbers, in table order
   };
 
-  int32_t ComputeUnitSizeFromTable();
   void LoadSupplyFromTable();
   void ResetFillFromTable();
   void ClearArea(int32_t cols, int32_t rows);
@@ -85,39 +70,18 @@ class FastEngine final : public FillEngine {
   // The candidates of `mask` whose block keeps the laying rules at the start cell.
   uint32_t KeepingRules(uint32_t mask) const;
   bool BreaksRules(int32_t c, int32_t r) const;
-  void ResetRules();
   Attempt AttemptPlain(SearchHost& host, RandomSource& rng, int& chosen);
   bool TileFitsPlain(int32_t c, int32_t r) const;
   void PlaceTile(int chosen, int32_t c, int32_t r, bool regular);
-  void TakeFromStock(int chosen);
+  void TakePlaced(int chosen);
   int32_t CoveredCells() const;
 
-  int64_t& SupplyAt(int a, int b);
-
-  TSavedfig Pattern_;
   std::array<uint32_t, kMaxAreaCells> grid_{};  // row r-1, bit c-1: cell (r, c) covered
-  std::array<std::array<int64_t, kMaxSide>, kMaxSide> Supply_{};
-  TTileArray Tiles_;
-  int32_t TileCount_ = 0;
-  int32_t StartCol_ = 0;
-  int32_t StartRow_ = 0;
-  int32_t FreeCol_ = 0;
-  int32_t FreeRow_ = 0;
-  int32_t Cols_ = 0;
-  int32_t Rows_ = 0;
-  int32_t UnitSize_ = 0;
-  int32_t coveredNow_ = 0;
-  SearchStats stats_;
 
   // Set by a complete ResetFill (the grid is a fill's) and a complete LoadSupply
   // (the size list matches the tile types and the supply); cleared when one fails.
   bool gridRegular_ = false;
   bool supplyRegular_ = false;
-
-  // The laying rules of the current fill: on after a complete ResetFill while a rule is
-  // set; a ResetFill that fails turns them off until the next complete one.
-  bool rulesOn_ = false;
-  LayingRuleTracker tracker_;
 
   // The size list of the loaded tile types and what the supply gives them.
   std::array<SizeEntry, kMaxSizes> sizes_{};

@@ -1,0 +1,116 @@
+// The fill state that every fill engine keeps, and the set-up steps they share.
+//
+// FillState holds what a random fill works on besides the occupancy grid: the tile
+// types loaded from the table, the stock by size, the start cell and the free-cell
+// position, the area in cells, the unit, the current pattern, the figures and the
+// laying rules. It has no virtual functions: the accessors are plain reads, and the
+// set-up steps below read the table the same way for every engine. Each engine keeps
+// its own grid and its own search loop (see fill_engine.h).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/laying_rules.h"
+#include "engine/model.h"
+#include "engine/tiletable.h"
+
+namespace tiling {
+
+// Figures of the current or last search, for progress displays and benchmarks.
+struct SearchStats {
+  uint64_t placements = 0;  // tiles placed, all fills together
+  uint64_t fills = 0;       // fills started (1 + restarts)
+  int32_t bestCovered = 0;  // most cells covered by one fill so far
+  int32_t areaCells = 0;    // cells of the area (Cols x Rows) at the last set-up
+};
+
+class FillState {
+ public:
+  explicit FillState(TileTable& table) : table_(table) {}
+  FillState(const FillState&) = delete;
+  FillState& operator=(const FillState&) = delete;
+
+  TileTable& Table() { return table_; }
+
+  const TSavedfig& Pattern() const { return Pattern_; }
+  void SetPattern(const TSavedfig& pattern) { CopyPattern(Pattern_, pattern); }  // CopyPattern into it
+  int32_t UnitSize() const { return UnitSize_; }
+  void SetUnitSize(int32_t unit) { UnitSize_ = unit; }
+  int32_t Cols() const { return Cols_; }
+  int32_t Rows() const { return Rows_; }
+  // Tiles still available with sides a and b (1..20), either orientation.
+  int64_t Supply(int a, int b) const;
+  const TTileArray& Tiles() const { return Tiles_; }
+  int32_t TileCount() const { return TileCount_; }
+  int32_t StartCol() const { return StartCol_; }
+  int32_t StartRow() const { return StartRow_; }
+  int32_t FreeCol() const { return FreeCol_; }
+  int32_t FreeRow() const { return FreeRow_; }
+  const SearchStats& Stats() const { return stats_; }
+
+  // Laying rules the random fill honours from its next ResetFill on: a placement
+  // that would break one counts as not fitting. None is set at first, and with none
+  // set the fill is exactly the plain random fill.
+  void SetLayingRules(const LayingRules& rules) { rules_ = rules; }
+  const LayingRules& Rules() const { return rules_; }
+
+ protected:
+  ~FillState() = default;
+
+  // The grid unit from the table: GCD of every tile side. Sets the up-downs to start
+  // at and step by it and rewrites the area values in normal form.
+  int32_t UnitFromTable();
+  // Cols and Rows from the area values and UnitSize (truncating division).
+  void AreaCellsFromTable();
+  // The rest of ResetFill once the grid is cleared: start cell top-left, empty
+  // pattern recording the area it is made in (length units), and the laying rules
+  // reset for the new area when one is set.
+  void StartEmptyFill(int32_t areaH, int32_t areaW);
+  // LoadSupply is ClearSupply, the unit, then LoadTileRows: tile rows
+  // 1..RowCount()-1 into Tiles and Supply with the current UnitSize, then TileCount.
+  void ClearSupply();
+  void LoadTileRows();
+  // Takes a placed tile of type `chosen` from its count and its one or two Supply
+  // entries, range-checked.
+  void TakeFromStock(int chosen);
+  // Figures of one placement of c x r cells.
+  void CountPlacement(int32_t c, int32_t r) {
+    ++stats_.placements;
+    coveredNow_ += c * r;
+    if (coveredNow_ > stats_.bestCovered) stats_.bestCovered = coveredNow_;
+  }
+  // The start cell and the free-cell position at a 0-based cell.
+  void SetStartCell(int32_t col, int32_t row) {
+    StartCol_ = col;
+    StartRow_ = row;
+    FreeCol_ = col + 1;
+    FreeRow_ = row + 1;
+  }
+  int64_t& SupplyAt(int a, int b);
+
+  TileTable& table_;
+  LayingRules rules_;
+
+  TSavedfig Pattern_;
+  // Sums of 32-bit counts, kept wide so that no sum can overflow.
+  std::array<std::array<int64_t, kMaxSide>, kMaxSide> Supply_{};
+  TTileArray Tiles_;
+  int32_t TileCount_ = 0;
+  int32_t StartCol_ = 0;
+  int32_t StartRow_ = 0;
+  int32_t FreeCol_ = 0;
+  int32_t FreeRow_ = 0;
+  int32_t Cols_ = 0;
+  int32_t Rows_ = 0;
+  int32_t UnitSize_ = 0;
+  int32_t coveredNow_ = 0;  // cells covered by the current fill
+  SearchStats stats_;
+
+  // The laying rules of the current fill: on after a complete ResetFill while a rule is
+  // set; a ResetFill that fails turns them off until the next complete one.
+  bool rulesOn_ = false;
+  LayingRuleTracker tracker_;
+};
+
+}  // namespace tiling
