@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/fill_engine.h"
+#include "engine/search_command.h"
 #include "engine/tiletable.h"
 #include "suite.h"
 
@@ -50,11 +51,13 @@ class RateMeter {
   void Run(double slice) {
     const double start = Seconds();
     double elapsed = 0;
+    BenchHost host;
+    tiling::SearchRequest request;
+    tiling::TDrawFrame view;
     while (elapsed < slice) {
-      BenchHost host(++seed_);
-      const auto limit = static_cast<int32_t>(std::max(0.0, slice - elapsed));
-      engine_->RunSearch(host, limit);
-      placements_ += engine_->Stats().placements;
+      request.seed = ++seed_;
+      request.maxSeconds = static_cast<int32_t>(std::max(0.0, slice - elapsed));
+      placements_ += tiling::Search(*engine_, host, request, view).fill.placements;
       elapsed = Seconds() - start;
     }
     seconds_ += elapsed;
@@ -76,10 +79,14 @@ double MedianTimeToTiling(const Instance& in, Factory make, int seeds, int cap) 
   LoadInstance(table, in);
   auto engine = make(table);
   std::vector<double> times;
+  BenchHost host;
+  tiling::SearchRequest request;
+  request.maxSeconds = cap;
+  tiling::TDrawFrame view;
   for (int s = 1; s <= seeds; ++s) {
-    BenchHost host(1000 + static_cast<uint64_t>(s));
+    request.seed = 1000 + static_cast<uint64_t>(s);
     const double start = Seconds();
-    const SearchOutcome o = engine->RunSearch(host, cap);
+    const SearchOutcome o = tiling::Search(*engine, host, request, view).outcome;
     const double t = Seconds() - start;
     times.push_back(o == SearchOutcome::Covered ? t : 1e300);
   }

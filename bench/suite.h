@@ -47,9 +47,9 @@ inline double Seconds() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+// Lets no events through; the searches seed its generator through their requests.
 class BenchHost final : public tiling::SearchHost {
  public:
-  explicit BenchHost(uint64_t seed) : rng_(seed) {}
   tiling::RandomSource& Rng() override { return rng_; }
   double Now() override { return Seconds(); }
 

@@ -22,6 +22,7 @@
 #include "engine/convert.h"
 #include "engine/errors.h"
 #include "engine/fill_engine.h"
+#include "engine/search_command.h"
 #include "engine/tiletable.h"
 #include "fuzz_host.h"
 #include "tileset/format.h"
@@ -55,7 +56,7 @@ constexpr int32_t kPanelHeight = 439;
 }
 
 // What one search reports, everything an engine must agree on.
-struct SearchResult {
+struct Report {
   std::optional<SearchOutcome> outcome;
   std::string error;  // the message of the tiling::Error that ended it
   TSavedfig pattern;
@@ -67,7 +68,7 @@ struct SearchResult {
   int32_t rows = 0;
   std::string areaWidthText;
   std::string areaHeightText;
-  bool operator==(const SearchResult&) const = default;
+  bool operator==(const Report&) const = default;
 };
 
 uint64_t Hash(std::string_view bytes) {
@@ -92,7 +93,7 @@ std::optional<std::map<std::pair<int64_t, int64_t>, int64_t>> StockBySize(const 
   return stock;
 }
 
-void CheckResult(const char* engine, const SearchResult& res, const PlainTileTable& table) {
+void CheckResult(const char* engine, const Report& res, const PlainTileTable& table) {
   for (const std::string& m : res.messages)
     if (m == kTileDidNotFitMessage) Fail(engine, "a drawn tile did not fit");
   if (!res.outcome) {
@@ -138,12 +139,16 @@ void CheckResult(const char* engine, const SearchResult& res, const PlainTileTab
     Fail(engine, "reported covered but is not");
 }
 
-SearchResult Search(FillEngine& engine, PlainTileTable& table, uint64_t seed, TDrawFrame view) {
-  SearchResult res;
+Report RunSearch(FillEngine& engine, PlainTileTable& table, uint64_t seed, TDrawFrame view) {
+  Report res;
   fuzz::SteppingHost host(seed, kClockStep);
   res.view = view;
+  SearchRequest request;
+  request.maxSeconds = kMaxRunSecs;
+  request.panelWidth = kPanelWidth;
+  request.panelHeight = kPanelHeight;
   try {
-    res.outcome = FindPattern(engine, host, kMaxRunSecs, res.view, kPanelWidth, kPanelHeight);
+    res.outcome = Search(engine, host, request, res.view).outcome;
   } catch (const Error& e) {
     res.error = e.what();
   }
@@ -170,15 +175,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const uint64_t seed = Hash(bytes);
 
-  std::vector<SearchResult> first, second;
+  std::vector<Report> first, second;
   for (const EngineKind& kind : kEngines) {
     PlainTileTable table;
     ApplyTileFile(content, table);
     std::unique_ptr<FillEngine> engine = kind.make(table);
-    first.push_back(Search(*engine, table, seed, TDrawFrame{}));
+    first.push_back(RunSearch(*engine, table, seed, TDrawFrame{}));
     CheckResult(kind.name, first.back(), table);
     // A second search on the same engine, from what the first left behind.
-    second.push_back(Search(*engine, table, seed + 1, first.back().view));
+    second.push_back(RunSearch(*engine, table, seed + 1, first.back().view));
     CheckResult(kind.name, second.back(), table);
   }
   for (size_t i = 1; i < first.size(); ++i) {

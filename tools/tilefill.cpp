@@ -4,24 +4,19 @@
 #include <chrono>
 #include <limits>
 #include <new>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
 #include "engine/convert.h"
 #include "engine/errors.h"
-#include "engine/exhaustive.h"
+#include "engine/search_command.h"
 #include "engine/search_host.h"
 #include "tileset/format.h"
 
 namespace tilefill {
 
 namespace {
-
-// The drawing panel of the main window at its designed size; the view scale rule
-// needs one, and a failure of that rule (an area under one grid unit) is part of
-// what "Find pattern" reports.
-constexpr int32_t kPanelWidth = 433;
-constexpr int32_t kPanelHeight = 442;
 
 constexpr const char* kUsage =
     "usage: tilefill [--seed N] [--max-seconds S] [--patterns K] [--format text|json]\n"
@@ -30,7 +25,7 @@ constexpr const char* kUsage =
     "                [--svg FILE] [--ids] [--ticks] FILE.til\n"
     "  --seed N         seed of the random generator (default 1)\n"
     "  --max-seconds S  give up at a dead end after S seconds (default 30; with --count\n"
-    "                   no limit unless given)\n"
+    "                   no limit unless given; below 0 the time is up at once)\n"
     "  --patterns K     search K times on the same engine state (default 1)\n"
     "  --format F       text (a drawing, default) or json (one object per search and line;\n"
     "                   Id bytes below 0x20 and from 0x7F up are written as \\u00XX)\n"
@@ -52,7 +47,7 @@ constexpr const char* kUsage =
 
 class SteadyHost final : public tiling::SearchHost {
  public:
-  SteadyHost(uint64_t seed, std::ostream& err) : rng_(seed), err_(err) {}
+  explicit SteadyHost(std::ostream& err) : err_(err) {}
   tiling::RandomSource& Rng() override { return rng_; }
   double Now() override {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -72,14 +67,13 @@ class SteadyHost final : public tiling::SearchHost {
 
 struct Options {
   uint64_t seed = 1;
-  int32_t maxSeconds = 30;
+  std::optional<int32_t> maxSeconds;  // not given: 30, and no limit for --count
   int64_t patterns = 1;
   bool json = false;
   bool rewrite = false;
   EngineKind engine = EngineKind::Fast;
-  bool exhaustive = false;
+  tiling::SearchMethod method = tiling::SearchMethod::RandomFill;
   bool count = false;
-  bool maxSecondsGiven = false;
   tiling::LayingRules rules;
   std::string png;
   std::string svg;
@@ -120,8 +114,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
       } else if (a == "--seed") {
         o.seed = ParseNumber<uint64_t>(a, value(), 0, std::numeric_limits<uint64_t>::max());
       } else if (a == "--max-seconds") {
-        o.maxSeconds = ParseNumber<int32_t>(a, value(), 0, std::numeric_limits<int32_t>::max());
-        o.maxSecondsGiven = true;
+        // Any limit the search takes; what a negative one means is the search's rule.
+        o.maxSeconds =
+            ParseNumber<int32_t>(a, value(), std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
       } else if (a == "--patterns") {
         o.patterns = ParseNumber<int64_t>(a, value(), 1, 1000000);
       } else if (a == "--format") {
@@ -143,9 +138,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
       } else if (a == "--method") {
         const std::string& m = value();
         if (m == "random")
-          o.exhaustive = false;
+          o.method = tiling::SearchMethod::RandomFill;
         else if (m == "exhaustive")
-          o.exhaustive = true;
+          o.method = tiling::SearchMethod::Exhaustive;
         else
           throw UsageError{"--method wants random or exhaustive, not '" + m + "'"};
       } else if (a == "--count") {
@@ -179,20 +174,6 @@ Options ParseOptions(const std::vector<std::string>& args) {
   return o;
 }
 
-const char* OutcomeName(tiling::ExhaustiveOutcome outcome) {
-  switch (outcome) {
-    case tiling::ExhaustiveOutcome::Covered:
-      return "covered";
-    case tiling::ExhaustiveOutcome::Exhausted:
-      return "no tiling";
-    case tiling::ExhaustiveOutcome::TimedOut:
-      return "gave up";
-    case tiling::ExhaustiveOutcome::Stopped:
-      return "stopped";
-  }
-  return "stopped";
-}
-
 const char* OutcomeName(tiling::SearchOutcome outcome) {
   switch (outcome) {
     case tiling::SearchOutcome::Covered:
@@ -201,6 +182,8 @@ const char* OutcomeName(tiling::SearchOutcome outcome) {
       return "gave up";
     case tiling::SearchOutcome::Stopped:
       return "stopped";
+    case tiling::SearchOutcome::Exhausted:
+      return "no tiling";
   }
   return "stopped";
 }
@@ -279,16 +262,8 @@ std::string JsonString(std::string_view bytes) {
 }
 
 std::string PatternJson(tiling::SearchOutcome outcome, const tiling::TSavedfig& pattern, int32_t unit) {
-  return PatternJson(OutcomeName(outcome), pattern, unit);
-}
-
-std::string PatternJson(tiling::ExhaustiveOutcome outcome, const tiling::TSavedfig& pattern, int32_t unit) {
-  return PatternJson(OutcomeName(outcome), pattern, unit);
-}
-
-std::string PatternJson(std::string_view outcome, const tiling::TSavedfig& pattern, int32_t unit) {
   std::string out = "{\"outcome\":";
-  out += JsonString(outcome);
+  out += JsonString(OutcomeName(outcome));
   out += ",\"areaW\":" + std::to_string(pattern.AreaW);
   out += ",\"areaH\":" + std::to_string(pattern.AreaH);
   out += ",\"unit\":" + std::to_string(unit);
@@ -305,18 +280,16 @@ std::string PatternJson(std::string_view outcome, const tiling::TSavedfig& patte
   return out;
 }
 
-std::string PatternText(tiling::SearchOutcome outcome, const tiling::FillEngine& engine,
-                        const tiling::TileTable& table) {
-  const uint64_t fills = engine.Stats().fills;
-  return PatternText(OutcomeName(outcome), std::to_string(fills) + (fills == 1 ? " fill" : " fills"), false, engine,
-                     table);
-}
-
-std::string PatternText(tiling::ExhaustiveOutcome outcome, const tiling::ExhaustiveStats& stats,
+std::string PatternText(tiling::SearchMethod method, const tiling::SearchResult& result,
                         const tiling::FillEngine& engine, const tiling::TileTable& table) {
-  return PatternText(OutcomeName(outcome),
-                     std::to_string(stats.nodes) + (stats.nodes == 1 ? " state" : " states") + " searched", true,
-                     engine, table);
+  if (method == tiling::SearchMethod::RandomFill) {
+    const uint64_t fills = result.fill.fills;
+    return PatternText(OutcomeName(result.outcome), std::to_string(fills) + (fills == 1 ? " fill" : " fills"), false,
+                       engine, table);
+  }
+  const uint64_t nodes = result.states.nodes;
+  return PatternText(OutcomeName(result.outcome),
+                     std::to_string(nodes) + (nodes == 1 ? " state" : " states") + " searched", true, engine, table);
 }
 
 std::string PatternText(std::string_view outcome, std::string_view effort, bool fromPattern,
@@ -441,11 +414,15 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       return 0;
     }
     std::unique_ptr<tiling::FillEngine> engine = MakeEngine(options.engine, table);
-    engine->SetLayingRules(options.rules);
-    SteadyHost host(options.seed, err);
+    SteadyHost host(err);
+    tiling::SearchRequest request;
+    request.method = options.count ? tiling::SearchMethod::Count : options.method;
+    request.rules = options.rules;
+    request.maxSeconds = options.count ? options.maxSeconds : options.maxSeconds.value_or(30);
+    request.seed = options.seed;
+    tiling::TDrawFrame view;
     if (options.count) {
-      const tiling::TilingCount count =
-          tiling::CountTilings(*engine, host, options.maxSecondsGiven ? options.maxSeconds : -1.0, options.rules);
+      const tiling::TilingCount count = tiling::Search(*engine, host, request, view).count;
       if (count.complete) {
         out << count.ToString() << '\n';
         return 0;
@@ -456,46 +433,24 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         out << "at least " << count.ToString() << " (incomplete: the time limit passed)\n";
       return 1;
     }
-    tiling::TDrawFrame view;
     for (int64_t k = 0; k < options.patterns; ++k) {
-      std::string json;
-      std::string text;
-      if (options.exhaustive) {
-        // The set-up of "Find pattern" up to the search: the unit, the view scale rule.
-        engine->SetUnitSize(engine->ComputeUnitSize());
-        tiling::ApplyViewScale(view, engine->Table().AreaHeight(), engine->Table().AreaWidth(), engine->UnitSize(),
-                               kPanelWidth, kPanelHeight);
-        tiling::TSavedfig pattern;
-        tiling::ExhaustiveStats stats;
-        const tiling::ExhaustiveOutcome outcome =
-            tiling::RunExhaustive(*engine, host, options.maxSeconds, options.rules, pattern, &stats);
-        if (outcome != tiling::ExhaustiveOutcome::Covered) allCovered = false;
-        if (options.json)
-          json = PatternJson(outcome, engine->Pattern(), engine->UnitSize());
-        else
-          text = PatternText(outcome, stats, *engine, table);
-      } else {
-        const tiling::SearchOutcome outcome =
-            tiling::FindPattern(*engine, host, options.maxSeconds, view, kPanelWidth, kPanelHeight);
-        if (outcome != tiling::SearchOutcome::Covered) allCovered = false;
-        if (options.json)
-          json = PatternJson(outcome, engine->Pattern(), engine->UnitSize());
-        else
-          text = PatternText(outcome, *engine, table);
-      }
+      // Searches after the first draw on from where the one before left the generator.
+      if (k > 0) request.seed.reset();
+      const tiling::SearchResult result = tiling::Search(*engine, host, request, view);
+      if (result.outcome != tiling::SearchOutcome::Covered) allCovered = false;
       if (options.json) {
-        out << json << '\n';
+        out << PatternJson(result.outcome, result.pattern, result.unitSize) << '\n';
       } else {
         if (options.patterns > 1) out << (k > 0 ? "\n" : "") << "pattern " << (k + 1) << ", ";
-        out << text;
+        out << PatternText(request.method, result, *engine, table);
       }
       out.flush();
       for (const auto& [path, svg] : {std::pair{options.png, false}, std::pair{options.svg, true}}) {
         if (path.empty()) continue;
-        ExportRequest request{&engine->Pattern(), engine->UnitSize(), NumberedPath(path, k + 1, options.patterns), svg,
-                              options.ids,        options.ticks};
-        const std::string problem = exporter(request);
-        if (!problem.empty()) throw tiling::Error(request.path + ": " + problem);
+        ExportRequest picture{&result.pattern, result.unitSize, NumberedPath(path, k + 1, options.patterns), svg,
+                              options.ids,     options.ticks};
+        const std::string problem = exporter(picture);
+        if (!problem.empty()) throw tiling::Error(picture.path + ": " + problem);
       }
     }
   } catch (const tiling::Error& e) {

@@ -19,10 +19,13 @@
 
 namespace tiling {
 
+// How a search ended. The random fill ends in one of Covered, GaveUp and Stopped;
+// Exhausted is the exhaustive methods' (see engine/search_command.h).
 enum class SearchOutcome {
-  Covered,  // the area is covered exactly
-  GaveUp,   // the run-time limit passed at a dead end (the message was shown)
-  Stopped,  // the stop request was seen
+  Covered,    // the area is covered exactly
+  GaveUp,     // the run-time limit passed at a dead end (the message was shown)
+  Stopped,    // the stop request was seen
+  Exhausted,  // every way of filling the area was tried: no tiling exists
 };
 
 // The fill state (FillState) and the operations each engine does its own way.
@@ -51,11 +54,5 @@ class FillEngine : public FillState {
 
 std::unique_ptr<FillEngine> MakeReferenceEngine(TileTable& table);
 std::unique_ptr<FillEngine> MakeFastEngine(TileTable& table);
-
-// The engine's part of "Find pattern" from the unit computation on: stores the unit,
-// applies the view scale rule to `view` for a panel of panelWidth x panelHeight
-// pixels, then runs the search.
-SearchOutcome FindPattern(FillEngine& engine, SearchHost& host, int32_t maxRunSecs, TDrawFrame& view,
-                          int32_t panelWidth, int32_t panelHeight);
 
 }  // namespace tiling

@@ -13,13 +13,15 @@ class RandomSource {
   virtual ~RandomSource() = default;
   // A whole number drawn uniformly from 0 to n - 1; n is at least 1.
   virtual uint64_t Random(uint64_t n) = 0;
+  // Starts the sequence of draws again from `seed`.
+  virtual void Seed(uint64_t seed) = 0;
 };
 
 // A small, fast generator (xoshiro256**) with multiply-shift reduction.
 class DefaultRandom final : public RandomSource {
  public:
   explicit DefaultRandom(uint64_t seed = 1) { Seed(seed); }
-  void Seed(uint64_t seed);
+  void Seed(uint64_t seed) override;
   uint64_t Next();
   uint64_t Random(uint64_t n) override;
 

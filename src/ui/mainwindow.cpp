@@ -645,21 +645,17 @@ void TForm1::RunOneSearch() {
   ViewFrame.Left = Panel1->x();
   ViewFrame.Top = Panel1->y();
   host_->MarkStart();
-  tiling::SearchOutcome outcome{};
-  bool exhausted = false;
+  tiling::SearchResult result;
   try {
-    outcome = RunChosenSearch(exhausted);
+    result = tiling::Search(*engine_, Host(), SearchRequest(), ViewFrame);
   } catch (const std::exception& e) {
     SearchStatus->setText(SearchErrorText(QString::fromLatin1(e.what()), host_->Elapsed()));
     UpdateUsage();
     throw;
   }
-  if (exhausted)
-    SearchStatus->setText(NoTilingText(host_->Elapsed()));
-  else if (SearchMethod == TSearchMethod::Exhaustive)
-    SearchStatus->setText(ExhaustiveEndText(outcome, host_->Elapsed()));
-  else
-    SearchStatus->setText(SearchEndText(outcome, engine_->Stats(), host_->Elapsed()));
+  SearchStatus->setText(SearchMethod == tiling::SearchMethod::Exhaustive
+                            ? ExhaustiveEndText(result.outcome, host_->Elapsed())
+                            : SearchEndText(result.outcome, result.fill, host_->Elapsed()));
   UpdateUsage();
   // The engine has recorded the area in the pattern.
   QApplication::restoreOverrideCursor();

@@ -33,10 +33,10 @@
 #include "controls/intedit.h"
 #include "controls/updown.h"
 #include "drawing/drawing.h"
-#include "engine/exhaustive.h"
 #include "engine/fill_engine.h"
 #include "engine/laying_rules.h"
 #include "engine/model.h"
+#include "engine/search_command.h"
 #include "engine/search_host.h"
 #include "engine/tiletable.h"
 #include "ui/tilegrid.h"
@@ -263,20 +263,20 @@ class TForm1 : public QMainWindow, public tiling::TileTable {
   void CreateTileForm();
 
   // ---- Search method and laying rules (mainwindow_options.cpp) ----
-  enum class TSearchMethod { RandomFill, Exhaustive };
-  TSearchMethod SearchMethod = TSearchMethod::RandomFill;
+  // RandomFill or Exhaustive (the window does not count).
+  tiling::SearchMethod SearchMethod = tiling::SearchMethod::RandomFill;
   tiling::LayingRules Rules;  // none at start: the plain random fill
   class TJointForm* JointForm = nullptr;
   void BuildOptionsMenu();
   void SearchMethodClick();
   void AvoidFourCorners1Click();
   void LongestJoint1Click();
-  // The engine's part of "Find pattern" by the chosen method, from the unit on.
-  tiling::SearchOutcome RunChosenSearch(bool& exhausted);
-  tiling::SearchHost& Host();  // the window's search host
-  void SeedRandom(uint64_t seed);
-  void RepaintDrawing();  // repaints the pattern's part of the window at once  // reseeds the window's generator
-                          // (tests, benchmarks)
+  // What "Find pattern" asks for: the chosen method and rules, the run-time limit
+  // and the drawing panel.
+  tiling::SearchRequest SearchRequest() const;
+  tiling::SearchHost& Host();      // the window's search host
+  void SeedRandom(uint64_t seed);  // reseeds the window's generator (tests, benchmarks)
+  void RepaintDrawing();           // repaints the pattern's part of the window at once
 
   // ---- Printing (mainwindow_print.cpp) ----
   void PrintOptions1Click();

@@ -53,7 +53,7 @@ void TForm1::UpdateUsage() {
 }
 
 void TForm1::ShowSearchProgress(double elapsedSecs) {
-  if (SearchMethod == TSearchMethod::Exhaustive)
+  if (SearchMethod == tiling::SearchMethod::Exhaustive)
     SearchStatus->setText(ExhaustiveProgressText(elapsedSecs, MaxRunSecs));
   else
     SearchStatus->setText(SearchProgressText(engine_->Stats(), elapsedSecs, MaxRunSecs));

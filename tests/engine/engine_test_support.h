@@ -71,6 +71,11 @@ class ScriptedRandom final : public RandomSource {
     if (v >= n) throw std::logic_error("scripted draw " + std::to_string(v) + " not below " + std::to_string(n));
     return v;
   }
+  // Drops what is left of the script and draws from a generator with this seed.
+  void Seed(uint64_t seed) override {
+    script_.clear();
+    fallback_.Seed(seed);
+  }
   bool ScriptUsedUp() const { return script_.empty(); }
 
   std::vector<uint64_t> calls;

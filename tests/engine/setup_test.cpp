@@ -468,31 +468,6 @@ TEST(ViewScale, ErrorsKeepTheFrame) {
   }
 }
 
-TEST_P(EngineSetUp, FindPatternScalesTheViewBeforeLoading) {
-  test::ScriptedRandom rng;
-  test::FakeHost host(rng);
-  SetTiles(table, {{"A", 2, 2, 100}});
-  SetArea(table, 12, 8);
-  TDrawFrame view{10, 20, 0, 0};
-  EXPECT_EQ(FindPattern(engine, host, 30, view, 429, 439), SearchOutcome::Covered);
-  EXPECT_EQ(view, (TDrawFrame{10, 20, 70, 72}));
-  EXPECT_EQ(engine.Pattern().Count(), 24);
-
-  // A load error comes after the scaling.
-  SetTiles(table, {{"A", 42, 2, 1}});
-  SetArea(table, 12, 8);
-  EXPECT_EQ(ErrorOf([&] { FindPattern(engine, host, 30, view, 100, 100); }), "Range check error");
-  EXPECT_EQ(view, (TDrawFrame{10, 20, 8 * 2, 8 * 2}));
-
-  // A scaling error comes before the load and the reset: the pattern stays.
-  SetTiles(table, {{"A", 2, 2, 1}});
-  SetArea(table, 1, 1);
-  EXPECT_EQ(ErrorOf([&] { FindPattern(engine, host, 30, view, 429, 439); }), "Division by zero");
-  EXPECT_EQ(view, (TDrawFrame{10, 20, 16, 16}));
-  EXPECT_EQ(engine.Pattern().Count(), 24);
-  EXPECT_EQ(engine.Tiles()[1].Height, 21) << "the supply was not reloaded";
-}
-
 // ---- Patterns and tile arrays --------------------------------------------------
 
 TEST(CopyPattern, CopiesEveryPlacementAndTheArea) {

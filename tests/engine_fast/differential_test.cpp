@@ -11,6 +11,7 @@
 
 #include "engine/errors.h"
 #include "engine/fill_engine.h"
+#include "engine/search_command.h"
 #include "engine/tiletable.h"
 
 namespace tiling {
@@ -65,6 +66,8 @@ class RecordingRandom final : public RandomSource {
     log_ += ' ';
     return v;
   }
+
+  void Seed(uint64_t seed) override { rng_.Seed(seed); }
 
  private:
   DefaultRandom rng_;
@@ -311,7 +314,11 @@ class ScriptHost final : public SearchHost {
     log_ += " {";
     try {
       TDrawFrame frame;
-      const SearchOutcome o = FindPattern(*engine_, *this, 1, frame, 400, 300);
+      SearchRequest request;
+      request.maxSeconds = 1;
+      request.panelWidth = 400;
+      request.panelHeight = 300;
+      const SearchOutcome o = Search(*engine_, *this, request, frame).outcome;
       log_ += "outcome " + std::to_string(static_cast<int>(o));
     } catch (const Error& e) {
       log_ += std::string("error '") + e.what() + "'";
@@ -371,7 +378,11 @@ std::string RunScenario(uint64_t seed, EngineFactory make, bool rules = false) {
           break;
         case 2: {
           TDrawFrame frame;
-          const auto o = FindPattern(*engine, host, static_cast<int32_t>(maker.Pick(0, 2)), frame, 400, 300);
+          SearchRequest request;
+          request.maxSeconds = static_cast<int32_t>(maker.Pick(0, 2));
+          request.panelWidth = 400;
+          request.panelHeight = 300;
+          const auto o = Search(*engine, host, request, frame).outcome;
           log += "find " + std::to_string(static_cast<int>(o)) + " frame " + std::to_string(frame.CellW) + "," +
                  std::to_string(frame.CellH);
           break;

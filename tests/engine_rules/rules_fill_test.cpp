@@ -119,6 +119,8 @@ class CountingRandom final : public RandomSource {
   }
   std::vector<uint64_t> draws;
 
+  void Seed(uint64_t seed) override { rng_.Seed(seed); }
+
  private:
   DefaultRandom rng_;
 };

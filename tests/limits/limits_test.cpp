@@ -12,6 +12,7 @@
 
 #include "engine/errors.h"
 #include "engine/fill_engine.h"
+#include "engine/search_command.h"
 #include "engine/tiletable.h"
 #include "fuzz_host.h"
 #include "tileset/format.h"
@@ -44,7 +45,11 @@ class Session {
     try {
       ApplyTileFile(ParseTileFile(bytes), table_);
       fuzz::SteppingHost host(++seed_, kClockStep);
-      const SearchOutcome outcome = FindPattern(*engine_, host, kMaxRunSecs, view_, 429, 439);
+      SearchRequest request;
+      request.maxSeconds = kMaxRunSecs;
+      request.panelWidth = 429;
+      request.panelHeight = 439;
+      const SearchOutcome outcome = Search(*engine_, host, request, view_).outcome;
       messages_ = host.messages;
       return outcome;
     } catch (const Error& e) {

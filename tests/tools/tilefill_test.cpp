@@ -346,6 +346,18 @@ TEST_F(TilefillTest, ExitCodesAndMessages) {
        {"--max-seconds", "0"},
        1,
        "No complete tilings found in \nRetry or increase tile set and then retry\n"},
+      // A negative limit has passed already, for every method: the first dead end or
+      // look at the clock ends the search.
+      {"negative limit",
+       "TABLESIZE 3,1\r\nTILE A,1,2,5,0\r\n",
+       {"--max-seconds", "-7"},
+       1,
+       "No complete tilings found in \nRetry or increase tile set and then retry\n"},
+      {"negative limit, count",
+       "TABLESIZE 30,30\r\nTILE D,1,2,450,0\r\nTILE S,1,1,900,0\r\n",
+       {"--count", "--max-seconds", "-1"},
+       1,
+       ""},
       {"one number in TABLESIZE", "TABLESIZE 3\r\nTILE A,1,1,3,0\r\n", {}, 2, "'' is not a valid integer value\n"},
       {"letter in Height", "TABLESIZE 3,1\r\nTILE A,x,1,3,0\r\n", {}, 2, "'x' is not a valid integer value\n"},
       {"empty file: empty table", "", {"--rewrite"}, 0, ""},

@@ -13,7 +13,7 @@ class OptionsTest : public WindowTest {
  protected:
   void UseExhaustive() {
     form->ExhaustiveSearch1->trigger();
-    ASSERT_EQ(form->SearchMethod, TForm1::TSearchMethod::Exhaustive);
+    ASSERT_EQ(form->SearchMethod, tiling::SearchMethod::Exhaustive);
   }
   int64_t CoveredCells() const {
     int64_t cells = 0;
@@ -26,7 +26,7 @@ TEST_F(OptionsTest, TheDefaultsAreThePlainRandomFill) {
   EXPECT_TRUE(form->RandomFill1->isChecked());
   EXPECT_FALSE(form->ExhaustiveSearch1->isChecked());
   EXPECT_FALSE(form->AvoidFourCorners1->isChecked());
-  EXPECT_EQ(form->SearchMethod, TForm1::TSearchMethod::RandomFill);
+  EXPECT_EQ(form->SearchMethod, tiling::SearchMethod::RandomFill);
   EXPECT_FALSE(form->Rules.Active());
   SetTable({{"A", "1", "2", "8", "0000FF"}}, 4, 4);
   ClickFind();
@@ -144,8 +144,8 @@ TEST_F(OptionsTest, BothMethodsHonourTheLayingRules) {
 
 namespace {
 
-// A host with the window's generator state but nothing else: what FindPattern alone
-// does with the same seed.
+// A host with the window's generator state but nothing else: what the search command
+// alone does with the same seed.
 class SeededHost final : public tiling::SearchHost {
  public:
   explicit SeededHost(uint64_t seed) : rng(seed) {}
@@ -154,7 +154,7 @@ class SeededHost final : public tiling::SearchHost {
   tiling::DefaultRandom rng;
 };
 
-TEST_F(OptionsTest, WithTheDefaultsFindPatternIsThePlainRandomFill) {
+TEST_F(OptionsTest, WithTheDefaultsFindPatternIsThePlainSearchCommand) {
   const std::vector<desktoptest::Row> rows = {
       {"A", "20", "40", "30", "0000FF"}, {"B", "40", "40", "10", "FF0000"}, {"C", "20", "20", "12", "00FF00"}};
   for (uint64_t seed : {1u, 5u, 99u}) {
@@ -171,8 +171,10 @@ TEST_F(OptionsTest, WithTheDefaultsFindPatternIsThePlainRandomFill) {
     auto engine = tiling::MakeReferenceEngine(table);
     SeededHost host(seed);
     tiling::TDrawFrame direct{frame.Left, frame.Top, 0, 0};
-    const auto outcome = tiling::FindPattern(*engine, host, 30, direct, form->Panel1->width(), form->Panel1->height());
-    EXPECT_EQ(outcome, tiling::SearchOutcome::Covered);
+    tiling::SearchRequest request;
+    request.panelWidth = form->Panel1->width();
+    request.panelHeight = form->Panel1->height();
+    EXPECT_EQ(tiling::Search(*engine, host, request, direct).outcome, tiling::SearchOutcome::Covered);
     EXPECT_EQ(shown, engine->Pattern()) << seed;
     EXPECT_EQ(frame, direct) << seed;
   }
