@@ -68,12 +68,12 @@ struct TDrawFrame {
   bool operator==(const TDrawFrame&) const = default;
 };
 
-// The view scale rule: sets frame.CellW and frame.CellH so that the longer area side
-// (whole grid cells, in length units) fits the panel along both axes, with a whole
-// number of pixels per length unit, or, where the panel has fewer pixels than that
-// side has length units, a whole number of pixels per grid cell. Fails with "Division
-// by zero" (unit 0, or the longer side under one unit) or "Range check error"; the
-// frame is then unchanged.
+// The view scale rule: sets frame.CellW and frame.CellH, both to one scale, so that
+// the longer area side (whole grid cells, in length units) fits the panel along both
+// axes and tiles keep their shape, with a whole number of pixels per length unit, or,
+// where the panel has fewer pixels than that side has length units, a whole number
+// of pixels per grid cell. Fails with "Division by zero" (unit 0, or the longer side
+// under one unit) or "Range check error"; the frame is then unchanged.
 void ApplyViewScale(TDrawFrame& frame, int64_t areaHeight, int64_t areaWidth, int32_t unitSize, int32_t panelWidth,
                     int32_t panelHeight);
 

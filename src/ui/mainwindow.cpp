@@ -587,14 +587,18 @@ int32_t TForm1::ComputeAndStoreUnitSize() {
   return UnitSize();
 }
 
+// The arrows step by one grid unit from one unit up to the largest area the search
+// takes, so that no click leaves the allowed area or jumps back into it.
 void TForm1::SetHeightStep(int32_t unit) {
   AreaHUD->SetMin(unit);
   AreaHUD->SetIncrement(unit);
+  AreaHUD->SetMax(int64_t{unit} * tiling::kMaxAreaCells);
 }
 
 void TForm1::SetWidthStep(int32_t unit) {
   AreaWUD->SetMin(unit);
   AreaWUD->SetIncrement(unit);
+  AreaWUD->SetMax(int64_t{unit} * tiling::kMaxAreaCells);
 }
 
 // ---------------------------------------------------------------------------

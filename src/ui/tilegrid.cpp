@@ -63,6 +63,8 @@ TTileGrid::TTileGrid(QWidget* parent) : QTableView(parent), model_(new TTileGrid
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab moves on to the next control; the arrow keys move within the table.
+  setTabKeyNavigation(false);
   setShowGrid(true);
   setWordWrap(false);
   horizontalHeader()->hide();

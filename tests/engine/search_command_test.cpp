@@ -45,7 +45,7 @@ TEST_P(SearchCommand, ScalesTheViewBeforeLoadingTheTiles) {
   request.panelHeight = 439;
   view = TDrawFrame{10, 20, 0, 0};
   EXPECT_EQ(Search(engine, host, request, view).outcome, SearchOutcome::Covered);
-  EXPECT_EQ(view, (TDrawFrame{10, 20, 70, 72}));
+  EXPECT_EQ(view, (TDrawFrame{10, 20, 70, 70}));
   EXPECT_EQ(engine.Pattern().Count(), 24);
 
   // A load error comes after the scaling.

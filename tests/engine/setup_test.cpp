@@ -425,25 +425,30 @@ TEST_F(PlacementSteps, TryPlaceTileOrientationChoosesWhenBothFit) {
 
 // ---- The view scale rule ------------------------------------------------------
 
-TEST(ViewScale, ScalesEachAxisApart) {
+// One scale for both directions: the smaller axis decides, so squares stay square
+// in a panel of any shape.
+TEST(ViewScale, OneScaleForBothAxesFromTheSmallerOne) {
   struct Case {
     int64_t height, width;
-    int32_t unit, panelW, panelH, cellW, cellH;
+    int32_t unit, panelW, panelH, cell;
   };
   const Case cases[] = {
-      {12, 8, 2, 429, 439, 70, 72},      // the longer side is the height
-      {8, 12, 2, 429, 439, 70, 72},      // ... or the width
-      {10, 10, 1, 100, 50, 10, 5},       // a wide panel stretches the cells
-      {25, 8, 2, 100, 100, 8, 8},        // 25 is cut to 24 length units
-      {12, 8, 2, 11, 439, 1, 72},        // fewer pixels than length units: 11 div 6 cells
-      {360, 300, 30, 300, 439, 25, 30},  // a patio in cm on a smaller panel: 300 div 12 cells
-      {3, 1, 1, 2, 2, 0, 0},             // fewer pixels than cells
-      {INT32_MAX, 1, 1, INT32_MAX, 5, 1, 0},
+      {12, 8, 2, 429, 439, 70},       // the longer side is the height: 429 div 12 = 35 per unit
+      {8, 12, 2, 429, 439, 70},       // ... or the width
+      {10, 10, 1, 100, 50, 5},        // a wide panel: the height decides
+      {10, 10, 1, 50, 100, 5},        // a tall panel: the width decides
+      {25, 8, 2, 100, 100, 8},        // 25 is cut to 24 length units
+      {12, 8, 2, 11, 439, 1},         // fewer pixels than length units: 11 div 6 cells
+      {360, 300, 30, 438, 300, 25},   // the sample in cm on a wide panel: 300 div 12 cells
+      {360, 300, 30, 1200, 900, 60},  // ... on a large one: 2 pixels per cm
+      {3, 1, 1, 2, 2, 0},             // fewer pixels than cells
+      {INT32_MAX, 1, 1, INT32_MAX, 5, 0},
   };
   for (const Case& c : cases) {
     TDrawFrame frame{5, 6, -1, -1};
     ApplyViewScale(frame, c.height, c.width, c.unit, c.panelW, c.panelH);
-    EXPECT_EQ(frame, (TDrawFrame{5, 6, c.cellW, c.cellH})) << c.height << " x " << c.width;
+    EXPECT_EQ(frame, (TDrawFrame{5, 6, c.cell, c.cell}))
+        << c.height << " x " << c.width << " on " << c.panelW << " x " << c.panelH;
   }
 }
 

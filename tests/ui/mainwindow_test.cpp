@@ -115,16 +115,18 @@ TEST_F(MainWindowTest, FindPatternCoversTheAreaAndLeavesTheWindowIdle) {
   EXPECT_TRUE(form->SaveBtn->isEnabled());
   EXPECT_FALSE(form->PatternHeld);
   // The view frame starts at the panel's corner, scaled by the rule for a 429 x 439
-  // panel: longer side 4, so (429 div 4) x 2 and (439 div 4) x 2.
+  // panel: longer side 4, so the smaller of (429 div 4) x 2 and (439 div 4) x 2 both
+  // ways.
   EXPECT_EQ(form->ViewFrame.Left, 305);
   EXPECT_EQ(form->ViewFrame.Top, 7);
   EXPECT_EQ(form->ViewFrame.CellW, 214);
-  EXPECT_EQ(form->ViewFrame.CellH, 218);
-  // The up-downs start at and step by the unit; their upper end stays.
+  EXPECT_EQ(form->ViewFrame.CellH, 214);
+  // The up-downs step by the unit from one unit to the largest area, 30 units.
   EXPECT_EQ(form->AreaHUD->Min(), 2);
   EXPECT_EQ(form->AreaHUD->Increment(), 2);
+  EXPECT_EQ(form->AreaHUD->Max(), 60);
   EXPECT_EQ(form->AreaWUD->Min(), 2);
-  EXPECT_EQ(form->AreaWUD->Max(), 100);
+  EXPECT_EQ(form->AreaWUD->Max(), 60);
 }
 
 TEST_F(MainWindowTest, StopEndsASearchThatKeepsReachingDeadEnds) {
@@ -300,7 +302,7 @@ TEST_F(MainWindowTest, ShowingAndDeletingHeldPatterns) {
   EXPECT_EQ(shown(), (std::pair<int64_t, int64_t>{1, 3}));
   EXPECT_EQ(form->Pattern(), form->HeldPattern(1));
   EXPECT_EQ(form->ViewFrame.CellW, 429 / 3);  // the rule at the current unit, 1
-  EXPECT_EQ(form->ViewFrame.CellH, 439 / 3);
+  EXPECT_EQ(form->ViewFrame.CellH, 429 / 3);
 
   // Del on the first of three selects and shows the new first.
   clickItem(0);
@@ -503,8 +505,8 @@ TEST_F(MainWindowTest, ResizingKeepsTheTenPixelGapsAndRescales) {
     EXPECT_EQ(p1.y() + p1.height() + 10, form->SizeBox->y());
     EXPECT_EQ(form->Panel2->x(), (p1.width() - form->Panel2->width()) / 2 + p1.x());
     EXPECT_EQ(form->Panel2->y(), p1.y() + p1.height() + 10);
-    EXPECT_EQ(form->ViewFrame.CellW, p1.width() / 2);
-    EXPECT_EQ(form->ViewFrame.CellH, p1.height() / 2);
+    EXPECT_EQ(form->ViewFrame.CellW, std::min(p1.width(), p1.height()) / 2);
+    EXPECT_EQ(form->ViewFrame.CellH, form->ViewFrame.CellW);
   }
   EXPECT_TRUE(messages.empty());
 }
