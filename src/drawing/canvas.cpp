@@ -25,9 +25,9 @@ void TCanvas::SetBrushColor(int32_t value) { brush_ = ColorFromValue(value); }
 void TCanvas::SetBrushColor(const QColor& color) { brush_ = color; }
 void TCanvas::SetPenWidth(int width) { penWidth_ = std::max(1, width); }
 
-void TCanvas::SetFont(const QString& family, int pointSize) {
+void TCanvas::SetFont(const QString& family, double pointSize) {
   font_ = QFont(family);
-  font_.setPointSize(pointSize);
+  font_.setPointSizeF(pointSize);
 }
 
 QPen TCanvas::MakePen() const {
@@ -81,13 +81,24 @@ int TCanvas::TextHeight(const QString& text) const {
   return QFontMetrics(font_, painter_.device()).height();
 }
 
-void TCanvas::TextOut(int x, int y, const QString& text) {
+QRect TCanvas::TextInk(const QString& text) const {
+  return QFontMetrics(font_, painter_.device()).tightBoundingRect(text);
+}
+
+int TCanvas::TextAscent() const { return QFontMetrics(font_, painter_.device()).ascent(); }
+
+void TCanvas::TextOut(int x, int y, const QString& text, const QRect& clip) {
   const QFontMetrics fm(font_, painter_.device());
   const QRect box(x, y, fm.horizontalAdvance(text), fm.height());
+  if (clip.isValid()) {
+    painter_.save();
+    painter_.setClipRect(clip, Qt::IntersectClip);
+  }
   painter_.fillRect(box, brush_);
   painter_.setFont(font_);
   painter_.setPen(QPen(Qt::black));
   painter_.drawText(QPoint(x, y + fm.ascent()), text);
+  if (clip.isValid()) painter_.restore();
 }
 
 void TCanvas::MoveTo(int x, int y) { pos_ = QPoint(x, y); }

@@ -13,9 +13,15 @@ struct DrawOptions {
   bool showIds = false;    // write the tile's Id in its middle
 };
 
-// Draws `placement` on `canvas` at `frame`. Every corner and the label's width and
-// height must lie within 0..65535; they are checked before anything is drawn and
-// fail with "Range check error".
+// The Id's font: Arial at this size where the Id fits inside its tile, smaller down
+// to kMinIdPointSize where it does not, and no Id in a tile too small for that.
+inline constexpr double kIdPointSize = 8;
+inline constexpr double kMinIdPointSize = 5;
+
+// Draws `placement` on `canvas` at `frame`, with its Id inside the tile when
+// options.showIds. Every corner must lie within 0..65535, checked before anything is
+// drawn, and so must the label's width and height in the 8-point font; either fails
+// with "Range check error".
 void DrawPlacement(const tiling::TPlacedTile& placement, tiling::TDrawFrame frame, TCanvas& canvas,
                    const DrawOptions& options);
 

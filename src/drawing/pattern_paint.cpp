@@ -16,10 +16,21 @@ int32_t Fit32(int64_t v) {
   return static_cast<int32_t>(v);
 }
 
-// One tick per length unit k = 0..count at origin + (k * cell) div unit. Because
-// cell is a multiple of unit, the positions move by at least one pixel per step in
-// one direction (or all coincide when cell is 0), so the loop stops once it leaves
-// [lo, hi]: a huge area value must not mean billions of lines.
+// Length units from one tick to the next: one, where that leaves at least
+// kMinTickGap pixels between ticks; otherwise the smallest multiple of the grid unit
+// that does, so that lengths in centimetres give ticks, not a solid band.
+int64_t TickStep(int32_t cell, int32_t unit) {
+  const int64_t c = cell < 0 ? -int64_t{cell} : cell;
+  const int64_t u = unit < 0 ? -int64_t{unit} : unit;
+  if (c >= kMinTickGap * u) return 1;  // c / u pixels per length unit
+  if (c == 0) return u;                // every tick on one spot anyway
+  return ((kMinTickGap + c - 1) / c) * u;
+}
+
+// Ticks at length k = 0, step, 2 x step, ... up to count, at origin + (k * cell)
+// div unit. The positions move in one direction (or all coincide when cell is 0), so
+// the loop stops once it leaves [lo, hi]: a huge area value must not mean billions
+// of lines.
 template <typename DrawTick>
 void Ticks(int64_t count, int32_t cell, int32_t unit, int32_t origin, int lo, int hi, DrawTick draw) {
   if (count < 0) return;
@@ -28,7 +39,8 @@ void Ticks(int64_t count, int32_t cell, int32_t unit, int32_t origin, int lo, in
     return;
   }
   const bool forward = (cell > 0) == (unit > 0);
-  for (int64_t k = 0; k <= count; ++k) {
+  const int64_t step = TickStep(cell, unit);
+  for (int64_t k = 0; k <= count; k += step) {
     const int64_t pos = (k * cell) / unit + origin;
     if (forward ? pos > hi : pos < lo) return;
     if (pos >= lo && pos <= hi) draw(Fit32(pos));

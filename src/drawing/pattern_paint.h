@@ -20,8 +20,13 @@ struct PatternView {
   int32_t unitSize = 1;
 };
 
-// Draws every placement in recording order, then the tick marks: one per length
-// unit, 10 pixels long, starting 5 pixels off the area's bottom and right edges.
+// The least gap, in pixels, between two tick marks.
+inline constexpr int kMinTickGap = 4;
+
+// Draws every placement in recording order, then the tick marks, 10 pixels long,
+// starting 5 pixels off the area's bottom and right edges: one per length unit where
+// they stand at least kMinTickGap pixels apart, else one per smallest multiple of the
+// grid unit that does.
 // Fails with "Division by zero" (ticks with a unit of 0) or "Range check error";
 // what was drawn before the failure stays.
 void PaintPattern(TCanvas& canvas, const PatternView& view);

@@ -77,6 +77,53 @@ TEST(DrawPlacement, DrawsTheTileAtTheFrameInItsColourOrWhite) {
   }
 }
 
+// An Id is written only inside its tile's outline: at 8 points where it fits, in a
+// smaller font where that fits, and not at all in a tile too small for a legible one.
+TEST(DrawPlacement, TheIdStaysInsideItsTileShrinkingOrLeftOut) {
+  struct Case {
+    const char* name;
+    int cellW, cellH;  // the tile is one cell
+    int pen;
+    bool written;
+    bool shrunk;
+  } cases[] = {
+      {"room enough", 80, 40, 1, true, false},
+      {"too narrow for 8 points", 18, 40, 1, true, true},
+      {"too low for 8 points", 80, 10, 1, true, true},
+      {"too small for any legible size", 6, 6, 1, false, false},
+      {"a wider pen leaves less room", 80, 12, 4, false, false},
+  };
+  const QColor fill(0, 255, 0);
+  for (const Case& c : cases) {
+    QImage img = WhiteImage(120, 60);
+    img.fill(Qt::gray);
+    const QRect tile(10, 10, c.cellW, c.cellH);
+    double size = 0;
+    {
+      QPainter painter(&img);
+      TCanvas canvas(painter, img.rect());
+      canvas.SetPenWidth(c.pen);
+      tilearea::DrawPlacement({0, 0, 1, 1, "WW", 0x00FF00}, {tile.x(), tile.y(), c.cellW, c.cellH}, canvas,
+                              {true, true});
+      size = canvas.Font().pointSizeF();  // the font stays set on the canvas
+    }
+    int text = 0, outside = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) {
+        const QColor px = img.pixelColor(x, y);
+        const bool inTile = tile.adjusted(c.pen, c.pen, -c.pen, -c.pen).contains(x, y);
+        if (inTile && px != fill) ++text;
+        if (!tile.adjusted(-c.pen, -c.pen, c.pen, c.pen).contains(x, y) && px != QColor(Qt::gray)) ++outside;
+      }
+    EXPECT_EQ(outside, 0) << c.name;
+    EXPECT_EQ(text > 0, c.written) << c.name;
+    if (c.written) {
+      EXPECT_EQ(size < tilearea::kIdPointSize, c.shrunk) << c.name;
+      EXPECT_GE(size, tilearea::kMinIdPointSize) << c.name;
+    }
+  }
+}
+
 TEST(DrawPlacement, CornersOutsideSixteenBitsFailBeforeDrawing) {
   QImage img = WhiteImage(10, 10);
   QPainter p(&img);

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <vector>
 
 #include "drawing/pattern_paint.h"
 #include "engine/errors.h"
@@ -30,7 +31,7 @@ int BlackPixelsInRow(const QImage& img, int y) {
 TEST(PaintPattern, TicksCountLengthUnitsNotCells) {
   // Width 12 at unit 3: 4 cells and 13 ticks, 10 pixels long, 5 pixels below the area.
   tiling::TSavedfig empty;
-  PatternView v{&empty, {0, 0, 6, 6}, {}, true, 3, 12, 3};
+  PatternView v{&empty, {0, 0, 12, 12}, {}, true, 3, 12, 3};
   QImage img(120, 60, QImage::Format_RGB32);
   img.fill(Qt::white);
   {
@@ -38,15 +39,51 @@ TEST(PaintPattern, TicksCountLengthUnitsNotCells) {
     TCanvas c(p, img.rect());
     PaintPattern(c, v);
   }
-  const int yb = (3 * 6) / 3;  // the area's bottom edge: 6
+  const int yb = (3 * 12) / 3;  // the area's bottom edge: 12
   EXPECT_EQ(BlackPixelsInRow(img, yb + 4), 0);
   EXPECT_EQ(BlackPixelsInRow(img, yb + 5), 13 + 0);
   EXPECT_EQ(BlackPixelsInRow(img, yb + 14), 13);
   EXPECT_EQ(BlackPixelsInRow(img, yb + 15), 0);
-  // The right-hand ticks: 4 of them (height 3), at x from 24 + 5 to 24 + 14.
+  // The right-hand ticks: 4 of them (height 3), at x from 48 + 5 to 48 + 14.
   for (int k = 0; k <= 3; ++k) {
-    EXPECT_EQ(img.pixelColor(24 + 5, k * 2), QColor(Qt::black)) << k;
-    EXPECT_EQ(img.pixelColor(24 + 15, k * 2), QColor(Qt::white)) << k;
+    EXPECT_EQ(img.pixelColor(48 + 5, k * 4), QColor(Qt::black)) << k;
+    EXPECT_EQ(img.pixelColor(48 + 15, k * 4), QColor(Qt::white)) << k;
+  }
+}
+
+// Ticks that would stand closer than a few pixels go to the smallest multiple of
+// the grid unit that leaves the gap; a readable spacing stays one per length unit.
+TEST(PaintPattern, CrowdedTicksMoveToMultiplesOfTheUnit) {
+  struct Case {
+    const char* name;
+    int32_t cell, unit;
+    int64_t width;
+    std::vector<int> xs;  // where the ticks under the area stand
+  } cases[] = {
+      {"4 pixels per length unit: one tick each", 12, 3, 12, {0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44, 48}},
+      {"2 pixels per length unit: one per unit of 3", 6, 3, 12, {0, 6, 12, 18, 24}},
+      {"the sample in cm, 35 pixels per 30 cm cell",
+       35,
+       30,
+       360,
+       {0, 35, 70, 105, 140, 175, 210, 245, 280, 315, 350, 385, 420}},
+      {"2 pixels per cm", 60, 30, 120, {0, 60, 120, 180, 240}},
+      {"1 pixel per unit of 1: every 4th", 1, 1, 20, {0, 4, 8, 12, 16, 20}},
+      {"3 pixels per unit of 1: every 2nd", 3, 1, 9, {0, 6, 12, 18, 24}},
+  };
+  for (const Case& c : cases) {
+    tiling::TSavedfig empty;
+    QImage img(500, 30, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+      QPainter p(&img);
+      TCanvas canvas(p, img.rect());
+      PaintPattern(canvas, PatternView{&empty, {0, 0, c.cell, c.cell}, {}, true, 0, c.width, c.unit});
+    }
+    std::vector<int> xs;
+    for (int x = 0; x < img.width(); ++x)
+      if (img.pixelColor(x, 7) == QColor(Qt::black)) xs.push_back(x);
+    EXPECT_EQ(xs, c.xs) << c.name;
   }
 }
 
@@ -75,10 +112,11 @@ TEST(PaintPattern, AHugeAreaValueDrawsOnlyTheTicksOnTheCanvas) {
   img.fill(Qt::white);
   QPainter p(&img);
   TCanvas c(p, img.rect());
-  // Two billion length units: must return at once, not draw two billion lines.
+  // Two billion length units: must return at once, not draw two billion lines. At a
+  // pixel per unit the ticks stand 4 pixels apart, all over the canvas.
   PaintPattern(c, PatternView{&empty, {0, 0, 1, 0}, {}, true, 2, 2000000000, 1});
   p.end();
-  EXPECT_EQ(BlackPixelsInRow(img, 5), 50);
+  EXPECT_EQ(BlackPixelsInRow(img, 5), 13);
 }
 
 TEST(Export, PngHasTheTilesPixelsAndSvgHasTheirRectangles) {
