@@ -24,7 +24,7 @@
 #include "engine/fill_engine.h"
 #include "engine/search_command.h"
 #include "engine/tiletable.h"
-#include "fuzz_host.h"
+#include "support/stepping_host.h"
 #include "tileset/format.h"
 
 namespace {
@@ -141,9 +141,12 @@ void CheckResult(const char* engine, const Report& res, const PlainTileTable& ta
 
 Report RunSearch(FillEngine& engine, PlainTileTable& table, uint64_t seed, TDrawFrame view) {
   Report res;
-  fuzz::SteppingHost host(seed, kClockStep);
+  test::SteppingHost host;
+  host.step = kClockStep;
+  host.tick = 0;
   res.view = view;
   SearchRequest request;
+  request.seed = seed;
   request.maxSeconds = kMaxRunSecs;
   request.panelWidth = kPanelWidth;
   request.panelHeight = kPanelHeight;
@@ -154,7 +157,7 @@ Report RunSearch(FillEngine& engine, PlainTileTable& table, uint64_t seed, TDraw
   }
   res.pattern = engine.Pattern();
   res.messages = std::move(host.messages);
-  res.deadEnds = host.deadEnds;
+  res.deadEnds = host.processed;
   res.unitSize = engine.UnitSize();
   res.cols = engine.Cols();
   res.rows = engine.Rows();

@@ -27,7 +27,7 @@ fi
 sources=("$here"/src/engine/*.cpp "$here/src/tileset/format.cpp")
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -Wall -Wextra
        -fsanitize=address,undefined,float-divide-by-zero -fno-sanitize-recover=all
-       -I"$here/src" -I"$here/fuzz")
+       -I"$here/src" -I"$here/tests" -I"$here/fuzz")
 # The fast engine joins the comparison as soon as the engine's sources define it.
 if grep -qs 'MakeFastEngine(TileTable' "${sources[@]}"; then
   flags+=(-DTILEAREA_FUZZ_FAST)

@@ -2,9 +2,9 @@
 #include <QRegularExpression>
 #include <QStatusBar>
 
+#include "support/window_fixture.h"
 #include "ui/search_status.h"
 #include "ui/usagegrid.h"
-#include "window_fixture.h"
 
 using tilearea::TUsageGrid;
 using Column = TUsageGrid::Column;
@@ -13,7 +13,7 @@ using tiling::SearchStats;
 using tiling::TPlacedTile;
 using tiling::TSavedfig;
 
-namespace desktoptest {
+namespace windowtest {
 namespace {
 
 TSavedfig PatternOf(const std::vector<std::string>& ids) {
@@ -191,4 +191,4 @@ TEST_F(StatusLineTest, ASearchThatFailsSaysSo) {
 }
 
 }  // namespace
-}  // namespace desktoptest
+}  // namespace windowtest

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "engine_test_support.h"
+#include "support/engine_support.h"
 
 namespace tiling {
 namespace {
 
 using test::ErrorOf;
-using test::FakeHost;
 using test::ScriptedRandom;
 using test::SetArea;
 using test::SetTiles;
+using test::SteppingHost;
 
 class SearchCommand : public ::testing::TestWithParam<test::NamedFactory> {
  protected:
@@ -37,7 +37,7 @@ class SearchCommand : public ::testing::TestWithParam<test::NamedFactory> {
 
 TEST_P(SearchCommand, ScalesTheViewBeforeLoadingTheTiles) {
   ScriptedRandom rng;
-  FakeHost host(rng);
+  SteppingHost host(rng);
   SetTiles(table, {{"A", 2, 2, 100}});
   SetArea(table, 12, 8);
   SearchRequest request;
@@ -108,11 +108,9 @@ TEST_P(SearchCommand, TheLimitMeansTheSameToEveryMethod) {
       SetArea(table, 20, 20);
     }
     ScriptedRandom rng;
-    FakeHost host(rng);
+    SteppingHost host(rng);
     host.tick = c.tick;
-    host.onProcessMessages = [&host](int round) {
-      if (round == 3) host.stop = true;
-    };
+    host.stopAfter = 3;
     SearchRequest request = Request(c.method, c.maxSeconds);
     request.rules = LayingRules{true, 6};
     if (c.method == SearchMethod::RandomFill) request.rules = LayingRules{};
@@ -131,7 +129,7 @@ TEST_P(SearchCommand, ExhaustedIsOneOutcomeForTheSearchAndTheCount) {
   SetTiles(table, {{"D", 1, 2, 10}});
   SetArea(table, 1, 3);
   ScriptedRandom rng;
-  FakeHost host(rng);
+  SteppingHost host(rng);
   const SearchResult searched = Search(engine, host, Request(SearchMethod::Exhaustive, 30), view);
   EXPECT_EQ(searched.outcome, SearchOutcome::Exhausted);
   EXPECT_EQ(host.messages, std::vector<std::string>{kNoTilingMessage});
@@ -159,7 +157,7 @@ TEST_P(SearchCommand, ASeedStartsTheDrawsAgainAndNoSeedDrawsOn) {
   SetTiles(table, {{"A", 1, 2, 40}, {"B", 2, 2, 20}, {"C", 1, 1, 20}});
   SetArea(table, 6, 8);
   ScriptedRandom rng;
-  FakeHost host(rng);
+  SteppingHost host(rng);
   SearchRequest request;
   request.seed = 7;
   const SearchResult first = Search(engine, host, request, view);
@@ -175,7 +173,7 @@ TEST_P(SearchCommand, ASeedStartsTheDrawsAgainAndNoSeedDrawsOn) {
   PlainTileTable otherTable = table;
   auto other = GetParam().make(otherTable);
   ScriptedRandom otherRng({}, 7);
-  FakeHost otherHost(otherRng);
+  SteppingHost otherHost(otherRng);
   EXPECT_EQ(Search(*other, otherHost, SearchRequest{}, view).pattern, first.pattern);
   EXPECT_EQ(Search(*other, otherHost, SearchRequest{}, view).pattern, second.pattern);
   EXPECT_NE(second.pattern, first.pattern);
@@ -185,7 +183,7 @@ TEST_P(SearchCommand, TheRulesGoIntoTheEngineForEveryMethod) {
   SetTiles(table, {{"A", 1, 2, 40}, {"B", 2, 2, 20}});
   SetArea(table, 6, 8);
   ScriptedRandom rng({}, 3);
-  FakeHost host(rng);
+  SteppingHost host(rng);
   host.tick = 0.001;  // the random fill needs some thousand fills under the rule
   for (SearchMethod method : {SearchMethod::RandomFill, SearchMethod::Exhaustive, SearchMethod::Count}) {
     SearchRequest request = Request(method, 30);

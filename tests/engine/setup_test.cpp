@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/model.h"
-#include "engine_test_support.h"
+#include "support/engine_support.h"
 
 namespace tiling {
 namespace {
@@ -305,7 +305,7 @@ TEST_P(EngineSetUp, ResetFillEmptiesTheAreaAndPatternButKeepsTheFreeCellPosition
   SetTiles(table, {{"A", 1, 1, 9}});
   SetArea(table, 2, 2);
   test::ScriptedRandom rng;
-  test::FakeHost host(rng);
+  test::SteppingHost host(rng);
   ASSERT_EQ(engine.RunSearch(host, 30), SearchOutcome::Covered);
   ASSERT_EQ(engine.FreeCol(), 2);
   ASSERT_EQ(engine.FreeRow(), 2);

@@ -7,16 +7,16 @@
 
 #include "engine/exhaustive.h"
 #include "engine/reference_engine.h"
-#include "test_host.h"
+#include "support/engine_support.h"
 
-namespace tiling::testing {
+namespace tiling::test {
 namespace {
 
 TilingCount Count(PlainTileTable& table, const LayingRules& rules = {}, double maxSeconds = -1,
-                  TestHost* hostIn = nullptr) {
+                  SteppingHost* hostIn = nullptr) {
   ReferenceEngine engine(table);
-  TestHost local;
-  TestHost& host = hostIn != nullptr ? *hostIn : local;
+  SteppingHost local;
+  SteppingHost& host = hostIn != nullptr ? *hostIn : local;
   return CountTilings(engine, host, maxSeconds, rules);
 }
 
@@ -51,7 +51,7 @@ struct SetCase {
   const char* name;
   int64_t height;
   int64_t width;
-  std::vector<TileRow> tiles;
+  std::vector<TileDef> tiles;
   uint64_t tilings;
 };
 
@@ -88,10 +88,10 @@ INSTANTIATE_TEST_SUITE_P(Sets, SetCount,
 // An independent, plain enumeration of every tiling at the first free cell, checked
 // by the whole-pattern rule checker: the incremental rule test during the count must
 // keep exactly the tilings that obey the rules.
-uint64_t BruteForce(int cols, int rows, const std::vector<TileRow>& tiles, const LayingRules& rules) {
+uint64_t BruteForce(int cols, int rows, const std::vector<TileDef>& tiles, const LayingRules& rules) {
   std::vector<int> grid(static_cast<size_t>(cols * rows), 0);
   std::vector<int64_t> left;
-  for (const TileRow& t : tiles) left.push_back(std::max<int64_t>(t.count, 0));
+  for (const TileDef& t : tiles) left.push_back(std::max<int64_t>(t.count, 0));
   TSavedfig pattern;
   uint64_t found = 0;
   auto fits = [&](int c0, int r0, int w, int h) {
@@ -140,7 +140,7 @@ struct RuleCase {
   const char* name;
   int rows;
   int cols;
-  std::vector<TileRow> tiles;
+  std::vector<TileDef> tiles;
 };
 
 class RuleCount : public ::testing::TestWithParam<RuleCase> {};
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CountTilings, StopsIncompleteAtTheLimit) {
   PlainTileTable table = MakeTable(10, 10, {{"D", 1, 2, 50}});
-  TestHost host;
+  SteppingHost host;
   host.tick = 1.0;
   const TilingCount n = Count(table, {}, 2.0, &host);
   EXPECT_FALSE(n.complete);
@@ -184,7 +184,7 @@ TEST(CountTilings, StopsIncompleteAtTheLimit) {
 
 TEST(CountTilings, StopsIncompleteOnTheStopRequest) {
   PlainTileTable table = MakeTable(10, 10, {{"D", 1, 2, 50}});
-  TestHost host;
+  SteppingHost host;
   host.stopAfter = 1;
   const TilingCount n = Count(table, {}, -1, &host);
   EXPECT_FALSE(n.complete);
@@ -207,4 +207,4 @@ TEST(CountTilings, CountToString) {
 }
 
 }  // namespace
-}  // namespace tiling::testing
+}  // namespace tiling::test

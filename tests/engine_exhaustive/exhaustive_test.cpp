@@ -10,15 +10,15 @@
 #include "engine/convert.h"
 #include "engine/errors.h"
 #include "engine/reference_engine.h"
-#include "test_host.h"
+#include "support/engine_support.h"
 
-namespace tiling::testing {
+namespace tiling::test {
 namespace {
 
 // Checks that a pattern covers the area of cols x rows cells exactly, with every
 // placement at the first free cell of its moment, of the size of a tile type with its
 // Id and colour, and no type used more often than its count. Returns "" or the fault.
-std::string CoverFault(const TSavedfig& pattern, int cols, int rows, const std::vector<TileRow>& tiles, int unit,
+std::string CoverFault(const TSavedfig& pattern, int cols, int rows, const std::vector<TileDef>& tiles, int unit,
                        const PlainTileTable& table) {
   std::vector<int> grid(static_cast<size_t>(cols * rows), 0);
   std::map<std::string, int64_t> used;
@@ -35,7 +35,7 @@ std::string CoverFault(const TSavedfig& pattern, int cols, int rows, const std::
       }
     bool typeFound = false;
     for (size_t t = 0; t < tiles.size(); ++t) {
-      const TileRow& row = tiles[t];
+      const TileDef& row = tiles[t];
       const int h = static_cast<int>(row.height / unit);
       const int w = static_cast<int>(row.width / unit);
       if (p.Id == row.id.substr(0, 6) && ((p.W == w && p.H == h) || (p.W == h && p.H == w)) &&
@@ -47,7 +47,7 @@ std::string CoverFault(const TSavedfig& pattern, int cols, int rows, const std::
   }
   for (int v : grid)
     if (v == 0) return "cell left free";
-  for (const TileRow& row : tiles)
+  for (const TileDef& row : tiles)
     if (used[row.id.substr(0, 6)] > std::max<int64_t>(row.count, 0)) return "too many tiles of " + row.id;
   return "";
 }
@@ -69,7 +69,7 @@ struct SearchRun {
 
 SearchRun Exhaust(PlainTileTable& table, uint64_t seed = 1, int32_t maxRunSecs = 30, const LayingRules& rules = {}) {
   ReferenceEngine engine(table);
-  TestHost host(seed);
+  SteppingHost host(seed);
   SearchRun run;
   run.outcome = RunExhaustive(engine, host, maxRunSecs, rules, run.pattern);
   run.messages = host.messages;
@@ -83,7 +83,7 @@ struct CoverCase {
   const char* name;
   int64_t height;
   int64_t width;
-  std::vector<TileRow> tiles;
+  std::vector<TileDef> tiles;
 };
 
 class ExhaustiveCovers : public ::testing::TestWithParam<CoverCase> {};
@@ -140,7 +140,7 @@ struct ImpossibleCase {
   const char* name;
   int64_t height;
   int64_t width;
-  std::vector<TileRow> tiles;
+  std::vector<TileDef> tiles;
   LayingRules rules;
 };
 
@@ -182,7 +182,7 @@ struct RuleCoverCase {
   const char* name;
   int64_t height;
   int64_t width;
-  std::vector<TileRow> tiles;
+  std::vector<TileDef> tiles;
   LayingRules rules;
 };
 
@@ -215,12 +215,12 @@ TEST(Exhaustive, FirstPathIsTheRandomFillsFill) {
   // With tiles of 1 x 1 to spare no fill can reach a dead end, so the random fill
   // covers the area in its first fill, and the exhaustive search, drawing the same
   // numbers, places the same tiles.
-  const std::vector<TileRow> tiles = {{"A", 1, 1, 60}, {"B", 1, 2, 8}, {"C", 2, 2, 3}, {"D", 2, 3, 4}, {"E", 2, 3, 2}};
+  const std::vector<TileDef> tiles = {{"A", 1, 1, 60}, {"B", 1, 2, 8}, {"C", 2, 2, 3}, {"D", 2, 3, 4}, {"E", 2, 3, 2}};
   std::set<std::string> seen;
   for (uint64_t seed = 1; seed <= 8; ++seed) {
     PlainTileTable table = MakeTable(6, 8, tiles);
     ReferenceEngine reference(table);
-    TestHost host(seed);
+    SteppingHost host(seed);
     ASSERT_EQ(reference.RunSearch(host, 30), SearchOutcome::Covered);
     ASSERT_EQ(reference.Stats().fills, 1u);
     const SearchRun run = Exhaust(table, seed);
@@ -257,7 +257,7 @@ PlainTileTable HopelessTable() { return MakeTable(29, 29, {{"A", 2, 3, 100}, {"B
 TEST(Exhaustive, GivesUpAfterTheLimitWithTheRandomFillsMessage) {
   PlainTileTable table = HopelessTable();
   ReferenceEngine engine(table);
-  TestHost host(5);
+  SteppingHost host(5);
   host.tick = 1.0;  // every reading of the clock: one second later
   TSavedfig out;
   const ExhaustiveOutcome outcome = RunExhaustive(engine, host, 3, {}, out);
@@ -275,13 +275,13 @@ TEST(Exhaustive, GivesUpAfterTheLimitWithTheRandomFillsMessage) {
 TEST(Exhaustive, StopRequestEndsTheSearch) {
   PlainTileTable table = HopelessTable();
   ReferenceEngine engine(table);
-  TestHost host(5);
+  SteppingHost host(5);
   host.stop = true;  // left over from an earlier search: cleared at the start
   host.stopAfter = 3;
   TSavedfig out;
   const ExhaustiveOutcome outcome = RunExhaustive(engine, host, 1000, {}, out);
   EXPECT_EQ(outcome, ExhaustiveOutcome::Stopped);
-  EXPECT_EQ(host.cleared, 1);
+  EXPECT_EQ(host.stopCleared, 1);
   EXPECT_EQ(host.started, 1);
   EXPECT_EQ(host.processed, 3);
   EXPECT_TRUE(host.messages.empty());
@@ -311,7 +311,7 @@ TEST_P(ExhaustiveSetupErrors, SameErrorAsTheRandomFill) {
   {
     PlainTileTable table = make();
     ReferenceEngine engine(table);
-    TestHost host;
+    SteppingHost host;
     try {
       engine.RunSearch(host, 0);
     } catch (const Error& e) {
@@ -322,7 +322,7 @@ TEST_P(ExhaustiveSetupErrors, SameErrorAsTheRandomFill) {
   for (int mode = 0; mode < 2; ++mode) {
     PlainTileTable table = make();
     ReferenceEngine engine(table);
-    TestHost host;
+    SteppingHost host;
     TSavedfig out;
     try {
       if (mode == 0)
@@ -348,4 +348,4 @@ INSTANTIATE_TEST_SUITE_P(Tables, ExhaustiveSetupErrors,
                          [](const ::testing::TestParamInfo<SetupErrorCase>& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace tiling::testing
+}  // namespace tiling::test

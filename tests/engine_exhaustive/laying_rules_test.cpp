@@ -7,7 +7,7 @@
 
 #include "engine/errors.h"
 
-namespace tiling::testing {
+namespace tiling::test {
 namespace {
 
 TSavedfig Pattern(const std::vector<std::array<int, 4>>& tiles) {  // {col, row, w, h}
@@ -146,4 +146,4 @@ TEST(LayingRuleTracker, RefusesBadAreasAndBlocks) {
 }
 
 }  // namespace
-}  // namespace tiling::testing
+}  // namespace tiling::test

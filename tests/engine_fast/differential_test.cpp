@@ -13,11 +13,13 @@
 #include "engine/fill_engine.h"
 #include "engine/search_command.h"
 #include "engine/tiletable.h"
+#include "support/engine_support.h"
 
 namespace tiling {
 namespace {
 
-using EngineFactory = std::unique_ptr<FillEngine> (*)(TileTable&);
+using test::EngineFactory;
+using test::SteppingHost;
 
 // Everything an engine and its table show, as text.
 std::string Snapshot(const FillEngine& e, const PlainTileTable& t) {
@@ -411,62 +413,46 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
          b.substr(from, 600);
 }
 
-TEST(FastEngineDifferential, AgreesWithReferenceOverThousandsOfScenarios) {
-  int covered = 0;
-  int failed = 0;
-  for (uint64_t seed = 1; seed <= 4000; ++seed) {
-    const std::string ref = RunScenario(seed, &MakeReferenceEngine);
-    const std::string fast = RunScenario(seed, &MakeFastEngine);
-    ASSERT_EQ(ref.size(), fast.size()) << "seed " << seed << " " << FirstDifference(ref, fast);
-    ASSERT_TRUE(ref == fast) << "seed " << seed << " " << FirstDifference(ref, fast);
-    if (ref.find("search 0") != std::string::npos || ref.find("find 0") != std::string::npos) ++covered;
-    if (ref.find("error '") != std::string::npos) ++failed;
-  }
-  // The scenarios must reach both covered areas and failing tables to mean much.
-  EXPECT_GT(covered, 400);
-  EXPECT_GT(failed, 400);
-}
-
-// The same with laying rules: a block that breaks one counts as not fitting in both
-// engines alike, through every kind of set-up failure and nested search.
-TEST(FastEngineDifferential, AgreesWithReferenceUnderLayingRules) {
-  int covered = 0;
-  int failed = 0;
-  int obeyed = 0;
-  for (uint64_t seed = 1; seed <= 3000; ++seed) {
-    const std::string ref = RunScenario(seed, &MakeReferenceEngine, true);
-    const std::string fast = RunScenario(seed, &MakeFastEngine, true);
-    ASSERT_EQ(ref.size(), fast.size()) << "seed " << seed << " " << FirstDifference(ref, fast);
-    ASSERT_TRUE(ref == fast) << "seed " << seed << " " << FirstDifference(ref, fast);
-    if (ref.find("search 0") != std::string::npos || ref.find("find 0") != std::string::npos) ++covered;
-    if (ref.find("error '") != std::string::npos) ++failed;
-    // A consistent fill never draws a size that then does not fit.
-    if (ref.find(kTileDidNotFitMessage) == std::string::npos) ++obeyed;
-  }
-  EXPECT_GT(covered, 300);
-  EXPECT_GT(failed, 300);
-  EXPECT_EQ(obeyed, 3000);
-}
-
-// A plain host over a generator and a clock that moves on at every reading.
-class SimpleHost : public SearchHost {
- public:
-  explicit SimpleHost(uint64_t seed) : rng_(seed) {}
-  RandomSource& Rng() override { return rng_; }
-  double Now() override { return now_ += 0.001; }
-  std::function<void()> onProcess;
-  void ProcessMessages() override {
-    ++deadEnds;
-    if (onProcess) onProcess();
-  }
-  int deadEnds = 0;
-
- private:
-  DefaultRandom rng_;
-  double now_ = 0;
+// Thousands of scenarios on both engines, plain and with laying rules (a block that
+// breaks one counts as not fitting in both engines alike, through every kind of set-up
+// failure and nested search). The scenarios must reach both covered areas and failing
+// tables to mean much.
+struct ScenarioSet {
+  const char* name;
+  bool rules;
+  uint64_t seeds;
+  int minCovered;
+  int minFailed;
+  bool everyDrawFits;  // a consistent fill never draws a size that then does not fit
 };
 
-class BothEngines : public ::testing::TestWithParam<EngineFactory> {};
+class Scenarios : public ::testing::TestWithParam<ScenarioSet> {};
+
+TEST_P(Scenarios, FastAgreesWithReference) {
+  const ScenarioSet& set = GetParam();
+  int covered = 0;
+  int failed = 0;
+  for (uint64_t seed = 1; seed <= set.seeds; ++seed) {
+    const std::string ref = RunScenario(seed, &MakeReferenceEngine, set.rules);
+    const std::string fast = RunScenario(seed, &MakeFastEngine, set.rules);
+    ASSERT_EQ(ref.size(), fast.size()) << "seed " << seed << " " << FirstDifference(ref, fast);
+    ASSERT_TRUE(ref == fast) << "seed " << seed << " " << FirstDifference(ref, fast);
+    if (ref.find("search 0") != std::string::npos || ref.find("find 0") != std::string::npos) ++covered;
+    if (ref.find("error '") != std::string::npos) ++failed;
+    if (set.everyDrawFits) {
+      EXPECT_EQ(ref.find(kTileDidNotFitMessage), std::string::npos) << "seed " << seed;
+    }
+  }
+  EXPECT_GT(covered, set.minCovered);
+  EXPECT_GT(failed, set.minFailed);
+}
+
+INSTANTIATE_TEST_SUITE_P(FastEngineDifferential, Scenarios,
+                         ::testing::Values(ScenarioSet{"Plain", false, 4000, 400, 400, false},
+                                           ScenarioSet{"UnderLayingRules", true, 3000, 300, 300, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class BothEngines : public ::testing::TestWithParam<test::NamedFactory> {};
 
 // With one 1 x 2 tile a 2 x 2 area always ends in a dead end; a second tile added
 // during the search takes effect at the next restart.
@@ -475,13 +461,14 @@ TEST_P(BothEngines, EditDuringSearchReachesNextRestart) {
   table.AddTile("A", 1, 2, 1);
   table.SetAreaHeightText("2");
   table.SetAreaWidthText("2");
-  auto engine = GetParam()(table);
-  SimpleHost host(7);
-  host.onProcess = [&] {
-    if (host.deadEnds == 3) table.SetCell(kColCount, 1, "2");
+  auto engine = GetParam().make(table);
+  SteppingHost host(7);
+  host.tick = 0.001;
+  host.onProcessMessages = [&](int round) {
+    if (round == 3) table.SetCell(kColCount, 1, "2");
   };
   EXPECT_EQ(engine->RunSearch(host, 30), SearchOutcome::Covered);
-  EXPECT_EQ(host.deadEnds, 3);
+  EXPECT_EQ(host.processed, 3);
   EXPECT_EQ(engine->Pattern().Count(), 2);
   EXPECT_EQ(engine->Tiles()[1].Count, 0);
   EXPECT_EQ(engine->Supply(1, 2), 0);
@@ -494,7 +481,7 @@ TEST_P(BothEngines, RepeatedSetUpLeavesTableAsFirstOne) {
   table.AddTile("A", 4, 6, 3);
   table.SetAreaHeightText("007");
   table.SetAreaWidthText(" 9");
-  auto engine = GetParam()(table);
+  auto engine = GetParam().make(table);
   EXPECT_EQ(engine->ComputeUnitSize(), 2);
   EXPECT_EQ(table.AreaHeightText(), "7");
   EXPECT_EQ(table.AreaWidthText(), "9");
@@ -525,8 +512,9 @@ TEST_P(BothEngines, HugeCountsSumWithoutOverflow) {
   table.AddTile("C", 1, 2, 2147483646);
   table.SetAreaHeightText("4");
   table.SetAreaWidthText("4");
-  auto engine = GetParam()(table);
-  SimpleHost host(3);
+  auto engine = GetParam().make(table);
+  SteppingHost host(3);
+  host.tick = 0.001;
   EXPECT_EQ(engine->RunSearch(host, 30), SearchOutcome::Covered);
   EXPECT_EQ(engine->Pattern().Count(), 8);
   EXPECT_EQ(engine->Supply(1, 2), 3LL * 2147483647 - 1 - 8);
@@ -540,7 +528,7 @@ TEST_P(BothEngines, HugeCountsSumWithoutOverflow) {
 TEST_P(BothEngines, CompletionCheckOnHugeAreaLeftByFailedSetUp) {
   PlainTileTable table;
   table.AddTile("A", 1, 1, 5);
-  auto engine = GetParam()(table);
+  auto engine = GetParam().make(table);
   struct Host final : SearchHost {
     DefaultRandom rng{5};
     PlainTileTable* table = nullptr;
@@ -578,8 +566,7 @@ TEST_P(BothEngines, CompletionCheckOnHugeAreaLeftByFailedSetUp) {
   EXPECT_EQ(host.repaints, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, BothEngines, ::testing::Values(&MakeReferenceEngine, &MakeFastEngine),
-                         [](const auto& info) { return info.index == 0 ? "Reference" : "Fast"; });
+INSTANTIATE_TEST_SUITE_P(Engines, BothEngines, ::testing::ValuesIn(test::EngineFactories()), test::FactoryName);
 
 // The larger suite instances, run side by side over several seeds and compared.
 struct Instance {
@@ -592,53 +579,40 @@ struct Instance {
 
 class LargeInstances : public ::testing::TestWithParam<Instance> {};
 
+// Each instance plainly with its own limit over 20 seeds, and under laying rules (no
+// four-corner joint, joints of at most 4 cells, or both) with a limit of 1 s over 6.
 TEST_P(LargeInstances, SameDrawsSameResults) {
   const Instance& in = GetParam();
-  for (uint64_t seed = 1; seed <= 20; ++seed) {
-    std::string logs[2];
-    EngineFactory makers[2] = {&MakeReferenceEngine, &MakeFastEngine};
-    for (int k = 0; k < 2; ++k) {
-      PlainTileTable table;
-      for (const auto& t : in.tiles)
-        table.AddTile("T" + std::to_string(t[0]) + "x" + std::to_string(t[1]), t[0], t[1], t[2]);
-      table.SetAreaHeightText(std::to_string(in.height));
-      table.SetAreaWidthText(std::to_string(in.width));
-      ScriptHost host(seed, table, logs[k]);
-      auto engine = makers[k](table);
-      host.SetEngine(engine.get());
-      host.SetEditPercent(0);
-      host.SetStep(0.05);
-      const auto o = engine->RunSearch(host, in.maxRunSecs);
-      logs[k] += "outcome " + std::to_string(static_cast<int>(o)) + "\n" + Snapshot(*engine, table);
-    }
-    ASSERT_TRUE(logs[0] == logs[1]) << in.name << " seed " << seed << " " << FirstDifference(logs[0], logs[1]);
-  }
-}
-
-// Under laying rules: no four-corner joint, or joints of at most 4 cells, or both.
-TEST_P(LargeInstances, SameDrawsSameResultsUnderLayingRules) {
-  const Instance& in = GetParam();
+  struct Run {
+    const char* what;
+    uint64_t seeds;
+    bool rules;
+  };
+  const Run runs[] = {{"plain", 20, false}, {"under rules", 6, true}};
   const LayingRules kRules[] = {{true, 0}, {false, 4}, {true, 4}};
-  for (uint64_t seed = 1; seed <= 6; ++seed) {
-    const LayingRules rules = kRules[seed % 3];
-    std::string logs[2];
-    EngineFactory makers[2] = {&MakeReferenceEngine, &MakeFastEngine};
-    for (int k = 0; k < 2; ++k) {
-      PlainTileTable table;
-      for (const auto& t : in.tiles)
-        table.AddTile("T" + std::to_string(t[0]) + "x" + std::to_string(t[1]), t[0], t[1], t[2]);
-      table.SetAreaHeightText(std::to_string(in.height));
-      table.SetAreaWidthText(std::to_string(in.width));
-      ScriptHost host(seed, table, logs[k]);
-      auto engine = makers[k](table);
-      engine->SetLayingRules(rules);
-      host.SetEngine(engine.get());
-      host.SetEditPercent(0);
-      host.SetStep(0.05);
-      const auto o = engine->RunSearch(host, 1);
-      logs[k] += "outcome " + std::to_string(static_cast<int>(o)) + "\n" + Snapshot(*engine, table);
+  for (const Run& run : runs) {
+    for (uint64_t seed = 1; seed <= run.seeds; ++seed) {
+      const LayingRules rules = run.rules ? kRules[seed % 3] : LayingRules{};
+      std::string logs[2];
+      EngineFactory makers[2] = {&MakeReferenceEngine, &MakeFastEngine};
+      for (int k = 0; k < 2; ++k) {
+        PlainTileTable table;
+        for (const auto& t : in.tiles)
+          table.AddTile("T" + std::to_string(t[0]) + "x" + std::to_string(t[1]), t[0], t[1], t[2]);
+        table.SetAreaHeightText(std::to_string(in.height));
+        table.SetAreaWidthText(std::to_string(in.width));
+        ScriptHost host(seed, table, logs[k]);
+        auto engine = makers[k](table);
+        engine->SetLayingRules(rules);
+        host.SetEngine(engine.get());
+        host.SetEditPercent(0);
+        host.SetStep(0.05);
+        const auto o = engine->RunSearch(host, run.rules ? 1 : in.maxRunSecs);
+        logs[k] += "outcome " + std::to_string(static_cast<int>(o)) + "\n" + Snapshot(*engine, table);
+      }
+      ASSERT_TRUE(logs[0] == logs[1]) << in.name << " " << run.what << " seed " << seed << " "
+                                      << FirstDifference(logs[0], logs[1]);
     }
-    ASSERT_TRUE(logs[0] == logs[1]) << in.name << " seed " << seed << " " << FirstDifference(logs[0], logs[1]);
   }
 }
 

@@ -38,6 +38,7 @@
 #include "engine/errors.h"
 #include "engine/search_host.h"
 #include "printing/print_pages.h"
+#include "support/window_fixture.h"
 #include "ui/mainwindow.h"
 #include "ui/maxrunform.h"
 
@@ -99,12 +100,11 @@ class Soak {
 
   void SetUp() {
     ASSERT_TRUE(dir_.isValid());
-    form_ = std::make_unique<TForm1>();
-    form_->showMessage = [this](const QString& text) { messages_.push_back(text); };
-    form_->openUrl = [](const QUrl&) {};
+    // The window of the tests, its file and other dialogs answered at random.
+    window_ = std::make_unique<windowtest::TestWindow>();
+    form_ = window_->form.get();
     form_->runFileDialog = [this](tilearea::TFileDialog& d) { return AnswerFileDialog(d); };
     form_->execDialog = [this](QDialog& d) { return AnswerDialog(d); };
-    form_->CreateDialogs();
     form_->PrintDialog1->choosePrinter = [this](QPrinter& printer, QWidget*) {
       printer.setOutputFormat(QPrinter::PdfFormat);
       printer.setOutputFileName(Path("print.pdf"));
@@ -113,7 +113,7 @@ class Soak {
     };
     form_->StopBtn->installEventFilter(&searchCounter_);
     form_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_));
     form_->FormActivate();
     MakeFiles();
     // A first table to search on, until the actions bring others.
@@ -136,7 +136,8 @@ class Soak {
 
   void TearDown() {
     hook_.stop();
-    form_.reset();
+    form_ = nullptr;
+    window_.reset();
   }
 
   // Runs `count` random top-level actions; stops at the first broken invariant.
@@ -147,7 +148,7 @@ class Soak {
     }
     if (failure_.empty()) FinalCheck();
     std::printf("%d searches (%d covered), %d actions during searches, %d held, %zu messages\n", searchCounter_.started,
-                covered_, nestedActions_, form_->HeldCount, messages_.size());
+                covered_, nestedActions_, form_->HeldCount, window_->messages.size());
     if (!failure_.empty()) {
       std::string trace;
       for (const std::string& s : trace_) trace += "  " + s + "\n";
@@ -454,13 +455,13 @@ class Soak {
       }
       case kOpen: {
         const Snapshot before = Take();
-        const size_t firstMessage = messages_.size();
+        const size_t firstMessage = window_->messages.size();
         lastDialogName_.clear();
         f.OpenTileSet1->trigger();
         stopIssued_ = true;  // a load stops a running search for its own
         Note("  opened " + QFileInfo(lastDialogName_).fileName().toStdString());
         if (!lastDialogName_.isEmpty() && KindOf(lastDialogName_) == OpenKind::ReadFails) {
-          if (messages_.size() == firstMessage) Fail("a broken file opened without a message");
+          if (window_->messages.size() == firstMessage) Fail("a broken file opened without a message");
           const Snapshot after = Take();
           if (!(after == before)) Fail("a failing Open changed the window: " + before.Diff(after));
         }
@@ -469,14 +470,14 @@ class Soak {
       case kSave:
       case kSaveAs: {
         const QByteArray expected = Expected();
-        const size_t firstMessage = messages_.size();
+        const size_t firstMessage = window_->messages.size();
         lastDialogName_.clear();
         const QString target = a == kSave ? f.FileName : QString();
         (a == kSave ? f.Save1 : f.SaveAs1)->trigger();
         const QString written = a == kSave ? target : lastDialogName_;
         Note("  to " + QFileInfo(written).fileName().toStdString());
         if (written.isEmpty()) break;  // Save without a name, or Save As cancelled
-        if (messages_.size() == firstMessage) {
+        if (window_->messages.size() == firstMessage) {
           files_[written] = expected;
           bool listed = false;
           for (TileFile& t : openable_)
@@ -501,9 +502,9 @@ class Soak {
       case kPrint: {
         QFile::remove(Path("print.pdf"));
         printed_ = false;
-        const size_t firstMessage = messages_.size();
+        const size_t firstMessage = window_->messages.size();
         f.PrintSavedPages1->trigger();
-        if (printed_ && messages_.size() == firstMessage && f.HeldPatternCount() > 0 &&
+        if (printed_ && window_->messages.size() == firstMessage && f.HeldPatternCount() > 0 &&
             QFileInfo(Path("print.pdf")).size() == 0)
           Fail("printing said nothing but wrote no pages");
         break;
@@ -608,9 +609,9 @@ class Soak {
   // Checks that hold at any moment, inside a search too.
   void QuickCheck() {
     TForm1& f = *form_;
-    for (size_t i = checkedMessages_; i < messages_.size(); ++i)
-      if (!KnownMessage(messages_[i])) Fail("an unexpected message: " + messages_[i].toStdString());
-    checkedMessages_ = messages_.size();
+    for (size_t i = checkedMessages_; i < window_->messages.size(); ++i)
+      if (!KnownMessage(window_->messages[i])) Fail("an unexpected message: " + window_->messages[i].toStdString());
+    checkedMessages_ = window_->messages.size();
     if (f.Tilegrid->RowCount() < 1) Fail("the tile table lost its header row");
     if (f.HeldCount < lastHeldCount_) Fail("HeldCount went down");
     lastHeldCount_ = f.HeldCount;
@@ -659,7 +660,7 @@ class Soak {
 
     // The current pattern.
     const bool searched = searchCounter_.started != searchesBefore;
-    const bool errors = messages_.size() != firstMessage;
+    const bool errors = window_->messages.size() != firstMessage;
     if (!(f.Pattern() == patternBefore)) {
       // Made by a search at the engine's unit, or a held pattern shown again.
       patternUnit_ = searched && !nestedShow_ ? f.UnitSize() : 0;
@@ -693,7 +694,7 @@ class Soak {
     const Snapshot before = Take();
     const TSavedfig patternBefore = form_->Pattern();
     const int searchesBefore = searchCounter_.started;
-    const size_t firstMessage = messages_.size();
+    const size_t firstMessage = window_->messages.size();
     firings_ = 0;
     dialogsShown_ = 0;
     stopIssued_ = false;
@@ -703,7 +704,7 @@ class Soak {
     QCoreApplication::processEvents();  // queued reports and closes
     if (!failure_.empty()) return;
     IdleCheck(before, patternBefore, searchesBefore, firstMessage);
-    if (messages_.size() != firstMessage) Note("  said: " + messages_.back().toStdString());
+    if (window_->messages.size() != firstMessage) Note("  said: " + window_->messages.back().toStdString());
   }
 
   // The program still responds: a known-good table is covered.
@@ -718,9 +719,10 @@ class Soak {
     f.AreaHeightEdit->SetValue(4);
     f.AreaWidthEdit->SetValue(5);
     f.MaxRunSecs = 30;
-    const size_t firstMessage = messages_.size();
+    const size_t firstMessage = window_->messages.size();
     f.GetNextBtn->click();
-    if (messages_.size() != firstMessage) Fail("the final search said: " + messages_.back().toStdString());
+    if (window_->messages.size() != firstMessage)
+      Fail("the final search said: " + window_->messages.back().toStdString());
     int64_t cells = 0;
     for (const TPlacedTile& t : f.Pattern().Placements) cells += int64_t{t.W} * t.H;
     if (cells != 20) Fail("the final search did not cover 4 x 5: " + Describe(f.Pattern()));
@@ -728,10 +730,10 @@ class Soak {
 
   std::mt19937_64 rng_;
   QTemporaryDir dir_;
-  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<windowtest::TestWindow> window_;
+  TForm1* form_ = nullptr;
   QTimer hook_;
   SearchCounter searchCounter_;
-  std::vector<QString> messages_;
   size_t checkedMessages_ = 0;
   std::vector<TileFile> openable_;
   std::vector<QString> saveTargets_;

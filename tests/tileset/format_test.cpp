@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/errors.h"
+#include "support/files.h"
 
 namespace tiling {
 namespace {
@@ -299,19 +300,7 @@ TEST(TileFileReaderTest, LongLinesAndManyRows) {
 
 class TileFileOnDiskTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("tileset_format_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string Write(const std::string& name, const std::string& bytes) {
-    const std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
+  std::string Write(const std::string& name, const std::string& bytes) { return dir_.Write(name, bytes); }
   static std::string MessageOf(const std::string& path) {
     try {
       ReadFileBytes(path);
@@ -320,7 +309,7 @@ class TileFileOnDiskTest : public ::testing::Test {
     }
     return "no error";
   }
-  std::filesystem::path dir_;
+  testsupport::TempDir dir_;
 };
 
 TEST_F(TileFileOnDiskTest, ReadsEveryByte) {
@@ -334,13 +323,13 @@ TEST_F(TileFileOnDiskTest, ReadsEveryByte) {
 
 TEST_F(TileFileOnDiskTest, OpenFailuresGiveTheirMessages) {
   const std::string file = Write("plain.til", "x");
-  EXPECT_EQ(MessageOf((dir_ / "missing.til").string()), "File not found");
-  EXPECT_EQ(MessageOf((dir_ / "no-folder" / "missing.til").string()), "Invalid filename");
+  EXPECT_EQ(MessageOf((dir_.Root() / "missing.til").string()), "File not found");
+  EXPECT_EQ(MessageOf((dir_.Root() / "no-folder" / "missing.til").string()), "Invalid filename");
   EXPECT_EQ(MessageOf(file + "/under-a-file.til"), "Invalid filename");
   EXPECT_EQ(MessageOf(""), "Invalid filename");
   EXPECT_EQ(MessageOf(std::string("a\0b", 3)), "Invalid filename");
-  EXPECT_EQ(MessageOf((dir_ / std::string(300, 'n')).string()), "Invalid filename");
-  EXPECT_EQ(MessageOf(dir_.string()), "File access denied");
+  EXPECT_EQ(MessageOf((dir_.Root() / std::string(300, 'n')).string()), "Invalid filename");
+  EXPECT_EQ(MessageOf(dir_.Root().string()), "File access denied");
 }
 
 TEST(FileErrorMessageTest, ErrnoValues) {

@@ -6,24 +6,15 @@
 #include <string>
 
 #include "engine/errors.h"
-#include "filesize_limit.h"
+#include "support/filesize_limit.h"
+#include "support/qt_files.h"
 #include "tileset/savefile.h"
 
+using testsupport::ReadAll;
+using testsupport::WriteAll;
 using tilearea::WriteFileReplacing;
 
 namespace {
-
-std::string ReadAll(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return "<unreadable>";
-  return f.readAll().toStdString();
-}
-
-void WriteRaw(const QString& path, const std::string& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  ASSERT_EQ(f.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
-}
 
 std::string MessageOf(const QString& path, std::string_view bytes) {
   try {
@@ -45,7 +36,7 @@ class WriteFileTest : public ::testing::Test {
 
 TEST_F(WriteFileTest, WritesExactlyTheBytesAndReplacesAWholeOldFile) {
   const QString path = Path("a.til");
-  WriteRaw(path, std::string(300, 'x'));
+  WriteAll(path, std::string(300, 'x'));
   const std::string bytes = "TABLESIZE 6,4\r\nTILE A,1,2,3,0000FF\r\n";
   WriteFileReplacing(path, bytes);
   EXPECT_EQ(ReadAll(path), bytes);
@@ -70,10 +61,10 @@ TEST_F(WriteFileTest, FailuresGiveTheMessageAndLeaveNothingBehind) {
 TEST_F(WriteFileTest, AWriteThatFailsPartWayLeavesTheOldFileAsItWas) {
   const QString path = Path("a.til");
   const std::string old = "TABLESIZE 1,1\r\nTILE A,1,1,1,008080\r\n";
-  WriteRaw(path, old);
+  WriteAll(path, old);
   std::string message;
   {
-    testing_support::FileSizeLimit limit(64);
+    testsupport::FileSizeLimit limit(64);
     message = MessageOf(path, std::string(100000, 'y'));
   }
   EXPECT_EQ(message, "Disk full");

@@ -11,10 +11,10 @@
 
 #include "controls/intedit.h"
 #include "drawing/canvas.h"
-#include "modal.h"
+#include "support/modal.h"
 #include "tileset/tileform.h"
 
-using testing_support::RunModal;
+using testsupport::RunModal;
 using tilearea::TTileForm;
 
 namespace {

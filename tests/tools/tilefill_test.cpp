@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/convert.h"
+#include "support/files.h"
 #include "tileset/format.h"
 #include "tools/tilefill.h"
 
@@ -188,11 +189,6 @@ struct RunResult {
   std::string err;
 };
 
-std::string ReadAll(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::string Quote(const std::string& arg) {
   std::string q = "'";
   for (char ch : arg) {
@@ -206,34 +202,22 @@ std::string Quote(const std::string& arg) {
 
 class TilefillTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("tilefill_test_" + std::to_string(::getpid()) + "_" +
-                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::string Write(const std::string& name, const std::string& bytes) {
-    const std::filesystem::path p = dir_ / name;
-    std::ofstream(p, std::ios::binary) << bytes;
-    return p.string();
-  }
+  std::string Write(const std::string& name, const std::string& bytes) { return dir_.Write(name, bytes); }
 
   RunResult Run(const std::vector<std::string>& args) {
     std::string cmd = Quote(TILEFILL_PATH);
     for (const std::string& a : args) cmd += " " + Quote(a);
-    const std::filesystem::path out = dir_ / "stdout", err = dir_ / "stderr";
+    const std::filesystem::path out = dir_.Root() / "stdout", err = dir_.Root() / "stderr";
     cmd += " >" + Quote(out.string()) + " 2>" + Quote(err.string()) + " </dev/null";
     const int status = std::system(cmd.c_str());
     RunResult r;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = ReadAll(out);
-    r.err = ReadAll(err);
+    r.out = testsupport::ReadAll(out);
+    r.err = testsupport::ReadAll(err);
     return r;
   }
 
-  std::filesystem::path dir_;
+  testsupport::TempDir dir_;
 };
 
 // A tile set with several sizes, limited stock and a grid unit of 10.
@@ -383,7 +367,7 @@ TEST_F(TilefillTest, ExitCodesAndMessages) {
       EXPECT_NE(r.err.find(c.errHas), std::string::npos) << c.what << ": " << r.err;
   }
 
-  const RunResult missing = Run({(dir_ / "missing.til").string()});
+  const RunResult missing = Run({(dir_.Root() / "missing.til").string()});
   EXPECT_EQ(missing.code, 2);
   EXPECT_EQ(missing.err, "File not found\n");
   const RunResult twoFiles = Run({"a.til", "b.til"});
@@ -506,25 +490,25 @@ TEST(JsonStringTest, Escapes) {
 #ifdef TILEFILL_WITH_QT
 TEST_F(TilefillTest, PicturesOfThePatternAsPngAndSvg) {
   const std::string file = Write("two.til", "TABLESIZE 2,2\r\nTILE A,1,2,2,0000FF\r\n");
-  const std::string png = (dir_ / "p.png").string(), svg = (dir_ / "p.svg").string();
+  const std::string png = (dir_.Root() / "p.png").string(), svg = (dir_.Root() / "p.svg").string();
   const RunResult r = Run({"--png", png, "--svg", svg, file});
   ASSERT_EQ(r.code, 0) << r.err;
-  const std::string pngBytes = ReadAll(png);
+  const std::string pngBytes = testsupport::ReadAll(png);
   ASSERT_GE(pngBytes.size(), 8u);
   EXPECT_EQ(pngBytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
-  const std::string svgText = ReadAll(svg);
+  const std::string svgText = testsupport::ReadAll(svg);
   // Two red tiles of 2 x 1 cells; the export draws the longer side 800 pixels long.
   size_t rects = 0;
   for (size_t at = svgText.find("<rect"); at != std::string::npos; at = svgText.find("<rect", at + 1)) ++rects;
   EXPECT_GE(rects, 2u);
   EXPECT_NE(svgText.find("#ff0000"), std::string::npos);
 
-  const RunResult several = Run({"--patterns", "2", "--png", (dir_ / "k.png").string(), file});
+  const RunResult several = Run({"--patterns", "2", "--png", (dir_.Root() / "k.png").string(), file});
   ASSERT_EQ(several.code, 0) << several.err;
-  EXPECT_TRUE(std::filesystem::exists(dir_ / "k-1.png"));
-  EXPECT_TRUE(std::filesystem::exists(dir_ / "k-2.png"));
+  EXPECT_TRUE(std::filesystem::exists(dir_.Root() / "k-1.png"));
+  EXPECT_TRUE(std::filesystem::exists(dir_.Root() / "k-2.png"));
 
-  const RunResult bad = Run({"--png", (dir_ / "no/such/dir.png").string(), file});
+  const RunResult bad = Run({"--png", (dir_.Root() / "no/such/dir.png").string(), file});
   EXPECT_EQ(bad.code, 2);
   EXPECT_NE(bad.err.find("dir.png"), std::string::npos);
 }

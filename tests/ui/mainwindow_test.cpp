@@ -20,6 +20,7 @@
 
 #include "engine/errors.h"
 #include "engine/search_host.h"
+#include "support/window_fixture.h"
 #include "ui/mainwindow.h"
 #include "ui/maxrunform.h"
 
@@ -29,44 +30,15 @@ using tiling::TSavedfig;
 
 namespace {
 
-using Row = std::array<std::string, 5>;
+using windowtest::Row;
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public windowtest::WindowTest {
  protected:
-  void SetUp() override {
-    form = std::make_unique<TForm1>();
-    form->showMessage = [this](const QString& text) { messages.push_back(text); };
-    form->openUrl = [this](const QUrl& url) { urls.push_back(url); };
-    form->CreateDialogs();
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    form->FormActivate();  // the start-up steps; nothing to load beside the test
-  }
-
-  void TearDown() override { EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the hour-glass was left on"; }
-
-  void SetTable(const std::vector<Row>& rows, int64_t height, int64_t width) {
-    form->Tilegrid->SetRowCount(static_cast<int>(rows.size()) + 1);
-    for (size_t r = 0; r < rows.size(); ++r)
-      for (int c = 0; c < 5; ++c) form->Tilegrid->SetCell(c, static_cast<int>(r) + 1, rows[r][static_cast<size_t>(c)]);
-    form->AreaHeightEdit->SetValue(height);
-    form->AreaWidthEdit->SetValue(width);
-  }
-
   // A table whose every fill ends at a dead end: 1 x 2 tiles in a 3 x 1 area.
   void SetDeadEndTable() {
     SetTable({{"A", "1", "2", "5", "0000FF"}}, 1, 3);
     form->MaxRunSecs = 100000;
   }
-
-  void ClickFind() { QTest::mouseClick(form->GetNextBtn, Qt::LeftButton); }
-
-  // Runs `f` from the event loop once a running search lets events through.
-  void During(int ms, std::function<void()> f) { QTimer::singleShot(ms, form.get(), std::move(f)); }
-
-  std::unique_ptr<TForm1> form;
-  std::vector<QString> messages;
-  std::vector<QUrl> urls;
 };
 
 TEST_F(MainWindowTest, StartsWithTheHeaderRowAloneWithoutASampleBesideIt) {
@@ -576,15 +548,13 @@ TEST(StartUp, LoadsTheSampleBesideTheProgramAndRunsAFirstSearch) {
     QString p;
     ~Remove() { QFile::remove(p); }
   } remove{path};
-  TForm1 form;
-  std::vector<QString> messages;
-  form.showMessage = [&](const QString& t) { messages.push_back(t); };
-  form.CreateDialogs();
+  windowtest::TestWindow window;
+  TForm1& form = *window.form;
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   QCoreApplication::processEvents();  // the start-up steps come from the event loop
   ASSERT_TRUE(form.StartupDone());
-  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(window.messages.empty());
   EXPECT_EQ(form.Tilegrid->RowCount(), 2);
   EXPECT_EQ(form.Tilegrid->Cell(0, 0), "Id");
   EXPECT_EQ(form.Tilegrid->Cell(0, 1), "A");

@@ -1,11 +1,12 @@
 #include <QPushButton>
 
 #include "engine/laying_rules.h"
+#include "support/stepping_host.h"
+#include "support/window_fixture.h"
 #include "ui/jointform.h"
-#include "window_fixture.h"
 
-using desktoptest::WindowTest;
 using tilearea::TForm1;
+using windowtest::WindowTest;
 
 namespace {
 
@@ -144,18 +145,9 @@ TEST_F(OptionsTest, BothMethodsHonourTheLayingRules) {
 
 namespace {
 
-// A host with the window's generator state but nothing else: what the search command
-// alone does with the same seed.
-class SeededHost final : public tiling::SearchHost {
- public:
-  explicit SeededHost(uint64_t seed) : rng(seed) {}
-  tiling::RandomSource& Rng() override { return rng; }
-  double Now() override { return 0; }
-  tiling::DefaultRandom rng;
-};
-
+// What the search command alone does with the window's generator seeded alike.
 TEST_F(OptionsTest, WithTheDefaultsFindPatternIsThePlainSearchCommand) {
-  const std::vector<desktoptest::Row> rows = {
+  const std::vector<windowtest::Row> rows = {
       {"A", "20", "40", "30", "0000FF"}, {"B", "40", "40", "10", "FF0000"}, {"C", "20", "20", "12", "00FF00"}};
   for (uint64_t seed : {1u, 5u, 99u}) {
     SetTable(rows, 160, 200);
@@ -169,7 +161,7 @@ TEST_F(OptionsTest, WithTheDefaultsFindPatternIsThePlainSearchCommand) {
     table.SetAreaHeight(160);
     table.SetAreaWidth(200);
     auto engine = tiling::MakeReferenceEngine(table);
-    SeededHost host(seed);
+    tiling::test::SteppingHost host(seed);
     tiling::TDrawFrame direct{frame.Left, frame.Top, 0, 0};
     tiling::SearchRequest request;
     request.panelWidth = form->Panel1->width();
