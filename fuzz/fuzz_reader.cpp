@@ -64,7 +64,8 @@ void CheckContent(const TileFileContent& content) {
     Check(!row[tiling::kColColor].empty(), "an empty colour was not defaulted");
     for (const std::string& cell : row)
       for (char ch : cell)
-        Check(!IsSeparator(ch) && ch != '\r' && ch != 26, "a cell holds a separator, a CR or a Ctrl-Z");
+        Check(!IsSeparator(ch) && ch != '\r' && ch != '\n' && ch != 26,
+              "a cell holds a separator, a line end or a Ctrl-Z");
   }
 }
 

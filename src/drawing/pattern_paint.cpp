@@ -1,11 +1,13 @@
 #include "drawing/pattern_paint.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <limits>
+#include <new>
 
+#include "drawing/savefile.h"
 #include "engine/errors.h"
 
 namespace tilearea {
@@ -92,44 +94,44 @@ ExportFormat ExportFormatForPath(const QString& path) {
 QString ExportPattern(const PatternView& view, const QString& path, ExportFormat format) {
   const QSize size = ExportSize(view);
   try {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    // Made in memory first: the file is then written in one go and checked to its
+    // last byte, and a file it replaces survives any failure.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     if (format == ExportFormat::Png) {
       QImage image(size, QImage::Format_RGB32);
+      if (image.isNull()) throw std::bad_alloc();
       image.fill(Qt::white);
       {
         QPainter painter(&image);
         TCanvas canvas(painter, image.rect());
         PaintPattern(canvas, view);
       }
-      if (!image.save(&file, "PNG")) {
-        file.cancelWriting();
-        return QStringLiteral("The picture could not be written.");
-      }
+      if (!image.save(&buffer, "PNG")) return QStringLiteral("The picture could not be made.");
     } else {
       QSvgGenerator svg;
-      svg.setOutputDevice(&file);
+      svg.setOutputDevice(&buffer);
       svg.setSize(size);
       svg.setViewBox(QRect(QPoint(0, 0), size));
       svg.setTitle(QStringLiteral("Tile an area pattern"));
       QPainter painter;
-      if (!painter.begin(&svg)) {
-        file.cancelWriting();
-        return QStringLiteral("The drawing could not be written.");
-      }
+      if (!painter.begin(&svg)) return QStringLiteral("The drawing could not be made.");
       TCanvas canvas(painter, QRect(QPoint(0, 0), size));
       try {
         PaintPattern(canvas, view);
       } catch (...) {
         painter.end();
-        file.cancelWriting();
         throw;
       }
       painter.end();
     }
-    if (!file.commit()) return file.errorString();
+    buffer.close();
+    WriteFileReplacing(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
   } catch (const tiling::Error& e) {
-    return QString::fromUtf8(e.what());
+    return QString::fromLatin1(e.what());
+  } catch (const std::bad_alloc&) {
+    return QStringLiteral("Out of memory");
   }
   return QString();
 }

@@ -22,6 +22,8 @@ class Error : public std::runtime_error {
 [[noreturn]] void ThrowRangeError();
 [[noreturn]] void ThrowDivisionByZero();
 [[noreturn]] void ThrowFloatDivisionByZero();
+// "'<text>'<rest>": the program's form for a message about a value or a name.
+std::string QuotedMessage(std::string_view text, std::string_view rest);
 // "'<text>' is not a valid integer value"
 [[noreturn]] void ThrowInvalidInteger(std::string_view text);
 std::string InvalidIntegerMessage(std::string_view text);

@@ -35,6 +35,9 @@ class PagePrinter {
   // with pen width 4. Nothing is printed when the dialog is cancelled or nothing is
   // held. Errors are raised as tiling::Error; when a page's drawing fails the job is
   // ended first, so what was printed so far is kept and the printer is free again.
+  // A PDF is made in memory and written as a whole (WriteFileReplacing): a file that
+  // cannot be written in full ("Disk full", "'<name>' is not a regular file"...) leaves
+  // no cut-off document and an older file of that name as it was.
   void PrintAll(PrintHost& host, QWidget* parent = nullptr);
 
   // The file a PDF goes to when no name has been chosen yet.

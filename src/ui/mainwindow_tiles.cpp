@@ -6,10 +6,10 @@
 #include <limits>
 #include <string>
 
+#include "drawing/savefile.h"
 #include "engine/convert.h"
 #include "engine/errors.h"
 #include "tileset/format.h"
-#include "tileset/savefile.h"
 #include "tileset/tileform.h"
 #include "ui/mainwindow.h"
 
@@ -39,7 +39,9 @@ void TForm1::Loadtiles(const QString& path) {
   // opened, fails part-way or holds a bad "TABLESIZE" field leaves the table, the
   // area, the held patterns and FileName as they were, so a later Save can't write
   // another table over the file that failed to load.
-  const tiling::TileFileContent content = tiling::LoadTileFile(QFile::encodeName(path).toStdString());
+  // A file without a single record (a text file, a picture, an empty file) and
+  // anything but a regular file are refused the same way.
+  const tiling::TileFileContent content = tiling::LoadTileFile(QFile::encodeName(path).toStdString(), ShownPath(path));
 
   Tilegrid->SetRowCount(1);  // the header row stays as it is, and selected
   const int rows = static_cast<int>(content.rows.size());

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
@@ -9,6 +15,8 @@
 
 #include "drawing/pattern_paint.h"
 #include "engine/errors.h"
+#include "support/child_process.h"
+#include "support/files.h"
 
 using namespace tilearea;
 
@@ -19,6 +27,24 @@ tiling::TSavedfig TwoTiles() {
   fig.AreaW = 2;
   fig.AreaH = 2;
   return fig;
+}
+
+// 30 x 30 cells, each its own tile and colour: a picture well beyond 16 KB.
+tiling::TSavedfig ManyTiles() {
+  tiling::TSavedfig fig;
+  for (int r = 0; r < 30; ++r)
+    for (int c = 0; c < 30; ++c)
+      fig.Placements.push_back({c, r, 1, 1, "T" + std::to_string(r * 30 + c), (r * 30 + c) * 0x050B13 % 0xFFFFFF});
+  fig.AreaW = 30;
+  fig.AreaH = 30;
+  return fig;
+}
+
+std::string WriteOld(const QString& path) {
+  const std::string old = "an older picture";
+  QFile f(path);
+  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(old.data(), static_cast<qint64>(old.size()));
+  return old;
 }
 
 int BlackPixelsInRow(const QImage& img, int y) {
@@ -153,4 +179,54 @@ TEST(Export, AFailingWriteReportsAndLeavesNoFile) {
   const QString path = dir.filePath("missing/p.png");
   EXPECT_FALSE(ExportPattern(v, path, ExportFormat::Png).isEmpty());
   EXPECT_FALSE(QFile::exists(path));
+}
+
+// A full disk: no cut-off picture, no "Unknown error", and an older file of that name
+// stays as it was. Pictures smaller than Qt's 16 KB write buffer and larger ones.
+TEST(Export, AFullDiskLeavesTheOldFileAndSaysSo) {
+  QTemporaryDir dir;
+  const tiling::TSavedfig small = TwoTiles(), large = ManyTiles();
+  const PatternView views[] = {{&small, ExportFrame(2, 2, 1, 40), {true, false}, false, 2, 2, 1},
+                               {&large, ExportFrame(30, 30, 1), {true, true}, true, 30, 30, 1}};
+  for (const ExportFormat format : {ExportFormat::Png, ExportFormat::Svg}) {
+    for (const PatternView& v : views) {
+      const bool isLarge = v.pattern == &large;
+      SCOPED_TRACE(std::string(format == ExportFormat::Png ? "PNG" : "SVG") + (isLarge ? ", large" : ", small"));
+      const QString path = dir.filePath("picture");
+      QFile::remove(path);
+      ASSERT_EQ(ExportPattern(v, path, format), QString());
+      const qint64 size = QFileInfo(path).size();
+      EXPECT_EQ(size > 16384, isLarge) << size << " bytes";
+      const std::string old = WriteOld(path);
+      const std::string message =
+          testsupport::RunInChild([&] { return ExportPattern(v, path, format).toStdString(); },
+                                  testsupport::ChildLimits().DiskFullAt(static_cast<rlim_t>(size / 2)));
+      EXPECT_EQ(message, "Disk full");
+      EXPECT_TRUE(testsupport::FileHolds(path.toStdString(), old));
+      EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"picture"});
+    }
+  }
+}
+
+// A FIFO, or a device node like /dev/full (made here, for root), as the picture's
+// name is refused at once and stays what it was.
+TEST(Export, ASpecialFileIsRefusedAndLeftAsItWas) {
+  QTemporaryDir dir;
+  const tiling::TSavedfig fig = TwoTiles();
+  PatternView v{&fig, ExportFrame(2, 2, 1, 40), {}, false, 2, 2, 1};
+  QStringList nodes{dir.filePath("fifo.png")};
+  ASSERT_EQ(::mkfifo(QFile::encodeName(nodes[0]).constData(), 0644), 0);
+  if (::geteuid() == 0) {
+    nodes << dir.filePath("full.svg");
+    ASSERT_EQ(::mknod(QFile::encodeName(nodes[1]).constData(), S_IFCHR | 0666, makedev(1, 7)), 0);
+  }
+  for (const QString& node : nodes) {
+    const std::string message =
+        testsupport::RunInChild([&] { return ExportPattern(v, node, ExportFormatForPath(node)).toStdString(); },
+                                testsupport::ChildLimits().Timeout(10));
+    EXPECT_EQ(message, "'" + node.toStdString() + "' is not a regular file");
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(node).constData(), &st), 0);
+    EXPECT_FALSE(S_ISREG(st.st_mode)) << node.toStdString();
+  }
 }

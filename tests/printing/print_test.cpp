@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -13,6 +17,8 @@
 #include "engine/errors.h"
 #include "fake_host.h"
 #include "printing/print_pages.h"
+#include "support/child_process.h"
+#include "support/files.h"
 
 using printing_test::FakeHost;
 using tilearea::PagePrinter;
@@ -122,8 +128,46 @@ TEST_F(PrintToPdf, AFileThatCannotBeWrittenIsReported) {
   const QString bad = dir.filePath("missing/folder/pages.pdf");
   printer.Printer().setOutputFileName(bad);
   const std::string message = PrintAll();
-  EXPECT_EQ(message, "Cannot create file \"" + bad.toStdString() + "\"");
+  EXPECT_EQ(message, "Invalid filename");
   EXPECT_FALSE(QFile::exists(bad));
+}
+
+// A PDF that cannot be written in full leaves no cut-off file and says why; an older
+// file of that name stays as it was. Both a document smaller than Qt's 16 KB write
+// buffer and a larger one.
+TEST_F(PrintToPdf, AFullDiskLeavesNoCutOffPdfAndSaysWhy) {
+  for (int held : {1, 60}) {
+    SCOPED_TRACE(std::to_string(held) + " held");
+    host.Hold(held);
+    QFile::remove(pdf);
+    ASSERT_EQ(PrintAll(), "");
+    const qint64 size = QFileInfo(pdf).size();
+    EXPECT_EQ(size < 16384, held == 1) << size << " bytes";
+    const std::string old = "%PDF-1.4 an older document";
+    {
+      QFile f(pdf);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(old.data(), static_cast<qint64>(old.size()));
+    }
+    const std::string message = testsupport::RunInChild(
+        [this] { return PrintAll(); }, testsupport::ChildLimits().DiskFullAt(static_cast<rlim_t>(size / 2)));
+    EXPECT_EQ(message, "Disk full");
+    EXPECT_TRUE(testsupport::FileHolds(pdf.toStdString(), old));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"pages.pdf"});
+  }
+}
+
+// A FIFO or a device as the PDF's name is refused at once and left as it was.
+TEST_F(PrintToPdf, ASpecialFileIsRefusedAndLeftAsItWas) {
+  host.Hold(2);
+  const QString fifo = dir.filePath("pages.pdf");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+  const std::string message =
+      testsupport::RunInChild([this] { return PrintAll(); }, testsupport::ChildLimits().Timeout(10));
+  EXPECT_EQ(message, "'" + fifo.toStdString() + "' is not a regular file");
+  struct stat st {};
+  ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(PrintToPdf, PatternsPerPageBelowOneIsARangeError) {

@@ -9,6 +9,8 @@
 // to it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -38,6 +40,7 @@
 #include "engine/errors.h"
 #include "engine/search_host.h"
 #include "printing/print_pages.h"
+#include "support/filesize_limit.h"
 #include "support/window_fixture.h"
 #include "ui/mainwindow.h"
 #include "ui/maxrunform.h"
@@ -73,8 +76,9 @@ bool KnownMessage(const QString& m) {
              "Too many open files",
              "Disk full",
              "I/O error -?[0-9]+",
+             "'.*' is not a tile file",
+             "'.*' is not a regular file",
              "Columns and rows must be at least 1.",
-             "Cannot create file \".*\"",
              "Printer selected is not valid",
          })
       v.emplace_back(QRegularExpression::anchoredPattern(QString::fromLatin1(p)),
@@ -183,6 +187,7 @@ class Soak {
     kOpen,
     kSave,
     kSaveAs,
+    kSaveFull,
     kRunTime,
     kLayout,
     kPreview,
@@ -192,10 +197,10 @@ class Soak {
     kActionCount
   };
   static const char* Name(Action a) {
-    static const char* names[] = {"Find pattern", "Stop",      "Hold",    "Reduce box", "Show held", "Enter",
-                                  "Del",          "Add",       "Remove",  "Change",     "Type area", "Step area",
-                                  "Open",         "Save",      "Save As", "Run time",   "Layout",    "Preview",
-                                  "Print",        "Check box", "Resize"};
+    static const char* names[] = {"Find pattern", "Stop",  "Hold",      "Reduce box",      "Show held", "Enter",
+                                  "Del",          "Add",   "Remove",    "Change",          "Type area", "Step area",
+                                  "Open",         "Save",  "Save As",   "Save, disk full", "Run time",  "Layout",
+                                  "Preview",      "Print", "Check box", "Resize"};
     return names[a];
   }
 
@@ -208,8 +213,8 @@ class Soak {
 
   Action RandomAction(bool nested) {
     // Weights: the searches and the table edits most, the dialogs less.
-    static const int top[kActionCount] = {14, 2, 8, 2, 6, 2, 5, 6, 4, 4, 6, 3, 7, 3, 3, 2, 2, 3, 1, 2, 1};
-    static const int inner[kActionCount] = {6, 12, 6, 1, 5, 2, 4, 4, 3, 3, 5, 2, 5, 2, 2, 1, 1, 2, 1, 1, 1};
+    static const int top[kActionCount] = {14, 2, 8, 2, 6, 2, 5, 6, 4, 4, 6, 3, 7, 3, 3, 3, 2, 2, 3, 1, 2, 1};
+    static const int inner[kActionCount] = {6, 12, 6, 1, 5, 2, 4, 4, 3, 3, 5, 2, 5, 2, 2, 2, 1, 1, 2, 1, 1, 1};
     const int* w = nested ? inner : top;
     int total = 0;
     for (int a = 0; a < kActionCount; ++a) total += w[a];
@@ -255,9 +260,12 @@ class Soak {
         {"wide.til", "TABLESIZE 8,2\r\nTILE W,1,4,4,00FFFF\r\nTILE S,1,1,16\r\nTILE T,2,2,4\r\n", OpenKind::Loads},
         {"badtile.til", "TABLESIZE 2,2\r\nTILE Q,x,1,4\r\n", OpenKind::Loads},
         {"short.til", "TABLESIZE 2,2\r\nTILE A,1,1\r\nTILE\r\n", OpenKind::Loads},
-        {"empty.til", "", OpenKind::Loads},
         {"badsize.til", "TILE A,1,1,4\r\nTABLESIZE 4\r\n", OpenKind::ReadFails},
-        {"lf.til", "TABLESIZE 2,2\nTILE A,1,1,4\n", OpenKind::ReadFails},
+        {"lf.til", "TABLESIZE 2,2\nTILE A,1,1,4\n", OpenKind::Loads},
+        // Not tile sets: opening them must change nothing.
+        {"empty.til", "", OpenKind::ReadFails},
+        {"list.txt", "milk\neggs, 12\nTILES for the bathroom\n", OpenKind::ReadFails},
+        {"noise.png", "\x89PNG\r\n\x01\x02 IHDR\xff\r\nTILES,1,1\n\x1aTILE A,1,1,1", OpenKind::ReadFails},
     };
     for (const Def& d : defs) {
       WriteFile(Path(d.name), QByteArray(d.bytes));
@@ -267,7 +275,22 @@ class Soak {
     openable_.push_back({Path("folder.til"), OpenKind::ReadFails});
     openable_.push_back({Path("missing.til"), OpenKind::ReadFails});
     openable_.push_back({Path("nodir/x.til"), OpenKind::ReadFails});
-    saveTargets_ = {Path("out1.til"), Path("out2.til"), Path("small.til"), Path("nodir/y.til"), Path("folder.til")};
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("fifo.til")).constData(), 0644), 0);
+    openable_.push_back({Path("fifo.til"), OpenKind::ReadFails});
+    saveTargets_ = {Path("out1.til"),   Path("out2.til"), Path("small.til"), Path("nodir/y.til"),
+                    Path("folder.til"), Path("fifo.til"), Path("list.txt")};
+  }
+
+  // A save said nothing: the file now holds `bytes` and opens as a tile set.
+  void Written(const QString& path, const QByteArray& bytes) {
+    files_[path] = bytes;
+    bool listed = false;
+    for (TileFile& t : openable_)
+      if (t.path == path) {
+        t.kind = OpenKind::Loads;
+        listed = true;
+      }
+    if (!listed) openable_.push_back({path, OpenKind::Loads});
   }
 
   OpenKind KindOf(const QString& path) const {
@@ -477,15 +500,29 @@ class Soak {
         const QString written = a == kSave ? target : lastDialogName_;
         Note("  to " + QFileInfo(written).fileName().toStdString());
         if (written.isEmpty()) break;  // Save without a name, or Save As cancelled
+        if (window_->messages.size() == firstMessage) Written(written, expected);
+        break;
+      }
+      case kSaveFull: {
+        // Save or Save As with the disk full after `room` bytes: the old file stays
+        // (checked with every file after each action) and the user is told.
+        const QByteArray expected = Expected();
+        const size_t firstMessage = window_->messages.size();
+        lastDialogName_.clear();
+        const bool saveAs = Chance(0.5);
+        const QString target = saveAs ? QString() : f.FileName;
+        const rlim_t room = PickOf(std::vector<rlim_t>{0, 16, 40});
+        {
+          testsupport::FileSizeLimit limit(room);
+          (saveAs ? f.SaveAs1 : f.Save1)->trigger();
+        }
+        const QString written = saveAs ? lastDialogName_ : target;
+        Note("  to " + QFileInfo(written).fileName().toStdString() + " with room for " + std::to_string(room) +
+             " bytes");
+        if (written.isEmpty()) break;
         if (window_->messages.size() == firstMessage) {
-          files_[written] = expected;
-          bool listed = false;
-          for (TileFile& t : openable_)
-            if (t.path == written) {
-              t.kind = OpenKind::Loads;
-              listed = true;
-            }
-          if (!listed) openable_.push_back({written, OpenKind::Loads});
+          if (static_cast<rlim_t>(expected.size()) > room) Fail("a save on a full disk said nothing");
+          Written(written, expected);
         }
         break;
       }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,6 +19,17 @@ inline std::string ReadAll(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return "<unreadable>";
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// EXPECT_TRUE(FileHolds(path, bytes)): on a difference, the sizes and the first byte
+// that differs, not the whole content.
+inline ::testing::AssertionResult FileHolds(const std::filesystem::path& path, std::string_view expected) {
+  const std::string got = ReadAll(path);
+  if (got == expected) return ::testing::AssertionSuccess();
+  const auto diff = std::mismatch(got.begin(), got.end(), expected.begin(), expected.end());
+  return ::testing::AssertionFailure() << path << " holds " << got.size() << " bytes (\"" << got.substr(0, 40)
+                                       << "\"...), expected " << expected.size() << ", first difference at byte "
+                                       << (diff.first - got.begin());
 }
 
 // Writes exactly `bytes`, replacing the file; a failure fails the test.

@@ -10,6 +10,9 @@
 namespace testsupport {
 
 inline std::string ReadAll(const QString& path) { return ReadAll(std::filesystem::path(path.toStdString())); }
+inline ::testing::AssertionResult FileHolds(const QString& path, std::string_view expected) {
+  return FileHolds(std::filesystem::path(path.toStdString()), expected);
+}
 inline void WriteAll(const QString& path, std::string_view bytes) {
   WriteAll(std::filesystem::path(path.toStdString()), bytes);
 }

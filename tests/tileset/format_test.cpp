@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -113,10 +114,11 @@ TEST(TileFileReaderTest, LineEndsAtByteLevel) {
   const std::vector<Case> cases = {
       {"CR", "a\rb\rc", {"a", "b", "c"}},
       {"CR LF", "a\r\nb\r\n", {"a", "b"}},
-      {"bare LF is a character", "a\nb\nc\n", {"a\nb\nc\n"}},
-      {"LF CR", "a\n\rb", {"a\n", "b"}},
+      {"bare LF", "a\nb\nc\n", {"a", "b", "c"}},
+      {"LF CR is two line ends", "a\n\rb", {"a", "", "b"}},
       {"CR CR LF", "a\r\r\nb", {"a", "", "b"}},
-      {"only the LF right after the CR", "a\r\n\nb", {"a", "\nb"}},
+      {"only the LF right after a CR joins it", "a\r\n\nb", {"a", "", "b"}},
+      {"line ends mixed", "a\nb\r\nc\rd", {"a", "b", "c", "d"}},
       {"Ctrl-Z ends the file", std::string("a\r\nb\x1A\r\nc\r\n"), {"a", "b"}},
       {"Ctrl-Z first",
        std::string("\x1A"
@@ -134,17 +136,12 @@ TEST(TileFileReaderTest, LineEndsAtByteLevel) {
 }
 
 TEST(TileFileReaderTest, LineEndsDecideWhatIsRead) {
-  // Bare LF: one line; TABLESIZE's height field runs into the next line's text.
-  try {
-    ParseTileFile("TABLESIZE 6,4\nTILE A,1,2,3,0000FF\n");
-    FAIL() << "expected a conversion error";
-  } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "'4\nTILE' is not a valid integer value");
-  }
-  // A bare-LF file starting with TILE is one tile row made of the first line's fields.
-  TileFileContent one = ParseTileFile("TILE A,1,2,3,0000FF\nTILE B,2,2,1,008080\n");
-  ASSERT_EQ(one.rows.size(), 1u);
-  EXPECT_EQ(one.rows[0][kColColor], "0000FF\nTILE");
+  // A file from a Linux editor (LF line ends) reads as the same file with CR LF.
+  const TileFileContent crlf = ParseTileFile("TABLESIZE 6,4\r\nTILE A,1,2,3,0000FF\r\nTILE B,2,2,1\r\n");
+  EXPECT_EQ(ParseTileFile("TABLESIZE 6,4\nTILE A,1,2,3,0000FF\nTILE B,2,2,1\n"), crlf);
+  EXPECT_EQ(ParseTileFile("TABLESIZE 6,4\rTILE A,1,2,3,0000FF\nTILE B,2,2,1"), crlf);
+  ASSERT_EQ(crlf.rows.size(), 2u);
+  EXPECT_EQ(crlf.rows[1][kColColor], "008080");
 
   // The last record without a line end still counts; nothing after Ctrl-Z does.
   TileFileContent last = ParseTileFile("TABLESIZE 6,4\r\nTILE A,1,2,3,0000FF");
@@ -332,13 +329,54 @@ TEST_F(TileFileOnDiskTest, OpenFailuresGiveTheirMessages) {
   EXPECT_EQ(MessageOf(dir_.Root().string()), "File access denied");
 }
 
-TEST(FileErrorMessageTest, ErrnoValues) {
-  EXPECT_EQ(FileErrorMessage(EACCES, "x"), "File access denied");
-  EXPECT_EQ(FileErrorMessage(EMFILE, "x"), "Too many open files");
-  EXPECT_EQ(FileErrorMessage(ENFILE, "x"), "Too many open files");
-  EXPECT_EQ(FileErrorMessage(ENOSPC, "x"), "Disk full");
-  EXPECT_EQ(FileErrorMessage(EIO, "x"), "I/O error " + std::to_string(EIO));
-  EXPECT_EQ(FileErrorMessage(ENXIO, "x"), "I/O error " + std::to_string(ENXIO));
+// What holds no record at all is not a tile set, and opening it must change nothing;
+// a single record among anything else is read as always.
+TEST_F(TileFileOnDiskTest, AFileWithoutARecordIsNotATileFile) {
+  std::string random;
+  for (int i = 0; i < 5000; ++i) random.push_back(static_cast<char>((i * 2654435761u) >> 13));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    size_t rows;  // read; SIZE_MAX: refused
+  } cases[] = {
+      {"empty", "", SIZE_MAX},
+      {"blanks", " \r\n\t\r\n", SIZE_MAX},
+      {"shopping list", "milk\neggs, 12\nTILES for the bathroom\ntablesizes\n", SIZE_MAX},
+      {"random bytes", random, SIZE_MAX},
+      {"only after Ctrl-Z", "notes\r\n\x1ATILE A,1,1,1\r\n", SIZE_MAX},
+      {"one record among notes", "milk\neggs\ntile A 1 1 1\n", 1},
+      {"only a size", "TABLESIZE 3,3", 0},
+  };
+  for (const Case& c : cases) {
+    const std::string path = Write(c.name, c.bytes);
+    try {
+      const TileFileContent content = LoadTileFile(path);
+      EXPECT_EQ(content.rows.size(), c.rows) << c.name;
+    } catch (const Error& e) {
+      EXPECT_EQ(c.rows, SIZE_MAX) << c.name << ": " << e.what();
+      EXPECT_EQ(e.what(), "'" + path + "' is not a tile file") << c.name;
+    }
+  }
+  // The name shown is the one the caller gives.
+  try {
+    LoadTileFile(Write("e", ""), "shown.til");
+    ADD_FAILURE() << "an empty file read";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "'shown.til' is not a tile file");
+  }
+}
+
+// Large files: 100,000 rows and a 10 MB Id read in full; past the cap nothing is read.
+TEST_F(TileFileOnDiskTest, LargeFilesReadUpToTheCap) {
+  std::string rows;
+  for (int i = 0; i < 100000; ++i) rows += "TILE T" + std::to_string(i) + ",1,1,1,FFFFFF\n";
+  EXPECT_EQ(LoadTileFile(Write("rows.til", rows)).rows.size(), 100000u);
+  const TileFileContent bigId = LoadTileFile(Write("id.til", "TILE " + std::string(10 << 20, 'I') + ",1,1,1\r\n"));
+  ASSERT_EQ(bigId.rows.size(), 1u);
+  EXPECT_EQ(bigId.rows[0][kColId].size(), size_t{10} << 20);
+  EXPECT_EQ(ReadFileBytes(Write("cap.til", std::string(kMaxTileFileBytes, 'c'))).size(), kMaxTileFileBytes);
+  const std::string over = Write("over.til", std::string(kMaxTileFileBytes + 1, 'c'));
+  EXPECT_EQ(MessageOf(over), "'" + over + "' is too large for a tile file");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The tile table buttons and the tile file commands, through the main window.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
@@ -18,10 +20,12 @@
 #include <vector>
 
 #include "drawing/canvas.h"
-#include "support/filesize_limit.h"
+#include "support/child_process.h"
+#include "support/files.h"
 #include "support/modal.h"
 #include "support/qt_files.h"
 #include "support/window_fixture.h"
+#include "tileset/format.h"
 #include "tileset/tileform.h"
 #include "ui/mainwindow.h"
 
@@ -128,44 +132,98 @@ TEST_F(TilesWindowTest, OpenReadsEachLineIntoTheCellsItNames) {
       {"TaBlEsIzE 6,4", false, {}},
       {"Tile b,2,2,1,ff0000", true, {"b", "2", "2", "1", "ff0000"}},
   };
-  std::string bytes;
-  std::vector<Row> expected;
-  for (const auto& l : lines) {
-    bytes += std::string(l.text) + "\r\n";
-    if (l.givesRow) expected.push_back(l.cells);
-  }
-  const QString path = Path("lines.til");
-  WriteAll(path, bytes);
-  Hold(2);
-  Open(path);
+  // The program writes CR LF; a text editor on Linux writes LF, an old Mac CR.
+  for (const char* lineEnd : {"\r\n", "\n", "\r"}) {
+    SCOPED_TRACE(lineEnd[0] == '\n' ? "LF" : lineEnd[1] ? "CR LF" : "CR");
+    std::string bytes;
+    std::vector<Row> expected;
+    for (const auto& l : lines) {
+      bytes += std::string(l.text) + lineEnd;
+      if (l.givesRow) expected.push_back(l.cells);
+    }
+    const QString path = Path("lines.til");
+    WriteAll(path, bytes);
+    Hold(2);
+    fileDialogs.clear();
+    messages.clear();
+    Open(path);
 
-  ASSERT_EQ(fileDialogs.size(), 1u);
-  EXPECT_EQ(fileDialogs[0].Filter, "Tile File (*.til)");
-  EXPECT_EQ(fileDialogs[0].InitialDir, QCoreApplication::applicationDirPath());
-  EXPECT_EQ(Rows(), expected);
-  EXPECT_EQ(form->AreaWidthEdit->Value(), 6);
-  EXPECT_EQ(form->AreaHeightEdit->Value(), 4);
-  EXPECT_EQ(form->FileName, path);
-  EXPECT_EQ(form->HeldPatternCount(), 0);
-  EXPECT_EQ(form->Tilegrid->Row(), 0);
-  EXPECT_EQ(form->Tilegrid->Cell(0, 0), "Id");
-  // The search that follows the load reports the empty Height of the fifth row.
-  EXPECT_EQ(messages, std::vector<QString>{"'' is not a valid integer value"});
+    ASSERT_EQ(fileDialogs.size(), 1u);
+    EXPECT_EQ(fileDialogs[0].Filter, "Tile File (*.til)");
+    EXPECT_EQ(fileDialogs[0].InitialDir, QCoreApplication::applicationDirPath());
+    EXPECT_EQ(Rows(), expected);
+    EXPECT_EQ(form->AreaWidthEdit->Value(), 6);
+    EXPECT_EQ(form->AreaHeightEdit->Value(), 4);
+    EXPECT_EQ(form->FileName, path);
+    EXPECT_EQ(form->HeldPatternCount(), 0);
+    EXPECT_EQ(form->Tilegrid->Row(), 0);
+    EXPECT_EQ(form->Tilegrid->Cell(0, 0), "Id");
+    // The search that follows the load reports the empty Height of the fifth row.
+    EXPECT_EQ(messages, std::vector<QString>{"'' is not a valid integer value"});
+  }
 }
 
-TEST_F(TilesWindowTest, AnEmptyFileLeavesTheHeaderAndTheAreaThenSearches) {
-  SetRows({{"A", "1", "1", "1", "008080"}});
-  form->AreaWidthEdit->SetValue(3);
-  form->AreaHeightEdit->SetValue(5);
-  Hold(1);
+// What is not a tile set, or not a file at all, is refused with its name at once and
+// changes nothing: not the table, the area, the held patterns, nor the file Save
+// writes to, so that Ctrl+S afterwards cannot write over it. A FIFO would block the
+// window and /dev/zero would fill the memory: each case runs in a child process with
+// a time limit.
+TEST_F(TilesWindowTest, WhatIsNotATileSetIsRefusedAndChangesNothing) {
+  const std::string list = "milk\neggs, 12\nTILES for the bathroom\n";
+  WriteAll(Path("list.txt"), list);
+  // Before any file was opened, Save has no file to write to.
+  Open(Path("list.txt"));
+  EXPECT_EQ(messages, std::vector<QString>{"'" + Path("list.txt") + "' is not a tile file"});
+  EXPECT_TRUE(form->FileName.isEmpty());
+  form->Save1->trigger();
+  EXPECT_TRUE(testsupport::FileHolds(Path("list.txt").toStdString(), list));
+
+  const QString good = Path("good.til");
+  WriteAll(good, kGoodFile);
+  Open(good);
+  Hold(2);
+  messages.clear();
+  const std::vector<Row> rowsBefore = Rows();
+  std::string noise;
+  for (int i = 0; i < 4000; ++i) noise.push_back(static_cast<char>((i * 2654435761u) >> 11));
   WriteAll(Path("empty.til"), "");
-  Open(Path("empty.til"));
-  EXPECT_TRUE(Rows().empty());
-  EXPECT_EQ(form->AreaWidthEdit->Value(), 3);
-  EXPECT_EQ(form->AreaHeightEdit->Value(), 5);
-  EXPECT_EQ(form->HeldPatternCount(), 0);
-  EXPECT_EQ(form->FileName, Path("empty.til"));
-  EXPECT_EQ(messages.size(), 1u);  // the search fails on the empty table
+  WriteAll(Path("noise.png"), noise);
+  WriteAll(Path("comments.til"), "; no records\r\nTILES 1\r\n\x1ATILE A,1,1,1\r\n");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(Path("fifo.til")).constData(), 0644), 0);
+  {
+    QFile big(Path("big.til"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(static_cast<qint64>(tiling::kMaxTileFileBytes) + 1));
+  }
+  struct Case {
+    QString path;
+    const char* says;
+  } cases[] = {
+      {Path("list.txt"), "is not a tile file"},          {Path("empty.til"), "is not a tile file"},
+      {Path("noise.png"), "is not a tile file"},         {Path("comments.til"), "is not a tile file"},
+      {Path("fifo.til"), "is not a regular file"},       {"/dev/zero", "is not a regular file"},
+      {Path("big.til"), "is too large for a tile file"},
+  };
+  for (const auto& c : cases) {
+    const std::string outcome = testsupport::RunInChild(
+        [&] {
+          Open(c.path);
+          std::string changed;
+          if (Rows() != rowsBefore) changed += " table";
+          if (form->AreaWidthEdit->Value() != 4 || form->AreaHeightEdit->Value() != 2) changed += " area";
+          if (form->HeldPatternCount() != 2) changed += " held patterns";
+          if (form->FileName != good) changed += " file name";
+          return MessagesText() + (changed.empty() ? "" : ";" + changed + " changed");
+        },
+        testsupport::ChildLimits().Timeout(20).MemoryAt(rlim_t{6} << 30));
+    EXPECT_EQ(outcome, "'" + c.path.toStdString() + "' " + c.says);
+  }
+  // Save still writes the file that loaded, and nothing else.
+  form->Tilegrid->SetCell(3, 1, "9");
+  form->Save1->trigger();
+  EXPECT_TRUE(testsupport::FileHolds(good.toStdString(), "TABLESIZE 4,2\r\nTILE A,1,2,9,0000FF\r\n"));
+  EXPECT_TRUE(testsupport::FileHolds(Path("list.txt").toStdString(), list));
+  EXPECT_TRUE(testsupport::FileHolds(Path("empty.til").toStdString(), ""));
 }
 
 TEST_F(TilesWindowTest, SaveAndOpenGiveBackTheTableAndTheArea) {
@@ -217,19 +275,53 @@ TEST_F(TilesWindowTest, CancelledDialogsDoNothing) {
   EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 
-TEST_F(TilesWindowTest, AFailedSaveLeavesTheOldFileAndShowsTheError) {
+// A full disk: the old file stays byte for byte, nothing is left beside it and the
+// message says why. Tables whose file is smaller than Qt's 16 KB write buffer (every
+// real one) and larger; Save and Save As alike.
+TEST_F(TilesWindowTest, ASaveOnAFullDiskLeavesTheOldFileAndSaysSo) {
   const QString path = Path("a.til");
   WriteAll(path, kGoodFile);
   Open(path);
   ASSERT_TRUE(messages.empty());
-  form->Tilegrid->SetCell(0, 1, std::string(200000, 'X'));  // a big table, so that the write runs past the limit
-  {
-    testsupport::FileSizeLimit limit(64);
-    form->Save1->trigger();
+  for (size_t idLength : {size_t{1}, size_t{2000}, size_t{200000}}) {
+    for (QAction* command : {form->Save1, form->SaveAs1}) {
+      SCOPED_TRACE(std::to_string(idLength) + " byte Id, " + command->objectName().toStdString());
+      form->Tilegrid->SetCell(0, 1, std::string(idLength, 'X'));
+      const std::string message = testsupport::RunInChild(
+          [&] {
+            fileAnswers = {{path, {}}};
+            command->trigger();
+            return MessagesText();
+          },
+          testsupport::ChildLimits().DiskFullAt(std::min<rlim_t>(20, idLength)));
+      EXPECT_EQ(message, "Disk full");
+      EXPECT_TRUE(testsupport::FileHolds(path.toStdString(), kGoodFile));
+      EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.til"});
+    }
   }
-  EXPECT_EQ(messages, std::vector<QString>{"Disk full"});
-  EXPECT_EQ(ReadAll(path), kGoodFile);
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.til"});
+}
+
+// Save As onto a FIFO or a device node is refused and leaves the node; onto a
+// symlink it writes the file the link points to.
+TEST_F(TilesWindowTest, SaveAsWritesThroughSymlinksAndNeverReplacesSpecialFiles) {
+  SetRows({{"A", "1", "1", "1", "008080"}});
+  const QString fifo = Path("fifo.til");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+  const std::string message = testsupport::RunInChild(
+      [&] {
+        SaveAs(fifo);
+        return MessagesText();
+      },
+      testsupport::ChildLimits().Timeout(20));
+  EXPECT_EQ(message, "'" + fifo.toStdString() + "' is not a regular file");
+  EXPECT_TRUE(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+
+  WriteAll(Path("target.til"), "old");
+  ASSERT_TRUE(QFile::link(Path("target.til"), Path("link.til")));
+  SaveAs(Path("link.til"));
+  EXPECT_TRUE(messages.empty()) << MessagesText();
+  EXPECT_TRUE(QFileInfo(Path("link.til")).isSymLink());
+  EXPECT_TRUE(testsupport::FileHolds(Path("target.til").toStdString(), "TABLESIZE 1,1\r\nTILE A,1,1,1,008080\r\n"));
 }
 
 TEST_F(TilesWindowTest, SaveAsThatCannotWriteShowsWhyAndKeepsTheChosenName) {
@@ -263,14 +355,12 @@ TEST_F(TilesWindowTest, AFailedLoadChangesNothing) {
   ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
   WriteAll(Path("short.til"), "TILE B,1,1,1,FFFFFF\r\nTABLESIZE 3\r\nTILE C,1,1,1\r\n");
   WriteAll(Path("letters.til"), "TILE B,1,1,1,FFFFFF\r\nTABLESIZE 3,four\r\n");
-  WriteAll(Path("lf.til"), "TABLESIZE 3,3\nTILE B,1,1,9,FFFFFF\n");  // one line: the height runs on
   struct Case {
     QString path;
     const char* message;
   } cases[] = {
       {Path("short.til"), "'' is not a valid integer value"},
       {Path("letters.til"), "'four' is not a valid integer value"},
-      {Path("lf.til"), "'3\nTILE' is not a valid integer value"},
       {Path("nothing.til"), "File not found"},
       {Path("missing/x.til"), "Invalid filename"},
   };

@@ -1,9 +1,14 @@
 // Runs the built tilefill on small tile files and checks what it prints and returns.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +20,7 @@
 #include <vector>
 
 #include "engine/convert.h"
+#include "support/child_process.h"
 #include "support/files.h"
 #include "tileset/format.h"
 #include "tools/tilefill.h"
@@ -204,17 +210,54 @@ class TilefillTest : public ::testing::Test {
  protected:
   std::string Write(const std::string& name, const std::string& bytes) { return dir_.Write(name, bytes); }
 
-  RunResult Run(const std::vector<std::string>& args) {
+  // Runs tilefill with its output in a file, or through `filter` (a shell command
+  // that reads the output on its stdin and writes it on its stdout).
+  RunResult Run(const std::vector<std::string>& args, const std::string& filter = "") {
     std::string cmd = Quote(TILEFILL_PATH);
     for (const std::string& a : args) cmd += " " + Quote(a);
-    const std::filesystem::path out = dir_.Root() / "stdout", err = dir_.Root() / "stderr";
-    cmd += " >" + Quote(out.string()) + " 2>" + Quote(err.string()) + " </dev/null";
+    const std::filesystem::path out = dir_.Root() / "stdout", err = dir_.Root() / "stderr", code = dir_.Root() / "code";
+    cmd += " 2>" + Quote(err.string()) + " </dev/null";
+    if (filter.empty())
+      cmd += " >" + Quote(out.string());
+    else
+      cmd = "{ " + cmd + "; echo $? >" + Quote(code.string()) + "; } | " + filter + " >" + Quote(out.string());
     const int status = std::system(cmd.c_str());
     RunResult r;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (!filter.empty()) r.code = std::atoi(testsupport::ReadAll(code).c_str());
     r.out = testsupport::ReadAll(out);
     r.err = testsupport::ReadAll(err);
     return r;
+  }
+
+  // Runs tilefill with its output in a file that may not grow past `limit` bytes, as
+  // on a full disk (SIGXFSZ ignored, so the writes fail with EFBIG), and its errors
+  // in a pipe, which no such limit touches. Gives "<exit code>|<stderr>".
+  std::string RunOnFullDisk(const std::vector<std::string>& args, rlim_t limit) {
+    const std::string out = (dir_.Root() / "stdout").string();
+    int errPipe[2];
+    if (::pipe(errPipe) != 0) return "<no pipe>";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit rl{limit, RLIM_INFINITY};
+      const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0 || ::setrlimit(RLIMIT_FSIZE, &rl) != 0 || ::dup2(fd, 1) < 0 || ::dup2(errPipe[1], 2) < 0) ::_exit(99);
+      ::close(errPipe[0]);
+      std::vector<char*> argv{const_cast<char*>(TILEFILL_PATH)};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      ::execv(TILEFILL_PATH, argv.data());
+      ::_exit(98);
+    }
+    ::close(errPipe[1]);
+    std::string err;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(errPipe[0], buffer, sizeof buffer)) > 0;) err.append(buffer, static_cast<size_t>(n));
+    ::close(errPipe[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return (WIFEXITED(status) ? std::to_string(WEXITSTATUS(status)) : "signal") + "|" + err;
   }
 
   testsupport::TempDir dir_;
@@ -344,8 +387,10 @@ TEST_F(TilefillTest, ExitCodesAndMessages) {
        ""},
       {"one number in TABLESIZE", "TABLESIZE 3\r\nTILE A,1,1,3,0\r\n", {}, 2, "'' is not a valid integer value\n"},
       {"letter in Height", "TABLESIZE 3,1\r\nTILE A,x,1,3,0\r\n", {}, 2, "'x' is not a valid integer value\n"},
-      {"empty file: empty table", "", {"--rewrite"}, 0, ""},
-      {"empty file searched", " ", {}, 2, "Range check error\n"},
+      {"empty file", "", {"--rewrite"}, 2, "case.til' is not a tile file\n"},
+      {"a text file", "milk\neggs\n", {}, 2, "case.til' is not a tile file\n"},
+      {"no tile rows searched", "TABLESIZE 2,2", {}, 2, "Range check error\n"},
+      {"no tile rows rewritten", "tablesize 2,2", {"--rewrite"}, 0, ""},
       {"17 tile types", seventeen, {}, 2, "Range check error\n"},
       {"31 cells across", "TABLESIZE 31,1\r\nTILE A,1,1,40,0\r\n", {}, 2, "Range check error\n"},
       {"area under one unit", "TABLESIZE 1,1\r\nTILE A,2,2,1,0\r\n", {}, 2, "Division by zero\n"},
@@ -656,3 +701,36 @@ TEST_F(TilefillTest, NewOptionsRejectBadValues) {
     EXPECT_TRUE(r.out.empty());
   }
 }
+
+namespace {
+
+#ifdef TILEFILL_WITH_QT
+// A picture's name that is a FIFO or a device (a /dev/full made here, for root) is
+// refused and stays what it was: the machine's own /dev/full must never be replaced.
+TEST_F(TilefillTest, APictureNeverReplacesASpecialFile) {
+  const std::string file = Write("two.til", "TABLESIZE 2,2\r\nTILE A,1,2,2,0000FF\r\n");
+  std::vector<std::string> nodes = {(dir_.Root() / "fifo.png").string()};
+  ASSERT_EQ(::mkfifo(nodes[0].c_str(), 0644), 0);
+  if (::geteuid() == 0) {
+    nodes.push_back((dir_.Root() / "full.svg").string());
+    ASSERT_EQ(::mknod(nodes[1].c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+  }
+  for (const std::string& node : nodes) {
+    const bool svg = node.ends_with(".svg");
+    const std::string got = testsupport::RunInChild(
+        [&] {
+          const RunResult r = Run({svg ? "--svg" : "--png", node, file});
+          return std::to_string(r.code) + "|" + r.err;
+        },
+        testsupport::ChildLimits().Timeout(30));
+    EXPECT_TRUE(got.starts_with("2|") &&
+                got.find(node + ": '" + node + "' is not a regular file\n") != std::string::npos)
+        << got;
+    struct stat st {};
+    ASSERT_EQ(::lstat(node.c_str(), &st), 0);
+    EXPECT_FALSE(S_ISREG(st.st_mode)) << node;
+  }
+}
+#endif
+
+}  // namespace
