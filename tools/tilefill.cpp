@@ -1,5 +1,6 @@
 #include "tools/tilefill.h"
 
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <limits>
@@ -10,6 +11,7 @@
 
 #include "engine/convert.h"
 #include "engine/errors.h"
+#include "engine/files.h"
 #include "engine/search_command.h"
 #include "engine/search_host.h"
 #include "tileset/format.h"
@@ -43,7 +45,8 @@ constexpr const char* kUsage =
     "  --svg FILE       the same as an SVG drawing\n"
     "  --ids, --ticks   on the picture, write the tile Ids / draw the tick marks\n"
     "exit status: 0 every search covered the area (or the count is complete), 1 a search\n"
-    "gave up or found that no tiling exists (or the count is incomplete), 2 an error\n";
+    "gave up or found that no tiling exists (or the count is incomplete), 2 an error (also\n"
+    "when the output or a picture could not be written in full)\n";
 
 class SteadyHost final : public tiling::SearchHost {
  public:
@@ -384,7 +387,21 @@ std::string PatternText(std::string_view outcome, std::string_view effort, bool 
   return out.str();
 }
 
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const Exporter& exporter) {
+namespace {
+
+// A write to the output that failed, with the system's error.
+struct OutputFailure {
+  int err;
+};
+
+// Flushes what the output holds; a write that failed then or before raises
+// OutputFailure. A failed stream writes nothing more, so errno still tells why.
+void FlushOutput(std::ostream& out) {
+  out.flush();
+  if (!out) throw OutputFailure{errno != 0 ? errno : EIO};
+}
+
+int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const Exporter& exporter) {
   for (const std::string& a : args) {
     if (a == "--") break;
     if (a == "--help" || a == "-h") {
@@ -444,7 +461,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         if (options.patterns > 1) out << (k > 0 ? "\n" : "") << "pattern " << (k + 1) << ", ";
         out << PatternText(request.method, result, *engine, table);
       }
-      out.flush();
+      FlushOutput(out);  // a full disk ends the run at once
       for (const auto& [path, svg] : {std::pair{options.png, false}, std::pair{options.svg, true}}) {
         if (path.empty()) continue;
         ExportRequest picture{&result.pattern, result.unitSize, NumberedPath(path, k + 1, options.patterns), svg,
@@ -454,15 +471,28 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       }
     }
   } catch (const tiling::Error& e) {
-    out.flush();
+    FlushOutput(out);
     err << e.what() << '\n';
     return 2;
   } catch (const std::bad_alloc&) {
-    out.flush();
+    FlushOutput(out);
     err << "Out of memory\n";
     return 2;
   }
   return allCovered ? 0 : 1;
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const Exporter& exporter) {
+  try {
+    const int code = RunCommand(args, out, err, exporter);
+    FlushOutput(out);
+    return code;
+  } catch (const OutputFailure& failure) {
+    err << "tilefill: cannot write the output: " << tiling::FileErrorMessage(failure.err, std::string()) << '\n';
+    return 2;
+  }
 }
 
 }  // namespace tilefill

@@ -52,7 +52,9 @@ struct ExportRequest {
 };
 using Exporter = std::function<std::string(const ExportRequest&)>;
 
-// The whole program: arguments without the program name; returns the exit code.
+// The whole program: arguments without the program name; returns the exit code. A
+// write to `out` that fails (a full disk) ends the run with the reason on `err` and
+// exit code 2, as a picture that cannot be written does.
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const Exporter& exporter = nullptr);
 
 }  // namespace tilefill

@@ -704,6 +704,74 @@ TEST_F(TilefillTest, NewOptionsRejectBadValues) {
 
 namespace {
 
+// With its output on a full disk tilefill stops, names the reason and exits with 2,
+// in every mode, for output smaller than the stream's buffer and larger; a picture
+// that cannot be written does the same.
+TEST_F(TilefillTest, AFullDiskEndsTheRunWithTheReasonAndCode2) {
+  const std::string file = Write("two.til", "TABLESIZE 2,2\r\nTILE A,1,2,2,0000FF\r\n");
+  std::string rows;
+  for (int i = 0; i < 3000; ++i) rows += "TILE T" + std::to_string(i) + ",1,1,1,FFFFFF\r\n";
+  const std::string many = Write("many.til", rows);
+  std::string large = "TABLESIZE 30,30\r\n";
+  for (int i = 1; i <= 16; ++i)
+    large += "TILE T" + std::to_string(i) + ",1,1,60," + std::to_string(100000 + i * 4321) + "\r\n";
+  const std::string big = Write("big.til", large);  // pictures far beyond 16 KB
+  const std::string outputFails = "2|tilefill: cannot write the output: Disk full\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    rlim_t limit;
+    std::string expected;  // code|stderr
+  } cases[] = {
+      {"text", {file}, 10, outputFails},
+      {"json", {"--format", "json", file}, 10, outputFails},
+      {"many searches", {"--patterns", "2000", "--format", "json", file}, 20000, outputFails},
+      {"count", {"--count", file}, 0, outputFails},
+      {"rewrite", {"--rewrite", file}, 10, outputFails},
+      {"long rewrite", {"--rewrite", many}, 50000, outputFails},
+      {"help", {"--help"}, 100, outputFails},
+#ifdef TILEFILL_WITH_QT
+      {"png",
+       {"--format", "json", "--png", (dir_.Root() / "p.png").string(), file},
+       2000,
+       "2|" + (dir_.Root() / "p.png").string() + ": Disk full\n"},
+      {"svg",
+       {"--format", "json", "--svg", (dir_.Root() / "p.svg").string(), file},
+       1000,
+       "2|" + (dir_.Root() / "p.svg").string() + ": Disk full\n"},
+      {"large png",
+       {"--ids", "--format", "json", "--png", (dir_.Root() / "p.png").string(), big},
+       60000,
+       "2|" + (dir_.Root() / "p.png").string() + ": Disk full\n"},
+      {"large svg",
+       {"--ids", "--format", "json", "--svg", (dir_.Root() / "p.svg").string(), big},
+       60000,
+       "2|" + (dir_.Root() / "p.svg").string() + ": Disk full\n"},
+#endif
+  };
+  for (const Case& c : cases) {
+    // Qt may add a warning of its own (and a leak checker its report).
+    const std::string got = RunOnFullDisk(c.args, c.limit);
+    EXPECT_TRUE(got.starts_with(c.expected.substr(0, 2)) && got.find(c.expected.substr(2)) != std::string::npos)
+        << c.what << ": " << got;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_.Root() / "p.png"));
+  EXPECT_FALSE(std::filesystem::exists(dir_.Root() / "p.svg"));
+}
+
+// Output read one byte per read on the other end of a pipe arrives whole.
+TEST_F(TilefillTest, ASlowReaderGetsTheWholeOutput) {
+  std::string rows;
+  for (int i = 0; i < 2000; ++i) rows += "TILE T" + std::to_string(i) + ",1,1,1,FFFFFF\n";
+  const std::string file = Write("rows.til", rows);
+  const RunResult direct = Run({"--rewrite", file});
+  ASSERT_EQ(direct.code, 0) << direct.err;
+  ASSERT_GT(direct.out.size(), 40000u);
+  const RunResult piped = Run({"--rewrite", file}, "dd bs=1 status=none");
+  EXPECT_EQ(piped.code, 0) << piped.err;
+  EXPECT_TRUE(piped.out == direct.out) << piped.out.size() << " bytes of " << direct.out.size();
+}
+
 #ifdef TILEFILL_WITH_QT
 // A picture's name that is a FIFO or a device (a /dev/full made here, for root) is
 // refused and stays what it was: the machine's own /dev/full must never be replaced.
