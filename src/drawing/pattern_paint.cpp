@@ -79,6 +79,24 @@ tiling::TDrawFrame ExportFrame(int64_t areaHeight, int64_t areaWidth, int32_t un
   return frame;
 }
 
+PatternView MakePatternView(const tiling::TSavedfig& pattern, int64_t areaHeight, int64_t areaWidth, int32_t unitSize,
+                            DrawOptions options, bool ticks, const tiling::TDrawFrame& frame) {
+  PatternView view;
+  view.pattern = &pattern;
+  view.frame = frame;
+  view.options = options;
+  view.ticks = ticks;
+  view.areaHeight = areaHeight;
+  view.areaWidth = areaWidth;
+  view.unitSize = unitSize;
+  return view;
+}
+
+PatternView ForExport(PatternView view) {
+  view.frame = ExportFrame(view.areaHeight, view.areaWidth, view.unitSize);
+  return view;
+}
+
 QSize ExportSize(const PatternView& v) {
   const int32_t unit = v.unitSize == 0 ? 1 : v.unitSize;
   const int64_t w = v.frame.Left + (v.areaWidth / unit) * v.frame.CellW + 10 + (v.ticks ? 16 : 0);

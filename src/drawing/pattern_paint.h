@@ -20,6 +20,11 @@ struct PatternView {
   int32_t unitSize = 1;
 };
 
+// The view of `pattern` over an area of areaHeight x areaWidth length units, drawn at
+// `frame`: the one place a view is put together.
+PatternView MakePatternView(const tiling::TSavedfig& pattern, int64_t areaHeight, int64_t areaWidth, int32_t unitSize,
+                            DrawOptions options, bool ticks, const tiling::TDrawFrame& frame);
+
 // The least gap, in pixels, between two tick marks.
 inline constexpr int kMinTickGap = 4;
 
@@ -36,6 +41,9 @@ enum class ExportFormat { Png, Svg };
 // A frame that draws an area of areaHeight x areaWidth length units with its longer
 // side about `longSide` pixels, 10 pixels from the top-left corner.
 tiling::TDrawFrame ExportFrame(int64_t areaHeight, int64_t areaWidth, int32_t unitSize, int32_t longSide = 800);
+// The view at a frame of its own for a picture (ExportFrame); raises "Division by zero"
+// for a view that cannot be scaled.
+PatternView ForExport(PatternView view);
 // The picture's size for a view: the area, the margins and, with ticks, room for them.
 QSize ExportSize(const PatternView& view);
 // Writes the view as a PNG or SVG file; returns an error message, empty on success.

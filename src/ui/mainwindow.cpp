@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPainter>
 #include <QSaveFile>
 #include <QStatusBar>
 #include <QTime>
@@ -18,13 +17,13 @@
 #include <algorithm>
 #include <limits>
 
-#include "drawing/canvas.h"
 #include "drawing/pattern_paint.h"
 #include "engine/convert.h"
 #include "engine/errors.h"
 #include "engine/reference_engine.h"
 #include "ui/maxrunform.h"
 #include "ui/search_status.h"
+#include "ui/window_search_host.h"
 
 #ifndef TILEAREA_HOME_PAGE
 #define TILEAREA_HOME_PAGE ""
@@ -69,87 +68,10 @@ QFont FormFont() {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// The search's surroundings in the window.
-//
-// A dead end lets pending window events run, but processEvents() is only worth its
-// cost every few milliseconds: a search that reaches many dead ends a second would
-// otherwise spend most of its time there. The clock itself is read at every dead
-// end (by the engine, through Now()), so the run-time limit is exact. Repaints of
-// the incomplete fill are throttled the same way; the last one at the end of the
-// search is never skipped. The status line's progress is written more rarely still,
-// from the same dead-end call and never per placement.
-class TForm1::WindowSearchHost final : public tiling::SearchHost {
- public:
-  using Clock = std::chrono::steady_clock;
-  static constexpr std::chrono::milliseconds kEventInterval{5};
-  static constexpr std::chrono::milliseconds kRepaintInterval{40};
-  static constexpr std::chrono::milliseconds kStatusInterval{150};
-
-  explicit WindowSearchHost(TForm1& form) : form_(form) {}
-
-  tiling::DefaultRandom random;
-
-  tiling::RandomSource& Rng() override { return random; }
-  double Now() override { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); }
-  void ProcessMessages() override {
-    const auto now = Clock::now();
-    if (now - lastEvents_ < kEventInterval) return;
-    if (now - lastStatus_ >= kStatusInterval) {
-      form_.ShowSearchProgress(Seconds(now));
-      lastStatus_ = Clock::now();
-    }
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    lastEvents_ = Clock::now();
-  }
-  void ClearStopRequest() override { form_.Tag = 0; }
-  bool StopRequested() override { return form_.Tag == 1; }
-  void SearchStarted() override {
-    form_.StopBtn->setEnabled(true);
-    form_.WriteTestStatus();
-    lastEvents_ = Clock::now();
-    lastRepaint_ = Clock::time_point{};
-    MarkStart();
-    lastStatus_ = started_;
-    form_.ShowSearchProgress(0.0);
-    form_.UpdateUsage();  // the fill is empty now
-  }
-  void Repaint() override {
-    const auto now = Clock::now();
-    if (now - lastRepaint_ < kRepaintInterval) return;
-    lastRepaint_ = now;
-    form_.RepaintDrawing();
-    form_.UpdateUsage();  // of the fill just drawn
-  }
-  void ShowMessage(const std::string& text) override {
-    // The box waits for the user: let the status line show where the search stands.
-    form_.ShowSearchProgress(Seconds(Clock::now()));
-    form_.ShowMessage(Latin1(text));
-  }
-
-  // The time of the search so far: from its set-up, or from the command's start
-  // while it has not got that far.
-  void MarkStart() { started_ = Clock::now(); }
-  double Seconds(Clock::time_point now) const { return std::chrono::duration<double>(now - started_).count(); }
-  double Elapsed() const { return Seconds(Clock::now()); }
-
- private:
-  TForm1& form_;
-  Clock::time_point lastEvents_{};
-  Clock::time_point lastRepaint_{};
-  Clock::time_point lastStatus_{};
-  Clock::time_point started_{};
-};
-
-// ---------------------------------------------------------------------------
 
 TFormSurface::TFormSurface(QWidget* parent) : QWidget(parent) {
   setAutoFillBackground(true);
   setAttribute(Qt::WA_OpaquePaintEvent, false);
-}
-
-void TFormSurface::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  if (onPaint) onPaint(painter);
 }
 
 void TFormSurface::resizeEvent(QResizeEvent*) {
@@ -200,10 +122,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   testStatusFile_ = qEnvironmentVariable("TILEAREA_TEST_STATUS");
   BuildControls();
   BuildMenu();
-  engine_ = MakeEngine(*this);
   host_ = std::make_unique<WindowSearchHost>(*this);
   BuildExtras();
   FormCreate();
+  table_ = std::make_unique<TWindowTileTable>(*Tilegrid, *AreaHeightEdit, *AreaWidthEdit, *AreaHUD, *AreaWUD);
+  engine_ = MakeEngine(*table_);
   // The designed client area, plus the menu bar above it and the status line under it.
   resize(kDesignClientWidth, kDesignClientHeight + MainMenu1->sizeHint().height() + StatusBar1->sizeHint().height());
 }
@@ -216,6 +139,16 @@ void TForm1::BuildControls() {
   Surface->resize(kDesignClientWidth, kDesignClientHeight);
   setCentralWidget(Surface);
   QWidget* s = Surface;
+  // The drawing first, so that every control lies above it.
+  Drawing = new TPatternDisplay([this] { return PaintedView(); }, s);
+  Drawing->setObjectName(QStringLiteral("Drawing"));
+  Drawing->setGeometry(Surface->rect());
+  connect(Drawing, &TPatternDisplay::painted, this, [this](const QString& error) {
+    if (error.isEmpty())
+      lastDeferredError_.clear();
+    else
+      ReportLater(error);
+  });
 
   auto place = [this](QWidget* w, const char* name, QRect r, Qt::Edges edges) {
     w->setObjectName(QString::fromLatin1(name));
@@ -247,7 +180,9 @@ void TForm1::BuildControls() {
   place(SaveBtn, "SaveBtn", {20, 259, 269, 26}, topLeft);
   ReduceBox = new QCheckBox(QStringLiteral("Reduce supply tile counts when patterns are held"), s);
   place(ReduceBox, "ReduceBox", {16, 296, 273, 17}, topLeft);
-  SaveFigList = new QListWidget(s);
+  HeldPatterns = new THeldPatterns(this);
+  SaveFigList = new QListView(s);
+  SaveFigList->setModel(HeldPatterns);
   place(SaveFigList, "SaveFigList", {22, 324, 236, 201}, Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge);
   SaveFigList->setToolTip(QStringLiteral("Click to display, Del to remove"));
   SaveFigList->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -300,8 +235,8 @@ void TForm1::BuildControls() {
   StaticText1->setPalette(pal);
   StaticText1->setCursor(Qt::PointingHandCursor);
 
-  Surface->onPaint = [this](QPainter& p) { FormPaint(p); };
   Surface->onResize = [this] {
+    Drawing->setGeometry(Surface->rect());
     LayoutAnchors();
     try {
       FormResize();
@@ -330,11 +265,10 @@ void TForm1::BuildControls() {
   });
   // The list's click: every change of selection, by mouse or keyboard, and a click
   // on the item already selected.
-  connect(SaveFigList, &QListWidget::currentRowChanged, this, [this](int) {
+  connect(SaveFigList->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
     if (!selfSelecting_) Guard([this] { SaveFigListClick(); });
   });
-  connect(SaveFigList, &QListWidget::itemClicked, this,
-          [this](QListWidgetItem*) { Guard([this] { SaveFigListClick(); }); });
+  connect(SaveFigList, &QListView::clicked, this, [this] { Guard([this] { SaveFigListClick(); }); });
   connect(StaticText1, &TStaticText::clicked, this, [this] { Guard([this] { StaticText1Click(); }); });
 }
 
@@ -392,8 +326,6 @@ void TForm1::FormCreate() {
   AreaWUD->Associate(AreaWidthEdit);
   for (auto& a : anchors_)
     if (a.widget == Edit1) anchors_.push_back(Anchor{AreaHeightEdit, a.design, a.edges});
-  for (TIntEdit* e : {AreaHeightEdit, AreaWidthEdit})
-    connect(e, &QLineEdit::textChanged, this, [this] { ++areaRevision_; });
   setTabOrder(AreaHeightEdit, AreaWidthEdit);
   host_->random.Seed(static_cast<uint64_t>(QTime::currentTime().msecsSinceStartOfDay()));
 }
@@ -536,23 +468,9 @@ void TForm1::StartupSteps() {
   if (failure) std::rethrow_exception(failure);
 }
 
-void TForm1::FormPaint(QPainter& painter) {
-  try {
-    TCanvas canvas(painter, Surface->rect());
-    PatternView view;
-    view.pattern = &Pattern();
-    view.frame = ViewFrame;
-    view.options = Options();
-    view.ticks = TickBox->isChecked();
-    view.areaHeight = AreaHeight();
-    view.areaWidth = AreaWidth();
-    view.unitSize = UnitSize();
-    PaintPattern(canvas, view);
-    lastDeferredError_.clear();
-  } catch (const std::exception& e) {
-    // No message box inside a paint: it would paint the window again, and fail again.
-    ReportLater(QString::fromLatin1(e.what()));
-  }
+PatternView TForm1::PaintedView() const {
+  return MakePatternView(Pattern(), Table().AreaHeight(), Table().AreaWidth(), UnitSize(), Options(),
+                         TickBox->isChecked(), ViewFrame);
 }
 
 void TForm1::FormResize() {
@@ -564,9 +482,10 @@ void TForm1::FormResize() {
 void TForm1::RescaleView() {
   // Before a tile set is there (at start, or with every row removed) there is no unit
   // and so no scale to work out; the drawing keeps its scale.
-  if (RowCount() <= 1) return;
+  if (Tilegrid->RowCount() <= 1) return;
   ComputeAndStoreUnitSize();
-  tiling::ApplyViewScale(ViewFrame, AreaHeight(), AreaWidth(), UnitSize(), Panel1->width(), Panel1->height());
+  tiling::ApplyViewScale(ViewFrame, Table().AreaHeight(), Table().AreaWidth(), UnitSize(), Panel1->width(),
+                         Panel1->height());
   Surface->repaint();
 }
 
@@ -589,18 +508,6 @@ int32_t TForm1::ComputeAndStoreUnitSize() {
 
 // The arrows step by one grid unit from one unit up to the largest area the search
 // takes, so that no click leaves the allowed area or jumps back into it.
-void TForm1::SetHeightStep(int32_t unit) {
-  AreaHUD->SetMin(unit);
-  AreaHUD->SetIncrement(unit);
-  AreaHUD->SetMax(int64_t{unit} * tiling::kMaxAreaCells);
-}
-
-void TForm1::SetWidthStep(int32_t unit) {
-  AreaWUD->SetMin(unit);
-  AreaWUD->SetIncrement(unit);
-  AreaWUD->SetMax(int64_t{unit} * tiling::kMaxAreaCells);
-}
-
 // ---------------------------------------------------------------------------
 // The search.
 
@@ -686,7 +593,7 @@ void TForm1::WriteTestStatus() {
   text += QStringLiteral("searching %1\n").arg(searching_ > 0 ? 1 : 0);
   text += QStringLiteral("stop-enabled %1\n").arg(StopBtn->isEnabled() ? 1 : 0);
   text += QStringLiteral("pattern-count %1\n").arg(Pattern().Count());
-  text += QStringLiteral("tile-rows %1\n").arg(RowCount() - 1);
+  text += QStringLiteral("tile-rows %1\n").arg(Tilegrid->RowCount() - 1);
   text += QStringLiteral("file %1\n").arg(FileName);
   text += QStringLiteral("home-page %1\n").arg(HomePageUrl().toString());
   text += QStringLiteral("window %1\n").arg(static_cast<qulonglong>(winId()));
@@ -702,16 +609,13 @@ void TForm1::WriteTestStatus() {
 // ---------------------------------------------------------------------------
 // Held patterns.
 
-int TForm1::HeldPatternCount() const { return SaveFigList->count(); }
+int TForm1::HeldPatternCount() const { return HeldPatterns->Count(); }
 
-const tiling::TSavedfig& TForm1::HeldPattern(int index) const {
-  if (index < 0 || index >= SaveFigList->count()) tiling::ThrowRangeError();
-  return static_cast<const THeldItem*>(SaveFigList->item(index))->Pattern;
-}
+const tiling::TSavedfig& TForm1::HeldPattern(int index) const { return HeldPatterns->Pattern(index); }
 
 void TForm1::ClearHeldPatterns() {
   selfSelecting_ = true;
-  SaveFigList->clear();
+  HeldPatterns->Clear();
   selfSelecting_ = false;
 }
 
@@ -722,19 +626,19 @@ void TForm1::SaveBtnClick() {
   }
   if (HeldCount == std::numeric_limits<int32_t>::max()) tiling::ThrowRangeError();
   ++HeldCount;
-  SaveFigList->addItem(new THeldItem(QStringLiteral("#") + QString::number(HeldCount), Pattern()));
+  HeldPatterns->Add(QStringLiteral("#") + QString::number(HeldCount), Pattern());
   // The window goes on showing its own copy of the pattern just held.
   ComputeAndStoreUnitSize();
   if (ReduceBox->isChecked()) {
     for (const tiling::TPlacedTile& p : Pattern().Placements) {
       int found = 0;
-      for (int r = 1; r < RowCount() && found == 0; ++r)
-        if (Cell(tiling::kColId, r) == p.Id) found = r;
+      for (int r = 1; r < Tilegrid->RowCount() && found == 0; ++r)
+        if (Tilegrid->Cell(tiling::kColId, r) == p.Id) found = r;
       if (found == 0) {
         ShowMessage(QStringLiteral("System error: Tile with ID ") + Latin1(p.Id) + QStringLiteral(" not found "));
         continue;
       }
-      const int64_t count = int64_t{tiling::StrToInt(Cell(tiling::kColCount, found))} - 1;
+      const int64_t count = int64_t{tiling::StrToInt(Tilegrid->Cell(tiling::kColCount, found))} - 1;
       if (count < std::numeric_limits<int32_t>::min()) tiling::ThrowRangeError();
       Tilegrid->SetCell(tiling::kColCount, found, std::to_string(count));
     }
@@ -743,20 +647,21 @@ void TForm1::SaveBtnClick() {
 }
 
 void TForm1::ShowHeld(int row) {
-  if (row < 0 || row >= SaveFigList->count()) return;
+  if (row < 0 || row >= HeldPatterns->Count()) return;
   const tiling::TSavedfig& held = HeldPattern(row);
   engine_->SetPattern(held);
-  SetAreaHeight(held.AreaH);
-  SetAreaWidth(held.AreaW);
+  Table().SetAreaHeight(held.AreaH);
+  Table().SetAreaWidth(held.AreaW);
   UpdateUsage();
-  tiling::ApplyViewScale(ViewFrame, AreaHeight(), AreaWidth(), UnitSize(), Panel1->width(), Panel1->height());
+  tiling::ApplyViewScale(ViewFrame, Table().AreaHeight(), Table().AreaWidth(), UnitSize(), Panel1->width(),
+                         Panel1->height());
   Surface->repaint();
 }
 
 namespace {
-int SelectedRow(const QListWidget* list) {
-  const QListWidgetItem* item = list->currentItem();
-  return item && item->isSelected() ? list->row(item) : -1;
+int SelectedRow(const QListView* list) {
+  const QModelIndex current = list->currentIndex();
+  return current.isValid() && list->selectionModel()->isSelected(current) ? current.row() : -1;
 }
 }  // namespace
 
@@ -769,16 +674,17 @@ void TForm1::SaveFigListKeyPress(QChar key) {
 void TForm1::SaveFigListKeyDown(int key, Qt::KeyboardModifiers) {
   if (key != Qt::Key_Delete) return;
   const int p = SelectedRow(SaveFigList);
-  if (SaveFigList->count() == 0 || p < 0) return;
+  if (HeldPatterns->Count() == 0 || p < 0) return;
   selfSelecting_ = true;
   ScopeExit done([this] { selfSelecting_ = false; });
-  delete SaveFigList->takeItem(p);
-  const int n = SaveFigList->count();
+  HeldPatterns->Remove(p);
+  const int n = HeldPatterns->Count();
   if (n == 0) {
-    SaveFigList->setCurrentRow(-1);
+    SaveFigList->setCurrentIndex(QModelIndex());
     return;  // nothing selected: the window keeps the current pattern
   }
-  SaveFigList->setCurrentRow(std::min(p, n - 1), QItemSelectionModel::ClearAndSelect);
+  SaveFigList->selectionModel()->setCurrentIndex(HeldPatterns->index(std::min(p, n - 1)),
+                                                 QItemSelectionModel::ClearAndSelect);
   selfSelecting_ = false;
   SaveFigListClick();
 }

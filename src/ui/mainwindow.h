@@ -1,15 +1,33 @@
 // TForm1: the main window. It owns the tile table, the fill engine with the current
 // pattern, the view frame, the held patterns and the settings, lays out its
-// controls, drives the search from "Find pattern" and draws the pattern.
+// controls, and runs "Find pattern" through the search command.
+//
+// The controls and handlers keep the names the window was designed with. What the
+// less plain ones are:
+//   Panel1       the framed panel that marks where the pattern is drawn; it shows
+//                "Click "Find Pattern" button" until the first search hides it
+//   Panel2       the small panel under the drawing that holds the width edit
+//   Edit1, Edit2 the designer's placeholders of the area edits, hidden; the edits
+//                are AreaHeightEdit and AreaWidthEdit, with the up-downs AreaHUD
+//                and AreaWUD
+//   GetNextBtn   "Find pattern"
+//   SaveBtn      "Hold this pattern"
+//   SaveFigList  the list of held patterns ("#1", "#2", ...), over HeldPatterns
+//   N1, N2       the File menu's "Exit" and the separator above it
+//   Oprtions1    the Options menu
+//   Tag          the stop request: "Stop" sets it to 1, a search clears it
+//   FormPaint    the window's paint: the drawing (Drawing) paints PaintedView()
 //
 // Every event handler catches what it raises: no exception crosses Qt's event loop.
 // A failure shows its message through showMessage and the handler stops there,
 // leaving the state as far as it got.
 //
-// The tile table commands (mainwindow_tiles.cpp), the print commands
-// (mainwindow_print.cpp) and the window's extras beyond its design (the tile usage
-// grid, the search's status line and the export of the pattern, in
-// mainwindow_desktop.cpp) are written apart from the rest of the window.
+// The engine sees the window through TWindowTileTable (Table()), the printing
+// layer through a PrintHost (mainwindow_print.cpp). The tile table commands
+// (mainwindow_tiles.cpp), the search options (mainwindow_options.cpp) and the
+// window's extras beyond its design (the tile usage grid, the search's status line
+// and the export of the pattern, in mainwindow_desktop.cpp) are written apart from
+// the rest of the window.
 #pragma once
 
 #include <QCheckBox>
@@ -17,7 +35,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
@@ -39,7 +57,10 @@
 #include "engine/search_command.h"
 #include "engine/search_host.h"
 #include "engine/tiletable.h"
+#include "ui/held_patterns.h"
+#include "ui/pattern_display.h"
 #include "ui/tilegrid.h"
+#include "ui/window_table.h"
 
 class QAction;
 class QMenuBar;
@@ -67,23 +88,15 @@ struct TFileDialog {
   QString SelectedFilter;  // in: the filter to start with; out: the one chosen
 };
 
-// A held pattern: a list item that owns its pattern.
-class THeldItem : public QListWidgetItem {
- public:
-  THeldItem(const QString& label, tiling::TSavedfig pattern) : QListWidgetItem(label), Pattern(std::move(pattern)) {}
-  tiling::TSavedfig Pattern;
-};
-
-// The surface the pattern is drawn on: the window's client area, under the controls.
+// The window's client area, which holds the controls and, under them, the drawing;
+// it reports its resizes.
 class TFormSurface : public QWidget {
   Q_OBJECT
  public:
   explicit TFormSurface(QWidget* parent = nullptr);
-  std::function<void(QPainter&)> onPaint;
   std::function<void()> onResize;
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 };
 
@@ -99,7 +112,7 @@ class TStaticText : public QLabel {
   void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
-class TForm1 : public QMainWindow, public tiling::TileTable {
+class TForm1 : public QMainWindow {
   Q_OBJECT
  public:
   // The client area the layout below is designed for.
@@ -110,7 +123,8 @@ class TForm1 : public QMainWindow, public tiling::TileTable {
   ~TForm1() override;
 
   // ---- Controls (designer names) ----
-  TFormSurface* Surface = nullptr;  // the client area, drawn on by FormPaint
+  TFormSurface* Surface = nullptr;     // the client area
+  TPatternDisplay* Drawing = nullptr;  // the current pattern, over the whole client area
   QMenuBar* MainMenu1 = nullptr;
   QMenu* File1 = nullptr;
   QAction* OpenTileSet1 = nullptr;
@@ -138,7 +152,8 @@ class TForm1 : public QMainWindow, public tiling::TileTable {
   QPushButton* StopBtn = nullptr;
   QPushButton* SaveBtn = nullptr;
   QCheckBox* ReduceBox = nullptr;
-  QListWidget* SaveFigList = nullptr;
+  QListView* SaveFigList = nullptr;
+  THeldPatterns* HeldPatterns = nullptr;  // what SaveFigList shows
   QLabel* Panel1 = nullptr;
   QLabel* HLabel = nullptr;
   QLineEdit* Edit1 = nullptr;  // placeholder, hidden
@@ -227,7 +242,9 @@ class TForm1 : public QMainWindow, public tiling::TileTable {
   // ---- Event handlers ----
   void FormCreate();
   void FormActivate();  // the start-up steps, once per run of the program
-  void FormPaint(QPainter& painter);
+  // What the drawing paints: the current pattern at ViewFrame, with the check boxes
+  // and the area values of the moment (the export draws it too, at a frame of its own).
+  PatternView PaintedView() const;
   void FormResize();
   void RescaleView();
   void CheckBoxClick();
@@ -286,16 +303,9 @@ class TForm1 : public QMainWindow, public tiling::TileTable {
   // Rows x columns of the page layout dialog (start-up steps); raises on failure.
   int32_t LayoutPatternsPerPage();
 
-  // ---- tiling::TileTable over Tilegrid and the area edits ----
-  int RowCount() const override { return Tilegrid->RowCount(); }
-  std::string Cell(int col, int row) const override { return Tilegrid->Cell(col, row); }
-  int64_t AreaHeight() const override { return AreaHeightEdit->Value(); }
-  int64_t AreaWidth() const override { return AreaWidthEdit->Value(); }
-  void SetAreaHeight(int64_t value) override { AreaHeightEdit->SetValue(value); }
-  void SetAreaWidth(int64_t value) override { AreaWidthEdit->SetValue(value); }
-  void SetHeightStep(int32_t unit) override;
-  void SetWidthStep(int32_t unit) override;
-  uint64_t Revision() const override { return Tilegrid->Revision() + areaRevision_; }
+  // ---- The engine's view of the window: Tilegrid, the area edits and up-downs ----
+  tiling::TileTable& Table() { return *table_; }
+  const tiling::TileTable& Table() const { return *table_; }
 
  protected:
   bool event(QEvent* event) override;
@@ -328,10 +338,10 @@ class TForm1 : public QMainWindow, public tiling::TileTable {
   void WriteTestStatus();
   QString testStatusFile_;
 
+  std::unique_ptr<TWindowTileTable> table_;
   std::unique_ptr<tiling::FillEngine> engine_;
   std::unique_ptr<WindowSearchHost> host_;
   std::vector<Anchor> anchors_;
-  uint64_t areaRevision_ = 0;
   int searching_ = 0;
   bool restartPending_ = false;
   bool closeRequested_ = false;

@@ -17,8 +17,8 @@ class TForm1Pages final : public PrintHost {
 
   int HeldCount() const override { return form_.HeldPatternCount(); }
   const tiling::TSavedfig& Held(int index) const override { return form_.HeldPattern(index); }
-  int64_t AreaHeight() const override { return form_.AreaHeight(); }
-  int64_t AreaWidth() const override { return form_.AreaWidth(); }
+  int64_t AreaHeight() const override { return form_.Table().AreaHeight(); }
+  int64_t AreaWidth() const override { return form_.Table().AreaWidth(); }
   int32_t ComputeAndStoreUnitSize() override { return form_.ComputeAndStoreUnitSize(); }
   DrawOptions Options() const override { return form_.Options(); }
   int64_t LayoutColumns() const override { return form_.PrintLayoutForm->ColumnsEdit->Value(); }

@@ -50,8 +50,8 @@ void TForm1::Loadtiles(const QString& path) {
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < tiling::kTileColumns; ++c)
       Tilegrid->SetCell(c, r + 1, content.rows[static_cast<size_t>(r)][static_cast<size_t>(c)]);
-  if (content.areaWidth) SetAreaWidth(*content.areaWidth);
-  if (content.areaHeight) SetAreaHeight(*content.areaHeight);
+  if (content.areaWidth) Table().SetAreaWidth(*content.areaWidth);
+  if (content.areaHeight) Table().SetAreaHeight(*content.areaHeight);
   FileName = path;
   ClearHeldPatterns();
   RunSearchCommand();
@@ -59,7 +59,7 @@ void TForm1::Loadtiles(const QString& path) {
 
 void TForm1::WriteTileFile() {
   // The old file is replaced only once the new content has been written in full.
-  WriteFileReplacing(FileName, tiling::FormatTileFile(*this));
+  WriteFileReplacing(FileName, tiling::FormatTileFile(Table()));
 }
 
 void TForm1::OpenTileSet1Click() {

@@ -77,7 +77,7 @@ TEST_F(UsageTest, FollowsSearchesHoldingShowingHeldPatternsAndTableEdits) {
   ASSERT_EQ(form->Pattern().Count(), 1);
   const Column a = form->UsageGrid->Columns()[0], b = form->UsageGrid->Columns()[1];
   EXPECT_EQ(std::stoi(a.used.toStdString()) + std::stoi(b.used.toStdString()), 1);
-  form->SaveFigList->setCurrentRow(0);
+  SelectHeld(0);
   EXPECT_EQ(form->UsageGrid->Columns(), (std::vector<Column>{{"A", "6", "14"}, {"B", "0", "2"}}));
   EXPECT_TRUE(messages.empty());
 }

@@ -39,7 +39,7 @@ class WindowPrinting : public windowtest::WindowTest {
     for (int i = 0; i < held; ++i) {
       tiling::TSavedfig fig;
       fig.Placements.push_back({0, 0, 8, 12, "A", Color(i)});
-      form->SaveFigList->addItem(new tilearea::THeldItem(QString("#%1").arg(i + 1), fig));
+      form->HeldPatterns->Add(QString("#%1").arg(i + 1), fig);
     }
     form->execDialog = [this](QDialog& dialog) {
       ++execs;

@@ -428,25 +428,25 @@ class Soak {
         break;
       case kShow:
       case kEnter: {
-        const int n = f.SaveFigList->count();
+        const int n = f.HeldPatternCount();
         if (n == 0) break;
         const int row = Pick(n + 1) - 1;  // -1: no selection
         showIssued_ = true;
         if (nested_) nestedShow_ = true;
         if (a == kShow) {
           if (row < 0) break;
-          const QRect r = f.SaveFigList->visualItemRect(f.SaveFigList->item(row));
+          const QRect r = window_->HeldRect(row);
           QTest::mouseClick(f.SaveFigList->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
         } else {
-          if (row >= 0) f.SaveFigList->setCurrentRow(row);
+          if (row >= 0) window_->SelectHeld(row);
           QTest::keyClick(f.SaveFigList, Qt::Key_Return);
         }
         break;
       }
       case kDel:
-        if (f.SaveFigList->count() > 0 && Chance(0.7)) {
-          const int row = Pick(f.SaveFigList->count());
-          const QRect r = f.SaveFigList->visualItemRect(f.SaveFigList->item(row));
+        if (f.HeldPatternCount() > 0 && Chance(0.7)) {
+          const int row = Pick(f.HeldPatternCount());
+          const QRect r = window_->HeldRect(row);
           QTest::mouseClick(f.SaveFigList->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
         }
         showIssued_ = true;
@@ -608,7 +608,7 @@ class Soak {
     s.height = form_->AreaHeightEdit->text();
     s.width = form_->AreaWidthEdit->text();
     s.fileName = form_->FileName;
-    for (int i = 0; i < form_->SaveFigList->count(); ++i) s.held.push_back(form_->SaveFigList->item(i)->text());
+    for (int i = 0; i < form_->HeldPatternCount(); ++i) s.held.push_back(window_->HeldLabel(i));
     return s;
   }
 
@@ -653,8 +653,8 @@ class Soak {
     if (f.HeldCount < lastHeldCount_) Fail("HeldCount went down");
     lastHeldCount_ = f.HeldCount;
     int64_t previous = 0;
-    for (int i = 0; i < f.SaveFigList->count(); ++i) {
-      const QString label = f.SaveFigList->item(i)->text();
+    for (int i = 0; i < f.HeldPatternCount(); ++i) {
+      const QString label = window_->HeldLabel(i);
       bool ok = label.startsWith(QLatin1Char('#'));
       const int64_t n = ok ? label.mid(1).toLongLong(&ok) : 0;
       if (!ok || n <= previous || n > f.HeldCount) {
@@ -702,9 +702,8 @@ class Soak {
       // Made by a search at the engine's unit, or a held pattern shown again.
       patternUnit_ = searched && !nestedShow_ ? f.UnitSize() : 0;
       if (!searched)
-        for (int i = 0; i < f.SaveFigList->count(); ++i)
-          if (f.HeldPattern(i) == f.Pattern())
-            patternUnit_ = heldUnit_[f.SaveFigList->item(i)->text().mid(1).toLongLong()];
+        for (int i = 0; i < f.HeldPatternCount(); ++i)
+          if (f.HeldPattern(i) == f.Pattern()) patternUnit_ = heldUnit_[window_->HeldLabel(i).mid(1).toLongLong()];
     }
     const auto cells = CheckPattern(f.Pattern(), "the current pattern", errors ? 0 : patternUnit_);
     if (searched && !errors && !stopIssued_ && !showIssued_ && cells) {

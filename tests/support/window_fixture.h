@@ -13,7 +13,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QItemSelectionModel>
 #include <QLocale>
+#include <QRect>
 #include <QString>
 #include <QTest>
 #include <QTimer>
@@ -85,6 +87,16 @@ class TestWindow {
     }
     return rows;
   }
+
+  // The held patterns as SaveFigList shows them.
+  QString HeldLabel(int row) const { return form->HeldPatterns->Label(row); }
+  QRect HeldRect(int row) const { return form->SaveFigList->visualRect(form->HeldPatterns->index(row)); }
+  int CurrentHeld() const { return form->SaveFigList->currentIndex().row(); }
+  bool HeldSelected(int row) const {
+    return form->SaveFigList->selectionModel()->isSelected(form->HeldPatterns->index(row));
+  }
+  // Selects a row as the keyboard does (row -1: none).
+  void SelectHeld(int row) { form->SaveFigList->setCurrentIndex(form->HeldPatterns->index(row)); }
 
   void ClickFind() { QTest::mouseClick(form->GetNextBtn, Qt::LeftButton); }
   // Runs `f` from the event loop after `ms` milliseconds: inside a running search,

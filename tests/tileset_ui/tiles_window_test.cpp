@@ -56,8 +56,7 @@ class TilesWindowTest : public windowtest::WindowTest {
   QString Path(const QString& name) const { return dir.filePath(name); }
 
   void Hold(int count) {
-    for (int i = 0; i < count; ++i)
-      form->SaveFigList->addItem(new tilearea::THeldItem(QStringLiteral("#%1").arg(++form->HeldCount), {}));
+    for (int i = 0; i < count; ++i) form->HeldPatterns->Add(QStringLiteral("#%1").arg(++form->HeldCount), {});
   }
   // Chooses "Open Tile Set" and answers its dialog with `path`.
   void Open(const QString& path) {

@@ -194,20 +194,20 @@ TEST_F(MainWindowTest, HoldingTwiceGivesTheMessageAndANewSearchTheNextNumber) {
   QTest::mouseClick(form->SaveBtn, Qt::LeftButton);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], "Current pattern has already been retained");
-  ASSERT_EQ(form->SaveFigList->count(), 1);
-  EXPECT_EQ(form->SaveFigList->item(0)->text(), "#1");
+  ASSERT_EQ(form->HeldPatternCount(), 1);
+  EXPECT_EQ(HeldLabel(0), "#1");
   EXPECT_EQ(form->HeldPattern(0), form->Pattern());
   EXPECT_TRUE(form->PatternHeld);
   ClickFind();
   EXPECT_FALSE(form->PatternHeld);
   QTest::mouseClick(form->SaveBtn, Qt::LeftButton);
-  ASSERT_EQ(form->SaveFigList->count(), 2);
-  EXPECT_EQ(form->SaveFigList->item(1)->text(), "#2");
+  ASSERT_EQ(form->HeldPatternCount(), 2);
+  EXPECT_EQ(HeldLabel(1), "#2");
   // The numbering survives emptying the list.
   form->ClearHeldPatterns();
   ClickFind();
   QTest::mouseClick(form->SaveBtn, Qt::LeftButton);
-  EXPECT_EQ(form->SaveFigList->item(0)->text(), "#3");
+  EXPECT_EQ(HeldLabel(0), "#3");
 }
 
 TEST_F(MainWindowTest, HoldingWithReducedCountsLowersEachTypeByItsTiles) {
@@ -262,11 +262,9 @@ TEST_F(MainWindowTest, ShowingAndDeletingHeldPatterns) {
     ClickFind();
     QTest::mouseClick(form->SaveBtn, Qt::LeftButton);
   }
-  ASSERT_EQ(form->SaveFigList->count(), 3);
+  ASSERT_EQ(form->HeldPatternCount(), 3);
   auto clickItem = [&](int row) {
-    QListWidget* list = form->SaveFigList;
-    const QRect r = list->visualItemRect(list->item(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    QTest::mouseClick(form->SaveFigList->viewport(), Qt::LeftButton, Qt::NoModifier, HeldRect(row).center());
   };
   auto shown = [&] { return std::pair<int64_t, int64_t>{form->AreaHeightEdit->Value(), form->AreaWidthEdit->Value()}; };
 
@@ -279,24 +277,24 @@ TEST_F(MainWindowTest, ShowingAndDeletingHeldPatterns) {
   // Del on the first of three selects and shows the new first.
   clickItem(0);
   QTest::keyClick(form->SaveFigList, Qt::Key_Delete);
-  ASSERT_EQ(form->SaveFigList->count(), 2);
-  EXPECT_EQ(form->SaveFigList->currentRow(), 0);
-  EXPECT_EQ(form->SaveFigList->item(0)->text(), "#2");
+  ASSERT_EQ(form->HeldPatternCount(), 2);
+  EXPECT_EQ(CurrentHeld(), 0);
+  EXPECT_EQ(HeldLabel(0), "#2");
   EXPECT_EQ(shown(), (std::pair<int64_t, int64_t>{1, 3}));
 
   // Del on the last selects the new last.
   clickItem(1);
   EXPECT_EQ(shown(), (std::pair<int64_t, int64_t>{3, 1}));
   QTest::keyClick(form->SaveFigList, Qt::Key_Delete);
-  ASSERT_EQ(form->SaveFigList->count(), 1);
-  EXPECT_EQ(form->SaveFigList->item(0)->text(), "#2");
-  EXPECT_TRUE(form->SaveFigList->item(0)->isSelected());
+  ASSERT_EQ(form->HeldPatternCount(), 1);
+  EXPECT_EQ(HeldLabel(0), "#2");
+  EXPECT_TRUE(HeldSelected(0));
   EXPECT_EQ(shown(), (std::pair<int64_t, int64_t>{1, 3}));
 
   // Del on the only item empties the list and keeps the drawing.
   const TSavedfig before = form->Pattern();
   QTest::keyClick(form->SaveFigList, Qt::Key_Delete);
-  EXPECT_EQ(form->SaveFigList->count(), 0);
+  EXPECT_EQ(form->HeldPatternCount(), 0);
   EXPECT_EQ(form->Pattern(), before);
   EXPECT_TRUE(messages.empty());
 }
@@ -312,7 +310,7 @@ TEST_F(MainWindowTest, EnterShowsTheSelectedPatternAndNothingWithoutOne) {
   form->SaveFigList->setFocus();
   QTest::keyClick(form->SaveFigList, Qt::Key_Return);  // nothing selected
   EXPECT_EQ(form->Pattern(), current);
-  form->SaveFigList->setCurrentRow(0);
+  SelectHeld(0);
   QTest::keyClick(form->SaveFigList, Qt::Key_Return);
   EXPECT_EQ(form->Pattern(), held);
   EXPECT_EQ(form->AreaHeightEdit->Value(), 2);
@@ -321,7 +319,7 @@ TEST_F(MainWindowTest, EnterShowsTheSelectedPatternAndNothingWithoutOne) {
 TEST_F(MainWindowTest, ShowingAnEmptyHeldPatternDividesByZeroAfterCopying) {
   SetTable({{"A", "1", "1", "4", "0000FF"}}, 2, 2);
   QTest::mouseClick(form->SaveBtn, Qt::LeftButton);  // the empty pattern of the start
-  form->SaveFigList->setCurrentRow(0);
+  SelectHeld(0);
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages.back(), "Division by zero");
   EXPECT_EQ(form->AreaHeightEdit->Value(), 0);
@@ -518,7 +516,7 @@ TEST_F(MainWindowTest, MenusAndCaptions) {
 
 // The window as the engine's tile table.
 TEST_F(MainWindowTest, TileTableSeamFollowsTheGridAndTheEdits) {
-  tiling::TileTable& table = *form;
+  tiling::TileTable& table = form->Table();
   uint64_t rev = table.Revision();
   form->Tilegrid->SetRowCount(2);
   EXPECT_NE(table.Revision(), rev);

@@ -12,9 +12,9 @@ using windowtest::WindowTest;
 
 // The sample's tiles: sides of 30, 60 and 90, so one grid unit is 30 length units.
 const std::vector<windowtest::Row> kSample = {{"L", "60", "60", "10", "8FC3D8"},
-                                               {"R", "30", "60", "16", "3C5AC0"},
-                                               {"S", "30", "30", "24", "908070"},
-                                               {"W", "90", "90", "2", "C08040"}};
+                                              {"R", "30", "60", "16", "3C5AC0"},
+                                              {"S", "30", "30", "24", "908070"},
+                                              {"W", "90", "90", "2", "C08040"}};
 
 class AreaStepsTest : public WindowTest {
  protected:
