@@ -10,8 +10,11 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QSaveFile>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QTime>
 #include <QTimer>
 #include <algorithm>
@@ -78,9 +81,35 @@ void TFormSurface::resizeEvent(QResizeEvent*) {
   if (onResize) onResize();
 }
 
+TStaticText::TStaticText(const QString& text, QWidget* parent) : QLabel(text, parent) {
+  // Reached by Tab like a link, and followed with Enter or Space.
+  setFocusPolicy(Qt::TabFocus);
+}
+
 void TStaticText::mouseReleaseEvent(QMouseEvent* event) {
   QLabel::mouseReleaseEvent(event);
   emit clicked();
+}
+
+void TStaticText::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+    event->accept();
+    emit clicked();
+    return;
+  }
+  QLabel::keyPressEvent(event);
+}
+
+void TStaticText::paintEvent(QPaintEvent* event) {
+  QLabel::paintEvent(event);
+  if (!hasFocus()) return;
+  // The focus frame around the text, as a focused button shows it.
+  QPainter painter(this);
+  QStyleOptionFocusRect option;
+  option.initFrom(this);
+  const QSize text = fontMetrics().size(Qt::TextSingleLine, this->text());
+  option.rect = QStyle::alignedRect(layoutDirection(), alignment(), text + QSize(6, 2), rect());
+  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
 
 // ---------------------------------------------------------------------------
@@ -326,8 +355,18 @@ void TForm1::FormCreate() {
   AreaWUD->Associate(AreaWidthEdit);
   for (auto& a : anchors_)
     if (a.widget == Edit1) anchors_.push_back(Anchor{AreaHeightEdit, a.design, a.edges});
-  setTabOrder(AreaHeightEdit, AreaWidthEdit);
+  SetReadingTabOrder();
   host_->random.Seed(static_cast<uint64_t>(QTime::currentTime().msecsSinceStartOfDay()));
+}
+
+// Tab walks the controls as they are read: the left column from the tile table
+// down to the held list, then the right-hand side from the height at the top to the
+// check boxes and the width under the drawing, and last the credit line.
+void TForm1::SetReadingTabOrder() {
+  const std::vector<QWidget*> order = {Tilegrid, AddBtn,  RemoveBtn, ChangeBtn,     GetNextBtn,
+                                       StopBtn,  SaveBtn, ReduceBox, SaveFigList,   AreaHeightEdit,
+                                       SizeBox,  TickBox, ColorBox,  AreaWidthEdit, StaticText1};
+  for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void TForm1::LayoutAnchors() {

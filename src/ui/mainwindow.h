@@ -100,16 +100,19 @@ class TFormSurface : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 };
 
-// The credit line: a label that reports a click.
+// The credit line: a label that reports a click, or Enter or Space once Tab has
+// reached it.
 class TStaticText : public QLabel {
   Q_OBJECT
  public:
-  using QLabel::QLabel;
+  explicit TStaticText(const QString& text, QWidget* parent = nullptr);
  signals:
   void clicked();
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 };
 
 class TForm1 : public QMainWindow {
@@ -324,6 +327,7 @@ class TForm1 : public QMainWindow {
   void BuildControls();
   void BuildMenu();
   void LayoutAnchors();
+  void SetReadingTabOrder();
   void RunOneSearch();
   void ShowHeld(int row);
   void ReportLater(const QString& text);  // queued, once per distinct failure
