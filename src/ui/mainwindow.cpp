@@ -24,6 +24,7 @@
 #include "engine/convert.h"
 #include "engine/errors.h"
 #include "engine/reference_engine.h"
+#include "ui/helpform.h"
 #include "ui/maxrunform.h"
 #include "ui/search_status.h"
 #include "ui/window_search_host.h"
@@ -142,7 +143,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     return true;
   };
   execDialog = [](QDialog& dialog) { return dialog.exec(); };
-  openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+  openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+  HomePage = QStringLiteral(TILEAREA_HOME_PAGE);
 
   OpenDialog1.kind = TFileDialog::Open;
   OpenDialog1.Filter = QStringLiteral("Tile File (*.til)");
@@ -418,14 +420,16 @@ QString TForm1::StartupSampleFile() {
   return QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed;
 }
 
-QUrl TForm1::HomePageUrl() {
-  const QString page = QStringLiteral(TILEAREA_HOME_PAGE);
-  if (!page.isEmpty()) return QUrl::fromUserInput(page);
+QString TForm1::GuideFile() {
   const QString dir = QCoreApplication::applicationDirPath();
   const QString beside = QDir(dir).filePath(QString::fromLatin1(kGuideName));
   const QString installed =
       QDir::cleanPath(QDir(dir).filePath(QStringLiteral(TILEAREA_GUIDE_RELPATH "/") + QString::fromLatin1(kGuideName)));
-  return QUrl::fromLocalFile(QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed);
+  return QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed;
+}
+
+QUrl TForm1::HomePageUrl() const {
+  return HomePage.isEmpty() ? QUrl::fromLocalFile(GuideFile()) : QUrl::fromUserInput(HomePage);
 }
 
 // ---------------------------------------------------------------------------
@@ -741,7 +745,36 @@ void TForm1::SetMaxRunTime1Click() {
   MaxRunSecs = static_cast<int32_t>(secs);
 }
 
-void TForm1::StaticText1Click() { openUrl(HomePageUrl()); }
+void TForm1::StaticText1Click() {
+  if (HomePage.isEmpty()) {
+    ShowGuide();
+    return;
+  }
+  const QUrl url = HomePageUrl();
+  if (openUrl(url)) return;
+  ShowMessage(QStringLiteral("The home page could not be opened: no web browser answered.\n%1\n"
+                             "The user guide opens instead.")
+                  .arg(url.toString()));
+  ShowGuide();
+}
+
+void TForm1::ShowGuide() {
+  if (!HelpForm) {
+    HelpForm = new THelpForm(this);
+    HelpForm->openExternal = [this](const QUrl& url) { return openUrl(url); };
+    HelpForm->showMessage = [this](const QString& text) { ShowMessage(text); };
+  }
+  const QString file = GuideFile();
+  const QString error = HelpForm->OpenGuide(file);
+  if (!error.isEmpty()) {
+    ShowMessage(
+        QStringLiteral("The user guide could not be opened: %1\n%2").arg(error, QDir::toNativeSeparators(file)));
+    return;
+  }
+  HelpForm->show();
+  HelpForm->raise();
+  HelpForm->activateWindow();
+}
 
 void TForm1::N1Click() { close(); }
 

@@ -74,6 +74,7 @@ class TPrintLayoutForm;  // the page layout dialog
 class TPreviewForm;      // the print preview
 class PagePrinter;       // the print dialog and the printer it sets up
 class TUsageGrid;        // the tiles the shown pattern uses
+class THelpForm;         // the user guide
 
 // The engine every window of the program uses; switching engines is this one call.
 std::unique_ptr<tiling::FillEngine> MakeEngine(tiling::TileTable& table);
@@ -225,15 +226,24 @@ class TForm1 : public QMainWindow {
   std::function<bool(TFileDialog& d)> runFileDialog;
   // Shows a dialog modally and returns its result.
   std::function<int(QDialog& dialog)> execDialog;
-  // Opens an address with the desktop's handler.
-  std::function<void(const QUrl& url)> openUrl;
+  // Opens an address with the desktop's handler; false when that failed.
+  std::function<bool(const QUrl& url)> openUrl;
 
   void ShowMessage(const QString& text);
   bool ExecuteFileDialog(TFileDialog& d) { return runFileDialog(d); }
   int ExecDialog(QDialog& dialog) { return execDialog(dialog); }
-  // The address the credit line opens: the build's home page, or else the user guide
-  // beside the program or in the installed documentation folder.
-  static QUrl HomePageUrl();
+  // The home page the credit line opens in the browser, from the build's settings;
+  // empty: the credit line shows the user guide in the program's help window.
+  QString HomePage;
+  // The address the credit line opens: the home page, or else the user guide.
+  QUrl HomePageUrl() const;
+  // The user guide: beside the program, or else in the installed documentation
+  // folder; the first of them when neither exists.
+  static QString GuideFile();
+  // Shows the user guide in the help window; a guide that cannot be read is shown
+  // as a message.
+  void ShowGuide();
+  THelpForm* HelpForm = nullptr;  // made when first needed
   // The tile set the start-up steps load: sample.til beside the program, or else the
   // one in the installed data folder (<exe dir>/../share/tilearea); the first of
   // them when neither exists.

@@ -99,7 +99,11 @@ class RealKeysWindow : public ::testing::Test {
   void SetUp() override {
     form = std::make_unique<tilearea::TForm1>();
     form->showMessage = [this](const QString& text) { messages.push_back(text); };
-    form->openUrl = [this](const QUrl& url) { urls.push_back(url); };
+    form->openUrl = [this](const QUrl& url) {
+      urls.push_back(url);
+      return true;
+    };
+    form->HomePage = "https://example.org/";
     form->CreateDialogs();
     form->show();
     form->activateWindow();

@@ -45,7 +45,10 @@ class TestWindow {
     form = std::make_unique<tilearea::TForm1>();
     ownFileDialog = form->runFileDialog;
     form->showMessage = [this](const QString& text) { messages.push_back(text); };
-    form->openUrl = [this](const QUrl& url) { urls.push_back(url); };
+    form->openUrl = [this](const QUrl& url) {
+      urls.push_back(url);
+      return browserAnswers;
+    };
     form->runFileDialog = [this](tilearea::TFileDialog& d) {
       fileDialogs.push_back(d);
       if (fileAnswers.empty()) return false;
@@ -114,6 +117,7 @@ class TestWindow {
   std::function<bool(tilearea::TFileDialog&)> ownFileDialog;  // the window's own
   std::vector<QString> messages;
   std::vector<QUrl> urls;
+  bool browserAnswers = true;  // what opening an address in the browser returns
   std::deque<FileAnswer> fileAnswers;
   std::vector<tilearea::TFileDialog> fileDialogs;  // every file dialog run, as it was asked
 };

@@ -481,18 +481,6 @@ TEST_F(MainWindowTest, ResizingKeepsTheTenPixelGapsAndRescales) {
   EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(MainWindowTest, CreditLineOpensTheHomePage) {
-  QTest::mouseClick(form->StaticText1, Qt::LeftButton);
-  ASSERT_EQ(urls.size(), 1u);
-  EXPECT_EQ(urls[0], TForm1::HomePageUrl());
-  if (QString(TILEAREA_HOME_PAGE).isEmpty()) {
-    EXPECT_TRUE(urls[0].isLocalFile());
-    EXPECT_EQ(QFileInfo(urls[0].toLocalFile()).fileName(), "tilearea-guide.html");
-  } else {
-    EXPECT_EQ(urls[0], QUrl::fromUserInput(TILEAREA_HOME_PAGE));
-  }
-}
-
 TEST_F(MainWindowTest, ExitClosesTheWindow) {
   form->N1->trigger();
   EXPECT_FALSE(form->isVisible());

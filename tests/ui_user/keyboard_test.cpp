@@ -41,7 +41,8 @@ TEST_F(KeyboardTest, TabWalksEveryControlInReadingOrder) {
   EXPECT_EQ(Walk(Qt::Key_Backtab, Qt::ShiftModifier, static_cast<int>(back.size())), back);
 }
 
-TEST_F(KeyboardTest, EnterOnTheCreditLineOpensTheGuide) {
+TEST_F(KeyboardTest, EnterAndSpaceOnTheCreditLineFollowIt) {
+  form->HomePage = "https://example.org/";
   form->StaticText1->setFocus();
   ASSERT_TRUE(form->StaticText1->hasFocus());
   QTest::keyClick(form->StaticText1, Qt::Key_Return);
