@@ -36,13 +36,10 @@ struct EngineKind {
   std::unique_ptr<FillEngine> (*make)(TileTable&);
 };
 
-// The engines searched and compared. The build defines TILEAREA_FUZZ_FAST when the
-// engine's sources provide the fast engine.
+// The engines searched and compared.
 const EngineKind kEngines[] = {
     {"reference", &MakeReferenceEngine},
-#ifdef TILEAREA_FUZZ_FAST
     {"fast", &MakeFastEngine},
-#endif
 };
 
 constexpr int32_t kMaxRunSecs = 1;
@@ -73,7 +70,7 @@ struct Report {
 
 uint64_t Hash(std::string_view bytes) {
   uint64_t h = 1469598103934665603ull;
-  for (unsigned char ch : bytes) h = (h ^ ch) * 1099511628211ull;
+  for (char ch : bytes) h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
   return h;
 }
 

@@ -136,13 +136,13 @@ void TIntEdit::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TIntEdit::dropEvent(QDropEvent* event) {
-  const QMimeData* data = event->mimeData();
-  if (!data || !data->hasText() || Filtered(data->text()) == data->text()) {
+  const QMimeData* dropped = event->mimeData();
+  if (!dropped || !dropped->hasText() || Filtered(dropped->text()) == dropped->text()) {
     QLineEdit::dropEvent(event);
     return;
   }
   QMimeData kept;
-  kept.setText(Filtered(data->text()));
+  kept.setText(Filtered(dropped->text()));
   QApplication::beep();
   QDropEvent filtered(event->position(), event->possibleActions(), &kept, event->buttons(), event->modifiers(),
                       event->type());

@@ -73,8 +73,8 @@ std::string FieldReader::Rest() const {
 }
 
 std::vector<std::string_view> SplitTileFileLines(std::string_view bytes) {
-  const size_t end = bytes.find(kCtrlZ);
-  if (end != std::string_view::npos) bytes = bytes.substr(0, end);
+  const size_t ctrlZ = bytes.find(kCtrlZ);
+  if (ctrlZ != std::string_view::npos) bytes = bytes.substr(0, ctrlZ);
   std::vector<std::string_view> lines;
   size_t start = 0;
   while (start < bytes.size()) {

@@ -14,6 +14,7 @@
 
 #include "printing/preview.h"
 #include "printing/printlayout.h"
+#include "support/window_fixture.h"
 #include "tileset/tileform.h"
 #include "ui/jointform.h"
 #include "ui/mainwindow.h"
@@ -94,17 +95,10 @@ TEST(RealKeys, EscapeClosesEveryDialogFromAnyField) {
   for (const Case& c : cases) EXPECT_EQ(PressInDialog(*c.dialog, c.field, {"Escape"}), c.result) << c.name;
 }
 
-class RealKeysWindow : public ::testing::Test {
+class RealKeysWindow : public ::testing::Test, public windowtest::TestWindow {
  protected:
   void SetUp() override {
-    form = std::make_unique<tilearea::TForm1>();
-    form->showMessage = [this](const QString& text) { messages.push_back(text); };
-    form->openUrl = [this](const QUrl& url) {
-      urls.push_back(url);
-      return true;
-    };
     form->HomePage = "https://example.org/";
-    form->CreateDialogs();
     form->show();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -116,13 +110,11 @@ class RealKeysWindow : public ::testing::Test {
   }
   // The window goes first: its closing moves the focus, which is recorded.
   void TearDown() override { form.reset(); }
-  // Waits until `n` focus changes have come in (or some seconds passed).
+  // Waits until `n` focus changes have come in, or some seconds have passed; the
+  // expectations that follow tell what did not come.
   void WaitForVisits(size_t n) {
-    QTest::qWaitFor([&] { return visited.size() >= n; }, 8000);
+    (void)QTest::qWaitFor([&] { return visited.size() >= n; }, 8000);
   }
-  std::unique_ptr<tilearea::TForm1> form;
-  std::vector<QString> messages;
-  std::vector<QUrl> urls;
   std::vector<QString> visited;
 };
 
@@ -142,7 +134,7 @@ TEST_F(RealKeysWindow, TabWalksTheWindowInReadingOrderAndOutOfTheTileTable) {
   visited.clear();
   Press({"shift+Tab", "Return"});
   WaitForVisits(1);
-  QTest::qWaitFor([&] { return !urls.empty(); }, 8000);
+  (void)QTest::qWaitFor([&] { return !urls.empty(); }, 8000);
   EXPECT_EQ(visited, std::vector<QString>{"StaticText1"});
   EXPECT_EQ(urls.size(), 1u);
 }
@@ -153,7 +145,7 @@ TEST_F(RealKeysWindow, UpAndDownInTheAreaEditsStepThem) {
   const int64_t before = form->AreaHeightEdit->Value();
   const int64_t step = form->AreaHUD->Increment();
   Press({"Up", "Up", "Down"});
-  QTest::qWaitFor([&] { return form->AreaHeightEdit->Value() == before + step; }, 8000);
+  (void)QTest::qWaitFor([&] { return form->AreaHeightEdit->Value() == before + step; }, 8000);
   EXPECT_EQ(form->AreaHeightEdit->Value(), before + step);
   EXPECT_TRUE(messages.empty());
 }

@@ -220,7 +220,9 @@ TEST_P(Search, CandidatesAndWeightedTypeDraw) {
     Run(host, 1000);
     if (rng.calls.size() <= 3) first = engine.Pattern();
     ASSERT_GE(rng.calls.size(), c.firstCalls.size());
-    EXPECT_EQ(std::vector<uint64_t>(rng.calls.begin(), rng.calls.begin() + c.firstCalls.size()), c.firstCalls);
+    EXPECT_EQ(
+        std::vector<uint64_t>(rng.calls.begin(), rng.calls.begin() + static_cast<std::ptrdiff_t>(c.firstCalls.size())),
+        c.firstCalls);
     ASSERT_GE(first.Count(), 1);
     EXPECT_EQ(first.Placements[0].Id, c.firstId);
   }
@@ -277,7 +279,8 @@ TEST_P(Search, PatternsKeepEveryPlacement) {
   SteppingHost host(rng);
   ASSERT_EQ(Run(host), SearchOutcome::Covered);
   ASSERT_EQ(engine.Pattern().Count(), 900);
-  for (int i = 0; i < 900; ++i) EXPECT_EQ(engine.Pattern().Placements[i], Placed(i % 30, i / 30, 1, 1, "U")) << i;
+  for (int i = 0; i < 900; ++i)
+    EXPECT_EQ(engine.Pattern().Placements[static_cast<size_t>(i)], Placed(i % 30, i / 30, 1, 1, "U")) << i;
   EXPECT_EQ(engine.Tiles()[1].Count, 0);
   EXPECT_EQ(host.processed, 0);
 }
@@ -472,14 +475,14 @@ TEST_P(SearchInvariant, EveryCoveredPatternIsAnExactCoverWithinTheStock) {
       lengthTiles.push_back({"T" + std::to_string(k + 1), (1 + static_cast<int>(gen.Random(4))) * unit,
                              (1 + static_cast<int>(gen.Random(4))) * unit, static_cast<int64_t>(gen.Random(9)),
                              ColorToHex(static_cast<int32_t>(gen.Random(0x1000000)))});
-    int32_t expectedUnit = 0;
+    int32_t expectedUnit = 0;  // 1 to 4, from the sides just drawn
     for (const TileDef& t : lengthTiles)
       expectedUnit = std::gcd(expectedUnit, std::gcd(static_cast<int32_t>(t.height), static_cast<int32_t>(t.width)));
     // 1 to 6 cells each way, plus a part of a unit that the grid leaves out.
-    const int64_t height =
-        (1 + static_cast<int>(gen.Random(6))) * expectedUnit + static_cast<int>(gen.Random(expectedUnit));
-    const int64_t width =
-        (1 + static_cast<int>(gen.Random(6))) * expectedUnit + static_cast<int>(gen.Random(expectedUnit));
+    const int64_t height = (1 + static_cast<int>(gen.Random(6))) * expectedUnit +
+                           static_cast<int>(gen.Random(static_cast<uint64_t>(expectedUnit)));
+    const int64_t width = (1 + static_cast<int>(gen.Random(6))) * expectedUnit +
+                          static_cast<int>(gen.Random(static_cast<uint64_t>(expectedUnit)));
 
     PlainTileTable table;
     auto owned = GetParam().make(table);

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Sets, SetCount,
                              SetCase{"UnitTwo", 4, 6, {{"D", 2, 4, 3}}, 3},
                              SetCase{"EmptyArea", 0, 4, {{"D", 1, 2, 3}}, 1},
                              SetCase{"NegativeCount", 2, 2, {{"D", 1, 2, -1}, {"M", 1, 1, 4}}, 1}),
-                         [](const ::testing::TestParamInfo<SetCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<SetCase>& param) { return param.param.name; });
 
 // An independent, plain enumeration of every tiling at the first free cell, checked
 // by the whole-pattern rule checker: the incremental rule test during the count must
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{"Bricks5x6", 5, 6, {{"B", 1, 3, 10}, {"D", 1, 2, 4}, {"M", 1, 1, 2}}},
                       RuleCase{"TwoRows3x4", 3, 4, {{"A", 1, 2, 3}, {"B", 2, 1, 3}}},
                       RuleCase{"TwoByThree6x12", 6, 12, {{"T", 2, 3, 12}}}),
-    [](const ::testing::TestParamInfo<RuleCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<RuleCase>& param) { return param.param.name; });
 
 TEST(CountTilings, StopsIncompleteAtTheLimit) {
   PlainTileTable table = MakeTable(10, 10, {{"D", 1, 2, 50}});

@@ -121,7 +121,7 @@ const std::vector<CoverCase> kCoverCases = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Areas, ExhaustiveCovers, ::testing::ValuesIn(kCoverCases),
-                         [](const ::testing::TestParamInfo<CoverCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<CoverCase>& param) { return param.param.name; });
 
 TEST(Exhaustive, CoversThirtyByThirtyWithOnlyTwoByThreeTiles) {
   // The random fill almost never covers this area; the exhaustive search must, well
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ImpossibleCase{"ShortJoints", 2, 4, {{"D", 1, 2, 4}}, LayingRules{false, 1}},
                       // 2 x 3 tiles tile 12 x 12 in 316 ways, every one with a four-corner joint.
                       ImpossibleCase{"TwoByThreeFourCorners", 12, 12, {{"T", 2, 3, 24}}, LayingRules{true, 0}}),
-    [](const ::testing::TestParamInfo<ImpossibleCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ImpossibleCase>& param) { return param.param.name; });
 
 // Under laying rules every pattern found obeys them, and is still an exact cover.
 struct RuleCoverCase {
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCoverCase{"DominoesShortJoints", 9, 10, {{"D", 1, 2, 45}}, LayingRules{false, 6}},
                       // The one tiling of 6 x 12 by 2 x 3 tiles without four-corner joints.
                       RuleCoverCase{"TwoByThreeOnlyOne", 6, 12, {{"T", 2, 3, 12}}, LayingRules{true, 0}}),
-    [](const ::testing::TestParamInfo<RuleCoverCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<RuleCoverCase>& param) { return param.param.name; });
 
 TEST(Exhaustive, FirstPathIsTheRandomFillsFill) {
   // With tiles of 1 x 1 to spare no fill can reach a dead end, so the random fill
@@ -345,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(Tables, ExhaustiveSetupErrors,
                                            SetupErrorCase{"ZeroSides", {{"A", "0", "0", "3", "0"}}, "4", "4"},
                                            SetupErrorCase{"AreaTooWide", {{"A", "1", "1", "3", "0"}}, "4", "31"},
                                            SetupErrorCase{"NegativeArea", {{"A", "1", "1", "3", "0"}}, "-2", "4"}),
-                         [](const ::testing::TestParamInfo<SetupErrorCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<SetupErrorCase>& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace tiling::test

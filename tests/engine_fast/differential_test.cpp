@@ -450,7 +450,7 @@ TEST_P(Scenarios, FastAgreesWithReference) {
 INSTANTIATE_TEST_SUITE_P(FastEngineDifferential, Scenarios,
                          ::testing::Values(ScenarioSet{"Plain", false, 4000, 400, 400, false},
                                            ScenarioSet{"UnderLayingRules", true, 3000, 300, 300, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 class BothEngines : public ::testing::TestWithParam<test::NamedFactory> {};
 
@@ -622,7 +622,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Instance{"dominoes", 12, 12, {{1, 2, 72}}, 5},
                       Instance{"rare", 20, 20, {{4, 5, 20}, {2, 3, 67}}, 2},
                       Instance{"big", 30, 30, {{2, 3, 150}, {3, 5, 60}}, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace tiling

@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, PageCells,
                                            CellsCase{"FiveHeldTwoByTwoFromFour", 5, 4, 2, 2, {4, -1, -1, -1}},
                                            CellsCase{"TwoColumnsThreeRows", 7, 1, 2, 3, {1, 2, 3, 4, 5, 6}},
                                            CellsCase{"ThreeColumnsOneRow", 2, 0, 3, 1, {0, 1, -1}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 struct ScaleCase {
   const char* name;
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Areas, PageScale,
                                            ScaleCase{"LengthsInSmallUnits", 360, 300, 30, 11},
                                            // More cells than 80 % of a cell has pixels: the scale is 0.
                                            ScaleCase{"AreaTooLargeForTheCell", 200, 10, 1, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 struct FailureCase {
   const char* name;
@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(Errors, PageFailure,
                                            // Negative columns or rows leave the cell loops empty.
                                            FailureCase{"NegativeColumns", -1, 2, 12, 8, 0, "", 1},
                                            FailureCase{"NegativeRows", 1, -3, 12, 8, 0, "", 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(PageDrawing, UnitFailureEndsTheDrawing) {
   FakeHost host;

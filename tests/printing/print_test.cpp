@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Held, PrintPages,
                                            PagesCase{"FourAtOneByTwo", 4, 1, 2, 2},
                                            PagesCase{"FiveAtTwoByTwo", 5, 2, 2, 2},
                                            PagesCase{"SevenAtOneByOne", 7, 1, 1, 7}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PrintToPdf, CancellingTheDialogPrintsNothing) {
   host.Hold(3);

@@ -333,7 +333,7 @@ TEST_F(TileFileOnDiskTest, OpenFailuresGiveTheirMessages) {
 // a single record among anything else is read as always.
 TEST_F(TileFileOnDiskTest, AFileWithoutARecordIsNotATileFile) {
   std::string random;
-  for (int i = 0; i < 5000; ++i) random.push_back(static_cast<char>((i * 2654435761u) >> 13));
+  for (uint32_t i = 0; i < 5000; ++i) random.push_back(static_cast<char>((i * 2654435761u) >> 13));
   struct Case {
     const char* name;
     std::string bytes;

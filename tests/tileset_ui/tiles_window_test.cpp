@@ -184,7 +184,7 @@ TEST_F(TilesWindowTest, WhatIsNotATileSetIsRefusedAndChangesNothing) {
   messages.clear();
   const std::vector<Row> rowsBefore = Rows();
   std::string noise;
-  for (int i = 0; i < 4000; ++i) noise.push_back(static_cast<char>((i * 2654435761u) >> 11));
+  for (uint32_t i = 0; i < 4000; ++i) noise.push_back(static_cast<char>((i * 2654435761u) >> 11));
   WriteAll(Path("empty.til"), "");
   WriteAll(Path("noise.png"), noise);
   WriteAll(Path("comments.til"), "; no records\r\nTILES 1\r\n\x1ATILE A,1,1,1\r\n");
