@@ -11,6 +11,7 @@
 
 #include "engine/convert.h"
 #include "engine/errors.h"
+#include "engine/exclusions.h"
 #include "engine/files.h"
 #include "engine/search_command.h"
 #include "engine/search_host.h"
@@ -279,6 +280,16 @@ std::string PatternJson(tiling::SearchOutcome outcome, const tiling::TSavedfig& 
            ",\"h\":" + std::to_string(p.H) + ",\"id\":" + JsonString(p.Id) + ",\"color\":" + std::to_string(p.Color) +
            "}";
   }
+  out += "],\"excluded\":[";
+  first = true;
+  const int64_t cols = unit > 0 ? pattern.AreaW / unit : 0;
+  const int64_t rows = unit > 0 ? pattern.AreaH / unit : 0;
+  for (const tiling::CellRect& e : tiling::ExcludedCellRects(pattern.Exclusions, unit, cols, rows)) {
+    if (!first) out += ',';
+    first = false;
+    out += "{\"col\":" + std::to_string(e.Col) + ",\"row\":" + std::to_string(e.Row) + ",\"w\":" + std::to_string(e.W) +
+           ",\"h\":" + std::to_string(e.H) + "}";
+  }
   out += "]}";
   return out;
 }
@@ -301,8 +312,14 @@ std::string PatternText(std::string_view outcome, std::string_view effort, bool 
   const int rows = engine.Rows() > 0 ? engine.Rows() : 0;
   const int cols = engine.Cols() > 0 ? engine.Cols() : 0;
 
-  // Which placement covers each cell: -1 for a free cell.
+  // Which placement covers each cell: -1 for a free cell, kExcluded for one left free
+  // on purpose.
+  constexpr int kExcluded = -3;
   std::vector<int> owner(static_cast<size_t>(rows) * static_cast<size_t>(cols), -1);
+  for (const tiling::CellRect& e : tiling::ExcludedCellRects(pattern.Exclusions, engine.UnitSize(), cols, rows))
+    for (int r = e.Row; r < e.Row + e.H; ++r)
+      for (int c = e.Col; c < e.Col + e.W; ++c)
+        owner[static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c)] = kExcluded;
   for (size_t i = 0; i < pattern.Placements.size(); ++i) {
     const tiling::TPlacedTile& p = pattern.Placements[i];
     for (int64_t r = p.Row; r < static_cast<int64_t>(p.Row) + p.H; ++r)
@@ -340,6 +357,20 @@ std::string PatternText(std::string_view outcome, std::string_view effort, bool 
           for (int k = 1; k <= 3; ++k) put(2 * y, 4 * x + k, '-');
         if (y < rows && down) put(2 * y + 1, 4 * x, '|');
         if (y < rows && x < cols && at(y, x) == -1) put(2 * y + 1, 4 * x + 2, '.');
+      }
+    }
+    // Excluded parts hatched, with no line between excluded cells.
+    for (int y = 0; y < rows; ++y) {
+      for (int x = 0; x < cols; ++x) {
+        if (at(y, x) != kExcluded) continue;
+        const bool right = at(y, x + 1) == kExcluded;
+        const bool below = at(y + 1, x) == kExcluded;
+        for (int k = 1; k <= 3; ++k) {
+          put(2 * y + 1, 4 * x + k, '/');
+          if (below) put(2 * y + 2, 4 * x + k, '/');
+        }
+        if (right) put(2 * y + 1, 4 * x + 4, '/');
+        if (right && below && at(y + 1, x + 1) == kExcluded) put(2 * y + 2, 4 * x + 4, '/');
       }
     }
     for (const tiling::TPlacedTile& p : pattern.Placements) {
@@ -425,9 +456,10 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
   try {
     // As Open does: a fresh table (area 1 x 1) takes the file only once it read in full.
     tiling::PlainTileTable table;
-    tiling::ApplyTileFile(tiling::LoadTileFile(options.file), table);
+    const tiling::TileFileContent content = tiling::LoadTileFile(options.file);
+    tiling::ApplyTileFile(content, table);
     if (options.rewrite) {
-      out << tiling::FormatTileFile(table);
+      out << tiling::FormatTileFile(table, content.exclusions);
       return 0;
     }
     std::unique_ptr<tiling::FillEngine> engine = MakeEngine(options.engine, table);

@@ -26,11 +26,14 @@ std::unique_ptr<tiling::FillEngine> MakeEngine(EngineKind kind, tiling::TileTabl
 std::string JsonString(std::string_view bytes);
 
 // One search's result as one JSON object on one line (no line end). The outcome is
-// "covered", "gave up", "stopped" or, for an exhausted search, "no tiling".
+// "covered", "gave up", "stopped" or, for an exhausted search, "no tiling";
+// "excluded" lists the cells the pattern's exclusions take in its area with `unit`,
+// one rectangle of cells per exclusion that takes any, in the file's order.
 std::string PatternJson(tiling::SearchOutcome outcome, const tiling::TSavedfig& pattern, int32_t unit);
 
 // The pattern drawn as text for a person to read: the area's grid with each tile
-// outlined and labelled with its Id, then a line with the outcome and the tiles used.
+// outlined and labelled with its Id and the excluded parts hatched with '/', then a
+// line with the outcome and the tiles used.
 // The effort on the first line is the random fill's fills or the exhaustive search's
 // states.
 std::string PatternText(tiling::SearchMethod method, const tiling::SearchResult& result,

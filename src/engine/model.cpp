@@ -22,6 +22,7 @@ void CopyPattern(TSavedfig& Dest, const TSavedfig& Source) {
   Dest.Placements.assign(Source.Placements.begin(), Source.Placements.end());
   Dest.AreaW = Source.AreaW;
   Dest.AreaH = Source.AreaH;
+  Dest.Exclusions.assign(Source.Exclusions.begin(), Source.Exclusions.end());
 }
 
 namespace {

@@ -90,6 +90,20 @@ std::vector<std::string_view> SplitTileFileLines(std::string_view bytes) {
   return lines;
 }
 
+TExclusion ReadExcludeFields(FieldReader& fields) {
+  TExclusion e;
+  e.Left = StrToInt(fields.Next());
+  e.Top = StrToInt(fields.Next());
+  e.Width = StrToInt(fields.Next());
+  e.Height = StrToInt(fields.Next());
+  return e;
+}
+
+std::string ExcludeLine(const TExclusion& e) {
+  return "EXCLUDE " + std::to_string(e.Left) + "," + std::to_string(e.Top) + "," + std::to_string(e.Width) + "," +
+         std::to_string(e.Height) + "\r\n";
+}
+
 TileFileContent ParseTileFile(std::string_view bytes) {
   TileFileContent content;
   for (std::string_view line : SplitTileFileLines(bytes)) {
@@ -105,6 +119,8 @@ TileFileContent ParseTileFile(std::string_view bytes) {
       const int32_t height = StrToInt(fields.Next());
       content.areaWidth = width;
       content.areaHeight = height;
+    } else if (IsRecordName(name, "EXCLUDE")) {
+      content.exclusions.push_back(ReadExcludeFields(fields));
     }
   }
   return content;
@@ -119,7 +135,9 @@ std::string ReadFileBytes(const std::string& path, std::string_view shownName) {
 
 std::string ReadFileBytes(const std::string& path) { return ReadFileBytes(path, path); }
 
-bool HoldsRecords(const TileFileContent& content) { return !content.rows.empty() || content.areaWidth.has_value(); }
+bool HoldsRecords(const TileFileContent& content) {
+  return !content.rows.empty() || content.areaWidth.has_value() || !content.exclusions.empty();
+}
 
 std::string NotATileFileMessage(std::string_view name) { return QuotedMessage(name, " is not a tile file"); }
 
@@ -138,7 +156,8 @@ void ApplyTileFile(const TileFileContent& content, PlainTileTable& table) {
   if (content.areaHeight) table.SetAreaHeight(*content.areaHeight);
 }
 
-std::string FormatTileFile(int64_t areaWidth, int64_t areaHeight, const std::vector<PlainTileTable::Row>& rows) {
+std::string FormatTileFile(int64_t areaWidth, int64_t areaHeight, const std::vector<PlainTileTable::Row>& rows,
+                           std::span<const TExclusion> exclusions) {
   std::string out = "TABLESIZE " + std::to_string(areaWidth) + "," + std::to_string(areaHeight) + "\r\n";
   for (const PlainTileTable::Row& row : rows) {
     out += "TILE ";
@@ -148,17 +167,18 @@ std::string FormatTileFile(int64_t areaWidth, int64_t areaHeight, const std::vec
     }
     out += "\r\n";
   }
+  for (const TExclusion& e : exclusions) out += ExcludeLine(e);
   return out;
 }
 
-std::string FormatTileFile(const TileTable& table) {
+std::string FormatTileFile(const TileTable& table, std::span<const TExclusion> exclusions) {
   std::vector<PlainTileTable::Row> rows;
   for (int r = 1; r < table.RowCount(); ++r) {
     PlainTileTable::Row row;
     for (int col = 0; col < kTileColumns; ++col) row[static_cast<size_t>(col)] = table.Cell(col, r);
     rows.push_back(std::move(row));
   }
-  return FormatTileFile(table.AreaWidth(), table.AreaHeight(), rows);
+  return FormatTileFile(table.AreaWidth(), table.AreaHeight(), rows, exclusions);
 }
 
 }  // namespace tiling

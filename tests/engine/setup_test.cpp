@@ -475,14 +475,16 @@ TEST(ViewScale, ErrorsKeepTheFrame) {
 
 // ---- Patterns and tile arrays --------------------------------------------------
 
-TEST(CopyPattern, CopiesEveryPlacementAndTheArea) {
+TEST(CopyPattern, CopiesEveryPlacementTheAreaAndTheExclusions) {
   TSavedfig source;
   for (int i = 0; i < 150; ++i) source.Placements.push_back(Placed(i % 30, i / 30, 1, 1, "P" + std::to_string(i)));
   source.AreaW = 30;
   source.AreaH = 5;
+  source.Exclusions = {{1, 2, 3, 4}, {0, 0, -1, 0}};
   TSavedfig dest;
   dest.Placements.push_back(Placed(9, 9, 9, 9, "OLD"));
   dest.AreaW = 1;
+  dest.Exclusions = {{7, 7, 7, 7}, {8, 8, 8, 8}, {9, 9, 9, 9}};
   CopyPattern(dest, source);
   EXPECT_EQ(dest.Count(), 150);
   EXPECT_EQ(dest, source);
@@ -505,6 +507,7 @@ TEST(TSavedfig, NewPatternIsEmpty) {
   EXPECT_EQ(p.Count(), 0);
   EXPECT_EQ(p.AreaW, 0);
   EXPECT_EQ(p.AreaH, 0);
+  EXPECT_TRUE(p.Exclusions.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EngineSetUp, ::testing::ValuesIn(test::EngineFactories()), test::FactoryName);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/errors.h"
+#include "support/engine_support.h"
 #include "support/files.h"
 
 namespace tiling {
@@ -196,6 +197,50 @@ TEST(TileFileReaderTest, TableSizeConversion) {
   }
 }
 
+// "EXCLUDE left,top,width,height": fields read as "TABLESIZE" fields are, with the
+// same messages; the rectangles kept in file order exactly as written.
+TEST(TileFileReaderTest, ExcludeRecords) {
+  struct Case {
+    std::string line;
+    TExclusion e;
+  };
+  const std::vector<Case> cases = {
+      {"EXCLUDE 10,20,30,40", {10, 20, 30, 40}},
+      {"exclude 1 2 3 4", {1, 2, 3, 4}},
+      {"Exclude\t-5,\t+6, $10,0x0", {-5, 6, 16, 0}},
+      {"EXCLUDE 0,0,-3,2147483647,more,fields", {0, 0, -3, 2147483647}},
+      {"EXCLUDE,-2147483648,1,1,1", {-2147483647 - 1, 1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    const TileFileContent content = ParseTileFile(c.line);
+    ASSERT_EQ(content.exclusions.size(), 1u) << c.line;
+    EXPECT_EQ(content.exclusions[0], c.e) << c.line;
+    EXPECT_TRUE(HoldsRecords(content)) << c.line;  // a file of exclusions alone is a tile file
+  }
+
+  const TileFileContent mixed = ParseTileFile(
+      "EXCLUDE 1,1,1,1\r\n"
+      "TILE A,1,1,1,1\r\n"
+      "EXCLUDES 9,9,9,9\r\n"
+      "; EXCLUDE 8,8,8,8\r\n"
+      "EXCLUDE 2,2,2,2\r\n");
+  EXPECT_EQ(mixed.exclusions, (std::vector<TExclusion>{{1, 1, 1, 1}, {2, 2, 2, 2}}));
+  EXPECT_EQ(mixed.rows.size(), 1u);
+
+  const std::vector<std::pair<std::string, std::string>> bad = {
+      {"EXCLUDE", "'' is not a valid integer value"},
+      {"EXCLUDE 1,2,3", "'' is not a valid integer value"},
+      {"EXCLUDE 1,,2,3,4", "'' is not a valid integer value"},
+      {"EXCLUDE 1 ,2,3,4", "'' is not a valid integer value"},
+      {"EXCLUDE 1,2,3,4cm", "'4cm' is not a valid integer value"},
+      {"EXCLUDE 1,2,2147483648,4", "'2147483648' is not a valid integer value"},
+      {"EXCLUDE pillar,1,2,3", "'pillar' is not a valid integer value"},
+  };
+  for (const auto& [line, message] : bad) {
+    EXPECT_EQ(test::ErrorOf([&] { ParseTileFile("TILE A,1,1,1,1\r\n" + line + "\r\n"); }), message) << line;
+  }
+}
+
 TEST(TileFileReaderTest, LastTableSizeWins) {
   const TileFileContent content = ParseTileFile("TABLESIZE 1,2\r\nTILE A,1,1,1,1\r\nTABLESIZE 3,4\r\n");
   EXPECT_EQ(content.areaWidth, 3);
@@ -273,6 +318,31 @@ TEST(TileFileWriterTest, WriteReadRoundTrip) {
   EXPECT_EQ(loaded.AreaWidth(), 240);
   EXPECT_EQ(loaded.AreaHeight(), -160);
   EXPECT_EQ(FormatTileFile(loaded), bytes);
+}
+
+TEST(TileFileWriterTest, ExclusionsFollowTheTileLinesAndComeBack) {
+  PlainTileTable table;
+  table.SetAreaWidth(6);
+  table.SetAreaHeight(4);
+  table.AddRow({"A", "1", "2", "3", "0000FF"});
+  // Kept as written: one partly outside, one wholly outside, one of no size.
+  const std::vector<TExclusion> exclusions = {{2, 1, 2, 2}, {-1, 3, 10, 5}, {99, 99, 1, 1}, {0, 0, 0, -4}};
+  const std::string bytes = FormatTileFile(table, exclusions);
+  EXPECT_EQ(bytes,
+            "TABLESIZE 6,4\r\n"
+            "TILE A,1,2,3,0000FF\r\n"
+            "EXCLUDE 2,1,2,2\r\n"
+            "EXCLUDE -1,3,10,5\r\n"
+            "EXCLUDE 99,99,1,1\r\n"
+            "EXCLUDE 0,0,0,-4\r\n");
+  const TileFileContent content = ParseTileFile(bytes);
+  EXPECT_EQ(content.exclusions, exclusions);
+  PlainTileTable loaded;
+  ApplyTileFile(content, loaded);
+  EXPECT_EQ(FormatTileFile(loaded, content.exclusions), bytes);
+  // Without exclusions nothing follows the tile lines.
+  EXPECT_EQ(FormatTileFile(table, {}), FormatTileFile(table));
+  EXPECT_EQ(ExcludeLine({-2147483647 - 1, 0, 2147483647, 1}), "EXCLUDE -2147483648,0,2147483647,1\r\n");
 }
 
 TEST(TileFileWriterTest, CellsWithSeparatorsDoNotComeBackTheSame) {

@@ -278,8 +278,9 @@ struct TileStock {
 };
 
 // Checks one search's JSON against the stock: the placements lie in the area, do not
-// overlap, cover it, each starts at the first free cell in reading order when it is
-// placed, and no tile type is used more often than the file allows.
+// overlap, cover every cell but the excluded ones and none of those, each starts at
+// the first free cell in reading order when it is placed, and no tile type is used
+// more often than the file allows.
 void ExpectExactCover(const Json& j, const std::vector<TileStock>& stock) {
   ASSERT_EQ(j["outcome"].Str(), "covered");
   const int64_t unit = j["unit"].Int();
@@ -288,7 +289,15 @@ void ExpectExactCover(const Json& j, const std::vector<TileStock>& stock) {
   const int64_t rows = j["areaH"].Int() / unit;
   ASSERT_GT(cols, 0);
   ASSERT_GT(rows, 0);
+  constexpr int kExcluded = -1;
   std::vector<int> grid(static_cast<size_t>(cols * rows), 0);
+  for (const Json& e : j["excluded"].Arr()) {
+    const int64_t col = e["col"].Int(), row = e["row"].Int(), w = e["w"].Int(), h = e["h"].Int();
+    ASSERT_TRUE(col >= 0 && row >= 0 && w >= 1 && h >= 1 && col + w <= cols && row + h <= rows)
+        << "excluded " << col << "," << row << " " << w << "x" << h;
+    for (int64_t r = row; r < row + h; ++r)
+      for (int64_t c = col; c < col + w; ++c) grid[static_cast<size_t>(r * cols + c)] = kExcluded;
+  }
   std::vector<int64_t> used(stock.size(), 0);
   for (const Json& p : j["placements"].Arr()) {
     const int64_t col = p["col"].Int(), row = p["row"].Int(), w = p["w"].Int(), h = p["h"].Int();
@@ -301,7 +310,11 @@ void ExpectExactCover(const Json& j, const std::vector<TileStock>& stock) {
     ASSERT_LE(col + w, cols);
     ASSERT_LE(row + h, rows);
     for (int64_t r = row; r < row + h; ++r)
-      for (int64_t c = col; c < col + w; ++c) ++grid[static_cast<size_t>(r * cols + c)];
+      for (int64_t c = col; c < col + w; ++c) {
+        int& cell = grid[static_cast<size_t>(r * cols + c)];
+        EXPECT_NE(cell, kExcluded) << "excluded cell " << c << "," << r << " covered";
+        if (cell != kExcluded) ++cell;
+      }
     bool known = false;
     for (size_t k = 0; k < stock.size(); ++k) {
       const TileStock& t = stock[k];
@@ -314,7 +327,7 @@ void ExpectExactCover(const Json& j, const std::vector<TileStock>& stock) {
     }
     EXPECT_TRUE(known) << "placement of an unknown tile " << p["id"].Str();
   }
-  for (int cell : grid) EXPECT_EQ(cell, 1);
+  for (int cell : grid) EXPECT_TRUE(cell == 1 || cell == kExcluded) << cell;
   for (size_t k = 0; k < stock.size(); ++k) EXPECT_LE(used[k], stock[k].count) << stock[k].id;
 }
 
@@ -331,7 +344,8 @@ TEST_F(TilefillTest, JsonIsAnExactCoverWithinTheCounts) {
     ASSERT_EQ(lines.size(), 4u);
     for (const std::string& line : lines) {
       const Json j = ParseJson(line);
-      EXPECT_EQ(j.Obj().size(), 5u);
+      EXPECT_EQ(j.Obj().size(), 6u);
+      EXPECT_TRUE(j["excluded"].Arr().empty());
       EXPECT_EQ(j["areaW"].Int(), 80);
       EXPECT_EQ(j["areaH"].Int(), 60);
       EXPECT_EQ(j["unit"].Int(), 10);
@@ -474,15 +488,21 @@ TEST_F(TilefillTest, RewriteGivesTheWritersBytes) {
   const RunResult same = Run({"--rewrite", Write("written.til", bytes)});
   EXPECT_EQ(same.code, 0) << same.err;
   EXPECT_EQ(same.out, bytes);
+  // So does one with parts not to be tiled, whatever their rectangles.
+  const std::string room = tiling::FormatTileFile(table, std::vector<tiling::TExclusion>{{4, 0, 8, 3}, {-1, 9, 0, 2}});
+  const RunResult withRoom = Run({"--rewrite", Write("room.til", room)});
+  EXPECT_EQ(withRoom.code, 0) << withRoom.err;
+  EXPECT_EQ(withRoom.out, room);
 
   // Any other file comes out as it reads: records in normal form, comments gone.
   const RunResult normal = Run({"--rewrite", Write("loose.til",
                                                    "; a comment\r"
                                                    "tile  A , 1,2\r\n"
                                                    "TableSize $10,0x8\r\n"
+                                                   "exclude $4 2 1 1 pillar\r\n"
                                                    "TILE B\t2\t2\t1\t00ff00\x1AJUNK")});
   EXPECT_EQ(normal.code, 0) << normal.err;
-  EXPECT_EQ(normal.out, "TABLESIZE 16,8\r\nTILE A,,1,2,008080\r\nTILE B,2,2,1,00ff00\r\n");
+  EXPECT_EQ(normal.out, "TABLESIZE 16,8\r\nTILE A,,1,2,008080\r\nTILE B,2,2,1,00ff00\r\nEXCLUDE 4,2,1,1\r\n");
 }
 
 TEST_F(TilefillTest, SameSeedSameOutput) {
