@@ -133,4 +133,22 @@ void TCanvas::LineTo(int x, int y) {
   }
 }
 
+void TCanvas::Hatch(const QRect& rect, int spacing, const QColor& color) {
+  if (rect.isEmpty() || spacing < 1) return;
+  painter_.save();
+  painter_.setClipRect(rect, Qt::IntersectClip);
+  QPen pen = MakePen();
+  pen.setColor(color);
+  pen.setCapStyle(Qt::FlatCap);
+  painter_.setPen(pen);
+  // Lines x + y = const: from the rectangle's top-left corner to its bottom-right one.
+  const int64_t first = int64_t{rect.left()} + rect.top();
+  const int64_t last = int64_t{rect.right()} + rect.bottom() + 1;
+  for (int64_t k = first + spacing / 2; k <= last; k += spacing) {
+    const auto c = static_cast<int>(k);
+    painter_.drawLine(QPoint(c - rect.bottom() - 1, rect.bottom() + 1), QPoint(c - rect.top() + 1, rect.top() - 1));
+  }
+  painter_.restore();
+}
+
 }  // namespace tilearea

@@ -49,6 +49,9 @@ class TCanvas {
   void TextOut(int x, int y, const QString& text, const QRect& clip = QRect());
   void MoveTo(int x, int y);
   void LineTo(int x, int y);
+  // Parallel lines from bottom-left to top-right, `spacing` pixels apart across the
+  // rectangle and cut at its edges, in `color` and the pen's width.
+  void Hatch(const QRect& rect, int spacing, const QColor& color);
 
  private:
   QPen MakePen() const;

@@ -64,4 +64,29 @@ void DrawPlacement(const tiling::TPlacedTile& p, tiling::TDrawFrame f, TCanvas& 
   if (options.showIds) DrawId(p, x1, y1, x2, y2, canvas);
 }
 
+void DrawExclusion(const tiling::CellRect& e, tiling::TDrawFrame f, TCanvas& canvas) {
+  const int x1 = Coordinate(int64_t{e.Col} * f.CellW + f.Left);
+  const int y1 = Coordinate(int64_t{e.Row} * f.CellH + f.Top);
+  const int x2 = Coordinate((int64_t{e.Col} + e.W) * f.CellW + f.Left);
+  const int y2 = Coordinate((int64_t{e.Row} + e.H) * f.CellH + f.Top);
+  canvas.SetBrushColor(QColor(Qt::white));
+  canvas.Rectangle(x1, y1, x2, y2);
+  // Inside the outline; the lines a quarter of a cell apart, but never closer than a
+  // few pen widths, so that they stay lines on a page drawn with a wide pen.
+  const int pen = canvas.PenWidth();
+  const int cell = std::max(1, std::min(std::abs(f.CellW), std::abs(f.CellH)));
+  const int spacing = std::max({6, 3 * pen, cell / 4});
+  const QRect inside(QPoint(std::min(x1, x2) + pen, std::min(y1, y2) + pen),
+                     QPoint(std::max(x1, x2) - 1 - pen, std::max(y1, y2) - 1 - pen));
+  canvas.Hatch(inside, spacing, QColor(128, 128, 128));
+}
+
+void DrawExclusions(std::span<const tiling::TExclusion> exclusions, int64_t areaHeight, int64_t areaWidth,
+                    int32_t unitSize, tiling::TDrawFrame frame, TCanvas& canvas) {
+  if (exclusions.empty() || unitSize < 1) return;
+  for (const tiling::CellRect& cells :
+       tiling::ExcludedCellRects(exclusions, unitSize, areaWidth / unitSize, areaHeight / unitSize))
+    DrawExclusion(cells, frame, canvas);
+}
+
 }  // namespace tilearea

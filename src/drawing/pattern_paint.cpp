@@ -53,6 +53,7 @@ void Ticks(int64_t count, int32_t cell, int32_t unit, int32_t origin, int lo, in
 void PaintPattern(TCanvas& canvas, const PatternView& v) {
   if (v.pattern)
     for (const auto& p : v.pattern->Placements) DrawPlacement(p, v.frame, canvas, v.options);
+  DrawExclusions(v.exclusions, v.areaHeight, v.areaWidth, v.unitSize, v.frame, canvas);
   if (!v.ticks) return;
   const int32_t ah = Fit32(v.areaHeight);
   const int32_t aw = Fit32(v.areaWidth);
@@ -83,6 +84,7 @@ PatternView MakePatternView(const tiling::TSavedfig& pattern, int64_t areaHeight
                             DrawOptions options, bool ticks, const tiling::TDrawFrame& frame) {
   PatternView view;
   view.pattern = &pattern;
+  view.exclusions = pattern.Exclusions;
   view.frame = frame;
   view.options = options;
   view.ticks = ticks;

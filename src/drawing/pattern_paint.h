@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 #include "drawing/canvas.h"
 #include "drawing/drawing.h"
@@ -18,17 +19,21 @@ struct PatternView {
   int64_t areaHeight = 0;  // length units
   int64_t areaWidth = 0;
   int32_t unitSize = 1;
+  // The parts of the area drawn as left free, in length units (the pattern's own, or
+  // those the window holds at the moment).
+  std::vector<tiling::TExclusion> exclusions;
 };
 
-// The view of `pattern` over an area of areaHeight x areaWidth length units, drawn at
-// `frame`: the one place a view is put together.
+// The view of `pattern` with its exclusions over an area of areaHeight x areaWidth
+// length units, drawn at `frame`: the one place a view is put together.
 PatternView MakePatternView(const tiling::TSavedfig& pattern, int64_t areaHeight, int64_t areaWidth, int32_t unitSize,
                             DrawOptions options, bool ticks, const tiling::TDrawFrame& frame);
 
 // The least gap, in pixels, between two tick marks.
 inline constexpr int kMinTickGap = 4;
 
-// Draws every placement in recording order, then the tick marks, 10 pixels long,
+// Draws every placement in recording order, then the excluded cells hatched (cut at
+// the view's area), then the tick marks, 10 pixels long,
 // starting 5 pixels off the area's bottom and right edges: one per length unit where
 // they stand at least kMinTickGap pixels apart, else one per smallest multiple of the
 // grid unit that does.

@@ -57,7 +57,7 @@ int BlackPixelsInRow(const QImage& img, int y) {
 TEST(PaintPattern, TicksCountLengthUnitsNotCells) {
   // Width 12 at unit 3: 4 cells and 13 ticks, 10 pixels long, 5 pixels below the area.
   tiling::TSavedfig empty;
-  PatternView v{&empty, {0, 0, 12, 12}, {}, true, 3, 12, 3};
+  PatternView v{&empty, {0, 0, 12, 12}, {}, true, 3, 12, 3, {}};
   QImage img(120, 60, QImage::Format_RGB32);
   img.fill(Qt::white);
   {
@@ -104,7 +104,7 @@ TEST(PaintPattern, CrowdedTicksMoveToMultiplesOfTheUnit) {
     {
       QPainter p(&img);
       TCanvas canvas(p, img.rect());
-      PaintPattern(canvas, PatternView{&empty, {0, 0, c.cell, c.cell}, {}, true, 0, c.width, c.unit});
+      PaintPattern(canvas, PatternView{&empty, {0, 0, c.cell, c.cell}, {}, true, 0, c.width, c.unit, {}});
     }
     std::vector<int> xs;
     for (int x = 0; x < img.width(); ++x)
@@ -119,7 +119,7 @@ TEST(PaintPattern, NegativeAreaGivesNoTicksAndAUnitOfZeroFails) {
   img.fill(Qt::white);
   QPainter p(&img);
   TCanvas c(p, img.rect());
-  PaintPattern(c, PatternView{&empty, {0, 0, 2, 2}, {}, true, -1, -1, 1});
+  PaintPattern(c, PatternView{&empty, {0, 0, 2, 2}, {}, true, -1, -1, 1, {}});
   p.end();
   EXPECT_EQ(img, [] {
     QImage w(40, 40, QImage::Format_RGB32);
@@ -129,7 +129,7 @@ TEST(PaintPattern, NegativeAreaGivesNoTicksAndAUnitOfZeroFails) {
   QImage img2(40, 40, QImage::Format_RGB32);
   QPainter p2(&img2);
   TCanvas c2(p2, img2.rect());
-  EXPECT_THROW(PaintPattern(c2, PatternView{&empty, {0, 0, 2, 2}, {}, true, 3, 3, 0}), tiling::Error);
+  EXPECT_THROW(PaintPattern(c2, PatternView{&empty, {0, 0, 2, 2}, {}, true, 3, 3, 0, {}}), tiling::Error);
 }
 
 TEST(PaintPattern, AHugeAreaValueDrawsOnlyTheTicksOnTheCanvas) {
@@ -140,7 +140,7 @@ TEST(PaintPattern, AHugeAreaValueDrawsOnlyTheTicksOnTheCanvas) {
   TCanvas c(p, img.rect());
   // Two billion length units: must return at once, not draw two billion lines. At a
   // pixel per unit the ticks stand 4 pixels apart, all over the canvas.
-  PaintPattern(c, PatternView{&empty, {0, 0, 1, 0}, {}, true, 2, 2000000000, 1});
+  PaintPattern(c, PatternView{&empty, {0, 0, 1, 0}, {}, true, 2, 2000000000, 1, {}});
   p.end();
   EXPECT_EQ(BlackPixelsInRow(img, 5), 13);
 }
@@ -148,7 +148,7 @@ TEST(PaintPattern, AHugeAreaValueDrawsOnlyTheTicksOnTheCanvas) {
 TEST(Export, PngHasTheTilesPixelsAndSvgHasTheirRectangles) {
   QTemporaryDir dir;
   const tiling::TSavedfig fig = TwoTiles();
-  PatternView v{&fig, ExportFrame(2, 2, 1, 40), {true, false}, false, 2, 2, 1};
+  PatternView v{&fig, ExportFrame(2, 2, 1, 40), {true, false}, false, 2, 2, 1, {}};
   EXPECT_EQ(v.frame, (tiling::TDrawFrame{10, 10, 20, 20}));
   const QString png = dir.filePath("p.png");
   ASSERT_EQ(ExportPattern(v, png, ExportFormatForPath(png)), QString());
@@ -175,7 +175,7 @@ TEST(Export, PngHasTheTilesPixelsAndSvgHasTheirRectangles) {
 TEST(Export, AFailingWriteReportsAndLeavesNoFile) {
   QTemporaryDir dir;
   const tiling::TSavedfig fig = TwoTiles();
-  PatternView v{&fig, ExportFrame(2, 2, 1, 40), {}, false, 2, 2, 1};
+  PatternView v{&fig, ExportFrame(2, 2, 1, 40), {}, false, 2, 2, 1, {}};
   const QString path = dir.filePath("missing/p.png");
   EXPECT_FALSE(ExportPattern(v, path, ExportFormat::Png).isEmpty());
   EXPECT_FALSE(QFile::exists(path));
@@ -186,8 +186,8 @@ TEST(Export, AFailingWriteReportsAndLeavesNoFile) {
 TEST(Export, AFullDiskLeavesTheOldFileAndSaysSo) {
   QTemporaryDir dir;
   const tiling::TSavedfig small = TwoTiles(), large = ManyTiles();
-  const PatternView views[] = {{&small, ExportFrame(2, 2, 1, 40), {true, false}, false, 2, 2, 1},
-                               {&large, ExportFrame(30, 30, 1), {true, true}, true, 30, 30, 1}};
+  const PatternView views[] = {{&small, ExportFrame(2, 2, 1, 40), {true, false}, false, 2, 2, 1, {}},
+                               {&large, ExportFrame(30, 30, 1), {true, true}, true, 30, 30, 1, {}}};
   for (const ExportFormat format : {ExportFormat::Png, ExportFormat::Svg}) {
     for (const PatternView& v : views) {
       const bool isLarge = v.pattern == &large;
@@ -213,7 +213,7 @@ TEST(Export, AFullDiskLeavesTheOldFileAndSaysSo) {
 TEST(Export, ASpecialFileIsRefusedAndLeftAsItWas) {
   QTemporaryDir dir;
   const tiling::TSavedfig fig = TwoTiles();
-  PatternView v{&fig, ExportFrame(2, 2, 1, 40), {}, false, 2, 2, 1};
+  PatternView v{&fig, ExportFrame(2, 2, 1, 40), {}, false, 2, 2, 1, {}};
   QStringList nodes{dir.filePath("fifo.png")};
   ASSERT_EQ(::mkfifo(QFile::encodeName(nodes[0]).constData(), 0644), 0);
   if (::geteuid() == 0) {
@@ -229,4 +229,47 @@ TEST(Export, ASpecialFileIsRefusedAndLeftAsItWas) {
     ASSERT_EQ(::lstat(QFile::encodeName(node).constData(), &st), 0);
     EXPECT_FALSE(S_ISREG(st.st_mode)) << node.toStdString();
   }
+}
+
+// The view's exclusions are drawn after the tiles, cut at the view's area, in a PNG
+// picture as in an SVG drawing; a view made for a pattern takes the pattern's own.
+TEST(Export, ExcludedPartsAreHatchedInPicturesAndDrawings) {
+  QTemporaryDir dir;
+  tiling::TSavedfig fig;
+  fig.Placements = {{0, 0, 1, 2, "A", 0x0000FF}};
+  fig.AreaW = 2;
+  fig.AreaH = 2;
+  fig.Exclusions = {{1, 0, 5, 5}};  // the right column, cut at the area's edge
+  const PatternView v = MakePatternView(fig, 2, 2, 1, {true, false}, false, ExportFrame(2, 2, 1, 40));
+  ASSERT_EQ(v.exclusions, fig.Exclusions);
+  const QString png = dir.filePath("p.png");
+  ASSERT_EQ(ExportPattern(v, png, ExportFormat::Png), QString());
+  QImage img(png);
+  ASSERT_EQ(img.size(), QSize(60, 60));
+  EXPECT_EQ(img.pixelColor(20, 30), QColor(255, 0, 0));  // the tile
+  int grey = 0, white = 0;
+  for (int y = 12; y < 48; ++y)
+    for (int x = 32; x < 48; ++x) {
+      grey += img.pixelColor(x, y) == QColor(128, 128, 128);
+      white += img.pixelColor(x, y) == QColor(Qt::white);
+    }
+  EXPECT_GT(grey, 20);
+  EXPECT_GT(white, grey);
+  EXPECT_EQ(img.pixelColor(30, 10), QColor(Qt::black));  // the outline at the area's corner
+  EXPECT_EQ(img.pixelColor(49, 49), QColor(Qt::black));
+  EXPECT_EQ(img.pixelColor(52, 30), QColor(Qt::white));  // nothing past the area
+
+  // A tile under an exclusion (the window's exclusions changed since the search) is
+  // hidden by the hatching.
+  PatternView over = v;
+  over.exclusions = {{0, 0, 1, 1}};
+  ASSERT_EQ(ExportPattern(over, png, ExportFormat::Png), QString());
+  EXPECT_NE(QImage(png).pixelColor(20, 20), QColor(255, 0, 0));
+  EXPECT_EQ(QImage(png).pixelColor(20, 40), QColor(255, 0, 0));
+
+  const QString svg = dir.filePath("p.svg");
+  ASSERT_EQ(ExportPattern(v, svg, ExportFormat::Svg), QString());
+  QFile f(svg);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains("#808080", Qt::CaseInsensitive));
 }

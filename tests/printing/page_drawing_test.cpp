@@ -277,3 +277,30 @@ TEST(PageDrawing, UsesTheSizeOfTheClipRectangleFromTheOrigin) {
   EXPECT_EQ(img.copy(249, 0, 351, 700), WhitePage(351, 700));
   EXPECT_EQ(img.copy(0, 337, 249, 363), WhitePage(249, 363));
 }
+
+// A held pattern's exclusions are drawn hatched over it, cut at the area it was
+// found for, not at the current area.
+TEST(PageDrawing, DrawsEachPatternsExclusionsHatched) {
+  FakeHost host;
+  host.Hold(1);
+  tiling::TSavedfig& fig = host.held[0];
+  fig.Placements = {{0, 0, 4, 12, "A", PatternColor(0)}};
+  fig.AreaW = 4;  // found for half the current width
+  fig.Exclusions = {{0, 6, 100, 100}};
+  QImage img = WhitePage();
+  Draw(host, img, 0);
+  // Scale 11 from (24, 16): the pattern's area is 44 x 132 pixels, its lower half
+  // (from y = 16 + 66) excluded up to its own right edge at x = 68.
+  EXPECT_EQ(PatternAt(img, host, 40, 40), 0);
+  EXPECT_EQ(img.pixelColor(24, 82), QColor(Qt::black));
+  EXPECT_EQ(img.pixelColor(67, 147), QColor(Qt::black));
+  int grey = 0, colour = 0;
+  for (int y = 84; y < 146; ++y)
+    for (int x = 26; x < 66; ++x) {
+      grey += img.pixelColor(x, y) == QColor(128, 128, 128);
+      colour += PatternAt(img, host, x, y) == 0;
+    }
+  EXPECT_GT(grey, 40);
+  EXPECT_EQ(colour, 0);
+  EXPECT_EQ(img.pixelColor(80, 120), QColor(Qt::white));  // no hatching past x = 68
+}
