@@ -2,12 +2,18 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QStandardPaths>
 #include <exception>
 #include <new>
+
+#ifdef TILEAREA_HAVE_CUPS
+#include <cups/cups.h>
+#endif
 
 #include "drawing/savefile.h"
 #include "engine/errors.h"
@@ -17,6 +23,7 @@ namespace tilearea {
 
 PagePrinter::PagePrinter() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
   choosePrinter = ShowPrintDialog;
+  jobRefusal = PrintSystemRefusal;
 }
 
 PagePrinter::~PagePrinter() = default;
@@ -27,14 +34,57 @@ QString PagePrinter::DefaultPdfName() {
   return QDir(folder).filePath(QStringLiteral("Tile an area.pdf"));
 }
 
+QString JobName(const QString& tileFile) {
+  const QString name = QStringLiteral("Tile an area");
+  const QString file = QFileInfo(tileFile).fileName();
+  return file.isEmpty() ? name : name + QStringLiteral(" - ") + file;
+}
+
+QString PrintSystemRefusal(const QPrinter& printer) {
+#ifdef TILEAREA_HAVE_CUPS
+  // Qt hands the job to CUPS when the painter ends and drops the answer; CUPS keeps
+  // it as its last error, which every request sets, the job's own included.
+  if (printer.outputFormat() == QPrinter::NativeFormat && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+    return QString::fromUtf8(cupsLastErrorString());
+#else
+  (void)printer;
+#endif
+  return QString();
+}
+
+namespace {
+
+// Qt's print dialog, without the page range entries: with the page range option off
+// Qt 6.4 still offers "Pages" and its field, which nothing here would read.
+class TPrintDialog final : public QPrintDialog {
+ public:
+  using QPrintDialog::QPrintDialog;
+  void setVisible(bool visible) override {
+    QPrintDialog::setVisible(visible);  // sets the entries up from the options first
+    if (!visible) return;
+    for (const char* name : {"printRange", "from", "to", "pagesRadioButton", "pagesLineEdit"})
+      if (auto* w = findChild<QWidget*>(QString::fromLatin1(name))) w->hide();
+    // The "to" between the two page numbers.
+    if (auto* from = findChild<QWidget*>(QStringLiteral("from")))
+      for (auto* label : from->parentWidget()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        if (label->buddy() == nullptr && label->text() == QPrintDialog::tr("to")) label->hide();
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<QPrintDialog> MakePrintDialog(QPrinter& printer, QWidget* parent) {
+  auto dialog = std::make_unique<TPrintDialog>(&printer, parent);
+  dialog->setOption(QAbstractPrintDialog::PrintPageRange, false);
+  dialog->setOption(QAbstractPrintDialog::PrintSelection, false);
+  dialog->setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+  dialog->setOption(QAbstractPrintDialog::PrintToFile, true);
+  dialog->setPrintRange(QAbstractPrintDialog::AllPages);
+  return dialog;
+}
+
 bool ShowPrintDialog(QPrinter& printer, QWidget* parent) {
-  QPrintDialog dialog(&printer, parent);
-  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-  dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-  dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-  dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-  dialog.setPrintRange(QAbstractPrintDialog::AllPages);
-  return dialog.exec() == QDialog::Accepted;
+  return MakePrintDialog(printer, parent)->exec() == QDialog::Accepted;
 }
 
 namespace {
@@ -85,6 +135,21 @@ void PrintPdf(PrintHost& host, int32_t perPage, const QPrinter& printer) {
   if (drawFailure) std::rethrow_exception(drawFailure);
 }
 
+// The pages on the printer, as one job: each begin/end on a printer is one job.
+void PrintNative(PrintHost& host, int32_t perPage, QPrinter& printer) {
+  QPainter painter;
+  if (!painter.begin(&printer)) ThrowCannotPrint();
+  try {
+    DrawPages(host, perPage, painter, printer, PageRect(printer.pageLayout(), printer.resolution()));
+  } catch (...) {
+    // End the job, so that the pages drawn so far are kept and the printer can be
+    // used again, then let the error be shown.
+    painter.end();
+    throw;
+  }
+  if (!painter.end()) ThrowCannotPrint();
+}
+
 }  // namespace
 
 void PagePrinter::PrintAll(PrintHost& host, QWidget* parent) {
@@ -99,21 +164,20 @@ void PagePrinter::PrintAll(PrintHost& host, QWidget* parent) {
   if (perPage < 1) tiling::ThrowRangeError();  // the stepping below needs it
   if (host.HeldCount() <= 0) return;
 
-  printer.setDocName(QString());
-  if (printer.outputFormat() == QPrinter::PdfFormat) return PrintPdf(host, perPage, printer);
-
-  // One painter for all pages: each begin/end on a printer is one job.
-  QPainter painter;
-  if (!painter.begin(&printer)) ThrowCannotPrint();
-  try {
-    DrawPages(host, perPage, painter, printer, PageRect(printer.pageLayout(), printer.resolution()));
-  } catch (...) {
-    // End the job, so that the pages drawn so far are kept and the printer can be
-    // used again, then let the error be shown.
-    painter.end();
-    throw;
-  }
-  if (!painter.end()) ThrowCannotPrint();
+  printer.setDocName(JobName(host.TileFileName()));
+  if (printer.outputFormat() == QPrinter::PdfFormat)
+    PrintPdf(host, perPage, printer);
+  else
+    PrintNative(host, perPage, printer);
+  const QString refusal = jobRefusal ? jobRefusal(printer) : QString();
+  if (!refusal.isEmpty())
+    throw tiling::Error(
+        QStringLiteral("The print job \"%1\" did not reach the printer%2.\nThe print system says: %3")
+            .arg(printer.docName(),
+                 printer.printerName().isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(printer.printerName()),
+                 refusal)
+            .toLatin1()  // the 8-bit form of the program's messages
+            .toStdString());
 }
 
 }  // namespace tilearea

@@ -27,6 +27,7 @@ class TForm1Pages final : public PrintHost {
   // Called from inside the preview: errors go on up and end the preview.
   void ChangeLayout() override { form_.PrintOptions1Click(); }
   void PrintPages() override { form_.PrintSavedPages1Click(); }
+  QString TileFileName() const override { return form_.FileName; }
 
  private:
   TForm1& form_;

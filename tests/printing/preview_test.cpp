@@ -17,7 +17,7 @@ using tilearea::TPreviewForm;
 
 TEST(PreviewForm, IsBuiltAsDesigned) {
   TPreviewForm form;
-  EXPECT_EQ(form.windowTitle(), "PreviewForm");
+  EXPECT_EQ(form.windowTitle(), "Print Preview");
   EXPECT_EQ(form.size(), QSize(544, 458));
   const QList<QAction*> items = form.MainMenu1->actions();
   ASSERT_EQ(items.size(), 5);

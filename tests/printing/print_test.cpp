@@ -3,14 +3,18 @@
 #include <sys/stat.h>
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPrintDialog>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <string>
 
@@ -175,6 +179,68 @@ TEST_F(PrintToPdf, PatternsPerPageBelowOneIsARangeError) {
   host.patternsPerPage = 0;
   EXPECT_EQ(PrintAll(), tiling::kRangeCheckError);
   EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// The job is named after the program and the tile file; the name reaches the PDF.
+TEST_F(PrintToPdf, TheJobIsNamedAfterTheTileFile) {
+  struct Case {
+    const char* tileFile;
+    const char* job;
+  } cases[] = {{"", "Tile an area"}, {"/home/ann/patio.til", "Tile an area - patio.til"}};
+  host.Hold(1);
+  for (const Case& c : cases) {
+    host.tileFile = c.tileFile;
+    EXPECT_EQ(PrintAll(), "");
+    EXPECT_EQ(printer.Printer().docName(), c.job);
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    // The PDF's title, as Qt writes it: UTF-16 with a byte order mark.
+    QByteArray title("\xFE\xFF");
+    for (const QChar ch : QString::fromLatin1(c.job)) title += QByteArray(1, '\0') + QByteArray(1, ch.toLatin1());
+    EXPECT_TRUE(file.readAll().contains(title)) << c.job;
+  }
+}
+
+// A job the print system did not take is reported, naming the job and saying why;
+// one it took is not.
+TEST_F(PrintToPdf, AJobThePrintSystemRefusedIsReported) {
+  host.Hold(1);
+  host.tileFile = "/home/ann/patio.til";
+  QString refusal = "Destination \"Garage\" is not accepting jobs.";
+  int asked = 0;
+  printer.jobRefusal = [&](const QPrinter&) {
+    ++asked;
+    return refusal;
+  };
+  EXPECT_EQ(PrintAll(),
+            "The print job \"Tile an area - patio.til\" did not reach the printer.\n"
+            "The print system says: Destination \"Garage\" is not accepting jobs.");
+  EXPECT_EQ(asked, 1);
+  refusal.clear();
+  EXPECT_EQ(PrintAll(), "");
+  // Nothing handed on, nothing asked.
+  host.Hold(0);
+  EXPECT_EQ(PrintAll(), "");
+  EXPECT_EQ(asked, 2);
+}
+
+// The dialog offers no page range: every page is printed, whatever it would say.
+TEST(PagePrinterDefaults, ThePrintDialogOffersNoPageRange) {
+  QPrinter printer;
+  std::unique_ptr<QPrintDialog> dialog = tilearea::MakePrintDialog(printer, nullptr);
+  dialog->open();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+  // Qt's print range group, with its entries.
+  QRadioButton* printAll = dialog->findChild<QRadioButton*>("printAll");
+  ASSERT_NE(printAll, nullptr);
+  EXPECT_TRUE(printAll->isChecked());
+  QStringList offered;
+  for (QWidget* w : printAll->parentWidget()->findChildren<QWidget*>())
+    if (w != printAll && w->isVisibleTo(printAll->parentWidget()) &&
+        (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w)))
+      offered << w->objectName();
+  EXPECT_TRUE(offered.isEmpty()) << offered.join(", ").toStdString();
+  dialog->reject();
 }
 
 TEST(PagePrinterDefaults, APdfGetsAFileNameBeforeTheDialogOpens) {
