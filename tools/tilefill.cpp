@@ -1,8 +1,8 @@
 #include "tools/tilefill.h"
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
-#include <chrono>
 #include <limits>
 #include <new>
 #include <optional>
@@ -53,9 +53,12 @@ class SteadyHost final : public tiling::SearchHost {
  public:
   explicit SteadyHost(std::ostream& err) : err_(err) {}
   tiling::RandomSource& Rng() override { return rng_; }
-  double Now() override {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-  }
+  double Now() override { return tiling::SteadySeconds(); }
+  bool WithinLimit(double start, int32_t maxRunSecs) override { return clock_.WithinLimit(start, maxRunSecs); }
+  // Nothing stops a search of tilefill but its limit.
+  bool StopRequested() override { return stop_.load(std::memory_order_relaxed); }
+  const std::atomic<bool>* StopFlag() override { return &stop_; }
+  bool QuietDeadEnds() override { return true; }
   // A message box becomes a line on stderr; its CR becomes a line break.
   void ShowMessage(const std::string& text) override {
     std::string line = text;
@@ -66,6 +69,8 @@ class SteadyHost final : public tiling::SearchHost {
 
  private:
   tiling::DefaultRandom rng_;
+  tiling::DeadEndClock clock_;
+  std::atomic<bool> stop_{false};
   std::ostream& err_;
 };
 

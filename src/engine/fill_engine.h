@@ -54,5 +54,7 @@ class FillEngine : public FillState {
 
 std::unique_ptr<FillEngine> MakeReferenceEngine(TileTable& table);
 std::unique_ptr<FillEngine> MakeFastEngine(TileTable& table);
+// The fast engine with its inner loop's baseline build, whatever the processor.
+std::unique_ptr<FillEngine> MakeFastEngineBaseline(TileTable& table);
 
 }  // namespace tiling

@@ -57,9 +57,30 @@ void FillState::AreaCellsFromTable() {
   Rows_ = NarrowOrRange(table_.AreaHeight() / UnitSize_);
 }
 
+void FillState::WriteOutPacked() const {
+  const int32_t n = packedCount_;
+  // Room first: once it is there, nothing below can fail (an Id of at most six
+  // characters needs no memory of its own).
+  Pattern_.Placements.reserve(Pattern_.Placements.size() + static_cast<size_t>(n));
+  for (int32_t i = 0; i < n; ++i) {
+    const uint32_t word = packed_[static_cast<size_t>(i)];
+    const TTileType& tile = Tiles_[static_cast<int>(word >> 20)];
+    TPlacedTile p;
+    p.Col = static_cast<int32_t>(word & 31u);
+    p.Row = static_cast<int32_t>((word >> 5) & 31u);
+    p.W = static_cast<int32_t>((word >> 10) & 31u);
+    p.H = static_cast<int32_t>((word >> 15) & 31u);
+    p.Id = tile.Id.substr(0, kIdLength);
+    p.Color = tile.Color;
+    Pattern_.Placements.push_back(std::move(p));
+  }
+  packedCount_ = 0;
+}
+
 void FillState::StartEmptyFill(int32_t areaH, int32_t areaW) {
   StartCol_ = 0;
   StartRow_ = 0;
+  packedCount_ = 0;
   // The pattern records the area its fill is made in from the fill's start: a fill
   // held, shown or printed while the search lets events through carries its own
   // area, and so does the fill kept when the search gives up.
@@ -83,6 +104,8 @@ void FillState::ClearSupply() {
 }
 
 void FillState::LoadTileRows() {
+  // The packed placements name their tile types.
+  if (packedCount_ != 0) WriteOutPacked();
   const int rows = table_.RowCount();
   for (int r = 1; r < rows; ++r) {
     if (r > kMaxTileTypes) ThrowRangeError();

@@ -33,8 +33,17 @@ class FillState {
 
   TileTable& Table() { return table_; }
 
-  const TSavedfig& Pattern() const { return Pattern_; }
-  void SetPattern(const TSavedfig& pattern) { CopyPattern(Pattern_, pattern); }  // CopyPattern into it
+  // The current pattern. Reading it writes out the placements still held packed
+  // (see below), so it is not to be read from two threads at once.
+  const TSavedfig& Pattern() const {
+    if (packedCount_ != 0) WriteOutPacked();
+    return Pattern_;
+  }
+  // CopyPattern into the current pattern.
+  void SetPattern(const TSavedfig& pattern) {
+    packedCount_ = 0;
+    CopyPattern(Pattern_, pattern);
+  }
   int32_t UnitSize() const { return UnitSize_; }
   void SetUnitSize(int32_t unit) { UnitSize_ = unit; }
   int32_t Cols() const { return Cols_; }
@@ -89,10 +98,22 @@ class FillState {
   }
   int64_t& SupplyAt(int a, int b);
 
+  // Placements of the current fill may be held packed, one word each, after those in
+  // Pattern_: a fast loop records them so and they are written out, in order, when
+  // the pattern is read. Whoever writes Pattern_ (or the Id or Color of a tile type,
+  // which the packed words refer to) writes them out first or drops them.
+  static constexpr int kMaxPacked = kMaxAreaCells * kMaxAreaCells;
+  static uint32_t Pack(int32_t col, int32_t row, int32_t w, int32_t h, int type) {
+    return static_cast<uint32_t>(col) | static_cast<uint32_t>(row) << 5 | static_cast<uint32_t>(w) << 10 |
+           static_cast<uint32_t>(h) << 15 | static_cast<uint32_t>(type) << 20;
+  }
+  void WriteOutPacked() const;
+
   TileTable& table_;
   LayingRules rules_;
 
-  TSavedfig Pattern_;
+  // Mutable: reading the pattern writes the packed placements out into it.
+  mutable TSavedfig Pattern_;
   // Sums of 32-bit counts, kept wide so that no sum can overflow.
   std::array<std::array<int64_t, kMaxSide>, kMaxSide> Supply_{};
   TTileArray Tiles_;
@@ -106,6 +127,8 @@ class FillState {
   int32_t UnitSize_ = 0;
   int32_t coveredNow_ = 0;  // cells covered by the current fill
   SearchStats stats_;
+  mutable std::array<uint32_t, kMaxPacked> packed_{};
+  mutable int32_t packedCount_ = 0;
 
   // The laying rules of the current fill: on after a complete ResetFill while a rule is
   // set; a ResetFill that fails turns them off until the next complete one.

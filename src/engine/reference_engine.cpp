@@ -149,8 +149,7 @@ SearchOutcome ReferenceEngine::RunSearch(SearchHost& host, int32_t maxRunSecs) {
 
   auto deadEnd = [&] {
     host.ProcessMessages();
-    const double elapsed = host.Now() - start;
-    if (elapsed <= static_cast<double>(maxRunSecs)) {
+    if (host.WithinLimit(start, maxRunSecs)) {
       ResetFill();
       endFlag = false;
       LoadSupply();
