@@ -34,12 +34,17 @@ using namespace tiling;
 struct EngineKind {
   const char* name;
   std::unique_ptr<FillEngine> (*make)(TileTable&);
+  bool quietHost;  // the host hands out its stop flag and has quiet dead ends
 };
 
-// The engines searched and compared.
+// The engines searched and compared: the fast engine with a host that it must call
+// at every pass, and with one that lets it fill from dead end to dead end, in both
+// builds of its inner loop.
 const EngineKind kEngines[] = {
-    {"reference", &MakeReferenceEngine},
-    {"fast", &MakeFastEngine},
+    {"reference", &MakeReferenceEngine, false},
+    {"fast", &MakeFastEngine, false},
+    {"fast, quiet host", &MakeFastEngine, true},
+    {"fast baseline, quiet host", &MakeFastEngineBaseline, true},
 };
 
 constexpr int32_t kMaxRunSecs = 1;
@@ -136,11 +141,13 @@ void CheckResult(const char* engine, const Report& res, const PlainTileTable& ta
     Fail(engine, "reported covered but is not");
 }
 
-Report RunSearch(FillEngine& engine, PlainTileTable& table, uint64_t seed, TDrawFrame view) {
+Report RunSearch(FillEngine& engine, PlainTileTable& table, uint64_t seed, TDrawFrame view, bool quietHost) {
   Report res;
   test::SteppingHost host;
   host.step = kClockStep;
   host.tick = 0;
+  host.handsOutStopFlag = quietHost;
+  host.quietDeadEnds = quietHost;
   res.view = view;
   SearchRequest request;
   request.seed = seed;
@@ -180,10 +187,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PlainTileTable table;
     ApplyTileFile(content, table);
     std::unique_ptr<FillEngine> engine = kind.make(table);
-    first.push_back(RunSearch(*engine, table, seed, TDrawFrame{}));
+    first.push_back(RunSearch(*engine, table, seed, TDrawFrame{}, kind.quietHost));
     CheckResult(kind.name, first.back(), table);
     // A second search on the same engine, from what the first left behind.
-    second.push_back(RunSearch(*engine, table, seed + 1, first.back().view));
+    second.push_back(RunSearch(*engine, table, seed + 1, first.back().view, kind.quietHost));
     CheckResult(kind.name, second.back(), table);
   }
   for (size_t i = 1; i < first.size(); ++i) {

@@ -455,7 +455,7 @@ template <class Bits, class Gen, bool kRules>
       freeRow = sr + 1;
       if (sc == cols - 1 && sr == rows - 1) {
         exit = FillExit::LastCell;
-        break;
+        goto done;
       }
 
       if (passes.stop == nullptr || passes.stop->load(std::memory_order_relaxed)) goto done;

@@ -4,6 +4,7 @@
 // every error and everything the engine shows must agree.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -195,18 +196,43 @@ LayingRules RandomRules(TableMaker& m) {
   return rules;
 }
 
+// How a host hands out its stop request and its dead ends (SearchHost::StopFlag and
+// QuietDeadEnds): the fast engine then fills without calling it between placements,
+// or between dead ends, and must still agree with the reference in everything the
+// host sees.
+enum class HostKind {
+  Calls,          // StopRequested() at every pass, and it may do anything there
+  StopFlag,       // a stop flag; the dead ends' calls may do anything
+  QuietDeadEnds,  // a stop flag, and the dead ends' calls leave engine and table alone
+};
+
 // A host that records every call and, driven by its own seeded script, edits the
-// table, requests a stop, moves the clock and starts searches of its own.
+// table, requests a stop, moves the clock and starts searches of its own, each where
+// its kind allows it. Its generator records every draw, or with `recordDraws` false
+// it is a plain DefaultRandom (which the fast engine copies into its inner loop).
 class ScriptHost final : public SearchHost {
  public:
-  ScriptHost(uint64_t seed, PlainTileTable& table, std::string& log)
-      : rng_(seed, log), script_(seed ^ 0x5DEECE66DULL), maker_(script_), table_(table), log_(log) {}
+  ScriptHost(uint64_t seed, PlainTileTable& table, std::string& log, HostKind kind = HostKind::Calls,
+             bool recordDraws = true)
+      : rng_(seed, log),
+        plainRng_(seed),
+        script_(seed ^ 0x5DEECE66DULL),
+        maker_(script_),
+        table_(table),
+        log_(log),
+        kind_(kind),
+        recordDraws_(recordDraws) {}
 
   void SetEngine(FillEngine* e) { engine_ = e; }
   TableMaker& Maker() { return maker_; }
   DefaultRandom& Script() { return script_; }
 
-  RandomSource& Rng() override { return rng_; }
+  RandomSource& Rng() override {
+    if (recordDraws_) return rng_;
+    return plainRng_;
+  }
+  const std::atomic<bool>* StopFlag() override { return kind_ == HostKind::Calls ? nullptr : &stop_; }
+  bool QuietDeadEnds() override { return kind_ == HostKind::QuietDeadEnds; }
   double Now() override {
     now_ += step_;
     log_ += "now ";
@@ -214,6 +240,12 @@ class ScriptHost final : public SearchHost {
   }
   void ProcessMessages() override {
     log_ += "\nprocess ";
+    if (kind_ == HostKind::QuietDeadEnds) {
+      // Only what touches neither the engine nor the table.
+      if (maker_.Chance(3)) stop_ = true;
+      if (maker_.Chance(3)) now_ += 100.0;
+      return;
+    }
     log_ += Snapshot(*engine_, table_);
     if (maker_.Chance(editPercent_)) maker_.Edit(table_);
     if (maker_.Chance(3)) stop_ = true;
@@ -236,6 +268,8 @@ class ScriptHost final : public SearchHost {
       log_ += "runaway ";
       stop_ = true;
     }
+    // With a stop flag this reads the flag and nothing else.
+    if (kind_ != HostKind::Calls) return stop_;
     log_ += stop_ ? "S1 " : "S0 ";
     // A hostile host: a search of its own, possibly failing, between two passes.
     if (hostile_ && depth_ == 0 && maker_.Chance(5)) Hostile();
@@ -331,6 +365,7 @@ class ScriptHost final : public SearchHost {
 
  private:
   RecordingRandom rng_;
+  DefaultRandom plainRng_;
   DefaultRandom script_;
   TableMaker maker_;
   PlainTileTable& table_;
@@ -339,7 +374,9 @@ class ScriptHost final : public SearchHost {
   double now_ = 1000.0;
   double step_ = 0.25;
   int editPercent_ = 10;
-  bool stop_ = false;
+  HostKind kind_;
+  bool recordDraws_;
+  std::atomic<bool> stop_{false};
   bool hostile_ = false;
   bool ruleChanges_ = false;
   int depth_ = 0;
@@ -349,10 +386,11 @@ class ScriptHost final : public SearchHost {
 // Runs one scenario on a fresh engine: a random table, then a few searches and
 // set-up calls in a row, the host editing the table in between. With `rules`, the
 // engine starts with random laying rules and the host changes them now and then.
-std::string RunScenario(uint64_t seed, EngineFactory make, bool rules = false) {
+// A host with a stop flag has a plain generator for every second seed.
+std::string RunScenario(uint64_t seed, EngineFactory make, bool rules, HostKind kind) {
   std::string log;
   PlainTileTable table;
-  ScriptHost host(seed, table, log);
+  ScriptHost host(seed, table, log, kind, kind == HostKind::Calls || seed % 2 == 1);
   TableMaker& maker = host.Maker();
   maker.Fill(table);
   auto engine = make(table);
@@ -419,6 +457,7 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
 // tables to mean much.
 struct ScenarioSet {
   const char* name;
+  HostKind host;
   bool rules;
   uint64_t seeds;
   int minCovered;
@@ -428,15 +467,20 @@ struct ScenarioSet {
 
 class Scenarios : public ::testing::TestWithParam<ScenarioSet> {};
 
+// Both builds of the fast engine's inner loop.
+const test::NamedFactory kFastBuilds[] = {{"best build", &MakeFastEngine}, {"baseline build", &MakeFastEngineBaseline}};
+
 TEST_P(Scenarios, FastAgreesWithReference) {
   const ScenarioSet& set = GetParam();
   int covered = 0;
   int failed = 0;
   for (uint64_t seed = 1; seed <= set.seeds; ++seed) {
-    const std::string ref = RunScenario(seed, &MakeReferenceEngine, set.rules);
-    const std::string fast = RunScenario(seed, &MakeFastEngine, set.rules);
-    ASSERT_EQ(ref.size(), fast.size()) << "seed " << seed << " " << FirstDifference(ref, fast);
-    ASSERT_TRUE(ref == fast) << "seed " << seed << " " << FirstDifference(ref, fast);
+    const std::string ref = RunScenario(seed, &MakeReferenceEngine, set.rules, set.host);
+    for (const test::NamedFactory& build : kFastBuilds) {
+      const std::string fast = RunScenario(seed, build.make, set.rules, set.host);
+      ASSERT_EQ(ref.size(), fast.size()) << build.name << " seed " << seed << " " << FirstDifference(ref, fast);
+      ASSERT_TRUE(ref == fast) << build.name << " seed " << seed << " " << FirstDifference(ref, fast);
+    }
     if (ref.find("search 0") != std::string::npos || ref.find("find 0") != std::string::npos) ++covered;
     if (ref.find("error '") != std::string::npos) ++failed;
     if (set.everyDrawFits) {
@@ -447,10 +491,16 @@ TEST_P(Scenarios, FastAgreesWithReference) {
   EXPECT_GT(failed, set.minFailed);
 }
 
-INSTANTIATE_TEST_SUITE_P(FastEngineDifferential, Scenarios,
-                         ::testing::Values(ScenarioSet{"Plain", false, 4000, 400, 400, false},
-                                           ScenarioSet{"UnderLayingRules", true, 3000, 300, 300, true}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    FastEngineDifferential, Scenarios,
+    ::testing::Values(ScenarioSet{"Plain", HostKind::Calls, false, 4000, 400, 400, false},
+                      ScenarioSet{"UnderLayingRules", HostKind::Calls, true, 3000, 300, 300, true},
+                      ScenarioSet{"StopFlag", HostKind::StopFlag, false, 2000, 200, 200, false},
+                      ScenarioSet{"StopFlagUnderLayingRules", HostKind::StopFlag, true, 1000, 100, 100, true},
+                      ScenarioSet{"QuietDeadEnds", HostKind::QuietDeadEnds, false, 3000, 300, 300, false},
+                      ScenarioSet{"QuietDeadEndsUnderLayingRules", HostKind::QuietDeadEnds, true, 1000, 100, 100,
+                                  true}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 class BothEngines : public ::testing::TestWithParam<test::NamedFactory> {};
 
@@ -580,28 +630,35 @@ struct Instance {
 class LargeInstances : public ::testing::TestWithParam<Instance> {};
 
 // Each instance plainly with its own limit over 20 seeds, and under laying rules (no
-// four-corner joint, joints of at most 4 cells, or both) with a limit of 1 s over 6.
+// four-corner joint, joints of at most 4 cells, or both) with a limit of 1 s over 6;
+// plainly also with a host whose dead ends are quiet and whose generator is plain, as
+// the benchmarks' and tilefill's.
 TEST_P(LargeInstances, SameDrawsSameResults) {
   const Instance& in = GetParam();
   struct Run {
     const char* what;
     uint64_t seeds;
     bool rules;
+    HostKind host;
+    bool recordDraws;
   };
-  const Run runs[] = {{"plain", 20, false}, {"under rules", 6, true}};
+  const Run runs[] = {{"plain", 20, false, HostKind::Calls, true},
+                      {"under rules", 6, true, HostKind::Calls, true},
+                      {"quiet dead ends", 20, false, HostKind::QuietDeadEnds, false},
+                      {"stop flag under rules", 6, true, HostKind::StopFlag, true}};
   const LayingRules kRules[] = {{true, 0}, {false, 4}, {true, 4}};
+  const EngineFactory makers[] = {&MakeReferenceEngine, &MakeFastEngine, &MakeFastEngineBaseline};
   for (const Run& run : runs) {
     for (uint64_t seed = 1; seed <= run.seeds; ++seed) {
       const LayingRules rules = run.rules ? kRules[seed % 3] : LayingRules{};
-      std::string logs[2];
-      EngineFactory makers[2] = {&MakeReferenceEngine, &MakeFastEngine};
-      for (int k = 0; k < 2; ++k) {
+      std::string logs[3];
+      for (int k = 0; k < 3; ++k) {
         PlainTileTable table;
         for (const auto& t : in.tiles)
           table.AddTile("T" + std::to_string(t[0]) + "x" + std::to_string(t[1]), t[0], t[1], t[2]);
         table.SetAreaHeightText(std::to_string(in.height));
         table.SetAreaWidthText(std::to_string(in.width));
-        ScriptHost host(seed, table, logs[k]);
+        ScriptHost host(seed, table, logs[k], run.host, run.recordDraws);
         auto engine = makers[k](table);
         engine->SetLayingRules(rules);
         host.SetEngine(engine.get());
@@ -610,8 +667,9 @@ TEST_P(LargeInstances, SameDrawsSameResults) {
         const auto o = engine->RunSearch(host, run.rules ? 1 : in.maxRunSecs);
         logs[k] += "outcome " + std::to_string(static_cast<int>(o)) + "\n" + Snapshot(*engine, table);
       }
-      ASSERT_TRUE(logs[0] == logs[1]) << in.name << " " << run.what << " seed " << seed << " "
-                                      << FirstDifference(logs[0], logs[1]);
+      for (int k = 1; k < 3; ++k)
+        ASSERT_TRUE(logs[0] == logs[k]) << in.name << " " << run.what << " seed " << seed << " build " << k << " "
+                                        << FirstDifference(logs[0], logs[k]);
     }
   }
 }

@@ -40,7 +40,7 @@ struct NamedFactory {
   EngineFactory make;
 };
 inline std::vector<NamedFactory> EngineFactories() {
-  return {{"Reference", &MakeReferenceEngine}, {"Fast", &MakeFastEngine}};
+  return {{"Reference", &MakeReferenceEngine}, {"Fast", &MakeFastEngine}, {"FastBaseline", &MakeFastEngineBaseline}};
 }
 inline void PrintTo(const NamedFactory& f, std::ostream* os) { *os << f.name; }
 inline std::string FactoryName(const ::testing::TestParamInfo<NamedFactory>& info) { return info.param.name; }

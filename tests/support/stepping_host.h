@@ -3,6 +3,7 @@
 // test raises, and a record of what the search asked of its surroundings.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -41,6 +42,8 @@ class SteppingHost final : public SearchHost {
     stop = false;
   }
   bool StopRequested() override { return stop; }
+  const std::atomic<bool>* StopFlag() override { return handsOutStopFlag ? &stop : nullptr; }
+  bool QuietDeadEnds() override { return quietDeadEnds; }
   void SearchStarted() override { ++started; }
   void Repaint() override { ++repaints; }
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
@@ -53,8 +56,12 @@ class SteppingHost final : public SearchHost {
   double tick = 1.0;
   bool realClock = false;
 
-  bool stop = false;
+  std::atomic<bool> stop{false};
   int stopAfter = 0;  // > 0: the stop request is raised at that message round
+  // The stop request handed out as a flag, and the dead ends declared quiet (then
+  // onProcessMessages must leave the engine and the table alone).
+  bool handsOutStopFlag = false;
+  bool quietDeadEnds = false;
   std::function<void(int)> onProcessMessages;
 
   int processed = 0;  // message rounds (dead ends of the random fill)
