@@ -15,6 +15,11 @@
 #include <string>
 #include <vector>
 
+// The model is kept as the yardstick has it, its implicit conversions included.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wconversion"
+#pragma GCC diagnostic ignored "-Wsign-conversion"
+
 namespace plain {
 using namespace std;
 struct Row {
@@ -194,3 +199,5 @@ struct Literal {
 };
 
 }  // namespace plain
+
+#pragma GCC diagnostic pop
