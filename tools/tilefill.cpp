@@ -509,7 +509,7 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
   } catch (const tiling::Error& e) {
     FlushOutput(out);
-    err << e.what() << '\n';
+    err << tiling::VisibleMessage(e.Message()) << '\n';
     return 2;
   } catch (const std::bad_alloc&) {
     FlushOutput(out);

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <limits>
+#include <new>
 
 #include "drawing/pattern_paint.h"
 #include "engine/convert.h"
@@ -62,6 +63,17 @@ class ScopeExit {
  private:
   F f_;
 };
+
+// A text as the window shows it: a NUL, which would end it in a box or a label, as \0.
+QString Visible(QString text) { return text.replace(QChar(0), QStringLiteral("\\0")); }
+
+// The text a failure shows: the whole message of the program's own errors, "Out of
+// memory" for an allocation that failed.
+QString ErrorText(const std::exception& e) {
+  if (dynamic_cast<const std::bad_alloc*>(&e)) return QStringLiteral("Out of memory");
+  if (const auto* error = dynamic_cast<const tiling::Error*>(&e)) return Visible(Latin1(error->Message()));
+  return QString::fromLatin1(e.what());
+}
 
 QFont FormFont() {
   QFont f(QStringLiteral("MS Sans Serif"));
@@ -273,7 +285,7 @@ void TForm1::BuildControls() {
       FormResize();
     } catch (const std::exception& e) {
       // A resize comes in bursts: show its failure once, after the event.
-      ReportLater(QString::fromLatin1(e.what()));
+      ReportLater(ErrorText(e));
     }
   };
 
@@ -395,13 +407,13 @@ void TForm1::LayoutAnchors() {
 // ---------------------------------------------------------------------------
 // Seams and the common error handling.
 
-void TForm1::ShowMessage(const QString& text) { showMessage(text); }
+void TForm1::ShowMessage(const QString& text) { showMessage(Visible(text)); }
 
 void TForm1::Guard(const std::function<void()>& f) {
   try {
     f();
   } catch (const std::exception& e) {
-    ShowMessage(QString::fromLatin1(e.what()));
+    ShowMessage(ErrorText(e));
   } catch (...) {
     ShowMessage(QStringLiteral("Unknown error"));
   }
@@ -603,7 +615,7 @@ void TForm1::RunOneSearch() {
   try {
     result = tiling::Search(*engine_, Host(), SearchRequest(), ViewFrame);
   } catch (const std::exception& e) {
-    SearchStatus->setText(SearchErrorText(QString::fromLatin1(e.what()), host_->Elapsed()));
+    SearchStatus->setText(SearchErrorText(ErrorText(e), host_->Elapsed()));
     UpdateUsage();
     throw;
   }

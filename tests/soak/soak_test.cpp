@@ -75,6 +75,7 @@ bool KnownMessage(const QString& m) {
              "File access denied",
              "Too many open files",
              "Disk full",
+             "Out of memory",
              "I/O error -?[0-9]+",
              "'.*' is not a tile file",
              "'.*' is not a regular file",

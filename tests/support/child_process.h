@@ -20,9 +20,10 @@
 namespace testsupport {
 
 struct ChildLimits {
-  std::optional<rlim_t> fileSizeLimit;  // bytes a file may grow to
-  std::optional<rlim_t> memoryLimit;    // bytes of address space (not under AddressSanitizer)
-  bool asNobody = false;                // root gives up its rights first (no effect for others)
+  std::optional<rlim_t> fileSizeLimit;   // bytes a file may grow to
+  std::optional<rlim_t> memoryLimit;     // bytes of address space (not under AddressSanitizer)
+  std::optional<rlim_t> memoryHeadroom;  // bytes of address space beyond what the child has at its start
+  bool asNobody = false;                 // root gives up its rights first (no effect for others)
   unsigned timeoutSeconds = 60;
 
   // ChildLimits().DiskFullAt(64).AsNobody()
@@ -35,6 +36,11 @@ struct ChildLimits {
   ChildLimits MemoryAt(rlim_t bytes) const {
     ChildLimits l = *this;
     l.memoryLimit = bytes;
+    return l;
+  }
+  ChildLimits MemoryHeadroom(rlim_t bytes) const {
+    ChildLimits l = *this;
+    l.memoryHeadroom = bytes;
     return l;
   }
   ChildLimits AsNobody() const {
@@ -86,6 +92,19 @@ inline std::string RunInChild(const std::function<std::string()>& body, const Ch
       if (!ready) result = "<no file size limit>";
     }
 #ifndef __SANITIZE_ADDRESS__  // its shadow memory alone is far beyond any limit
+    if (ready && limits.memoryHeadroom) {
+      unsigned long kb = 0;
+      if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+          if (std::sscanf(line, "VmSize: %lu kB", &kb) == 1) break;
+        std::fclose(f);
+      }
+      const rlim_t bytes = rlim_t{kb} * 1024 + *limits.memoryHeadroom;
+      const rlimit limit{bytes, bytes};
+      ready = kb > 0 && ::setrlimit(RLIMIT_AS, &limit) == 0;
+      if (!ready) result = "<no memory limit>";
+    }
     if (ready && limits.memoryLimit) {
       const rlimit limit{*limits.memoryLimit, *limits.memoryLimit};
       ready = ::setrlimit(RLIMIT_AS, &limit) == 0;

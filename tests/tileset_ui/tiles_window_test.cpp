@@ -225,6 +225,32 @@ TEST_F(TilesWindowTest, WhatIsNotATileSetIsRefusedAndChangesNothing) {
   EXPECT_TRUE(testsupport::FileHolds(Path("empty.til").toStdString(), ""));
 }
 
+// A message quotes a value whole: a NUL byte in it shows as \0 instead of ending the
+// text there. Memory that runs out while a file is read says "Out of memory" (not
+// "std::bad_alloc") and changes nothing.
+TEST_F(TilesWindowTest, MessagesShowTheWholeValueAndSayOutOfMemory) {
+  WriteAll(Path("nul.til"), std::string("TILE A,1,1,1\r\nTABLESIZE 4\0x,2\r\n", 32));
+  Open(Path("nul.til"));
+  EXPECT_EQ(messages, std::vector<QString>{"'4\\0x' is not a valid integer value"});
+
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "no memory limit under AddressSanitizer";
+#else
+  // Some 6.7 million rows of five cells: more than a gigabyte, given 400 MB.
+  std::string rows;
+  while (rows.size() + 5 <= tiling::kMaxTileFileBytes) rows += "TILE\n";
+  WriteAll(Path("rows.til"), rows);
+  const std::string outcome = testsupport::RunInChild(
+      [&] {
+        messages.clear();
+        Open(Path("rows.til"));
+        return MessagesText() + (form->FileName.isEmpty() && Rows().empty() ? "" : "; the window changed");
+      },
+      testsupport::ChildLimits().MemoryHeadroom(rlim_t{400} << 20));
+  EXPECT_EQ(outcome, "Out of memory");
+#endif
+}
+
 TEST_F(TilesWindowTest, SaveAndOpenGiveBackTheTableAndTheArea) {
   const std::vector<Row> rows = {{"A", "1", "2", "4", "0000FF"}, {"b", "2", "2", "1", "ff0000"}};
   SetRows(rows);

@@ -401,6 +401,7 @@ TEST_F(TilefillTest, ExitCodesAndMessages) {
        ""},
       {"one number in TABLESIZE", "TABLESIZE 3\r\nTILE A,1,1,3,0\r\n", {}, 2, "'' is not a valid integer value\n"},
       {"letter in Height", "TABLESIZE 3,1\r\nTILE A,x,1,3,0\r\n", {}, 2, "'x' is not a valid integer value\n"},
+      {"NUL in a number", std::string("TABLESIZE 4\0x,1\r\n", 17), {}, 2, "'4\\0x' is not a valid integer value\n"},
       {"empty file", "", {"--rewrite"}, 2, "case.til' is not a tile file\n"},
       {"a text file", "milk\neggs\n", {}, 2, "case.til' is not a tile file\n"},
       {"no tile rows searched", "TABLESIZE 2,2", {}, 2, "Range check error\n"},
