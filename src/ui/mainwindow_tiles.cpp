@@ -41,15 +41,11 @@ void TForm1::Loadtiles(const QString& path) {
   // another table over the file that failed to load.
   // A file without a single record (a text file, a picture, an empty file) and
   // anything but a regular file are refused the same way.
-  const tiling::TileFileContent content = tiling::LoadTileFile(QFile::encodeName(path).toStdString(), ShownPath(path));
+  tiling::TileFileContent content = tiling::LoadTileFile(QFile::encodeName(path).toStdString(), ShownPath(path));
 
-  Tilegrid->SetRowCount(1);  // the header row stays as it is, and selected
-  const int rows = static_cast<int>(content.rows.size());
-  if (rows > std::numeric_limits<int>::max() - 1) tiling::ThrowRangeError();
-  Tilegrid->SetRowCount(1 + rows);
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < tiling::kTileColumns; ++c)
-      Tilegrid->SetCell(c, r + 1, content.rows[static_cast<size_t>(r)][static_cast<size_t>(c)]);
+  // All rows at once (a file may hold a hundred thousand); the header row stays as it
+  // is, and selected.
+  Tilegrid->ReplaceRows(std::move(content.rows));
   if (content.areaWidth) Table().SetAreaWidth(*content.areaWidth);
   if (content.areaHeight) Table().SetAreaHeight(*content.areaHeight);
   FileName = path;

@@ -28,6 +28,8 @@
 #include "tileset/format.h"
 #include "tileset/tileform.h"
 #include "ui/mainwindow.h"
+#include "ui/tilegrid.h"
+#include "ui/usagegrid.h"
 
 using testsupport::ReadAll;
 using testsupport::RunModal;
@@ -249,6 +251,45 @@ TEST_F(TilesWindowTest, MessagesShowTheWholeValueAndSayOutOfMemory) {
       testsupport::ChildLimits().MemoryHeadroom(rlim_t{400} << 20));
   EXPECT_EQ(outcome, "Out of memory");
 #endif
+}
+
+// Large files open whole, and what the window shows of them stays small: the usage
+// table gives 15 tile types a column and one to the rest (a column per row made
+// 100,000 rows take over a minute), and a cell or a header shows the start of a 10 MB
+// Id (laying all of it out made every repaint take seconds). Save writes all of it back.
+TEST_F(TilesWindowTest, LargeFilesOpenWholeAndShowLittle) {
+  std::string rows = "TABLESIZE 4,2\r\n";
+  for (int i = 0; i < 100000; ++i) rows += "TILE T" + std::to_string(i) + ",1,2,4,0000FF\r\n";
+  const QString many = Path("many.til");
+  WriteAll(many, rows);
+  Open(many);
+  EXPECT_EQ(messages, std::vector<QString>{"Range check error"});  // the search takes 16 tile types at most
+  ASSERT_EQ(form->Tilegrid->RowCount(), 100001);
+  EXPECT_EQ(form->Tilegrid->Cell(0, 100000), "T99999");
+  const auto& columns = form->UsageGrid->Columns();
+  ASSERT_EQ(columns.size(), tilearea::TUsageGrid::kMaxTypeColumns);
+  EXPECT_EQ(form->UsageGrid->columnCount(), static_cast<int>(tilearea::TUsageGrid::kMaxTypeColumns));
+  EXPECT_EQ(columns[14].id, "T14");
+  EXPECT_EQ(columns[15].id, "+99985");
+  form->Save1->trigger();
+  EXPECT_TRUE(testsupport::FileHolds(many, rows));
+
+  const std::string id(10 << 20, 'I');
+  const QString big = Path("big-id.til");
+  WriteAll(big, "TABLESIZE 4,2\r\nTILE " + id + ",1,2,4,0000FF\r\n");
+  messages.clear();
+  Open(big);
+  EXPECT_TRUE(messages.empty()) << MessagesText();
+  ASSERT_EQ(form->Tilegrid->RowCount(), 2);
+  EXPECT_EQ(form->Tilegrid->Cell(0, 1), id);
+  const QString shown = form->Tilegrid->model()->index(1, 0).data().toString();
+  EXPECT_LE(shown.size(), tilearea::TTileGridModel::kMaxShownChars + 1);
+  EXPECT_TRUE(QString::fromStdString(id).startsWith(shown.chopped(1)));
+  ASSERT_GE(form->UsageGrid->columnCount(), 1);  // and "other": placements keep 6 characters of an Id
+  EXPECT_LE(form->UsageGrid->horizontalHeaderItem(0)->text().size(), 41);
+  EXPECT_LE(form->UsageGrid->item(0, 0)->toolTip().size(), 100);
+  form->Save1->trigger();
+  EXPECT_TRUE(testsupport::FileHolds(big, "TABLESIZE 4,2\r\nTILE " + id + ",1,2,4,0000FF\r\n"));
 }
 
 TEST_F(TilesWindowTest, SaveAndOpenGiveBackTheTableAndTheArea) {
