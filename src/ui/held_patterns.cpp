@@ -18,11 +18,12 @@ const THeldPatterns::Held& THeldPatterns::At(int row) const {
 
 const tiling::TSavedfig& THeldPatterns::Pattern(int row) const { return At(row).pattern; }
 const QString& THeldPatterns::Label(int row) const { return At(row).label; }
+bool THeldPatterns::TilesTakenOut(int row) const { return At(row).tilesTakenOut; }
 
-void THeldPatterns::Add(QString label, tiling::TSavedfig pattern) {
+void THeldPatterns::Add(QString label, tiling::TSavedfig pattern, bool tilesTakenOut) {
   const int row = Count();
   beginInsertRows(QModelIndex(), row, row);
-  items_.push_back(Held{std::move(label), std::move(pattern)});
+  items_.push_back(Held{std::move(label), std::move(pattern), tilesTakenOut});
   endInsertRows();
 }
 

@@ -1,6 +1,7 @@
 // The held patterns: the list SaveFigList shows. Each held pattern has its label
-// ("#" and the number it was held under) and is owned by the list; the list keeps
-// the order in which patterns were held.
+// ("#" and the number it was held under), whether its tiles were taken out of the
+// counts when it was held, and is owned by the list; the list keeps the order in
+// which patterns were held.
 #pragma once
 
 #include <QAbstractListModel>
@@ -24,15 +25,17 @@ class THeldPatterns final : public QAbstractListModel {
   // Row 0..Count()-1; anything else fails with "Range check error".
   const tiling::TSavedfig& Pattern(int row) const;
   const QString& Label(int row) const;
+  bool TilesTakenOut(int row) const;
 
-  void Add(QString label, tiling::TSavedfig pattern);  // at the end
-  void Remove(int row);                                // "Range check error" outside
+  void Add(QString label, tiling::TSavedfig pattern, bool tilesTakenOut = false);  // at the end
+  void Remove(int row);                                                            // "Range check error" outside
   void Clear();
 
  private:
   struct Held {
     QString label;
     tiling::TSavedfig pattern;
+    bool tilesTakenOut = false;
   };
   const Held& At(int row) const;
   std::vector<Held> items_;

@@ -407,7 +407,28 @@ void TForm1::LayoutAnchors() {
 // ---------------------------------------------------------------------------
 // Seams and the common error handling.
 
-void TForm1::ShowMessage(const QString& text) { showMessage(Visible(text)); }
+void TForm1::WhileWaiting(const std::function<void()>& f) {
+  if (host_)
+    host_->Paused(f);
+  else
+    f();
+}
+
+void TForm1::ShowMessage(const QString& text) {
+  WhileWaiting([&] { showMessage(Visible(text)); });
+}
+
+bool TForm1::ExecuteFileDialog(TFileDialog& d) {
+  bool chosen = false;
+  WhileWaiting([&] { chosen = runFileDialog(d); });
+  return chosen;
+}
+
+int TForm1::ExecDialog(QDialog& dialog) {
+  int result = 0;
+  WhileWaiting([&] { result = execDialog(dialog); });
+  return result;
+}
 
 void TForm1::Guard(const std::function<void()>& f) {
   try {
@@ -561,8 +582,6 @@ int32_t TForm1::ComputeAndStoreUnitSize() {
   return UnitSize();
 }
 
-// The arrows step by one grid unit from one unit up to the largest area the search
-// takes, so that no click leaves the allowed area or jumps back into it.
 // ---------------------------------------------------------------------------
 // The search.
 
@@ -590,6 +609,7 @@ void TForm1::RunSearchCommand() {
 
 void TForm1::RunOneSearch() {
   PatternHeld = false;
+  PatternTilesTakenOut = false;
   Panel1->hide();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   bool cursorSet = true;
@@ -638,6 +658,8 @@ tiling::SearchHost& TForm1::Host() { return *host_; }
 
 void TForm1::SeedRandom(uint64_t seed) { host_->random.Seed(seed); }
 
+void TForm1::SetSearchClock(std::function<double()> seconds) { host_->clock = std::move(seconds); }
+
 void TForm1::WriteTestStatus() {
   if (testStatusFile_.isEmpty()) return;
   QString text;
@@ -681,7 +703,7 @@ void TForm1::SaveBtnClick() {
   }
   if (HeldCount == std::numeric_limits<int32_t>::max()) tiling::ThrowRangeError();
   ++HeldCount;
-  HeldPatterns->Add(QStringLiteral("#") + QString::number(HeldCount), Pattern());
+  HeldPatterns->Add(QStringLiteral("#") + QString::number(HeldCount), Pattern(), ReduceBox->isChecked());
   // The window goes on showing its own copy of the pattern just held.
   ComputeAndStoreUnitSize();
   if (ReduceBox->isChecked()) {
@@ -697,6 +719,7 @@ void TForm1::SaveBtnClick() {
       if (count < std::numeric_limits<int32_t>::min()) tiling::ThrowRangeError();
       Tilegrid->SetCell(tiling::kColCount, found, std::to_string(count));
     }
+    PatternTilesTakenOut = true;
   }
   PatternHeld = true;
 }
@@ -705,6 +728,7 @@ void TForm1::ShowHeld(int row) {
   if (row < 0 || row >= HeldPatterns->Count()) return;
   const tiling::TSavedfig& held = HeldPattern(row);
   engine_->SetPattern(held);
+  PatternTilesTakenOut = HeldPatterns->TilesTakenOut(row);
   Table().SetAreaHeight(held.AreaH);
   Table().SetAreaWidth(held.AreaW);
   UpdateUsage();

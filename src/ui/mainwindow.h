@@ -199,6 +199,9 @@ class TForm1 : public QMainWindow {
   bool PatternHeld = false;
   int32_t PatternsPerPage = 2;
   int32_t Tag = 0;  // the stop request: 1 asks a running search to stop
+  // The shown pattern's tiles have been taken out of the counts (it was held with
+  // reduced counts): the usage grid then shows the counts as they stand.
+  bool PatternTilesTakenOut = false;
   tiling::TDrawFrame ViewFrame;
   QString FileName;  // where Save writes
 
@@ -229,9 +232,13 @@ class TForm1 : public QMainWindow {
   // Opens an address with the desktop's handler; false when that failed.
   std::function<bool(const QUrl& url)> openUrl;
 
+  // The seams as the window uses them: modal windows that wait for the user, during
+  // which a running search's clock stands still.
   void ShowMessage(const QString& text);
-  bool ExecuteFileDialog(TFileDialog& d) { return runFileDialog(d); }
-  int ExecDialog(QDialog& dialog) { return execDialog(dialog); }
+  bool ExecuteFileDialog(TFileDialog& d);
+  int ExecDialog(QDialog& dialog);
+  // Runs `f`, which waits for the user, with a running search's clock standing still.
+  void WhileWaiting(const std::function<void()>& f);
   // The home page the credit line opens in the browser, from the build's settings;
   // empty: the credit line shows the user guide in the program's help window.
   QString HomePage;
@@ -306,7 +313,9 @@ class TForm1 : public QMainWindow {
   tiling::SearchRequest SearchRequest() const;
   tiling::SearchHost& Host();      // the window's search host
   void SeedRandom(uint64_t seed);  // reseeds the window's generator (tests, benchmarks)
-  void RepaintDrawing();           // repaints the pattern's part of the window at once
+  // Replaces the steady clock, in seconds, that the search time is measured on (tests).
+  void SetSearchClock(std::function<double()> seconds);
+  void RepaintDrawing();  // repaints the pattern's part of the window at once
 
   // ---- Printing (mainwindow_print.cpp) ----
   void PrintOptions1Click();

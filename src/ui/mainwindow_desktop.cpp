@@ -49,7 +49,7 @@ void TForm1::QueueUsageUpdate() {
 
 void TForm1::UpdateUsage() {
   if (!engine_ || !UsageGrid) return;
-  UsageGrid->Show(tiling::ComputeUsage(Pattern(), Table()));
+  UsageGrid->Show(tiling::ComputeUsage(Pattern(), Table(), PatternTilesTakenOut));
 }
 
 void TForm1::ShowSearchProgress(double elapsedSecs) {

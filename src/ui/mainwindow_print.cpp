@@ -62,7 +62,8 @@ void TForm1::PrintPreview1Click() {
 
 void TForm1::PrintSavedPages1Click() {
   TForm1Pages pages(*this);
-  PrintDialog1->PrintAll(pages, this);
+  // The print dialog waits for the user; the drawing of the pages is no search either.
+  WhileWaiting([&] { PrintDialog1->PrintAll(pages, this); });
 }
 
 }  // namespace tilearea

@@ -46,10 +46,15 @@ void TUsageGrid::Show(const tiling::PatternUsage& usage) {
     const QString id = ShownId(u.id);
     columns.push_back({id, QString::number(u.used), u.countKnown ? QString::number(u.left) : QStringLiteral("?")});
     negative.push_back(u.countKnown && u.left < 0);
-    tips.push_back(u.countKnown
-                       ? QStringLiteral("%1: %2 used, %3 of %4 left")
-                             .arg(id, QString::number(u.used), QString::number(u.left), QString::number(u.count))
-                       : QStringLiteral("%1: %2 used; its count is not a number").arg(id, QString::number(u.used)));
+    const QString used = QString::number(u.used);
+    if (!u.countKnown)
+      tips.push_back(QStringLiteral("%1: %2 used; its count is not a number").arg(id, used));
+    else if (usage.tilesTakenOut)
+      tips.push_back(QStringLiteral("%1: %2 used, taken out of the count already; %3 left")
+                         .arg(id, used, QString::number(u.left)));
+    else
+      tips.push_back(QStringLiteral("%1: %2 used, %3 of %4 left")
+                         .arg(id, used, QString::number(u.left), QString::number(u.count)));
   }
   if (shown < usage.rows.size()) {
     int64_t used = 0;
