@@ -531,7 +531,7 @@ ExhaustiveOutcome RunExhaustive(FillEngine& engine, SearchHost& host, int32_t ma
       result.Placements.push_back(TPlacedTile{pl.col, pl.row, pl.w, pl.h, ty.id, ty.color});
     }
   }
-  if (outcome == ExhaustiveOutcome::TimedOut) host.ShowMessage(kGaveUpMessage);
+  if (outcome == ExhaustiveOutcome::TimedOut) host.ShowMessage(kCutShortMessage);
   if (outcome == ExhaustiveOutcome::Exhausted) host.ShowMessage(kNoTilingMessage);
   result.AreaH = static_cast<int32_t>(engine.Table().AreaHeight());
   result.AreaW = static_cast<int32_t>(engine.Table().AreaWidth());

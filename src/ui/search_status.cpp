@@ -65,7 +65,8 @@ QString ExhaustiveEndText(tiling::SearchOutcome outcome, double elapsedSecs) {
     case tiling::SearchOutcome::Covered:
       return QStringLiteral("Covered in %1 by the exhaustive search").arg(Seconds(elapsedSecs));
     case tiling::SearchOutcome::GaveUp:
-      return QStringLiteral("Gave up after %1 of exhaustive search").arg(Seconds(elapsedSecs));
+      return QStringLiteral("Exhaustive search cut short by the time limit after %1: nothing proved")
+          .arg(Seconds(elapsedSecs));
     case tiling::SearchOutcome::Stopped:
       return QStringLiteral("Stopped after %1 of exhaustive search").arg(Seconds(elapsedSecs));
     case tiling::SearchOutcome::Exhausted:

@@ -117,7 +117,8 @@ TEST_P(SearchCommand, TheLimitMeansTheSameToEveryMethod) {
     const SearchResult result = Search(engine, host, request, view);
     EXPECT_EQ(result.outcome, c.outcome);
     EXPECT_EQ(host.processed, c.rounds);
-    const bool gaveUpMessage = !host.messages.empty() && host.messages.back() == kGaveUpMessage;
+    const char* expected = c.method == SearchMethod::Exhaustive ? kCutShortMessage : kGaveUpMessage;
+    const bool gaveUpMessage = !host.messages.empty() && host.messages.back() == expected;
     EXPECT_EQ(gaveUpMessage, c.outcome == SearchOutcome::GaveUp && c.method != SearchMethod::Count);
     if (c.method == SearchMethod::Count) {
       EXPECT_FALSE(result.count.complete);

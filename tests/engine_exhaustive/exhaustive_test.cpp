@@ -254,7 +254,7 @@ TEST(Exhaustive, EmptyAreaIsCoveredByNoTile) {
 // A tree far too large to search to its end in a test.
 PlainTileTable HopelessTable() { return MakeTable(29, 29, {{"A", 2, 3, 100}, {"B", 3, 5, 30}, {"C", 1, 1, 3}}); }
 
-TEST(Exhaustive, GivesUpAfterTheLimitWithTheRandomFillsMessage) {
+TEST(Exhaustive, IsCutShortByTheLimitAndSaysItProvedNothing) {
   PlainTileTable table = HopelessTable();
   ReferenceEngine engine(table);
   SteppingHost host(5);
@@ -262,7 +262,7 @@ TEST(Exhaustive, GivesUpAfterTheLimitWithTheRandomFillsMessage) {
   TSavedfig out;
   const ExhaustiveOutcome outcome = RunExhaustive(engine, host, 3, {}, out);
   ASSERT_EQ(outcome, ExhaustiveOutcome::TimedOut);
-  EXPECT_EQ(host.messages, std::vector<std::string>{kGaveUpMessage});
+  EXPECT_EQ(host.messages, std::vector<std::string>{kCutShortMessage});
   EXPECT_EQ(host.processed, 4);  // the limit passed at the fourth look at the clock
   // The fill as it stood, with the area values.
   EXPECT_GT(out.Count(), 0);

@@ -72,7 +72,7 @@ TEST_F(OptionsTest, TheTimeLimitAndStopEndAnExhaustiveSearch) {
   form->MaxRunSecs = 0;
   ClickFind();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].toStdString(), tiling::kGaveUpMessage);
+  EXPECT_EQ(messages[0].toStdString(), tiling::kCutShortMessage);
 
   messages.clear();
   form->MaxRunSecs = 3600;
@@ -180,7 +180,7 @@ TEST_F(OptionsTest, ANegativeLimitEndsAnExhaustiveSearchAtItsFirstCheck) {
   form->MaxRunSecs = -5;
   ClickFind();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].toStdString(), tiling::kGaveUpMessage);
+  EXPECT_EQ(messages[0].toStdString(), tiling::kCutShortMessage);
 }
 
 }  // namespace
