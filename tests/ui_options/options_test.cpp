@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QPushButton>
 
 #include "engine/laying_rules.h"
@@ -170,6 +171,17 @@ TEST_F(OptionsTest, WithTheDefaultsFindPatternIsThePlainSearchCommand) {
     EXPECT_EQ(shown, engine->Pattern()) << seed;
     EXPECT_EQ(frame, direct) << seed;
   }
+}
+
+// The dialog's label shows its whole text, in whatever font the desktop gives it.
+TEST_F(OptionsTest, TheJointDialogShowsItsWholeLabel) {
+  tilearea::TJointForm* form1 = form->JointForm;
+  form1->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form1));
+  const QLabel* label = form1->Label1;
+  EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
+  EXPECT_TRUE(form1->rect().contains(label->geometry()));
+  form1->hide();
 }
 
 TEST_F(OptionsTest, ANegativeLimitEndsAnExhaustiveSearchAtItsFirstCheck) {
