@@ -144,6 +144,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     if (!d.InitialDir.isEmpty()) dialog.setDirectory(d.InitialDir);
     if (!d.Filter.isEmpty()) dialog.setNameFilter(d.Filter);
     if (!d.SelectedFilter.isEmpty()) dialog.selectNameFilter(d.SelectedFilter);
+    // The dialog adds it before it asks whether to replace a file of that name.
+    if (!d.DefaultSuffix.isEmpty()) dialog.setDefaultSuffix(d.DefaultSuffix);
     if (d.kind == TFileDialog::Save) {
       dialog.setAcceptMode(QFileDialog::AcceptSave);  // asks before replacing a file
     } else {
@@ -161,6 +163,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   OpenDialog1.kind = TFileDialog::Open;
   OpenDialog1.Filter = QStringLiteral("Tile File (*.til)");
   SaveDialog1.kind = TFileDialog::Save;
+  SaveDialog1.DefaultSuffix = QStringLiteral("til");
 
   testStatusFile_ = qEnvironmentVariable("TILEAREA_TEST_STATUS");
   BuildControls();
@@ -181,6 +184,7 @@ void TForm1::BuildControls() {
   Surface->setObjectName(QStringLiteral("Surface"));
   Surface->resize(kDesignClientWidth, kDesignClientHeight);
   setCentralWidget(Surface);
+  Surface->setMinimumSize(kMinClientWidth, kMinClientHeight);
   QWidget* s = Surface;
   // The drawing first, so that every control lies above it.
   Drawing = new TPatternDisplay([this] { return PaintedView(); }, s);
@@ -610,6 +614,7 @@ void TForm1::RunSearchCommand() {
 void TForm1::RunOneSearch() {
   PatternHeld = false;
   PatternTilesTakenOut = false;
+  SelectHeldRow(-1);  // the fill shown from now on is none of the held patterns
   Panel1->hide();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   bool cursorSet = true;
@@ -704,6 +709,7 @@ void TForm1::SaveBtnClick() {
   if (HeldCount == std::numeric_limits<int32_t>::max()) tiling::ThrowRangeError();
   ++HeldCount;
   HeldPatterns->Add(QStringLiteral("#") + QString::number(HeldCount), Pattern(), ReduceBox->isChecked());
+  SelectHeldRow(HeldPatterns->Count() - 1);  // the pattern shown is the one just held
   // The window goes on showing its own copy of the pattern just held.
   ComputeAndStoreUnitSize();
   if (ReduceBox->isChecked()) {
@@ -745,6 +751,16 @@ int SelectedRow(const QListView* list) {
 }  // namespace
 
 void TForm1::SaveFigListClick() { ShowHeld(SelectedRow(SaveFigList)); }
+
+void TForm1::SelectHeldRow(int row) {
+  selfSelecting_ = true;
+  ScopeExit done([this] { selfSelecting_ = false; });
+  if (row < 0 || row >= HeldPatterns->Count()) {
+    SaveFigList->selectionModel()->clear();
+    return;
+  }
+  SaveFigList->selectionModel()->setCurrentIndex(HeldPatterns->index(row), QItemSelectionModel::ClearAndSelect);
+}
 
 void TForm1::SaveFigListKeyPress(QChar key) {
   if (key.unicode() == 13) SaveFigListClick();

@@ -87,6 +87,7 @@ struct TFileDialog {
   QString InitialDir;      // empty: the dialog's own choice
   QString FileName;        // the name chosen by the last Execute that was confirmed
   QString SelectedFilter;  // in: the filter to start with; out: the one chosen
+  QString DefaultSuffix;   // added to a name typed without an extension ("til")
 };
 
 // The window's client area, which holds the controls and, under them, the drawing;
@@ -122,6 +123,9 @@ class TForm1 : public QMainWindow {
   // The client area the layout below is designed for.
   static constexpr int kDesignClientWidth = 808;
   static constexpr int kDesignClientHeight = 570;
+  // The least client area at which no control overlaps another.
+  static constexpr int kMinClientWidth = 670;
+  static constexpr int kMinClientHeight = 430;
 
   explicit TForm1(QWidget* parent = nullptr);
   ~TForm1() override;
@@ -178,6 +182,9 @@ class TForm1 : public QMainWindow {
   TUsageGrid* UsageGrid = nullptr;
   QStatusBar* StatusBar1 = nullptr;
   QLabel* SearchStatus = nullptr;
+
+  // The text shown when printing or previewing with no held patterns.
+  static const QString kNothingHeldMessage;
 
   TFileDialog OpenDialog1;
   TFileDialog SaveDialog1;
@@ -349,6 +356,8 @@ class TForm1 : public QMainWindow {
   void SetReadingTabOrder();
   void RunOneSearch();
   void ShowHeld(int row);
+  // Selects held pattern `row` in the list (none for -1), showing nothing.
+  void SelectHeldRow(int row);
   void ReportLater(const QString& text);  // queued, once per distinct failure
   void StartupSteps();
   void BuildExtras();  // the usage grid and the status line (mainwindow_desktop.cpp)

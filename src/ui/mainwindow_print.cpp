@@ -55,12 +55,23 @@ void TForm1::PrintOptions1Click() {
   PatternsPerPage = LayoutProduct(*PrintLayoutForm);
 }
 
+const QString TForm1::kNothingHeldMessage = QStringLiteral(
+    "There are no held patterns to print.\nHold the patterns you want with \"Hold this pattern\" first.");
+
 void TForm1::PrintPreview1Click() {
+  if (HeldPatternCount() == 0) {
+    ShowMessage(kNothingHeldMessage);
+    return;
+  }
   TForm1Pages pages(*this);
   RunPreviewLoop(*PreviewForm, pages, [this](QDialog& dialog) { return ExecDialog(dialog); });
 }
 
 void TForm1::PrintSavedPages1Click() {
+  if (HeldPatternCount() == 0) {
+    ShowMessage(kNothingHeldMessage);
+    return;
+  }
   TForm1Pages pages(*this);
   // The print dialog waits for the user; the drawing of the pages is no search either.
   WhileWaiting([&] { PrintDialog1->PrintAll(pages, this); });

@@ -2,6 +2,7 @@
 // files (Open, Save, Save As, the reader and the writer).
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <limits>
 #include <string>
@@ -71,6 +72,10 @@ void TForm1::Save1Click() {
 void TForm1::SaveAs1Click() {
   if (!ExecuteFileDialog(SaveDialog1)) return;
   FileName = SaveDialog1.FileName;
+  // A name typed without an extension is a tile file all the same (as the file
+  // dialog has it: a folder keeps its name).
+  const QFileInfo chosen(FileName);
+  if (chosen.suffix().isEmpty() && !chosen.isDir()) FileName += QStringLiteral(".til");
   WriteTileFile();
 }
 

@@ -81,6 +81,8 @@ bool KnownMessage(const QString& m) {
              "'.*' is not a regular file",
              "Columns and rows must be at least 1.",
              "Printer selected is not valid",
+             "There are no held patterns to print\\..*",
+             "The exhaustive search was cut short by the time limit.*",
          })
       v.emplace_back(QRegularExpression::anchoredPattern(QString::fromLatin1(p)),
                      QRegularExpression::DotMatchesEverythingOption);

@@ -99,7 +99,12 @@ class TestWindow {
     return form->SaveFigList->selectionModel()->isSelected(form->HeldPatterns->index(row));
   }
   // Selects a row as the keyboard does (row -1: none).
-  void SelectHeld(int row) { form->SaveFigList->setCurrentIndex(form->HeldPatterns->index(row)); }
+  // Selects held pattern `row` as a click would, also when it is selected already
+  // (holding selects the pattern just held).
+  void SelectHeld(int row) {
+    form->SaveFigList->setCurrentIndex(QModelIndex());
+    form->SaveFigList->setCurrentIndex(form->HeldPatterns->index(row));
+  }
 
   void ClickFind() { QTest::mouseClick(form->GetNextBtn, Qt::LeftButton); }
   // Runs `f` from the event loop after `ms` milliseconds: inside a running search,

@@ -297,8 +297,8 @@ TEST_F(TilesWindowTest, SaveAndOpenGiveBackTheTableAndTheArea) {
   SetRows(rows);
   form->AreaWidthEdit->SetValue(4);
   form->AreaHeightEdit->SetValue(2);
-  const QString path = Path("set");  // no extension is added
-  SaveAs(path);
+  SaveAs(Path("set"));  // ".til" is added
+  const QString path = Path("set.til");
   EXPECT_TRUE(messages.empty()) << MessagesText();
   EXPECT_EQ(form->FileName, path);
   EXPECT_EQ(ReadAll(path), "TABLESIZE 4,2\r\nTILE A,1,2,4,0000FF\r\nTILE b,2,2,1,ff0000\r\n");
