@@ -1,25 +1,35 @@
-// The engine suite: the reference and the fast engine side by side on a fixed set
-// of instances, in one run. For each instance it prints the placements per second
-// of both engines and their ratio, and the median time to the first complete tiling
-// over a fixed set of seeds.
+// The engine suite: the plain model of the random fill (plain_model.h, the
+// yardstick), the reference engine and the fast engine (its best build and its
+// baseline build) side by side on a fixed set of instances, in one run. Every
+// contestant runs whole searches, each to its cover or to the run-time limit, and
+// the contestants take turns in short slices, so that a change in the machine's load
+// falls on all alike. For each instance it prints placements per second, their
+// ratios against the plain model, and the time per covered pattern; with several
+// runs each figure is "median (min-max)" over the runs.
 //
-//   engine_suite [--seconds=S] [--seeds=N] [--cap=C]
+//   engine_suite [--seconds=S] [--runs=R] [--cap=C]
 //
-// --seconds: time spent measuring each engine's placement rate per instance, in
-//            ten slices taken in turns with the other engine (2.0)
-// --seeds:   seeds for the time to the first complete tiling (9)
-// --cap:     longest run per seed, seconds; a median above it prints as "> cap" (5)
+// --seconds: time each contestant spends on each instance in one run, in turns of a
+//            tenth of it (2)
+// --runs:    runs of the whole suite (3)
+// --cap:     run-time limit of each search in seconds; a search that reaches it gives
+//            up at its next dead end (2)
+//
+// Last, the time at which a search on an area that is never covered gives up, against
+// its limit of 1 s: the dead ends come every few nanoseconds there, and the search
+// reads the clock at each of them.
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/fast_engine.h"
 #include "engine/fill_engine.h"
+#include "engine/search_command.h"
 #include "engine/tiletable.h"
+#include "plain_model.h"
 #include "suite.h"
 
 namespace {
@@ -36,87 +46,200 @@ using bench::LoadInstance;
 using bench::Seconds;
 using bench::Suite;
 
-using Factory = std::unique_ptr<FillEngine> (*)(tiling::TileTable&);
+// What one contestant did on one instance in one run.
+struct Tally {
+  uint64_t placements = 0;
+  uint64_t covers = 0;
+  double seconds = 0;
+  double Rate() const { return static_cast<double>(placements) / seconds; }
+  double PerCover() const { return covers == 0 ? 1e300 : seconds / static_cast<double>(covers); }
+};
 
-// Placements per second of one engine, measured in slices: the two engines take
-// turns, so that a change in the machine's load falls on both alike.
-class RateMeter {
+class Contestant {
  public:
-  RateMeter(const Instance& in, Factory make) {
+  virtual ~Contestant() = default;
+  // One whole search; adds to the tally.
+  virtual void Search(int cap, Tally& tally) = 0;
+
+  // Searches for about `slice` seconds; the last search runs to its end.
+  void Run(double slice, int cap, Tally& tally) {
+    const double start = Seconds();
+    while (Seconds() - start < slice) Search(cap, tally);
+    tally.seconds += Seconds() - start;
+  }
+};
+
+// An engine, searching through the search command as every front end does.
+class EngineContestant final : public Contestant {
+ public:
+  using Factory = std::unique_ptr<FillEngine> (*)(tiling::TileTable&);
+  EngineContestant(const Instance& in, Factory make) {
     LoadInstance(table_, in);
     engine_ = make(table_);
   }
-  // Searches, seed after seed, for about `slice` seconds.
-  void Run(double slice) {
-    const double start = Seconds();
-    double elapsed = 0;
-    while (elapsed < slice) {
-      BenchHost host(++seed_);
-      const auto limit = static_cast<int32_t>(std::max(0.0, slice - elapsed));
-      engine_->RunSearch(host, limit);
-      placements_ += engine_->Stats().placements;
-      elapsed = Seconds() - start;
-    }
-    seconds_ += elapsed;
+  void Search(int cap, Tally& tally) override {
+    request_.seed = ++seed_;
+    request_.maxSeconds = cap;
+    const tiling::SearchResult result = tiling::Search(*engine_, host_, request_, view_);
+    tally.placements += result.fill.placements;
+    if (result.outcome == SearchOutcome::Covered) ++tally.covers;
   }
-  double Rate() const { return static_cast<double>(placements_) / seconds_; }
 
  private:
   PlainTileTable table_;
   std::unique_ptr<FillEngine> engine_;
+  BenchHost host_;
+  tiling::SearchRequest request_;
+  tiling::TDrawFrame view_;
   uint64_t seed_ = 0;
-  uint64_t placements_ = 0;
-  double seconds_ = 0;
 };
 
-// Median seconds to the first complete tiling; runs that hit the cap count as
-// infinitely long.
-double MedianTimeToTiling(const Instance& in, Factory make, int seeds, int cap) {
-  PlainTileTable table;
-  LoadInstance(table, in);
-  auto engine = make(table);
-  std::vector<double> times;
-  for (int s = 1; s <= seeds; ++s) {
-    BenchHost host(1000 + static_cast<uint64_t>(s));
-    const double start = Seconds();
-    const SearchOutcome o = engine->RunSearch(host, cap);
-    const double t = Seconds() - start;
-    times.push_back(o == SearchOutcome::Covered ? t : 1e300);
+// The plain model over the same tile rows and area, run as its own main runs it.
+class PlainContestant final : public Contestant {
+ public:
+  explicit PlainContestant(const Instance& in) {
+    PlainTileTable table;
+    LoadInstance(table, in);
+    for (int r = 1; r < table.RowCount(); ++r) {
+      const PlainTileTable::Row& row = table.Rows()[static_cast<size_t>(r)];
+      model_.table.push_back(plain::Row{row[0], row[1], row[2], row[3], row[4]});
+    }
+    model_.areaW = static_cast<int>(table.AreaWidth());
+    model_.areaH = static_cast<int>(table.AreaHeight());
   }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  void Search(int cap, Tally& tally) override {
+    model_.placements = 0;
+    model_.fills = 0;
+    model_.FreeCol = model_.FreeRow = 0;
+    if (model_.run(cap)) ++tally.covers;
+    tally.placements += static_cast<uint64_t>(model_.placements);
+  }
+
+ private:
+  plain::Literal model_;
+};
+
+enum Who { kPlain, kReference, kFast, kFastBaseline, kContestants };
+
+// "median (min-max)" of the figures of all runs, each formatted by `format`.
+template <class F>
+std::string Spread(std::vector<double> v, F format) {
+  std::sort(v.begin(), v.end());
+  if (v.size() == 1) return format(v[0]);
+  return format(v[v.size() / 2]) + " (" + format(v.front()) + "-" + format(v.back()) + ")";
+}
+
+std::string Number(double x) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.3g", x);
+  return buf;
+}
+
+std::string Ratio(double x) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, x >= 100 ? "%.0fx" : "%.1fx", x);
+  return buf;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const double seconds = Arg(argc, argv, "--seconds", 2.0);
-  const int seeds = std::max(1, static_cast<int>(Arg(argc, argv, "--seeds", 9)));
-  const int cap = std::max(1, static_cast<int>(Arg(argc, argv, "--cap", 5)));
+  const int runs = std::max(1, static_cast<int>(Arg(argc, argv, "--runs", 3)));
+  const int cap = std::max(1, static_cast<int>(Arg(argc, argv, "--cap", 2)));
+  const std::vector<Instance>& suite = Suite();
 
-  std::printf(
-      "| Instance | Reference placements/s | Fast placements/s | Ratio | Reference median to tiling | "
-      "Fast median to tiling |\n");
-  std::printf("|---|---:|---:|---:|---:|---:|\n");
-  double worst = 1e300;
-  for (const Instance& in : Suite()) {
-    RateMeter refMeter(in, &tiling::MakeReferenceEngine);
-    RateMeter fastMeter(in, &tiling::MakeFastEngine);
-    constexpr int kSlices = 10;
-    for (int i = 0; i < kSlices; ++i) {
-      refMeter.Run(seconds / kSlices);
-      fastMeter.Run(seconds / kSlices);
+  // tallies[run][instance][contestant]
+  std::vector<std::vector<std::array<Tally, kContestants>>> tallies(
+      static_cast<size_t>(runs), std::vector<std::array<Tally, kContestants>>(suite.size()));
+  for (int run = 0; run < runs; ++run) {
+    for (size_t i = 0; i < suite.size(); ++i) {
+      const Instance& in = suite[i];
+      std::array<std::unique_ptr<Contestant>, kContestants> contestants = {
+          std::make_unique<PlainContestant>(in),
+          std::make_unique<EngineContestant>(in, &tiling::MakeReferenceEngine),
+          std::make_unique<EngineContestant>(in, &tiling::MakeFastEngine),
+          std::make_unique<EngineContestant>(in, &tiling::MakeFastEngineBaseline),
+      };
+      // Turns of a tenth of the time each, until every contestant has had its time: a
+      // turn is at least one whole search.
+      auto& tally = tallies[static_cast<size_t>(run)][i];
+      for (bool more = true; more;) {
+        more = false;
+        for (int who = 0; who < kContestants; ++who) {
+          Tally& t = tally[static_cast<size_t>(who)];
+          if (t.seconds >= seconds) continue;
+          contestants[static_cast<size_t>(who)]->Run(seconds / 10, cap, t);
+          more = more || t.seconds < seconds;
+        }
+      }
+      std::fprintf(stderr, "run %d/%d: %s\n", run + 1, runs, in.name);
     }
-    const double ref = refMeter.Rate();
-    const double fast = fastMeter.Rate();
-    const double refMedian = MedianTimeToTiling(in, &tiling::MakeReferenceEngine, seeds, cap);
-    const double fastMedian = MedianTimeToTiling(in, &tiling::MakeFastEngine, seeds, cap);
-    worst = std::min(worst, fast / ref);
-    std::printf("| %s | %.3g | %.3g | %.1fx | %s | %s |\n", in.name, ref, fast, fast / ref,
-                FormatTime(refMedian, cap).c_str(), FormatTime(fastMedian, cap).c_str());
-    std::fflush(stdout);
   }
-  std::printf("\nSmallest ratio: %.1fx (seeds %d, cap %d s, %.1f s per rate)\n", worst, seeds, cap, seconds);
+
+  PlainTileTable probe;
+  tiling::FastEngine probeEngine(probe);
+  std::printf("Fast engine build: %s. %d run(s), %.1f s per contestant and instance in each, limit %d s.\n\n",
+              probeEngine.RunsV3() ? "x86-64-v3" : "baseline", runs, seconds, cap);
+  std::printf(
+      "| Instance | Plain placements/s | Reference placements/s | Fast placements/s | Fast baseline placements/s | "
+      "Fast / plain | Fast baseline / plain | Reference / plain |\n");
+  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|\n");
+  for (size_t i = 0; i < suite.size(); ++i) {
+    auto each = [&](auto figure) {
+      std::vector<double> v;
+      for (int run = 0; run < runs; ++run) v.push_back(figure(tallies[static_cast<size_t>(run)][i]));
+      return v;
+    };
+    auto rate = [&](Who who) { return each([&](const auto& t) { return t[who].Rate(); }); };
+    auto ratio = [&](Who who) { return each([&](const auto& t) { return t[who].Rate() / t[kPlain].Rate(); }); };
+    std::printf("| %s | %s | %s | %s | %s | %s | %s | %s |\n", suite[i].name, Spread(rate(kPlain), Number).c_str(),
+                Spread(rate(kReference), Number).c_str(), Spread(rate(kFast), Number).c_str(),
+                Spread(rate(kFastBaseline), Number).c_str(), Spread(ratio(kFast), Ratio).c_str(),
+                Spread(ratio(kFastBaseline), Ratio).c_str(), Spread(ratio(kReference), Ratio).c_str());
+  }
+
+  std::printf("\nTime per covered pattern (all searches of the run over the patterns they covered):\n\n");
+  std::printf("| Instance | Plain | Reference | Fast | Plain / fast |\n|---|---:|---:|---:|---:|\n");
+  auto time = [&](double t) { return FormatTime(t, cap); };
+  for (size_t i = 0; i < suite.size(); ++i) {
+    std::vector<double> v[kContestants];
+    std::vector<double> speedup;
+    bool allCovered = true;
+    for (int run = 0; run < runs; ++run) {
+      const auto& t = tallies[static_cast<size_t>(run)][i];
+      for (int who = 0; who < kContestants; ++who) v[who].push_back(t[static_cast<size_t>(who)].PerCover());
+      allCovered = allCovered && t[kPlain].covers > 0 && t[kFast].covers > 0;
+      speedup.push_back(t[kPlain].PerCover() / t[kFast].PerCover());
+    }
+    std::printf("| %s | %s | %s | %s | %s |\n", suite[i].name, Spread(v[kPlain], time).c_str(),
+                Spread(v[kReference], time).c_str(), Spread(v[kFast], time).c_str(),
+                allCovered ? Spread(speedup, Ratio).c_str() : "-");
+  }
+
+  // Giving up on time: 3 x 1 cells and 1 x 2 tiles are never covered.
+  PlainTileTable table;
+  table.AddTile("D", 1, 2, 10);
+  table.SetAreaHeightText("1");
+  table.SetAreaWidthText("3");
+  auto engine = tiling::MakeFastEngine(table);
+  BenchHost host;
+  tiling::SearchRequest request;
+  request.maxSeconds = 1;
+  tiling::TDrawFrame view;
+  double late = 0;
+  uint64_t fills = 0;
+  constexpr int kGiveUps = 3;
+  for (int k = 0; k < kGiveUps; ++k) {
+    request.seed = static_cast<uint64_t>(k) + 1;
+    const double start = Seconds();
+    fills += tiling::Search(*engine, host, request, view).fill.fills;
+    late = std::max(late, Seconds() - start - 1.0);
+  }
+  std::printf(
+      "\nGiving up, limit 1 s, an area never covered (%.3g dead ends per second): the fast engine returned at most "
+      "%s after the limit (%d searches).\n",
+      static_cast<double>(fills) / kGiveUps, FormatTime(late, cap).c_str(), kGiveUps);
   std::printf("The search through the main window: bench/window_bench (needs the Qt build).\n");
   return 0;
 }

@@ -21,15 +21,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/exhaustive.h"
 #include "engine/fill_engine.h"
+#include "engine/search_command.h"
 #include "engine/tiletable.h"
 #include "suite.h"
 
 namespace {
 
-using tiling::ExhaustiveOutcome;
 using tiling::PlainTileTable;
+using tiling::SearchOutcome;
 
 using bench::BenchHost;
 using bench::FormatTime;
@@ -107,10 +107,14 @@ double RandomFillTime(const Instance& in, int seeds, int cap) {
   auto engine = tiling::MakeFastEngine(table);
   std::vector<double> times;
   int gaveUp = 0;
+  BenchHost host;
+  tiling::SearchRequest request;
+  request.maxSeconds = cap;
+  tiling::TDrawFrame view;
   for (int s = 1; s <= seeds; ++s) {
-    BenchHost host(1000 + static_cast<uint64_t>(s));
+    request.seed = 1000 + static_cast<uint64_t>(s);
     const double start = Seconds();
-    const auto o = engine->RunSearch(host, cap);
+    const auto o = tiling::Search(*engine, host, request, view).outcome;
     times.push_back(o == tiling::SearchOutcome::Covered ? Seconds() - start : 1e300);
     // Once more than half the seeds gave up, so does the median.
     if (o != tiling::SearchOutcome::Covered && ++gaveUp > seeds / 2) return 1e300;
@@ -132,16 +136,21 @@ ExhaustiveTime ExhaustiveRun(const Instance& in, int seeds, int cap, const tilin
   auto engine = tiling::MakeReferenceEngine(table);
   ExhaustiveTime r{0, 0, 0, 0, 0};
   std::vector<double> times;
+  BenchHost host;
+  tiling::SearchRequest request;
+  request.method = tiling::SearchMethod::Exhaustive;
+  request.rules = rules;
+  request.maxSeconds = cap;
+  tiling::TDrawFrame view;
   for (int s = 1; s <= seeds; ++s) {
-    BenchHost host(1000 + static_cast<uint64_t>(s));
-    tiling::TSavedfig out;
+    request.seed = 1000 + static_cast<uint64_t>(s);
     const double start = Seconds();
-    const ExhaustiveOutcome o = tiling::RunExhaustive(*engine, host, cap, rules, out);
+    const SearchOutcome o = tiling::Search(*engine, host, request, view).outcome;
     const double t = Seconds() - start;
-    if (o == ExhaustiveOutcome::Covered) ++r.covered;
-    if (o == ExhaustiveOutcome::Exhausted) ++r.exhausted;
-    if (o == ExhaustiveOutcome::TimedOut) ++r.timedOut;
-    times.push_back(o == ExhaustiveOutcome::TimedOut ? 1e300 : t);
+    if (o == SearchOutcome::Covered) ++r.covered;
+    if (o == SearchOutcome::Exhausted) ++r.exhausted;
+    if (o == SearchOutcome::GaveUp) ++r.timedOut;
+    times.push_back(o == SearchOutcome::GaveUp ? 1e300 : t);
   }
   r.median = Median(times);
   r.slowest = *std::max_element(times.begin(), times.end());
@@ -205,9 +214,13 @@ int main(int argc, char** argv) {
       PlainTileTable table;
       LoadInstance(table, in);
       auto engine = tiling::MakeReferenceEngine(table);
-      BenchHost host(1);
+      BenchHost host;
+      tiling::SearchRequest request;
+      request.method = tiling::SearchMethod::Count;
+      request.maxSeconds = countCap;
+      tiling::TDrawFrame view;
       const double start = Seconds();
-      const tiling::TilingCount n = tiling::CountTilings(*engine, host, countCap, {});
+      const tiling::TilingCount n = tiling::Search(*engine, host, request, view).count;
       const double t = Seconds() - start;
       std::string text = n.ToString();
       if (text.size() > 50) text = text.substr(0, 6) + "...(" + std::to_string(text.size()) + " digits)";

@@ -2,6 +2,7 @@
 // how a table is loaded with one, a host over the steady clock, and time formatting.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -47,14 +48,22 @@ inline double Seconds() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+// Lets no events through (its dead ends are quiet) and has a stop flag nobody sets,
+// as tilefill's host; the searches seed its generator through their requests.
 class BenchHost final : public tiling::SearchHost {
  public:
-  explicit BenchHost(uint64_t seed) : rng_(seed) {}
   tiling::RandomSource& Rng() override { return rng_; }
-  double Now() override { return Seconds(); }
+  double Now() override { return tiling::SteadySeconds(); }
+  bool WithinLimit(double start, int32_t maxRunSecs) override { return clock_.WithinLimit(start, maxRunSecs); }
+  void ClearStopRequest() override { stop_ = false; }
+  bool StopRequested() override { return stop_.load(std::memory_order_relaxed); }
+  const std::atomic<bool>* StopFlag() override { return &stop_; }
+  bool QuietDeadEnds() override { return true; }
 
  private:
   tiling::DefaultRandom rng_;
+  tiling::DeadEndClock clock_;
+  std::atomic<bool> stop_{false};
 };
 
 inline void LoadInstance(tiling::PlainTileTable& table, const Instance& in) {

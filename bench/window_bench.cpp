@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "engine/fill_engine.h"
+#include "engine/search_command.h"
 #include "engine/tiletable.h"
 #include "suite.h"
 #include "tileset/format.h"
@@ -66,10 +67,13 @@ struct Meter {
 void RunBare(tiling::FillEngine& engine, uint64_t& seed, int limit, Meter& m) {
   const double start = Seconds();
   double elapsed = 0;
+  BareHost host;
+  tiling::SearchRequest request;
+  request.maxSeconds = limit;
+  tiling::TDrawFrame view;
   while (elapsed < limit) {
-    BareHost host(++seed);
-    engine.RunSearch(host, limit);
-    m.placements += engine.Stats().placements;
+    request.seed = ++seed;
+    m.placements += tiling::Search(engine, host, request, view).fill.placements;
     ++m.searches;
     elapsed = Seconds() - start;
   }

@@ -22,8 +22,9 @@
 #include "engine/convert.h"
 #include "engine/errors.h"
 #include "engine/fill_engine.h"
+#include "engine/search_command.h"
 #include "engine/tiletable.h"
-#include "fuzz_host.h"
+#include "support/stepping_host.h"
 #include "tileset/format.h"
 
 namespace {
@@ -33,15 +34,17 @@ using namespace tiling;
 struct EngineKind {
   const char* name;
   std::unique_ptr<FillEngine> (*make)(TileTable&);
+  bool quietHost;  // the host hands out its stop flag and has quiet dead ends
 };
 
-// The engines searched and compared. The build defines TILEAREA_FUZZ_FAST when the
-// engine's sources provide the fast engine.
+// The engines searched and compared: the fast engine with a host that it must call
+// at every pass, and with one that lets it fill from dead end to dead end, in both
+// builds of its inner loop.
 const EngineKind kEngines[] = {
-    {"reference", &MakeReferenceEngine},
-#ifdef TILEAREA_FUZZ_FAST
-    {"fast", &MakeFastEngine},
-#endif
+    {"reference", &MakeReferenceEngine, false},
+    {"fast", &MakeFastEngine, false},
+    {"fast, quiet host", &MakeFastEngine, true},
+    {"fast baseline, quiet host", &MakeFastEngineBaseline, true},
 };
 
 constexpr int32_t kMaxRunSecs = 1;
@@ -55,7 +58,7 @@ constexpr int32_t kPanelHeight = 439;
 }
 
 // What one search reports, everything an engine must agree on.
-struct SearchResult {
+struct Report {
   std::optional<SearchOutcome> outcome;
   std::string error;  // the message of the tiling::Error that ended it
   TSavedfig pattern;
@@ -67,12 +70,12 @@ struct SearchResult {
   int32_t rows = 0;
   std::string areaWidthText;
   std::string areaHeightText;
-  bool operator==(const SearchResult&) const = default;
+  bool operator==(const Report&) const = default;
 };
 
 uint64_t Hash(std::string_view bytes) {
   uint64_t h = 1469598103934665603ull;
-  for (unsigned char ch : bytes) h = (h ^ ch) * 1099511628211ull;
+  for (char ch : bytes) h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
   return h;
 }
 
@@ -92,7 +95,7 @@ std::optional<std::map<std::pair<int64_t, int64_t>, int64_t>> StockBySize(const 
   return stock;
 }
 
-void CheckResult(const char* engine, const SearchResult& res, const PlainTileTable& table) {
+void CheckResult(const char* engine, const Report& res, const PlainTileTable& table) {
   for (const std::string& m : res.messages)
     if (m == kTileDidNotFitMessage) Fail(engine, "a drawn tile did not fit");
   if (!res.outcome) {
@@ -138,18 +141,27 @@ void CheckResult(const char* engine, const SearchResult& res, const PlainTileTab
     Fail(engine, "reported covered but is not");
 }
 
-SearchResult Search(FillEngine& engine, PlainTileTable& table, uint64_t seed, TDrawFrame view) {
-  SearchResult res;
-  fuzz::SteppingHost host(seed, kClockStep);
+Report RunSearch(FillEngine& engine, PlainTileTable& table, uint64_t seed, TDrawFrame view, bool quietHost) {
+  Report res;
+  test::SteppingHost host;
+  host.step = kClockStep;
+  host.tick = 0;
+  host.handsOutStopFlag = quietHost;
+  host.quietDeadEnds = quietHost;
   res.view = view;
+  SearchRequest request;
+  request.seed = seed;
+  request.maxSeconds = kMaxRunSecs;
+  request.panelWidth = kPanelWidth;
+  request.panelHeight = kPanelHeight;
   try {
-    res.outcome = FindPattern(engine, host, kMaxRunSecs, res.view, kPanelWidth, kPanelHeight);
+    res.outcome = Search(engine, host, request, res.view).outcome;
   } catch (const Error& e) {
     res.error = e.what();
   }
   res.pattern = engine.Pattern();
   res.messages = std::move(host.messages);
-  res.deadEnds = host.deadEnds;
+  res.deadEnds = host.processed;
   res.unitSize = engine.UnitSize();
   res.cols = engine.Cols();
   res.rows = engine.Rows();
@@ -170,15 +182,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const uint64_t seed = Hash(bytes);
 
-  std::vector<SearchResult> first, second;
+  std::vector<Report> first, second;
   for (const EngineKind& kind : kEngines) {
     PlainTileTable table;
     ApplyTileFile(content, table);
     std::unique_ptr<FillEngine> engine = kind.make(table);
-    first.push_back(Search(*engine, table, seed, TDrawFrame{}));
+    first.push_back(RunSearch(*engine, table, seed, TDrawFrame{}, kind.quietHost));
     CheckResult(kind.name, first.back(), table);
     // A second search on the same engine, from what the first left behind.
-    second.push_back(Search(*engine, table, seed + 1, first.back().view));
+    second.push_back(RunSearch(*engine, table, seed + 1, first.back().view, kind.quietHost));
     CheckResult(kind.name, second.back(), table);
   }
   for (size_t i = 1; i < first.size(); ++i) {

@@ -64,7 +64,8 @@ void CheckContent(const TileFileContent& content) {
     Check(!row[tiling::kColColor].empty(), "an empty colour was not defaulted");
     for (const std::string& cell : row)
       for (char ch : cell)
-        Check(!IsSeparator(ch) && ch != '\r' && ch != 26, "a cell holds a separator, a CR or a Ctrl-Z");
+        Check(!IsSeparator(ch) && ch != '\r' && ch != '\n' && ch != 26,
+              "a cell holds a separator, a line end or a Ctrl-Z");
   }
 }
 
@@ -102,10 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     content = tiling::ParseTileFile(bytes);
   } catch (const tiling::Error& e) {
-    // what() ends at the first NUL byte, and a field may hold NUL bytes.
-    const std::string_view m = e.what();
-    Check(!m.empty() && m.front() == '\'' &&
-              (m.ends_with("' is not a valid integer value") || bytes.find('\0') != std::string_view::npos),
+    const std::string& m = e.Message();  // whole, NUL bytes of the field included
+    Check(m.starts_with("'") && m.ends_with("' is not a valid integer value"),
           "the reader failed with an unexpected message");
     return 0;
   }

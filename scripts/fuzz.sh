@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and libFuzzer (AddressSanitizer and
-# UndefinedBehaviorSanitizer on) from the engine and reader sources, then runs each
+# UndefinedBehaviorSanitizer on) through the "fuzz" CMake preset, then runs each
 # target for a fixed time, all targets side by side.
 #
 #   scripts/fuzz.sh [seconds per target] [target...]
 #
 # Seconds default to $FUZZ_SECONDS or 60; targets default to all of fuzz/fuzz_*.cpp.
-# The build goes to build-fuzz/ (or $FUZZ_BUILD_DIR): objects, the binaries, a
-# working corpus per target (seeded from fuzz/corpus/<target>), logs, and any crash,
+# The build goes to build-fuzz/ (or $FUZZ_BUILD_DIR): the CMake build (binaries in
+# fuzz/), a working corpus per target (seeded from fuzz/corpus/<target>), logs, and any crash,
 # leak or timeout input under artifacts/<target>/. Exits non-zero when a target
 # found something or failed to run. FUZZ_BUILD_ONLY=1 only builds.
 set -euo pipefail
@@ -24,39 +24,13 @@ if ((${#targets[@]} == 0)); then
   for f in "$here"/fuzz/fuzz_*.cpp; do targets+=("$(basename "$f" .cpp)"); done
 fi
 
-sources=("$here"/src/engine/*.cpp "$here/src/tileset/format.cpp")
-flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -Wall -Wextra
-       -fsanitize=address,undefined,float-divide-by-zero -fno-sanitize-recover=all
-       -I"$here/src/engine" -I"$here/src/tileset" -I"$here/fuzz")
-# The fast engine joins the comparison as soon as the engine's sources define it.
-if grep -qs 'MakeFastEngine(TileTable' "${sources[@]}"; then
-  flags+=(-DTILEAREA_FUZZ_FAST)
-  echo "fuzz.sh: fuzzing the reference and the fast engine"
-else
-  echo "fuzz.sh: fuzzing the reference engine (no fast engine in the sources)"
-fi
-
-mkdir -p "$out/obj" "$out/logs"
-# Objects of the library sources, built with fuzzer coverage but without its main.
-compile() {
-  local src="$1" obj="$2"
-  shift 2
-  "$cxx" "$@" -fsanitize=fuzzer-no-link -c "$src" -o "$obj"
-}
-export -f compile
-objects=()
-jobs=()
-for src in "${sources[@]}"; do
-  obj="$out/obj/$(basename "$(dirname "$src")")_$(basename "$src" .cpp).o"
-  objects+=("$obj")
-  compile "$src" "$obj" "${flags[@]}" &
-  jobs+=($!)
-  if ((${#jobs[@]} >= 6)); then wait "${jobs[0]}"; jobs=("${jobs[@]:1}"); fi
-done
-for j in "${jobs[@]}"; do wait "$j"; done
-for t in "${targets[@]}"; do
-  "$cxx" "${flags[@]}" -fsanitize=fuzzer "$here/fuzz/$t.cpp" "${objects[@]}" -o "$out/$t"
-done
+# The "fuzz" preset (CMakePresets.json): the engine and the reader built with the
+# fuzzer's coverage and the sanitizers, the targets linked with libFuzzer.
+mkdir -p "$out/logs"
+cmake --preset fuzz -S "$here" -B "$out" -DCMAKE_CXX_COMPILER="$cxx" >"$out/logs/configure.log" 2>&1 ||
+  { cat "$out/logs/configure.log" >&2; exit 2; }
+cmake --build "$out" -j "$(nproc)" --target "${targets[@]}" >"$out/logs/build.log" 2>&1 ||
+  { tail -40 "$out/logs/build.log" >&2; exit 2; }
 echo "fuzz.sh: built ${targets[*]} in $out"
 [ "${FUZZ_BUILD_ONLY:-0}" = 1 ] && exit 0
 
@@ -70,7 +44,7 @@ for t in "${targets[@]}"; do
   seeds=()
   [ -d "$here/fuzz/corpus/$t" ] && seeds+=("$here/fuzz/corpus/$t")
   [ -d "$here/fuzz/regressions/$t" ] && seeds+=("$here/fuzz/regressions/$t")
-  "$out/$t" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -max_len=16384 \
+  "$out/fuzz/$t" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -max_len=16384 \
     -dict="$here/fuzz/til.dict" -print_final_stats=1 -artifact_prefix="$artifacts/" \
     "$corpus" "${seeds[@]}" >"$out/logs/$t.log" 2>&1 &
   pids+=($!)

@@ -1,27 +1,25 @@
 #include "tools/tilefill.h"
 
+#include <atomic>
+#include <cerrno>
 #include <charconv>
-#include <chrono>
 #include <limits>
 #include <new>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
 #include "engine/convert.h"
 #include "engine/errors.h"
-#include "engine/exhaustive.h"
+#include "engine/exclusions.h"
+#include "engine/files.h"
+#include "engine/search_command.h"
 #include "engine/search_host.h"
 #include "tileset/format.h"
 
 namespace tilefill {
 
 namespace {
-
-// The drawing panel of the main window at its designed size; the view scale rule
-// needs one, and a failure of that rule (an area under one grid unit) is part of
-// what "Find pattern" reports.
-constexpr int32_t kPanelWidth = 433;
-constexpr int32_t kPanelHeight = 442;
 
 constexpr const char* kUsage =
     "usage: tilefill [--seed N] [--max-seconds S] [--patterns K] [--format text|json]\n"
@@ -30,7 +28,7 @@ constexpr const char* kUsage =
     "                [--svg FILE] [--ids] [--ticks] FILE.til\n"
     "  --seed N         seed of the random generator (default 1)\n"
     "  --max-seconds S  give up at a dead end after S seconds (default 30; with --count\n"
-    "                   no limit unless given)\n"
+    "                   no limit unless given; below 0 the time is up at once)\n"
     "  --patterns K     search K times on the same engine state (default 1)\n"
     "  --format F       text (a drawing, default) or json (one object per search and line;\n"
     "                   Id bytes below 0x20 and from 0x7F up are written as \\u00XX)\n"
@@ -48,15 +46,19 @@ constexpr const char* kUsage =
     "  --svg FILE       the same as an SVG drawing\n"
     "  --ids, --ticks   on the picture, write the tile Ids / draw the tick marks\n"
     "exit status: 0 every search covered the area (or the count is complete), 1 a search\n"
-    "gave up or found that no tiling exists (or the count is incomplete), 2 an error\n";
+    "gave up or found that no tiling exists (or the count is incomplete), 2 an error (also\n"
+    "when the output or a picture could not be written in full)\n";
 
 class SteadyHost final : public tiling::SearchHost {
  public:
-  SteadyHost(uint64_t seed, std::ostream& err) : rng_(seed), err_(err) {}
+  explicit SteadyHost(std::ostream& err) : err_(err) {}
   tiling::RandomSource& Rng() override { return rng_; }
-  double Now() override {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-  }
+  double Now() override { return tiling::SteadySeconds(); }
+  bool WithinLimit(double start, int32_t maxRunSecs) override { return clock_.WithinLimit(start, maxRunSecs); }
+  // Nothing stops a search of tilefill but its limit.
+  bool StopRequested() override { return stop_.load(std::memory_order_relaxed); }
+  const std::atomic<bool>* StopFlag() override { return &stop_; }
+  bool QuietDeadEnds() override { return true; }
   // A message box becomes a line on stderr; its CR becomes a line break.
   void ShowMessage(const std::string& text) override {
     std::string line = text;
@@ -67,19 +69,20 @@ class SteadyHost final : public tiling::SearchHost {
 
  private:
   tiling::DefaultRandom rng_;
+  tiling::DeadEndClock clock_;
+  std::atomic<bool> stop_{false};
   std::ostream& err_;
 };
 
 struct Options {
   uint64_t seed = 1;
-  int32_t maxSeconds = 30;
+  std::optional<int32_t> maxSeconds;  // not given: 30, and no limit for --count
   int64_t patterns = 1;
   bool json = false;
   bool rewrite = false;
   EngineKind engine = EngineKind::Fast;
-  bool exhaustive = false;
+  tiling::SearchMethod method = tiling::SearchMethod::RandomFill;
   bool count = false;
-  bool maxSecondsGiven = false;
   tiling::LayingRules rules;
   std::string png;
   std::string svg;
@@ -120,8 +123,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
       } else if (a == "--seed") {
         o.seed = ParseNumber<uint64_t>(a, value(), 0, std::numeric_limits<uint64_t>::max());
       } else if (a == "--max-seconds") {
-        o.maxSeconds = ParseNumber<int32_t>(a, value(), 0, std::numeric_limits<int32_t>::max());
-        o.maxSecondsGiven = true;
+        // Any limit the search takes; what a negative one means is the search's rule.
+        o.maxSeconds =
+            ParseNumber<int32_t>(a, value(), std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
       } else if (a == "--patterns") {
         o.patterns = ParseNumber<int64_t>(a, value(), 1, 1000000);
       } else if (a == "--format") {
@@ -143,9 +147,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
       } else if (a == "--method") {
         const std::string& m = value();
         if (m == "random")
-          o.exhaustive = false;
+          o.method = tiling::SearchMethod::RandomFill;
         else if (m == "exhaustive")
-          o.exhaustive = true;
+          o.method = tiling::SearchMethod::Exhaustive;
         else
           throw UsageError{"--method wants random or exhaustive, not '" + m + "'"};
       } else if (a == "--count") {
@@ -179,20 +183,6 @@ Options ParseOptions(const std::vector<std::string>& args) {
   return o;
 }
 
-const char* OutcomeName(tiling::ExhaustiveOutcome outcome) {
-  switch (outcome) {
-    case tiling::ExhaustiveOutcome::Covered:
-      return "covered";
-    case tiling::ExhaustiveOutcome::Exhausted:
-      return "no tiling";
-    case tiling::ExhaustiveOutcome::TimedOut:
-      return "gave up";
-    case tiling::ExhaustiveOutcome::Stopped:
-      return "stopped";
-  }
-  return "stopped";
-}
-
 const char* OutcomeName(tiling::SearchOutcome outcome) {
   switch (outcome) {
     case tiling::SearchOutcome::Covered:
@@ -201,6 +191,8 @@ const char* OutcomeName(tiling::SearchOutcome outcome) {
       return "gave up";
     case tiling::SearchOutcome::Stopped:
       return "stopped";
+    case tiling::SearchOutcome::Exhausted:
+      return "no tiling";
   }
   return "stopped";
 }
@@ -279,16 +271,8 @@ std::string JsonString(std::string_view bytes) {
 }
 
 std::string PatternJson(tiling::SearchOutcome outcome, const tiling::TSavedfig& pattern, int32_t unit) {
-  return PatternJson(OutcomeName(outcome), pattern, unit);
-}
-
-std::string PatternJson(tiling::ExhaustiveOutcome outcome, const tiling::TSavedfig& pattern, int32_t unit) {
-  return PatternJson(OutcomeName(outcome), pattern, unit);
-}
-
-std::string PatternJson(std::string_view outcome, const tiling::TSavedfig& pattern, int32_t unit) {
   std::string out = "{\"outcome\":";
-  out += JsonString(outcome);
+  out += JsonString(OutcomeName(outcome));
   out += ",\"areaW\":" + std::to_string(pattern.AreaW);
   out += ",\"areaH\":" + std::to_string(pattern.AreaH);
   out += ",\"unit\":" + std::to_string(unit);
@@ -301,22 +285,30 @@ std::string PatternJson(std::string_view outcome, const tiling::TSavedfig& patte
            ",\"h\":" + std::to_string(p.H) + ",\"id\":" + JsonString(p.Id) + ",\"color\":" + std::to_string(p.Color) +
            "}";
   }
+  out += "],\"excluded\":[";
+  first = true;
+  const int64_t cols = unit > 0 ? pattern.AreaW / unit : 0;
+  const int64_t rows = unit > 0 ? pattern.AreaH / unit : 0;
+  for (const tiling::CellRect& e : tiling::ExcludedCellRects(pattern.Exclusions, unit, cols, rows)) {
+    if (!first) out += ',';
+    first = false;
+    out += "{\"col\":" + std::to_string(e.Col) + ",\"row\":" + std::to_string(e.Row) + ",\"w\":" + std::to_string(e.W) +
+           ",\"h\":" + std::to_string(e.H) + "}";
+  }
   out += "]}";
   return out;
 }
 
-std::string PatternText(tiling::SearchOutcome outcome, const tiling::FillEngine& engine,
-                        const tiling::TileTable& table) {
-  const uint64_t fills = engine.Stats().fills;
-  return PatternText(OutcomeName(outcome), std::to_string(fills) + (fills == 1 ? " fill" : " fills"), false, engine,
-                     table);
-}
-
-std::string PatternText(tiling::ExhaustiveOutcome outcome, const tiling::ExhaustiveStats& stats,
+std::string PatternText(tiling::SearchMethod method, const tiling::SearchResult& result,
                         const tiling::FillEngine& engine, const tiling::TileTable& table) {
-  return PatternText(OutcomeName(outcome),
-                     std::to_string(stats.nodes) + (stats.nodes == 1 ? " state" : " states") + " searched", true,
-                     engine, table);
+  if (method == tiling::SearchMethod::RandomFill) {
+    const uint64_t fills = result.fill.fills;
+    return PatternText(OutcomeName(result.outcome), std::to_string(fills) + (fills == 1 ? " fill" : " fills"), false,
+                       engine, table);
+  }
+  const uint64_t nodes = result.states.nodes;
+  return PatternText(OutcomeName(result.outcome),
+                     std::to_string(nodes) + (nodes == 1 ? " state" : " states") + " searched", true, engine, table);
 }
 
 std::string PatternText(std::string_view outcome, std::string_view effort, bool fromPattern,
@@ -325,8 +317,14 @@ std::string PatternText(std::string_view outcome, std::string_view effort, bool 
   const int rows = engine.Rows() > 0 ? engine.Rows() : 0;
   const int cols = engine.Cols() > 0 ? engine.Cols() : 0;
 
-  // Which placement covers each cell: -1 for a free cell.
+  // Which placement covers each cell: -1 for a free cell, kExcluded for one left free
+  // on purpose.
+  constexpr int kExcluded = -3;
   std::vector<int> owner(static_cast<size_t>(rows) * static_cast<size_t>(cols), -1);
+  for (const tiling::CellRect& e : tiling::ExcludedCellRects(pattern.Exclusions, engine.UnitSize(), cols, rows))
+    for (int r = e.Row; r < e.Row + e.H; ++r)
+      for (int c = e.Col; c < e.Col + e.W; ++c)
+        owner[static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c)] = kExcluded;
   for (size_t i = 0; i < pattern.Placements.size(); ++i) {
     const tiling::TPlacedTile& p = pattern.Placements[i];
     for (int64_t r = p.Row; r < static_cast<int64_t>(p.Row) + p.H; ++r)
@@ -364,6 +362,20 @@ std::string PatternText(std::string_view outcome, std::string_view effort, bool 
           for (int k = 1; k <= 3; ++k) put(2 * y, 4 * x + k, '-');
         if (y < rows && down) put(2 * y + 1, 4 * x, '|');
         if (y < rows && x < cols && at(y, x) == -1) put(2 * y + 1, 4 * x + 2, '.');
+      }
+    }
+    // Excluded parts hatched, with no line between excluded cells.
+    for (int y = 0; y < rows; ++y) {
+      for (int x = 0; x < cols; ++x) {
+        if (at(y, x) != kExcluded) continue;
+        const bool right = at(y, x + 1) == kExcluded;
+        const bool below = at(y + 1, x) == kExcluded;
+        for (int k = 1; k <= 3; ++k) {
+          put(2 * y + 1, 4 * x + k, '/');
+          if (below) put(2 * y + 2, 4 * x + k, '/');
+        }
+        if (right) put(2 * y + 1, 4 * x + 4, '/');
+        if (right && below && at(y + 1, x + 1) == kExcluded) put(2 * y + 2, 4 * x + 4, '/');
       }
     }
     for (const tiling::TPlacedTile& p : pattern.Placements) {
@@ -411,7 +423,21 @@ std::string PatternText(std::string_view outcome, std::string_view effort, bool 
   return out.str();
 }
 
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const Exporter& exporter) {
+namespace {
+
+// A write to the output that failed, with the system's error.
+struct OutputFailure {
+  int err;
+};
+
+// Flushes what the output holds; a write that failed then or before raises
+// OutputFailure. A failed stream writes nothing more, so errno still tells why.
+void FlushOutput(std::ostream& out) {
+  out.flush();
+  if (!out) throw OutputFailure{errno != 0 ? errno : EIO};
+}
+
+int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const Exporter& exporter) {
   for (const std::string& a : args) {
     if (a == "--") break;
     if (a == "--help" || a == "-h") {
@@ -435,17 +461,22 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   try {
     // As Open does: a fresh table (area 1 x 1) takes the file only once it read in full.
     tiling::PlainTileTable table;
-    tiling::ApplyTileFile(tiling::LoadTileFile(options.file), table);
+    const tiling::TileFileContent content = tiling::LoadTileFile(options.file);
+    tiling::ApplyTileFile(content, table);
     if (options.rewrite) {
-      out << tiling::FormatTileFile(table);
+      out << tiling::FormatTileFile(table, content.exclusions);
       return 0;
     }
     std::unique_ptr<tiling::FillEngine> engine = MakeEngine(options.engine, table);
-    engine->SetLayingRules(options.rules);
-    SteadyHost host(options.seed, err);
+    SteadyHost host(err);
+    tiling::SearchRequest request;
+    request.method = options.count ? tiling::SearchMethod::Count : options.method;
+    request.rules = options.rules;
+    request.maxSeconds = options.count ? options.maxSeconds : options.maxSeconds.value_or(30);
+    request.seed = options.seed;
+    tiling::TDrawFrame view;
     if (options.count) {
-      const tiling::TilingCount count =
-          tiling::CountTilings(*engine, host, options.maxSecondsGiven ? options.maxSeconds : -1.0, options.rules);
+      const tiling::TilingCount count = tiling::Search(*engine, host, request, view).count;
       if (count.complete) {
         out << count.ToString() << '\n';
         return 0;
@@ -453,58 +484,49 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       out << "at least " << count.ToString() << " (incomplete: the time limit passed)\n";
       return 1;
     }
-    tiling::TDrawFrame view;
     for (int64_t k = 0; k < options.patterns; ++k) {
-      std::string json;
-      std::string text;
-      if (options.exhaustive) {
-        // The set-up of "Find pattern" up to the search: the unit, the view scale rule.
-        engine->SetUnitSize(engine->ComputeUnitSize());
-        tiling::ApplyViewScale(view, engine->Table().AreaHeight(), engine->Table().AreaWidth(), engine->UnitSize(),
-                               kPanelWidth, kPanelHeight);
-        tiling::TSavedfig pattern;
-        tiling::ExhaustiveStats stats;
-        const tiling::ExhaustiveOutcome outcome =
-            tiling::RunExhaustive(*engine, host, options.maxSeconds, options.rules, pattern, &stats);
-        if (outcome != tiling::ExhaustiveOutcome::Covered) allCovered = false;
-        if (options.json)
-          json = PatternJson(outcome, engine->Pattern(), engine->UnitSize());
-        else
-          text = PatternText(outcome, stats, *engine, table);
-      } else {
-        const tiling::SearchOutcome outcome =
-            tiling::FindPattern(*engine, host, options.maxSeconds, view, kPanelWidth, kPanelHeight);
-        if (outcome != tiling::SearchOutcome::Covered) allCovered = false;
-        if (options.json)
-          json = PatternJson(outcome, engine->Pattern(), engine->UnitSize());
-        else
-          text = PatternText(outcome, *engine, table);
-      }
+      // Searches after the first draw on from where the one before left the generator.
+      if (k > 0) request.seed.reset();
+      const tiling::SearchResult result = tiling::Search(*engine, host, request, view);
+      if (result.outcome != tiling::SearchOutcome::Covered) allCovered = false;
       if (options.json) {
-        out << json << '\n';
+        out << PatternJson(result.outcome, result.pattern, result.unitSize) << '\n';
       } else {
         if (options.patterns > 1) out << (k > 0 ? "\n" : "") << "pattern " << (k + 1) << ", ";
-        out << text;
+        out << PatternText(request.method, result, *engine, table);
       }
-      out.flush();
+      FlushOutput(out);  // a full disk ends the run at once
       for (const auto& [path, svg] : {std::pair{options.png, false}, std::pair{options.svg, true}}) {
         if (path.empty()) continue;
-        ExportRequest request{&engine->Pattern(), engine->UnitSize(), NumberedPath(path, k + 1, options.patterns), svg,
-                              options.ids,        options.ticks};
-        const std::string problem = exporter(request);
-        if (!problem.empty()) throw tiling::Error(request.path + ": " + problem);
+        ExportRequest picture{&result.pattern, result.unitSize, NumberedPath(path, k + 1, options.patterns), svg,
+                              options.ids,     options.ticks};
+        const std::string problem = exporter(picture);
+        if (!problem.empty()) throw tiling::Error(picture.path + ": " + problem);
       }
     }
   } catch (const tiling::Error& e) {
-    out.flush();
-    err << e.what() << '\n';
+    FlushOutput(out);
+    err << tiling::VisibleMessage(e.Message()) << '\n';
     return 2;
   } catch (const std::bad_alloc&) {
-    out.flush();
+    FlushOutput(out);
     err << "Out of memory\n";
     return 2;
   }
   return allCovered ? 0 : 1;
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const Exporter& exporter) {
+  try {
+    const int code = RunCommand(args, out, err, exporter);
+    FlushOutput(out);
+    return code;
+  } catch (const OutputFailure& failure) {
+    err << "tilefill: cannot write the output: " << tiling::FileErrorMessage(failure.err, std::string()) << '\n';
+    return 2;
+  }
 }
 
 }  // namespace tilefill

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/exhaustive.h"
 #include "engine/fill_engine.h"
+#include "engine/search_command.h"
 #include "engine/tiletable.h"
 
 namespace tilefill {
@@ -26,17 +26,17 @@ std::unique_ptr<tiling::FillEngine> MakeEngine(EngineKind kind, tiling::TileTabl
 std::string JsonString(std::string_view bytes);
 
 // One search's result as one JSON object on one line (no line end). The outcome is
-// "covered", "gave up" or "stopped"; an exhausted search's is "no tiling".
+// "covered", "gave up", "stopped" or, for an exhausted search, "no tiling";
+// "excluded" lists the cells the pattern's exclusions take in its area with `unit`,
+// one rectangle of cells per exclusion that takes any, in the file's order.
 std::string PatternJson(tiling::SearchOutcome outcome, const tiling::TSavedfig& pattern, int32_t unit);
-std::string PatternJson(tiling::ExhaustiveOutcome outcome, const tiling::TSavedfig& pattern, int32_t unit);
-std::string PatternJson(std::string_view outcome, const tiling::TSavedfig& pattern, int32_t unit);
 
 // The pattern drawn as text for a person to read: the area's grid with each tile
-// outlined and labelled with its Id, then a line with the outcome and the tiles used.
-std::string PatternText(tiling::SearchOutcome outcome, const tiling::FillEngine& engine,
-                        const tiling::TileTable& table);
-// The same for an exhaustive search, whose effort is the states it searched.
-std::string PatternText(tiling::ExhaustiveOutcome outcome, const tiling::ExhaustiveStats& stats,
+// outlined and labelled with its Id and the excluded parts hatched with '/', then a
+// line with the outcome and the tiles used.
+// The effort on the first line is the random fill's fills or the exhaustive search's
+// states.
+std::string PatternText(tiling::SearchMethod method, const tiling::SearchResult& result,
                         const tiling::FillEngine& engine, const tiling::TileTable& table);
 // `effort` follows the area on the first line ("3 fills"); `fromPattern`: the tiles used
 // are counted from the pattern, not from what the engine's counts lost.
@@ -55,7 +55,9 @@ struct ExportRequest {
 };
 using Exporter = std::function<std::string(const ExportRequest&)>;
 
-// The whole program: arguments without the program name; returns the exit code.
+// The whole program: arguments without the program name; returns the exit code. A
+// write to `out` that fails (a full disk) ends the run with the reason on `err` and
+// exit code 2, as a picture that cannot be written does.
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const Exporter& exporter = nullptr);
 
 }  // namespace tilefill

@@ -15,14 +15,9 @@ std::string ExportWithQt(const ExportRequest& r, int& argc, char** argv) {
   }();
   (void)app;
   tilearea::PatternView view;
-  view.pattern = r.pattern;
-  view.areaHeight = r.pattern->AreaH;
-  view.areaWidth = r.pattern->AreaW;
-  view.unitSize = r.unit;
-  view.ticks = r.ticks;
-  view.options = tilearea::DrawOptions{true, r.ids};
   try {
-    view.frame = tilearea::ExportFrame(view.areaHeight, view.areaWidth, r.unit);
+    view = tilearea::ForExport(tilearea::MakePatternView(*r.pattern, r.pattern->AreaH, r.pattern->AreaW, r.unit,
+                                                         tilearea::DrawOptions{true, r.ids}, r.ticks, {}));
   } catch (const std::exception& e) {
     return e.what();
   }

@@ -1,5 +1,6 @@
 #include "controls/updown.h"
 
+#include <QKeyEvent>
 #include <QToolButton>
 #include <algorithm>
 
@@ -36,7 +37,10 @@ void TUpDown::resizeEvent(QResizeEvent*) {
 }
 
 void TUpDown::SetMin(int64_t value) { min_ = Narrow16(value); }
-void TUpDown::SetMax(int64_t value) { max_ = Narrow16(value); }
+void TUpDown::SetMax(int64_t value) {
+  if (value < INT32_MIN || value > INT32_MAX) tiling::ThrowRangeError();
+  max_ = static_cast<int>(value);
+}
 void TUpDown::SetIncrement(int64_t value) {
   increment_ = static_cast<int>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
@@ -47,8 +51,29 @@ void TUpDown::SetPosition(int64_t value) {
 }
 
 void TUpDown::Associate(TIntEdit* edit) {
+  if (edit_) edit_->removeEventFilter(this);
   edit_ = edit;
-  if (edit_) edit_->SetValue(position_);
+  if (edit_) {
+    edit_->SetValue(position_);
+    edit_->installEventFilter(this);
+  }
+}
+
+bool TUpDown::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == edit_ && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
+      if (key->key() == Qt::Key_Up) {
+        StepUp();
+        return true;
+      }
+      if (key->key() == Qt::Key_Down) {
+        StepDown();
+        return true;
+      }
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TUpDown::StepUp() { Step(+1); }
@@ -57,9 +82,12 @@ void TUpDown::StepDown() { Step(-1); }
 void TUpDown::Step(int direction) {
   const int64_t lo = std::min(min_, max_);
   const int64_t hi = std::max(min_, max_);
-  int64_t current = edit_ ? edit_->Value() : position_;
-  current = std::clamp<int64_t>(current, lo, hi);
-  const int64_t next = std::clamp<int64_t>(current + static_cast<int64_t>(direction) * increment_, lo, hi);
+  const int64_t current = edit_ ? edit_->Value() : position_;
+  // A number outside the range (typed, or left from a former range) is brought to
+  // the nearer end; within it, one click is one increment.
+  const int64_t next = current < lo || current > hi
+                           ? std::clamp<int64_t>(current, lo, hi)
+                           : std::clamp<int64_t>(current + static_cast<int64_t>(direction) * increment_, lo, hi);
   position_ = static_cast<int>(next);
   if (edit_) edit_->SetValue(position_);
 }

@@ -25,9 +25,9 @@ void TCanvas::SetBrushColor(int32_t value) { brush_ = ColorFromValue(value); }
 void TCanvas::SetBrushColor(const QColor& color) { brush_ = color; }
 void TCanvas::SetPenWidth(int width) { penWidth_ = std::max(1, width); }
 
-void TCanvas::SetFont(const QString& family, int pointSize) {
+void TCanvas::SetFont(const QString& family, double pointSize) {
   font_ = QFont(family);
-  font_.setPointSize(pointSize);
+  font_.setPointSizeF(pointSize);
 }
 
 QPen TCanvas::MakePen() const {
@@ -81,13 +81,24 @@ int TCanvas::TextHeight(const QString& text) const {
   return QFontMetrics(font_, painter_.device()).height();
 }
 
-void TCanvas::TextOut(int x, int y, const QString& text) {
+QRect TCanvas::TextInk(const QString& text) const {
+  return QFontMetrics(font_, painter_.device()).tightBoundingRect(text);
+}
+
+int TCanvas::TextAscent() const { return QFontMetrics(font_, painter_.device()).ascent(); }
+
+void TCanvas::TextOut(int x, int y, const QString& text, const QRect& clip) {
   const QFontMetrics fm(font_, painter_.device());
   const QRect box(x, y, fm.horizontalAdvance(text), fm.height());
+  if (clip.isValid()) {
+    painter_.save();
+    painter_.setClipRect(clip, Qt::IntersectClip);
+  }
   painter_.fillRect(box, brush_);
   painter_.setFont(font_);
   painter_.setPen(QPen(Qt::black));
   painter_.drawText(QPoint(x, y + fm.ascent()), text);
+  if (clip.isValid()) painter_.restore();
 }
 
 void TCanvas::MoveTo(int x, int y) { pos_ = QPoint(x, y); }
@@ -120,6 +131,24 @@ void TCanvas::LineTo(int x, int y) {
   } else {
     painter_.drawLine(QPointF(from) + QPointF(0.5, 0.5), QPointF(last) + QPointF(0.5, 0.5));
   }
+}
+
+void TCanvas::Hatch(const QRect& rect, int spacing, const QColor& color) {
+  if (rect.isEmpty() || spacing < 1) return;
+  painter_.save();
+  painter_.setClipRect(rect, Qt::IntersectClip);
+  QPen pen = MakePen();
+  pen.setColor(color);
+  pen.setCapStyle(Qt::FlatCap);
+  painter_.setPen(pen);
+  // Lines x + y = const: from the rectangle's top-left corner to its bottom-right one.
+  const int64_t first = int64_t{rect.left()} + rect.top();
+  const int64_t last = int64_t{rect.right()} + rect.bottom() + 1;
+  for (int64_t k = first + spacing / 2; k <= last; k += spacing) {
+    const auto c = static_cast<int>(k);
+    painter_.drawLine(QPoint(c - rect.bottom() - 1, rect.bottom() + 1), QPoint(c - rect.top() + 1, rect.top() - 1));
+  }
+  painter_.restore();
 }
 
 }  // namespace tilearea

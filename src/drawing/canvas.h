@@ -34,17 +34,24 @@ class TCanvas {
   void SetPenWidth(int width);
   int PenWidth() const { return penWidth_; }
   void SetPenColor(const QColor& color) { pen_ = color; }
-  void SetFont(const QString& family, int pointSize);
+  void SetFont(const QString& family, double pointSize);
   QFont Font() const { return font_; }
 
   void Rectangle(int x1, int y1, int x2, int y2);
   void FillRect(const QRect& rect);  // with the brush, no outline
   int TextWidth(const QString& text) const;
   int TextHeight(const QString& text) const;
-  // Text with its top-left corner at (x, y), on the brush colour.
-  void TextOut(int x, int y, const QString& text);
+  // The box of the text's ink, relative to its baseline's start (top negative).
+  QRect TextInk(const QString& text) const;
+  int TextAscent() const;
+  // Text with its top-left corner at (x, y), on the brush colour; with a `clip`,
+  // nothing outside it is touched.
+  void TextOut(int x, int y, const QString& text, const QRect& clip = QRect());
   void MoveTo(int x, int y);
   void LineTo(int x, int y);
+  // Parallel lines from bottom-left to top-right, `spacing` pixels apart across the
+  // rectangle and cut at its edges, in `color` and the pen's width.
+  void Hatch(const QRect& rect, int spacing, const QColor& color);
 
  private:
   QPen MakePen() const;

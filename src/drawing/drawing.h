@@ -2,7 +2,10 @@
 // printed and previewed pages and the exports.
 #pragma once
 
+#include <span>
+
 #include "drawing/canvas.h"
+#include "engine/exclusions.h"
 #include "engine/model.h"
 
 namespace tilearea {
@@ -13,10 +16,27 @@ struct DrawOptions {
   bool showIds = false;    // write the tile's Id in its middle
 };
 
-// Draws `placement` on `canvas` at `frame`. Every corner and the label's width and
-// height must lie within 0..65535; they are checked before anything is drawn and
-// fail with "Range check error".
+// The Id's font: Arial at this size where the Id fits inside its tile, smaller down
+// to kMinIdPointSize where it does not, and no Id in a tile too small for that.
+inline constexpr double kIdPointSize = 8;
+inline constexpr double kMinIdPointSize = 5;
+
+// Draws `placement` on `canvas` at `frame`, with its Id inside the tile when
+// options.showIds. Every corner must lie within 0..65535, checked before anything is
+// drawn, and so must the label's width and height in the 8-point font; either fails
+// with "Range check error".
 void DrawPlacement(const tiling::TPlacedTile& placement, tiling::TDrawFrame frame, TCanvas& canvas,
                    const DrawOptions& options);
+
+// Draws a part of the area left free (cells of an exclusion) on `canvas` at
+// `frame`: white, hatched in grey and outlined in the canvas's pen, so that it reads
+// as no tile on screen, on paper and in a picture alike. Corners are checked as
+// DrawPlacement checks them ("Range check error").
+void DrawExclusion(const tiling::CellRect& cells, tiling::TDrawFrame frame, TCanvas& canvas);
+
+// The cells `exclusions` take in an area of areaHeight x areaWidth length units with
+// the grid unit `unitSize`, each drawn with DrawExclusion.
+void DrawExclusions(std::span<const tiling::TExclusion> exclusions, int64_t areaHeight, int64_t areaWidth,
+                    int32_t unitSize, tiling::TDrawFrame frame, TCanvas& canvas);
 
 }  // namespace tilearea

@@ -1,11 +1,13 @@
 #include "drawing/pattern_paint.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <limits>
+#include <new>
 
+#include "drawing/savefile.h"
 #include "engine/errors.h"
 
 namespace tilearea {
@@ -16,10 +18,21 @@ int32_t Fit32(int64_t v) {
   return static_cast<int32_t>(v);
 }
 
-// One tick per length unit k = 0..count at origin + (k * cell) div unit. Because
-// cell is a multiple of unit, the positions move by at least one pixel per step in
-// one direction (or all coincide when cell is 0), so the loop stops once it leaves
-// [lo, hi]: a huge area value must not mean billions of lines.
+// Length units from one tick to the next: one, where that leaves at least
+// kMinTickGap pixels between ticks; otherwise the smallest multiple of the grid unit
+// that does, so that lengths in centimetres give ticks, not a solid band.
+int64_t TickStep(int32_t cell, int32_t unit) {
+  const int64_t c = cell < 0 ? -int64_t{cell} : cell;
+  const int64_t u = unit < 0 ? -int64_t{unit} : unit;
+  if (c >= kMinTickGap * u) return 1;  // c / u pixels per length unit
+  if (c == 0) return u;                // every tick on one spot anyway
+  return ((kMinTickGap + c - 1) / c) * u;
+}
+
+// Ticks at length k = 0, step, 2 x step, ... up to count, at origin + (k * cell)
+// div unit. The positions move in one direction (or all coincide when cell is 0), so
+// the loop stops once it leaves [lo, hi]: a huge area value must not mean billions
+// of lines.
 template <typename DrawTick>
 void Ticks(int64_t count, int32_t cell, int32_t unit, int32_t origin, int lo, int hi, DrawTick draw) {
   if (count < 0) return;
@@ -28,7 +41,8 @@ void Ticks(int64_t count, int32_t cell, int32_t unit, int32_t origin, int lo, in
     return;
   }
   const bool forward = (cell > 0) == (unit > 0);
-  for (int64_t k = 0; k <= count; ++k) {
+  const int64_t step = TickStep(cell, unit);
+  for (int64_t k = 0; k <= count; k += step) {
     const int64_t pos = (k * cell) / unit + origin;
     if (forward ? pos > hi : pos < lo) return;
     if (pos >= lo && pos <= hi) draw(Fit32(pos));
@@ -39,6 +53,7 @@ void Ticks(int64_t count, int32_t cell, int32_t unit, int32_t origin, int lo, in
 void PaintPattern(TCanvas& canvas, const PatternView& v) {
   if (v.pattern)
     for (const auto& p : v.pattern->Placements) DrawPlacement(p, v.frame, canvas, v.options);
+  DrawExclusions(v.exclusions, v.areaHeight, v.areaWidth, v.unitSize, v.frame, canvas);
   if (!v.ticks) return;
   const int32_t ah = Fit32(v.areaHeight);
   const int32_t aw = Fit32(v.areaWidth);
@@ -65,6 +80,25 @@ tiling::TDrawFrame ExportFrame(int64_t areaHeight, int64_t areaWidth, int32_t un
   return frame;
 }
 
+PatternView MakePatternView(const tiling::TSavedfig& pattern, int64_t areaHeight, int64_t areaWidth, int32_t unitSize,
+                            DrawOptions options, bool ticks, const tiling::TDrawFrame& frame) {
+  PatternView view;
+  view.pattern = &pattern;
+  view.exclusions = pattern.Exclusions;
+  view.frame = frame;
+  view.options = options;
+  view.ticks = ticks;
+  view.areaHeight = areaHeight;
+  view.areaWidth = areaWidth;
+  view.unitSize = unitSize;
+  return view;
+}
+
+PatternView ForExport(PatternView view) {
+  view.frame = ExportFrame(view.areaHeight, view.areaWidth, view.unitSize);
+  return view;
+}
+
 QSize ExportSize(const PatternView& v) {
   const int32_t unit = v.unitSize == 0 ? 1 : v.unitSize;
   const int64_t w = v.frame.Left + (v.areaWidth / unit) * v.frame.CellW + 10 + (v.ticks ? 16 : 0);
@@ -80,44 +114,44 @@ ExportFormat ExportFormatForPath(const QString& path) {
 QString ExportPattern(const PatternView& view, const QString& path, ExportFormat format) {
   const QSize size = ExportSize(view);
   try {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    // Made in memory first: the file is then written in one go and checked to its
+    // last byte, and a file it replaces survives any failure.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     if (format == ExportFormat::Png) {
       QImage image(size, QImage::Format_RGB32);
+      if (image.isNull()) throw std::bad_alloc();
       image.fill(Qt::white);
       {
         QPainter painter(&image);
         TCanvas canvas(painter, image.rect());
         PaintPattern(canvas, view);
       }
-      if (!image.save(&file, "PNG")) {
-        file.cancelWriting();
-        return QStringLiteral("The picture could not be written.");
-      }
+      if (!image.save(&buffer, "PNG")) return QStringLiteral("The picture could not be made.");
     } else {
       QSvgGenerator svg;
-      svg.setOutputDevice(&file);
+      svg.setOutputDevice(&buffer);
       svg.setSize(size);
       svg.setViewBox(QRect(QPoint(0, 0), size));
       svg.setTitle(QStringLiteral("Tile an area pattern"));
       QPainter painter;
-      if (!painter.begin(&svg)) {
-        file.cancelWriting();
-        return QStringLiteral("The drawing could not be written.");
-      }
+      if (!painter.begin(&svg)) return QStringLiteral("The drawing could not be made.");
       TCanvas canvas(painter, QRect(QPoint(0, 0), size));
       try {
         PaintPattern(canvas, view);
       } catch (...) {
         painter.end();
-        file.cancelWriting();
         throw;
       }
       painter.end();
     }
-    if (!file.commit()) return file.errorString();
+    buffer.close();
+    WriteFileReplacing(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
   } catch (const tiling::Error& e) {
-    return QString::fromUtf8(e.what());
+    return QString::fromLatin1(e.what());
+  } catch (const std::bad_alloc&) {
+    return QStringLiteral("Out of memory");
   }
   return QString();
 }

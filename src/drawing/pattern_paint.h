@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 #include "drawing/canvas.h"
 #include "drawing/drawing.h"
@@ -18,10 +19,24 @@ struct PatternView {
   int64_t areaHeight = 0;  // length units
   int64_t areaWidth = 0;
   int32_t unitSize = 1;
+  // The parts of the area drawn as left free, in length units (the pattern's own, or
+  // those the window holds at the moment).
+  std::vector<tiling::TExclusion> exclusions;
 };
 
-// Draws every placement in recording order, then the tick marks: one per length
-// unit, 10 pixels long, starting 5 pixels off the area's bottom and right edges.
+// The view of `pattern` with its exclusions over an area of areaHeight x areaWidth
+// length units, drawn at `frame`: the one place a view is put together.
+PatternView MakePatternView(const tiling::TSavedfig& pattern, int64_t areaHeight, int64_t areaWidth, int32_t unitSize,
+                            DrawOptions options, bool ticks, const tiling::TDrawFrame& frame);
+
+// The least gap, in pixels, between two tick marks.
+inline constexpr int kMinTickGap = 4;
+
+// Draws every placement in recording order, then the excluded cells hatched (cut at
+// the view's area), then the tick marks, 10 pixels long,
+// starting 5 pixels off the area's bottom and right edges: one per length unit where
+// they stand at least kMinTickGap pixels apart, else one per smallest multiple of the
+// grid unit that does.
 // Fails with "Division by zero" (ticks with a unit of 0) or "Range check error";
 // what was drawn before the failure stays.
 void PaintPattern(TCanvas& canvas, const PatternView& view);
@@ -31,6 +46,9 @@ enum class ExportFormat { Png, Svg };
 // A frame that draws an area of areaHeight x areaWidth length units with its longer
 // side about `longSide` pixels, 10 pixels from the top-left corner.
 tiling::TDrawFrame ExportFrame(int64_t areaHeight, int64_t areaWidth, int32_t unitSize, int32_t longSide = 800);
+// The view at a frame of its own for a picture (ExportFrame); raises "Division by zero"
+// for a view that cannot be scaled.
+PatternView ForExport(PatternView view);
 // The picture's size for a view: the area, the margins and, with ticks, room for them.
 QSize ExportSize(const PatternView& view);
 // Writes the view as a PNG or SVG file; returns an error message, empty on success.

@@ -300,15 +300,15 @@ class Solver {
     const uint64_t nodesBefore = stats.nodes;
     if (!rulesOn_ && !MostConstrained(col, row, run)) return DeadEnd(firstCol, firstRow, hash, false);
     const int32_t depth = rows_ - row;
-    const int ntypes = static_cast<int>(p_.types.size());
+    const size_t ntypes = p_.types.size();
 
     // Options: tile type t upright (o = 0: W columns, H rows) or turned (o = 1).
     std::array<std::array<bool, 2>, kMaxTileTypes> open{};
     std::array<int, kMaxTileTypes> classOpen{};
     int left = 0;
-    for (int t = 0; t < ntypes; ++t) {
+    for (size_t t = 0; t < ntypes; ++t) {
       if (count_[t] <= 0) continue;
-      const Problem::Type& ty = p_.types[static_cast<size_t>(t)];
+      const Problem::Type& ty = p_.types[t];
       if (ty.w <= run && ty.h <= depth) open[t][0] = true;
       if (ty.w != ty.h && ty.h <= run && ty.w <= depth) open[t][1] = true;
       const int n = (open[t][0] ? 1 : 0) + (open[t][1] ? 1 : 0);
@@ -338,29 +338,33 @@ class Solver {
                 [](const Entry& x, const Entry& y) { return x.c != y.c ? x.c < y.c : x.r < y.r; });
       const Entry& drawn = entries[rng.Random(static_cast<uint64_t>(n))];
       // The tile type, weighted by the tiles left of it.
+      const auto candidate = [&](size_t t) {
+        return p_.types[t].sizeClass == drawn.cls && (open[t][0] || open[t][1]);
+      };
       int64_t total = 0;
-      for (int t = 0; t < ntypes; ++t)
-        if (p_.types[static_cast<size_t>(t)].sizeClass == drawn.cls && (open[t][0] || open[t][1])) total += count_[t];
+      for (size_t t = 0; t < ntypes; ++t)
+        if (candidate(t)) total += count_[t];
       const int64_t v = static_cast<int64_t>(rng.Random(static_cast<uint64_t>(total))) + 1;
-      int chosen = -1;
+      size_t chosen = 0;
       int64_t sum = 0;
-      for (int t = 0; t < ntypes && chosen < 0; ++t) {
-        if (p_.types[static_cast<size_t>(t)].sizeClass != drawn.cls || !(open[t][0] || open[t][1])) continue;
+      for (size_t t = 0; t < ntypes; ++t) {
+        if (!candidate(t)) continue;
         sum += count_[t];
-        if (sum >= v) chosen = t;
+        chosen = t;
+        if (sum >= v) break;
       }
       // The orientation: random(2), the other one if that is not open.
-      int o = static_cast<int>(rng.Random(2));
+      size_t o = rng.Random(2);
       if (!open[chosen][o]) o = 1 - o;
       open[chosen][o] = false;
       --classOpen[static_cast<size_t>(drawn.cls)];
       --left;
 
-      const Problem::Type& ty = p_.types[static_cast<size_t>(chosen)];
+      const Problem::Type& ty = p_.types[chosen];
       const int32_t w = o == 0 ? ty.w : ty.h;
       const int32_t h = o == 0 ? ty.h : ty.w;
       if (rulesOn_ && Breaks(col, row, w, h)) continue;
-      Place(chosen, col, row, w, h);
+      Place(static_cast<int>(chosen), col, row, w, h);
       Result res = Result::Dead;
       if (Feasible(col, w, row + h)) {
         res = Search();
@@ -797,7 +801,7 @@ ExhaustiveOutcome RunExhaustive(FillEngine& engine, SearchHost& host, int32_t ma
       result.Placements.push_back(TPlacedTile{pl.col, pl.row, pl.w, pl.h, ty.id, ty.color});
     }
   }
-  if (outcome == ExhaustiveOutcome::TimedOut) host.ShowMessage(kGaveUpMessage);
+  if (outcome == ExhaustiveOutcome::TimedOut) host.ShowMessage(kCutShortMessage);
   if (outcome == ExhaustiveOutcome::Exhausted) host.ShowMessage(kNoTilingMessage);
   result.AreaH = static_cast<int32_t>(engine.Table().AreaHeight());
   result.AreaW = static_cast<int32_t>(engine.Table().AreaWidth());

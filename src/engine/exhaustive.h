@@ -20,6 +20,10 @@
 namespace tiling {
 
 inline constexpr const char* kNoTilingMessage = "No tiling of this area exists with these tiles.";
+// An exhaustive search that the time limit ended: it proved nothing.
+inline constexpr const char* kCutShortMessage =
+    "The exhaustive search was cut short by the time limit: it found no tiling, and it has not shown that none "
+    "exists.\rRaise the run time and search again.";
 
 enum class ExhaustiveOutcome {
   Covered,    // a tiling was found
@@ -70,7 +74,7 @@ struct ExhaustiveStats {
 //
 // Every 1024 states it calls host.ProcessMessages(), then ends on host.StopRequested()
 // (Stopped) or when more than maxRunSecs seconds have passed since the start
-// (TimedOut, with host.ShowMessage(kGaveUpMessage)). An exhausted search shows
+// (TimedOut, with host.ShowMessage(kCutShortMessage)). An exhausted search shows
 // kNoTilingMessage. No message for Covered or Stopped.
 //
 // `out` gets the pattern: the tiling for Covered, the fill at the moment it ended for

@@ -2,42 +2,39 @@
 
 #include <algorithm>
 #include <bit>
-#include <limits>
-#include <vector>
 
-#include "engine/convert.h"
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define TILING_X86_64 1
+#include <cpuid.h>
+#include <immintrin.h>
+#else
+#define TILING_X86_64 0
+#endif
+
 #include "engine/errors.h"
 
 namespace tiling {
 
 namespace {
-// Truncating division of two 32-bit values; INT32_MIN / -1 wraps, as 32-bit
-// arithmetic without overflow checks does.
-int32_t Div32(int32_t a, int32_t b) {
-  if (b == 0) ThrowDivisionByZero();
-  if (b == -1) return static_cast<int32_t>(0u - static_cast<uint32_t>(a));
-  return a / b;
-}
 
-int32_t NarrowOrRange(int64_t v) {
-  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) ThrowRangeError();
-  return static_cast<int32_t>(v);
-}
-
-// Bits 0..n-1, n from 0 to 30.
+// Bits 0..n-1, n from 0 to 32.
 constexpr uint32_t LowBits(int n) { return n <= 0 ? 0u : (n >= 32 ? ~0u : ((1u << n) - 1u)); }
 
-// Set bits of a word; std::popcount becomes a library call without the popcnt
-// instruction, which the default target lacks.
-inline int PopCount(uint32_t x) {
-  x = x - ((x >> 1) & 0x55555555u);
-  x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
-  x = (x + (x >> 4)) & 0x0F0F0F0Fu;
-  return static_cast<int>((x * 0x01010101u) >> 24);
-}
-// Position of the set bit of `mask` that has `index` set bits below it (index less
-// than the number of set bits), a byte at a time: with up to eight sizes the first
-// byte always holds it, so the branches are predictable.
+// Bit counting and selection for the baseline build. std::popcount becomes a library
+// call without the popcnt instruction, which the baseline target lacks.
+struct BaselineBits {
+  static int PopCount(uint32_t x) {
+    x = x - ((x >> 1) & 0x55555555u);
+    x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
+    x = (x + (x >> 4)) & 0x0F0F0F0Fu;
+    return static_cast<int>((x * 0x01010101u) >> 24);
+  }
+  // Position of the set bit of `mask` that has `index` set bits below it (index less
+  // than the number of set bits), a byte at a time: with up to eight sizes the first
+  // byte always holds it, so the branches are predictable.
+  static int Select(uint32_t mask, uint32_t index);
+};
+
 struct ByteTables {
   std::array<uint8_t, 256> count{};
   std::array<std::array<uint8_t, 8>, 256> select{};
@@ -52,7 +49,7 @@ struct ByteTables {
 };
 constexpr ByteTables kBytes;
 
-inline int SelectBit(uint32_t mask, uint32_t index) {
+int BaselineBits::Select(uint32_t mask, uint32_t index) {
   for (int shift = 0; shift < 32; shift += 8) {
     const auto byte = static_cast<size_t>((mask >> shift) & 0xFFu);
     const uint32_t n = kBytes.count[byte];
@@ -61,42 +58,75 @@ inline int SelectBit(uint32_t mask, uint32_t index) {
   }
   return 31;  // not reached for an index below the number of set bits
 }
+
+#if TILING_X86_64
+// The same with the instructions of x86-64-v3; only called from code built for it.
+struct V3Bits {
+  [[gnu::target("arch=x86-64-v3")]] static int PopCount(uint32_t x) { return std::popcount(x); }
+  [[gnu::target("arch=x86-64-v3")]] static int Select(uint32_t mask, uint32_t index) {
+    return std::countr_zero(_pdep_u32(1u << index, mask));
+  }
+};
+
+// Whether the processor and the system support everything x86-64-v3 adds to the
+// baseline: AVX and AVX2 with their register state saved by the system, BMI1, BMI2,
+// F16C, FMA, LZCNT, MOVBE (and the v2 features: POPCNT among them).
+bool ProcessorHasV3() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (__get_cpuid_max(0, nullptr) < 7) return false;
+  __cpuid(1, a, b, c, d);
+  const unsigned leaf1 = c;
+  auto has = [](unsigned reg, int bit) { return ((reg >> bit) & 1u) != 0; };
+  // SSE3 0, SSSE3 9, FMA 12, CX16 13, SSE4.1 19, SSE4.2 20, MOVBE 22, POPCNT 23,
+  // XSAVE 26, OSXSAVE 27, AVX 28, F16C 29.
+  for (int bit : {0, 9, 12, 13, 19, 20, 22, 23, 26, 27, 28, 29})
+    if (!has(leaf1, bit)) return false;
+  __cpuid_count(7, 0, a, b, c, d);
+  // BMI1 3, AVX2 5, BMI2 8.
+  for (int bit : {3, 5, 8})
+    if (!has(b, bit)) return false;
+  __cpuid(0x80000000u, a, b, c, d);
+  if (a < 0x80000001u) return false;
+  __cpuid(0x80000001u, a, b, c, d);
+  // LAHF-SAHF 0, LZCNT 5.
+  if (!has(c, 0) || !has(c, 5)) return false;
+  // The system saves the SSE and AVX registers.
+  unsigned lo = 0, hi = 0;
+  __asm__("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+  return (lo & 6u) == 6u;
+}
+#endif
+
+// The generator behind a RandomSource that is not a DefaultRandom: a virtual call
+// per draw.
+struct SourceDraws {
+  RandomSource* source;
+  uint64_t Below(uint64_t n) { return source->Random(n); }
+};
+
 }  // namespace
 
-FastEngine::FastEngine(TileTable& table) : FillEngine(table) {
+FastEngine::FastEngine(TileTable& table, Build build) : FillEngine(table) {
+#if TILING_X86_64
+  static const bool kV3 = ProcessorHasV3();
+  v3_ = build == Build::Best && kV3;
+#else
+  (void)build;
+#endif
   for (int t = 1; t <= kMaxTileTypes; ++t) type_[static_cast<size_t>(t)] = &Tiles_[t];
   // A fill covers at most 900 cells, so it never makes more placements than that.
-  Pattern_.Placements.reserve(static_cast<size_t>(kMaxAreaCells * kMaxAreaCells));
+  Pattern_.Placements.reserve(static_cast<size_t>(kMaxPacked));
 }
 
 // ---------------------------------------------------------------------------------
 // Set-up
-
-int32_t FastEngine::ComputeUnitSizeFromTable() {
-  const int rows = table_.RowCount();
-  std::vector<int32_t> sides;
-  sides.reserve(static_cast<size_t>(rows > 1 ? 2 * (rows - 1) : 0));
-  for (int r = 1; r < rows; ++r) {
-    sides.push_back(StrToInt(table_.Cell(kColHeight, r)));
-    sides.push_back(StrToInt(table_.Cell(kColWidth, r)));
-  }
-  const int32_t unit = ArrayGCD(sides);
-  // The up-downs' lower end is a 16-bit value.
-  if (unit < -32768 || unit > 32767) ThrowRangeError();
-  table_.SetHeightStep(unit);
-  if (unit == 0) ThrowDivisionByZero();
-  table_.SetAreaHeight((table_.AreaHeight() * unit) / unit);
-  table_.SetWidthStep(unit);
-  table_.SetAreaWidth((table_.AreaWidth() * unit) / unit);
-  return unit;
-}
 
 int32_t FastEngine::ComputeUnitSize() {
   // At an unchanged revision the steps already are the unit and the area texts are
   // in normal form: computing again would write the same values.
   if (unitCached_ && table_.Revision() == unitRevision_) return cachedUnit_;
   unitCached_ = false;
-  const int32_t unit = ComputeUnitSizeFromTable();
+  const int32_t unit = UnitFromTable();
   cachedUnit_ = unit;
   unitRevision_ = table_.Revision();
   unitCached_ = true;
@@ -121,17 +151,8 @@ void FastEngine::ClearArea(int32_t cols, int32_t rows) {
 
 void FastEngine::ResetFillFromTable() {
   UnitSize_ = ComputeUnitSize();
-  Cols_ = NarrowOrRange(table_.AreaWidth() / UnitSize_);
-  Rows_ = NarrowOrRange(table_.AreaHeight() / UnitSize_);
+  AreaCellsFromTable();
   ClearArea(Cols_, Rows_);
-}
-
-void FastEngine::ResetRules() {
-  // An area of no columns has no cells, whatever its row count; a unit below 0 (all
-  // sides negative) is as long as its magnitude.
-  const int32_t rows = Cols_ == 0 ? 0 : Rows_;
-  tracker_.Reset(Cols_, rows, UnitSize_ < 0 ? -UnitSize_ : UnitSize_, rules_);
-  rulesOn_ = tracker_.Active();
 }
 
 void FastEngine::ResetFill() {
@@ -153,38 +174,14 @@ void FastEngine::ResetFill() {
     areaRevision_ = table_.Revision();
     areaCached_ = true;
   }
-  StartCol_ = 0;
-  StartRow_ = 0;
-  // The pattern records the area its fill is made in from the fill's start: a fill
-  // held, shown or printed while the search lets events through carries its own
-  // area, and so does the fill kept when the search gives up.
-  Pattern_.Placements.clear();
-  Pattern_.AreaH = cachedAreaH_;
-  Pattern_.AreaW = cachedAreaW_;
-  coveredNow_ = 0;
-  // Cols is 0 or both are at most 30 here.
-  stats_.areaCells = Cols_ * Rows_;
   gridRegular_ = true;
-  if (rules_.Active()) ResetRules();
+  StartEmptyFill(cachedAreaH_, cachedAreaW_);
 }
 
 void FastEngine::LoadSupplyFromTable() {
-  for (auto& row : Supply_) row.fill(0);
+  ClearSupply();
   UnitSize_ = ComputeUnitSize();
-  const int rows = table_.RowCount();
-  for (int r = 1; r < rows; ++r) {
-    if (r > kMaxTileTypes) ThrowRangeError();
-    TTileType& t = Tiles_[r];
-    t.Id = table_.Cell(kColId, r);
-    t.Height = Div32(StrToInt(table_.Cell(kColHeight, r)), UnitSize_);
-    t.Width = Div32(StrToInt(table_.Cell(kColWidth, r)), UnitSize_);
-    t.Count = StrToInt(table_.Cell(kColCount, r));
-    t.Color = HexToInt(table_.Cell(kColColor, r));
-    if (t.Height < 1 || t.Height > kMaxSide || t.Width < 1 || t.Width > kMaxSide) ThrowRangeError();
-    SupplyAt(t.Height, t.Width) += t.Count;
-    if (t.Width != t.Height) SupplyAt(t.Width, t.Height) += t.Count;
-  }
-  TileCount_ = rows - 1;
+  LoadTileRows();
 }
 
 void FastEngine::BuildSizeList() {
@@ -204,33 +201,49 @@ void FastEngine::BuildSizeList() {
   std::sort(found.begin(), found.begin() + n);
   sizeCount_ = n;
   inStock_ = 0;
+  maxRows_ = 0;
   narrowEnough_.fill(0);
   lowEnough_.fill(0);
+  shapeBits_.fill(0);
+  int shapes = 0;
   for (int k = 0; k < n; ++k) {
     SizeEntry& e = sizes_[static_cast<size_t>(k)];
-    e.c = found[static_cast<size_t>(k)].first;
-    e.r = found[static_cast<size_t>(k)].second;
-    e.matchCount = 0;
+    const auto [c, r] = found[static_cast<size_t>(k)];
+    e.c = static_cast<uint8_t>(c);
+    e.r = static_cast<uint8_t>(r);
+    e.bits = LowBits(c);
+    e.turnedBits = LowBits(r);
+    maxRows_ = std::max(maxRows_, r);
+    const auto turned = std::find(found.begin(), found.begin() + n, std::pair{r, c}) - found.begin();
+    e.turned = static_cast<uint8_t>(turned);
+    // The turned size of a later one is listed later: the earlier one gives the shape.
+    e.shape = turned < k ? sizes_[static_cast<size_t>(turned)].shape : static_cast<uint8_t>(shapes++);
+    shapeBits_[e.shape] |= 1u << k;
+    SizeTypes& types = sizeTypes_[static_cast<size_t>(k)];
+    types.count = 0;
     for (int t = 1; t <= TileCount_; ++t) {
       const TTileType& tile = Tiles_[t];
-      if ((tile.Height == e.c && tile.Width == e.r) || (tile.Height == e.r && tile.Width == e.c))
-        e.matches[static_cast<size_t>(e.matchCount++)] = t;
-      if (tile.Width == e.c && tile.Height == e.r) upright_[static_cast<size_t>(t)] = k;
-      if (tile.Height == e.c && tile.Width == e.r) turned_[static_cast<size_t>(t)] = k;
+      const bool upright = tile.Width == c && tile.Height == r;
+      if (upright || (tile.Height == c && tile.Width == r)) {
+        types.types[static_cast<size_t>(types.count)] = t;
+        // The orientation draw 0 tries the tile upright first.
+        types.first[static_cast<size_t>(types.count)] = upright ? 0 : 1;
+        ++types.count;
+      }
+      if (upright) upright_[static_cast<size_t>(t)] = k;
+      if (tile.Height == c && tile.Width == r) turned_[static_cast<size_t>(t)] = k;
     }
+    e.only = types.count == 1 ? static_cast<uint8_t>(types.types[0]) : 0;
+    e.onlyFirst = types.first[0];
     const uint32_t bit = 1u << k;
-    if (Supply_[static_cast<size_t>(e.r - 1)][static_cast<size_t>(e.c - 1)] > 0) inStock_ |= bit;
-    for (int w = e.c; w <= kMaxSide; ++w) narrowEnough_[static_cast<size_t>(w)] |= bit;
-    for (int h = e.r; h <= kMaxSide; ++h) lowEnough_[static_cast<size_t>(h)] |= bit;
-    cachedSupply_[static_cast<size_t>(k)] = Supply_[static_cast<size_t>(e.r - 1)][static_cast<size_t>(e.c - 1)];
+    const int64_t supply = Supply_[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)];
+    if (supply > 0) inStock_ |= bit;
+    for (int w = c; w <= kMaxAreaCells; ++w) narrowEnough_[static_cast<size_t>(w)] |= bit;
+    for (int h = r; h <= kMaxAreaCells; ++h) lowEnough_[static_cast<size_t>(h)] |= bit;
+    cachedSupply_[static_cast<size_t>(k)] = supply;
+    cachedStock_[e.shape] = supply;
   }
-  for (int t = 1; t <= TileCount_; ++t) {
-    TPlacedTile& s = stamp_[static_cast<size_t>(t)];
-    s = TPlacedTile{};
-    s.Id = Tiles_[t].Id.substr(0, kIdLength);
-    s.Color = Tiles_[t].Color;
-    cachedCount_[static_cast<size_t>(t)] = Tiles_[t].Count;
-  }
+  for (int t = 1; t <= TileCount_; ++t) cachedCount_[static_cast<size_t>(t)] = Tiles_[t].Count;
   cachedInStock_ = inStock_;
 }
 
@@ -265,193 +278,284 @@ bool FastEngine::Covered(int row, int col) const {
   return ((grid_[static_cast<size_t>(row - 1)] >> (col - 1)) & 1u) != 0;
 }
 
-int64_t FastEngine::Supply(int a, int b) const {
-  if (a < 1 || a > kMaxSide || b < 1 || b > kMaxSide) ThrowRangeError();
-  return Supply_[static_cast<size_t>(a - 1)][static_cast<size_t>(b - 1)];
-}
-
-int64_t& FastEngine::SupplyAt(int a, int b) {
-  if (a < 1 || a > kMaxSide || b < 1 || b > kMaxSide) ThrowRangeError();
-  return Supply_[static_cast<size_t>(a - 1)][static_cast<size_t>(b - 1)];
-}
-
 int32_t FastEngine::CoveredCells() const {
   if (Rows_ < 1 || Cols_ < 1) return 0;
   // Counting cell by cell would read a 31st row or column and fail there.
   if (Rows_ > kMaxAreaCells || Cols_ > kMaxAreaCells) ThrowRangeError();
   const uint32_t area = LowBits(Cols_);
   int32_t count = 0;
-  for (int r = 0; r < Rows_; ++r) count += PopCount(grid_[static_cast<size_t>(r)] & area);
+  for (int r = 0; r < Rows_; ++r) count += BaselineBits::PopCount(grid_[static_cast<size_t>(r)] & area);
   return count;
 }
 
 // ---------------------------------------------------------------------------------
-// The search
+// The inner loop
 
-void FastEngine::TakeFromStock(int chosen) {
-  if (supplyRegular_) {
-    // The chosen type is one of the loaded ones, its sides within 1..20.
-    TTileType& t = *type_[static_cast<size_t>(chosen)];
-    t.Count -= 1;
-    int64_t& upright = Supply_[static_cast<size_t>(t.Height - 1)][static_cast<size_t>(t.Width - 1)];
-    upright -= 1;
-    if (upright <= 0) inStock_ &= ~(1u << upright_[static_cast<size_t>(chosen)]);
-    if (t.Height != t.Width) {
-      int64_t& turned = Supply_[static_cast<size_t>(t.Width - 1)][static_cast<size_t>(t.Height - 1)];
-      turned -= 1;
-      if (turned <= 0) inStock_ &= ~(1u << turned_[static_cast<size_t>(chosen)]);
-    }
-    return;
-  }
-  TTileType& t = Tiles_[chosen];
-  t.Count -= 1;
-  SupplyAt(t.Height, t.Width) -= 1;
-  if (t.Height != t.Width) SupplyAt(t.Width, t.Height) -= 1;
-}
-
-void FastEngine::PlaceTile(int chosen, int32_t c, int32_t r, bool regular) {
-  if (regular) {
-    const uint32_t block = LowBits(c) << StartCol_;
-    for (int row = StartRow_; row < StartRow_ + r; ++row) grid_[static_cast<size_t>(row)] |= block;
-  } else {
-    for (int row = StartRow_ + 1; row <= StartRow_ + r; ++row)
-      for (int col = StartCol_ + 1; col <= StartCol_ + c; ++col) {
-        if (row < 1 || row > kMaxAreaCells || col < 1 || col > kMaxAreaCells) ThrowRangeError();
-        grid_[static_cast<size_t>(row - 1)] |= 1u << (col - 1);
-      }
-  }
-  if (rulesOn_) [[unlikely]]
-    tracker_.Place(StartCol_, StartRow_, c, r);
-  if (supplyRegular_) {
-    Pattern_.Placements.push_back(stamp_[static_cast<size_t>(chosen)]);
-  } else {
-    const TTileType& tile = Tiles_[chosen];
-    TPlacedTile p;
-    p.Id = tile.Id.substr(0, kIdLength);
-    p.Color = tile.Color;
-    Pattern_.Placements.push_back(std::move(p));
-  }
-  TPlacedTile& p = Pattern_.Placements.back();
-  p.Col = StartCol_;
-  p.Row = StartRow_;
-  p.W = c;
-  p.H = r;
-  ++stats_.placements;
-  coveredNow_ += c * r;
-  stats_.bestCovered = std::max(stats_.bestCovered, coveredNow_);
-
-  // The next start cell: the first free cell in row-major order, or the area's last
-  // cell. In a fill every cell before the old start cell is covered.
-  int row = 0;
-  int col = 0;
-  if (regular) {
-    const uint32_t area = LowBits(Cols_);
-    row = StartRow_;
-    for (; row < Rows_; ++row) {
-      const uint32_t free = ~grid_[static_cast<size_t>(row)] & area;
-      if (free != 0) {
-        col = std::countr_zero(free);
-        break;
-      }
-    }
-    if (row == Rows_) {
-      row = Rows_ - 1;
-      col = Cols_ - 1;
-    }
-  } else {
-    int r1 = 1;
-    int c1 = 1;
-    auto covered = [&](int rr, int cc) {
-      if (rr < 1 || rr > kMaxAreaCells || cc < 1 || cc > kMaxAreaCells) ThrowRangeError();
-      return ((grid_[static_cast<size_t>(rr - 1)] >> (cc - 1)) & 1u) != 0;
-    };
-    while (covered(r1, c1) && !(r1 == Rows_ && c1 == Cols_)) {
-      if (++c1 > Cols_) {
-        c1 = 1;
-        ++r1;
-      }
-    }
-    row = r1 - 1;
-    col = c1 - 1;
-  }
-  StartCol_ = col;
-  StartRow_ = row;
-  FreeCol_ = col + 1;
-  FreeRow_ = row + 1;
-}
-
-bool FastEngine::BreaksRules(int32_t c, int32_t r) const { return tracker_.Breaks(StartCol_, StartRow_, c, r); }
-
-uint32_t FastEngine::KeepingRules(uint32_t mask) const {
+uint32_t FastEngine::KeepingRules(uint32_t mask, int32_t sc, int32_t sr) const {
   uint32_t keep = 0;
   for (uint32_t rest = mask; rest != 0; rest &= rest - 1) {
     const int k = std::countr_zero(rest);
     const SizeEntry& e = sizes_[static_cast<size_t>(k)];
-    if (!BreaksRules(e.c, e.r)) keep |= 1u << k;
+    if (!tracker_.Breaks(sc, sr, e.c, e.r)) keep |= 1u << k;
   }
   return keep;
 }
 
-template <bool kRules>
-FastEngine::Attempt FastEngine::AttemptFast(SearchHost& host, RandomSource& rng, int& chosen) {
-  const int32_t sr = StartRow_;
-  const int32_t sc = StartCol_;
-  // An area without cells, or a start cell on a covered last cell, has no room.
-  if (Cols_ <= 0 || sr >= Rows_) return Attempt::NoCandidate;
-  const uint32_t rowBits = grid_[static_cast<size_t>(sr)] | ~LowBits(Cols_);
-  const int32_t run = std::countr_zero(rowBits >> sc);  // free cells from the start cell on
-  const int32_t below = Rows_ - sr;                     // rows from the start row down
-  uint32_t candidates = inStock_ & narrowEnough_[static_cast<size_t>(std::min(run, kMaxSide))] &
-                        lowEnough_[static_cast<size_t>(std::min(below, kMaxSide))];
-  if constexpr (kRules) candidates = KeepingRules(candidates);
-  if (candidates == 0) return Attempt::NoCandidate;
+template <class Bits, class Gen, bool kRules>
+[[gnu::always_inline]] inline FastEngine::FillExit FastEngine::Fill(Gen& source, const Passes& passes) {
+  int32_t sr = StartRow_;
+  int32_t sc = StartCol_;
+  const int32_t rows = Rows_;
+  const int32_t cols = Cols_;
+  // An area without cells, or a start cell on a covered last cell, has no room. Here
+  // cols is at most 30, and then rows too (a complete ResetFill).
+  if (cols <= 0 || sr >= rows) return FillExit::NoCandidate;
+  const uint32_t area = LowBits(cols);
+  const uint32_t outside = ~area;
+  // The start row, the cells outside the area counted as covered (bits 30 and 31
+  // always are), and the sizes in stock not higher than the rows from it down.
+  uint32_t cur = grid_[static_cast<size_t>(sr)] | outside;
+  uint32_t inStock = inStock_;
+  uint32_t lowInStock = inStock & lowEnough_[static_cast<size_t>(rows - sr)];
+  // The candidates: those of them not wider than the free cells from the start cell on.
+  auto candidatesNow = [&] {
+    const uint32_t fit = narrowEnough_[static_cast<size_t>(std::countr_zero(cur >> sc))] & lowInStock;
+    if constexpr (kRules) return KeepingRules(fit, sc, sr);
+    return fit;
+  };
+  uint32_t candidates = candidatesNow();
+  if (candidates == 0) return FillExit::NoCandidate;
 
-  const uint64_t index = rng.Random(static_cast<uint64_t>(PopCount(candidates)));
-  const SizeEntry& drawn = sizes_[static_cast<size_t>(SelectBit(candidates, static_cast<uint32_t>(index)))];
-
-  if (drawn.matchCount == 1) {
-    // One type of this size: the weighted draw is still made, and picks it.
-    const int only = drawn.matches[0];
-    const int64_t total = type_[static_cast<size_t>(only)]->Count;
-    if (total < 1) return Attempt::Failed;
-    rng.Random(static_cast<uint64_t>(total));
-    chosen = only;
-  } else {
-    std::array<int64_t, kMaxTileTypes> running;
-    int64_t total = 0;
-    for (int i = 0; i < drawn.matchCount; ++i) {
-      total += type_[static_cast<size_t>(drawn.matches[static_cast<size_t>(i)])]->Count;
-      running[static_cast<size_t>(i)] = total;
+  // What the passes change, in locals: the generator, the stock by shape (a size and
+  // its turned size share it), the counts, the packed records and the free-cell
+  // position (which a restart leaves as it was).
+  Gen gen = source;
+  const int sizeCount = sizeCount_;
+  const int typeCount = TileCount_;
+  std::array<int64_t, kMaxTileTypes> stock;
+  for (int k = 0; k < sizeCount; ++k) {
+    const SizeEntry& e = sizes_[static_cast<size_t>(k)];
+    stock[e.shape] = Supply_[static_cast<size_t>(e.r - 1)][static_cast<size_t>(e.c - 1)];
+  }
+  std::array<int32_t, kMaxTileTypes + 1> count;
+  for (int t = 1; t <= typeCount; ++t) count[static_cast<size_t>(t)] = type_[static_cast<size_t>(t)]->Count;
+  int32_t packed = packedCount_;
+  // A pass covers at least one free cell of the area: room for the whole area.
+  if (packed > kMaxPacked - cols * rows) {
+    WriteOutPacked();
+    packed = 0;
+  }
+  int32_t packedBefore = packed;  // the records of this call start there
+  int32_t freeCol = FreeCol_;
+  int32_t freeRow = FreeRow_;
+  uint64_t restarts = 0;
+  // The figures of the fills ended by restarts in this call.
+  uint64_t placementsBefore = 0;
+  int32_t bestBefore = 0;
+  auto coveredSince = [&](int32_t from) {
+    int32_t cells = 0;
+    for (int32_t i = from; i < packed; ++i) {
+      const uint32_t word = packed_[static_cast<size_t>(i)];
+      cells += static_cast<int32_t>(((word >> 10) & 31u) * ((word >> 15) & 31u));
     }
-    if (drawn.matchCount == 0 || total < 1) return Attempt::Failed;
-    const int64_t v = static_cast<int64_t>(rng.Random(static_cast<uint64_t>(total))) + 1;
-    for (int i = 0; i < drawn.matchCount; ++i) {
-      if (running[static_cast<size_t>(i)] >= v) {
-        chosen = drawn.matches[static_cast<size_t>(i)];
-        break;
+    return cells;
+  };
+  // The rows below the start row a block may reach: up to four are all written (an
+  // empty mask below the block's end), so that no branch depends on its height.
+  const int32_t rowsBelow = maxRows_ - 1;
+
+  FillExit exit = FillExit::PassesDone;
+  for (;;) {
+    // The passes of one fill that place a tile: no call leaves this loop.
+    for (;;) {
+      // The size: one of the candidates, all equally likely.
+      const auto n = static_cast<uint32_t>(Bits::PopCount(candidates));
+      const int k = Bits::Select(candidates, static_cast<uint32_t>(gen.Below(n)));
+      const SizeEntry e = sizes_[static_cast<size_t>(k)];
+      // The tile type, weighted by the counts left. Their total is the stock of the
+      // size (both sum the same counts), at least 1 for a size in stock; the first type
+      // whose running total reaches the draw has a count of at least 1.
+      const int64_t total = stock[e.shape];
+      int t = e.only;
+      int first = e.onlyFirst;
+      if (t != 0) {
+        gen.Below(static_cast<uint64_t>(total));
+      } else {
+        const SizeTypes& types = sizeTypes_[static_cast<size_t>(k)];
+        const auto v = static_cast<int64_t>(gen.Below(static_cast<uint64_t>(total))) + 1;
+        int64_t running = count[static_cast<size_t>(types.types[0])];
+        int i = 0;
+        if (types.count == 2) {
+          // The second type when the first does not reach the draw: no branch on it.
+          i = running < v ? 1 : 0;
+        } else {
+          while (running < v) running += count[static_cast<size_t>(types.types[static_cast<size_t>(++i)])];
+        }
+        t = types.types[static_cast<size_t>(i)];
+        first = types.first[static_cast<size_t>(i)];
       }
+      // The orientation: the drawn size tried first, or the turned size; where that
+      // does not fit, the drawn size, which does. The turned size is in stock with the
+      // drawn one, so it fits (and keeps the rules) exactly when it is a candidate.
+      // Chosen by masks, not branches: the draw is a coin toss.
+      const bool turn = (static_cast<int>(gen.Below(2)) != first) & (((candidates >> e.turned) & 1u) != 0);
+      const uint32_t pick = 0u - static_cast<uint32_t>(turn);
+      const auto c = static_cast<int32_t>(e.c ^ ((e.c ^ e.r) & pick));
+      const auto r = static_cast<int32_t>(e.r ^ ((e.c ^ e.r) & pick));
+      const uint32_t block = (e.bits ^ ((e.bits ^ e.turnedBits) & pick)) << sc;
+
+      // Cover the block, record it and take the tile from the stock.
+      cur |= block;
+      uint32_t* row = &grid_[static_cast<size_t>(sr)];
+      row[0] |= block;
+      switch (rowsBelow) {
+        case 4:
+          row[4] |= block & (0u - static_cast<uint32_t>(r > 4));
+          [[fallthrough]];
+        case 3:
+          row[3] |= block & (0u - static_cast<uint32_t>(r > 3));
+          [[fallthrough]];
+        case 2:
+          row[2] |= block & (0u - static_cast<uint32_t>(r > 2));
+          [[fallthrough]];
+        case 1:
+          row[1] |= block & (0u - static_cast<uint32_t>(r > 1));
+          [[fallthrough]];
+        case 0:
+          break;
+        default:
+          for (int32_t i = 1; i < r; ++i) row[i] |= block;
+          break;
+      }
+      if constexpr (kRules) tracker_.Place(sc, sr, c, r);
+      packed_[static_cast<size_t>(packed++)] = Pack(sc, sr, c, r, t);
+      --count[static_cast<size_t>(t)];
+      if (--stock[e.shape] <= 0) {
+        inStock &= ~shapeBits_[e.shape];
+        lowInStock &= inStock;
+      }
+
+      // The next start cell: in the start row or further down (every cell before the
+      // old start cell is covered), or the area's last cell.
+      if (cur != ~0u) {
+        sc = std::countr_zero(~cur);
+      } else {
+        do ++sr;
+        while (sr < rows && (grid_[static_cast<size_t>(sr)] & area) == area);
+        if (sr == rows) {
+          sr = rows - 1;
+          sc = cols - 1;
+        } else {
+          cur = grid_[static_cast<size_t>(sr)] | outside;
+          sc = std::countr_zero(~cur);
+          lowInStock = inStock & lowEnough_[static_cast<size_t>(rows - sr)];
+        }
+      }
+      freeCol = sc + 1;
+      freeRow = sr + 1;
+      if (sc == cols - 1 && sr == rows - 1) {
+        exit = FillExit::LastCell;
+        goto done;
+      }
+
+      if (passes.stop == nullptr || passes.stop->load(std::memory_order_relaxed)) goto done;
+      candidates = candidatesNow();
+      if (candidates == 0) [[unlikely]]
+        break;
     }
+
+    // Dead ends, one pass each, until a fill finds a candidate at its first cell. The
+    // free-cell position is not the last cell (that ended the loop above).
+    do {
+      if (kRules || passes.quietHost == nullptr) {
+        exit = FillExit::NoCandidate;
+        goto done;
+      }
+      SearchHost& host = *passes.quietHost;
+      host.ProcessMessages();
+      if (!host.WithinLimit(passes.start, passes.maxRunSecs)) {
+        exit = FillExit::TimeUp;
+        goto done;
+      }
+      const uint64_t revision = table_.Revision();
+      if (!(areaCached_ && revision == areaRevision_ && tilesCached_ && revision == tilesRevision_)) {
+        exit = FillExit::TableChanged;
+        goto done;
+      }
+      // The restart, as ResetFill and LoadSupply make it from what they keep at an
+      // unchanged revision.
+      placementsBefore += static_cast<uint64_t>(packed - packedBefore);
+      bestBefore = std::max(bestBefore, coveredNow_ + coveredSince(packedBefore));
+      coveredNow_ = 0;
+      packed = 0;
+      packedBefore = 0;
+      if (restarts++ == 0) Pattern_.Placements.clear();
+      for (int32_t i = 0; i < rows; ++i) grid_[static_cast<size_t>(i)] &= outside;
+      stock = cachedStock_;
+      count = cachedCount_;
+      inStock = cachedInStock_;
+      sc = 0;
+      sr = 0;
+      cur = grid_[0] | outside;
+      lowInStock = inStock & lowEnough_[static_cast<size_t>(rows)];
+      if (passes.stop->load(std::memory_order_relaxed)) goto done;
+      candidates = candidatesNow();
+    } while (candidates == 0);
   }
 
-  const TTileType& tile = *type_[static_cast<size_t>(chosen)];
-  int32_t c = tile.Width;
-  int32_t r = tile.Height;
-  if (rng.Random(2) != 0) std::swap(c, r);
-  bool first = c <= run && r <= below;
-  if constexpr (kRules) first = first && !BreaksRules(c, r);
-  bool second = false;  // a square's second way is its first
-  if (!first && c != r) {
-    second = r <= run && c <= below;
-    if constexpr (kRules) second = second && !BreaksRules(r, c);
+done:
+  source = gen;
+  StartCol_ = sc;
+  StartRow_ = sr;
+  FreeCol_ = freeCol;
+  FreeRow_ = freeRow;
+  inStock_ = inStock;
+  for (int k = 0; k < sizeCount; ++k) {
+    const SizeEntry& e = sizes_[static_cast<size_t>(k)];
+    Supply_[static_cast<size_t>(e.r - 1)][static_cast<size_t>(e.c - 1)] = stock[e.shape];
   }
-  if (!first && !second) {
-    host.ShowMessage(kTileDidNotFitMessage);
-    return Attempt::Failed;
+  for (int u = 1; u <= typeCount; ++u) type_[static_cast<size_t>(u)]->Count = count[static_cast<size_t>(u)];
+  if (restarts != 0) {
+    // What the restarts' ResetFill and LoadSupply would have left.
+    UnitSize_ = cachedTilesUnit_;
+    Pattern_.AreaH = cachedAreaH_;
+    Pattern_.AreaW = cachedAreaW_;
+    stats_.fills += restarts;
   }
-  if (!first) std::swap(c, r);
-  PlaceTile(chosen, c, r, true);
-  return Attempt::Placed;
+  packedCount_ = packed;
+  coveredNow_ += coveredSince(packedBefore);
+  stats_.placements += placementsBefore + static_cast<uint64_t>(packed - packedBefore);
+  // The cells covered only grow within a fill.
+  stats_.bestCovered = std::max({stats_.bestCovered, bestBefore, coveredNow_});
+  return exit;
 }
+
+template <class Gen, bool kRules>
+FastEngine::FillExit FastEngine::FillBaseline(Gen& gen, const Passes& passes) {
+  return Fill<BaselineBits, Gen, kRules>(gen, passes);
+}
+
+template <class Gen, bool kRules>
+#if TILING_X86_64
+[[gnu::target("arch=x86-64-v3")]]
+#endif
+FastEngine::FillExit
+FastEngine::FillV3(Gen& gen, const Passes& passes) {
+#if TILING_X86_64
+  return Fill<V3Bits, Gen, kRules>(gen, passes);
+#else
+  return Fill<BaselineBits, Gen, kRules>(gen, passes);
+#endif
+}
+
+template <class Gen>
+FastEngine::FillExit FastEngine::FillBest(Gen& gen, const Passes& passes) {
+  if (v3_) return rulesOn_ ? FillV3<Gen, true>(gen, passes) : FillV3<Gen, false>(gen, passes);
+  return rulesOn_ ? FillBaseline<Gen, true>(gen, passes) : FillBaseline<Gen, false>(gen, passes);
+}
+
+// ---------------------------------------------------------------------------------
+// The literal attempt
 
 bool FastEngine::TileFitsPlain(int32_t c, int32_t r) const {
   for (int row = StartRow_ + 1; row <= StartRow_ + r; ++row) {
@@ -461,7 +565,59 @@ bool FastEngine::TileFitsPlain(int32_t c, int32_t r) const {
     }
   }
   // A block that would break a laying rule does not fit.
-  return !(rulesOn_ && BreaksRules(c, r));
+  return !(rulesOn_ && tracker_.Breaks(StartCol_, StartRow_, c, r));
+}
+
+void FastEngine::PlaceTilePlain(int chosen, int32_t c, int32_t r) {
+  for (int row = StartRow_ + 1; row <= StartRow_ + r; ++row)
+    for (int col = StartCol_ + 1; col <= StartCol_ + c; ++col) {
+      if (row < 1 || row > kMaxAreaCells || col < 1 || col > kMaxAreaCells) ThrowRangeError();
+      grid_[static_cast<size_t>(row - 1)] |= 1u << (col - 1);
+    }
+  if (rulesOn_) tracker_.Place(StartCol_, StartRow_, c, r);
+  // After the packed placements of the same fill, if any.
+  if (packedCount_ != 0) WriteOutPacked();
+  const TTileType& tile = Tiles_[chosen];
+  TPlacedTile p;
+  p.Col = StartCol_;
+  p.Row = StartRow_;
+  p.W = c;
+  p.H = r;
+  p.Id = tile.Id.substr(0, kIdLength);
+  p.Color = tile.Color;
+  Pattern_.Placements.push_back(std::move(p));
+  CountPlacement(c, r);
+
+  // Free-cell scan from the top-left corner, stopping at the first free cell or at
+  // the area's last cell.
+  int row = 1;
+  int col = 1;
+  while (Covered(row, col) && !(row == Rows_ && col == Cols_)) {
+    if (++col > Cols_) {
+      col = 1;
+      ++row;
+    }
+  }
+  SetStartCell(col - 1, row - 1);
+}
+
+void FastEngine::TakePlaced(int chosen) {
+  if (!supplyRegular_) {
+    TakeFromStock(chosen);
+    return;
+  }
+  // The chosen type is one of the loaded ones, its sides within 1..20; the size
+  // list's stock follows the supply.
+  TTileType& t = *type_[static_cast<size_t>(chosen)];
+  t.Count -= 1;
+  int64_t& upright = Supply_[static_cast<size_t>(t.Height - 1)][static_cast<size_t>(t.Width - 1)];
+  upright -= 1;
+  if (upright <= 0) inStock_ &= ~(1u << upright_[static_cast<size_t>(chosen)]);
+  if (t.Height != t.Width) {
+    int64_t& turned = Supply_[static_cast<size_t>(t.Width - 1)][static_cast<size_t>(t.Height - 1)];
+    turned -= 1;
+    if (turned <= 0) inStock_ &= ~(1u << turned_[static_cast<size_t>(chosen)]);
+  }
 }
 
 FastEngine::Attempt FastEngine::AttemptPlain(SearchHost& host, RandomSource& rng, int& chosen) {
@@ -476,7 +632,8 @@ FastEngine::Attempt FastEngine::AttemptPlain(SearchHost& host, RandomSource& rng
     for (int col = StartCol_ + 1; col <= Cols_ && !Covered(row, col); ++col) ++run;
     widthLimit = std::min(widthLimit, run);
     for (int k = 1; k <= widthLimit; ++k)
-      if (!(rulesOn_ && BreaksRules(k, i))) fits[static_cast<size_t>(i - 1)][static_cast<size_t>(k - 1)] = true;
+      if (!(rulesOn_ && tracker_.Breaks(StartCol_, StartRow_, k, i)))
+        fits[static_cast<size_t>(i - 1)][static_cast<size_t>(k - 1)] = true;
   }
   struct Candidate {
     int32_t c;
@@ -514,16 +671,19 @@ FastEngine::Attempt FastEngine::AttemptPlain(SearchHost& host, RandomSource& rng
   int32_t r = tile.Height;
   if (rng.Random(2) != 0) std::swap(c, r);
   if (TileFitsPlain(c, r)) {
-    PlaceTile(chosen, c, r, false);
+    PlaceTilePlain(chosen, c, r);
     return Attempt::Placed;
   }
   if (tile.Height != tile.Width && TileFitsPlain(r, c)) {
-    PlaceTile(chosen, r, c, false);
+    PlaceTilePlain(chosen, r, c);
     return Attempt::Placed;
   }
   host.ShowMessage(kTileDidNotFitMessage);
   return Attempt::Failed;
 }
+
+// ---------------------------------------------------------------------------------
+// The search
 
 SearchOutcome FastEngine::RunSearch(SearchHost& host, int32_t maxRunSecs) {
   RandomSource& rng = host.Rng();
@@ -538,39 +698,86 @@ SearchOutcome FastEngine::RunSearch(SearchHost& host, int32_t maxRunSecs) {
   stats_.fills = 1;
   host.SearchStarted();
 
+  // The generator: a DefaultRandom is copied into the inner loop and back, any other
+  // generator is called through its interface.
+  auto* defaultRandom = dynamic_cast<DefaultRandom*>(&rng);
+  SourceDraws sourceDraws{&rng};
+  // How far the inner loop goes: without a stop flag from the host one pass at a
+  // time, for the host's stop check; with one, whole fills, and with quiet dead ends
+  // from one dead end to the next.
+  Passes manyPasses;
+  manyPasses.stop = host.StopFlag();
+  if (manyPasses.stop != nullptr && host.QuietDeadEnds()) {
+    manyPasses.quietHost = &host;
+    manyPasses.start = start;
+    manyPasses.maxRunSecs = maxRunSecs;
+  }
+  const Passes onePass;
+
+  auto restart = [&] {
+    ResetFill();
+    endFlag = false;
+    LoadSupply();
+    ++stats_.fills;
+  };
+  auto giveUp = [&] {
+    host.ShowMessage(kGaveUpMessage);
+    done = true;
+    outcome = SearchOutcome::GaveUp;
+  };
   auto deadEnd = [&] {
     host.ProcessMessages();
-    const double elapsed = host.Now() - start;
-    if (elapsed <= static_cast<double>(maxRunSecs)) {
-      ResetFill();
-      endFlag = false;
-      LoadSupply();
-      ++stats_.fills;
-    } else {
-      host.ShowMessage(kGaveUpMessage);
-      done = true;
-      outcome = SearchOutcome::GaveUp;
-    }
+    if (host.WithinLimit(start, maxRunSecs))
+      restart();
+    else
+      giveUp();
   };
 
   int chosen = 0;
   do {
     bool placed = false;
-    for (;;) {
-      const Attempt a = !(gridRegular_ && supplyRegular_) ? AttemptPlain(host, rng, chosen)
-                        : rulesOn_                        ? AttemptFast<true>(host, rng, chosen)
-                                                          : AttemptFast<false>(host, rng, chosen);
-      if (a == Attempt::NoCandidate) break;
-      if (a == Attempt::Placed) {
-        placed = true;
-        break;
+    bool deadEndDone = false;  // the inner loop went through this pass's dead end
+    if (gridRegular_ && supplyRegular_) {
+      // In the pass after the last cell was reached only that pass is made here: its
+      // completion check follows.
+      const Passes& passes = endFlag ? onePass : manyPasses;
+      const FillExit e =
+          defaultRandom != nullptr ? FillBest(defaultRandom->Generator(), passes) : FillBest(sourceDraws, passes);
+      switch (e) {
+        case FillExit::NoCandidate:
+          break;
+        case FillExit::PassesDone:
+        case FillExit::LastCell:
+          // Every pass the inner loop made is complete, its tile taken from the stock.
+          if (!endFlag) {
+            endFlag = e == FillExit::LastCell;
+            continue;
+          }
+          placed = true;
+          break;
+        case FillExit::TimeUp:
+          giveUp();
+          deadEndDone = true;
+          break;
+        case FillExit::TableChanged:
+          restart();
+          deadEndDone = true;
+          break;
       }
-      if (host.StopRequested()) break;
+    } else {
+      for (;;) {
+        const Attempt a = AttemptPlain(host, rng, chosen);
+        if (a == Attempt::NoCandidate) break;
+        if (a == Attempt::Placed) {
+          placed = true;
+          TakePlaced(chosen);
+          break;
+        }
+        if (host.StopRequested()) break;
+      }
     }
 
-    if (!placed && (FreeCol_ < Cols_ || FreeRow_ < Rows_)) deadEnd();
-
-    if (placed) TakeFromStock(chosen);
+    if (!placed && !deadEndDone && (FreeCol_ < Cols_ || FreeRow_ < Rows_)) deadEnd();
 
     if (endFlag) {
       if (static_cast<int64_t>(CoveredCells()) == static_cast<int64_t>(Cols_) * Rows_) {
@@ -590,5 +797,9 @@ SearchOutcome FastEngine::RunSearch(SearchHost& host, int32_t maxRunSecs) {
 }
 
 std::unique_ptr<FillEngine> MakeFastEngine(TileTable& table) { return std::make_unique<FastEngine>(table); }
+
+std::unique_ptr<FillEngine> MakeFastEngineBaseline(TileTable& table) {
+  return std::make_unique<FastEngine>(table, FastEngine::Build::Baseline);
+}
 
 }  // namespace tiling

@@ -9,10 +9,20 @@
 //   of every column form one run from the top. A block of c columns and r rows then
 //   fits at the start cell exactly when c is at most the free run of the start row
 //   and r at most the rows left below; no other row needs to be read, and the next
-//   free cell lies at or after the old one.
+//   free cell lies at or after the old one. Only Fill's fit mask and its search for
+//   the next free cell rest on this; an area with cells covered from the start
+//   would need a general version of those two (each row of the block read), used
+//   only for such an area.
 // - The block sizes of the loaded tile types (at most 32) are listed once per load,
-//   in the order the candidates are collected (by columns, then rows); the candidate
-//   list is a bit mask over that list: in stock, not too wide, not too high.
+//   in the order the candidates are collected (by columns, then rows), each with its
+//   tile types; the candidate list is a bit mask over that list: in stock, not too
+//   wide, not too high.
+// - Fill, the inner loop, keeps the generator, the start cell, the current grid row,
+//   the counts and the stock by size in locals and records placements packed (see
+//   FillState), for as many passes as it may run without the host: with a host that
+//   hands out its stop flag, a whole fill up to its dead end or its last cell. It is
+//   built twice, for the baseline x86-64 and for x86-64-v3 (hardware popcount, bit
+//   deposit), and each engine runs the best build its processor supports.
 // - What the tile table converts to (unit, area in cells, tile types and supply) is
 //   kept and reused while the table's revision stays the same. The conversions'
 //   only writes (the up-down steps and the area texts in normal form) leave the
@@ -28,6 +38,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 #include "engine/fill_engine.h"
@@ -36,99 +47,108 @@ namespace tiling {
 
 class FastEngine final : public FillEngine {
  public:
-  explicit FastEngine(TileTable& table);
+  // Which build of the inner loop runs: the best one this processor supports, or the
+  // baseline one whatever the processor (so that it can be tested anywhere).
+  enum class Build { Best, Baseline };
+  explicit FastEngine(TileTable& table, Build build = Build::Best);
 
   int32_t ComputeUnitSize() override;
   void ResetFill() override;
   void LoadSupply() override;
   SearchOutcome RunSearch(SearchHost& host, int32_t maxRunSecs) override;
-
-  const TSavedfig& Pattern() const override { return Pattern_; }
-  void SetPattern(const TSavedfig& pattern) override { CopyPattern(Pattern_, pattern); }
-  int32_t UnitSize() const override { return UnitSize_; }
-  void SetUnitSize(int32_t unit) override { UnitSize_ = unit; }
-  int32_t Cols() const override { return Cols_; }
-  int32_t Rows() const override { return Rows_; }
   bool Covered(int row, int col) const override;
-  int64_t Supply(int a, int b) const override;
-  const TTileArray& Tiles() const override { return Tiles_; }
-  int32_t TileCount() const override { return TileCount_; }
-  int32_t StartCol() const override { return StartCol_; }
-  int32_t StartRow() const override { return StartRow_; }
-  int32_t FreeCol() const override { return FreeCol_; }
-  int32_t FreeRow() const override { return FreeRow_; }
-  const SearchStats& Stats() const override { return stats_; }
+
+  // Whether the inner loop is the x86-64-v3 build.
+  bool RunsV3() const { return v3_; }
 
  private:
   static constexpr int kMaxSizes = 2 * kMaxTileTypes;
 
-  // One block size (c columns, r rows) of the loaded tile types.
+  // One block size (c columns, r rows) of the loaded tile types, as the inner loop
+  // reads it: one load gives the block both ways round.
   struct SizeEntry {
-    int32_t c = 0;
-    int32_t r = 0;
-    int32_t matchCount = 0;                        // tile types of this size, either way round
-    std::array<int32_t, kMaxTileTypes> matches{};  // their numbers, in table order
+    uint32_t bits = 0;        // the block's columns in a grid row, from column 1
+    uint32_t turnedBits = 0;  // the same for the block turned (r columns)
+    uint8_t c = 0;
+    uint8_t r = 0;
+    uint8_t turned = 0;     // the size r x c in the list (this one for a square)
+    uint8_t shape = 0;      // its stock (shared with the turned size: the supply is symmetric)
+    uint8_t only = 0;       // the one tile type of this size, 0 when there are several
+    uint8_t onlyFirst = 0;  // for that type: the orientation draw that tries this size first
+  };
+  // The tile types of a size, either way round, in table order.
+  struct SizeTypes {
+    int32_t count = 0;
+    std::array<int32_t, kMaxTileTypes> types{};
+    std::array<uint8_t, kMaxTileTypes> first{};  // as SizeEntry::onlyFirst
   };
 
-  int32_t ComputeUnitSizeFromTable();
   void LoadSupplyFromTable();
   void ResetFillFromTable();
   void ClearArea(int32_t cols, int32_t rows);
   void BuildSizeList();
 
-  // One placement attempt at the start cell; the chosen type is returned through
-  // `chosen`, as the plain search keeps it across attempts.
-  enum class Attempt { NoCandidate, Placed, Failed };
-  // kRules: the laying rules are on, and a block that breaks one does not fit.
-  template <bool kRules>
-  Attempt AttemptFast(SearchHost& host, RandomSource& rng, int& chosen);
+  // The inner loop: placement passes at the start cell while the grid and the supply
+  // are a fill's, as many as `passes` allows (see Passes). It returns:
+  //  - NoCandidate at the start of a pass that finds no candidate, nothing drawn or
+  //    changed in it (with quiet dead ends only at its first pass);
+  //  - PassesDone after a pass that placed a tile (taken from the stock, the
+  //    free-cell position updated) or went through a dead end to a restart, when the
+  //    next one needs the host: one pass only, or the stop flag set;
+  //  - LastCell after a pass whose tile reached the area's last cell;
+  //  - TimeUp or TableChanged after a dead end's calls to the host, when the search
+  //    is to give up or the table changed so that the caller restarts.
+  // kRules: the laying rules are on (then no dead end is gone through).
+  enum class FillExit { NoCandidate, PassesDone, LastCell, TimeUp, TableChanged };
+  struct Passes {
+    const std::atomic<bool>* stop = nullptr;  // null: one pass
+    SearchHost* quietHost = nullptr;          // not null: through dead ends too
+    double start = 0;                         // the search's start and limit, for them
+    int32_t maxRunSecs = 0;
+  };
+  template <class Bits, class Gen, bool kRules>
+  FillExit Fill(Gen& gen, const Passes& passes);
+  template <class Gen, bool kRules>
+  FillExit FillBaseline(Gen& gen, const Passes& passes);
+  template <class Gen, bool kRules>
+  FillExit FillV3(Gen& gen, const Passes& passes);
+  template <class Gen>
+  FillExit FillBest(Gen& gen, const Passes& passes);
+
   // The candidates of `mask` whose block keeps the laying rules at the start cell.
-  uint32_t KeepingRules(uint32_t mask) const;
-  bool BreaksRules(int32_t c, int32_t r) const;
-  void ResetRules();
+  uint32_t KeepingRules(uint32_t mask, int32_t sc, int32_t sr) const;
+
+  // The literal attempt, for a grid or supply that no fill made.
+  enum class Attempt { NoCandidate, Placed, Failed };
   Attempt AttemptPlain(SearchHost& host, RandomSource& rng, int& chosen);
   bool TileFitsPlain(int32_t c, int32_t r) const;
-  void PlaceTile(int chosen, int32_t c, int32_t r, bool regular);
-  void TakeFromStock(int chosen);
+  void PlaceTilePlain(int chosen, int32_t c, int32_t r);
+  // Takes a placed tile from the stock, keeping the size list's stock when the supply is a load's.
+  void TakePlaced(int chosen);
   int32_t CoveredCells() const;
 
-  int64_t& SupplyAt(int a, int b);
-
-  TSavedfig Pattern_;
-  std::array<uint32_t, kMaxAreaCells> grid_{};  // row r-1, bit c-1: cell (r, c) covered
-  std::array<std::array<int64_t, kMaxSide>, kMaxSide> Supply_{};
-  TTileArray Tiles_;
-  int32_t TileCount_ = 0;
-  int32_t StartCol_ = 0;
-  int32_t StartRow_ = 0;
-  int32_t FreeCol_ = 0;
-  int32_t FreeRow_ = 0;
-  int32_t Cols_ = 0;
-  int32_t Rows_ = 0;
-  int32_t UnitSize_ = 0;
-  int32_t coveredNow_ = 0;
-  SearchStats stats_;
+  bool v3_ = false;
+  // Row r-1, bit c-1: cell (r, c) covered. The rows after the 30th are always empty:
+  // the inner loop may write an empty mask up to a block's height below the area.
+  std::array<uint32_t, kMaxAreaCells + kMaxSide> grid_{};
 
   // Set by a complete ResetFill (the grid is a fill's) and a complete LoadSupply
   // (the size list matches the tile types and the supply); cleared when one fails.
   bool gridRegular_ = false;
   bool supplyRegular_ = false;
 
-  // The laying rules of the current fill: on after a complete ResetFill while a rule is
-  // set; a ResetFill that fails turns them off until the next complete one.
-  bool rulesOn_ = false;
-  LayingRuleTracker tracker_;
-
   // The size list of the loaded tile types and what the supply gives them.
   std::array<SizeEntry, kMaxSizes> sizes_{};
+  std::array<SizeTypes, kMaxSizes> sizeTypes_{};
   int32_t sizeCount_ = 0;
-  uint32_t inStock_ = 0;                                // bit k: Supply[r][c] > 0 for sizes_[k]
-  std::array<uint32_t, kMaxSide + 1> narrowEnough_{};   // [w]: sizes with c <= w
-  std::array<uint32_t, kMaxSide + 1> lowEnough_{};      // [h]: sizes with r <= h
-  std::array<int32_t, kMaxTileTypes + 1> upright_{};    // per type: size (c = Width, r = Height)
-  std::array<int32_t, kMaxTileTypes + 1> turned_{};     // per type: size (c = Height, r = Width)
-  std::array<TPlacedTile, kMaxTileTypes + 1> stamp_{};  // per type: Id and Color of its placements
-  std::array<TTileType*, kMaxTileTypes + 1> type_{};    // &Tiles_[t]
+  int32_t maxRows_ = 0;                                     // the highest block
+  std::array<uint32_t, kMaxTileTypes> shapeBits_{};         // per shape: its sizes
+  uint32_t inStock_ = 0;                                    // bit k: Supply[r][c] > 0 for sizes_[k]
+  std::array<uint32_t, kMaxAreaCells + 1> narrowEnough_{};  // [w]: sizes with c <= w
+  std::array<uint32_t, kMaxAreaCells + 1> lowEnough_{};     // [h]: sizes with r <= h
+  std::array<int32_t, kMaxTileTypes + 1> upright_{};        // per type: size (c = Width, r = Height)
+  std::array<int32_t, kMaxTileTypes + 1> turned_{};         // per type: size (c = Height, r = Width)
+  std::array<TTileType*, kMaxTileTypes + 1> type_{};        // &Tiles_[t]
 
   // What the table converted to, and at which revision.
   bool unitCached_ = false;
@@ -145,7 +165,8 @@ class FastEngine final : public FillEngine {
   uint64_t tilesRevision_ = 0;
   int32_t cachedTilesUnit_ = 0;
   std::array<int32_t, kMaxTileTypes + 1> cachedCount_{};
-  std::array<int64_t, kMaxSizes> cachedSupply_{};  // Supply[r][c] of sizes_[k] when loaded
+  std::array<int64_t, kMaxSizes> cachedSupply_{};     // Supply[r][c] of sizes_[k] when loaded
+  std::array<int64_t, kMaxTileTypes> cachedStock_{};  // the same by shape
   uint32_t cachedInStock_ = 0;
 };
 

@@ -1,13 +1,17 @@
 // The fill state and the random fill search behind "Find pattern".
 //
-// Two implementations share this interface: ReferenceEngine, the plain one that
-// follows the rules step by step over a 30 x 30 grid, and FastEngine, which makes
-// the same random draws and produces the same results much faster.
+// Two implementations share this interface and the fill state: ReferenceEngine, the
+// plain one that follows the rules step by step over a 30 x 30 grid, and FastEngine,
+// which makes the same random draws and produces the same results much faster. Their
+// grids and their search loops are kept apart on purpose: the reference is the
+// yardstick the fast engine is tested and measured against, so it stays as plain as
+// the rules it follows, and nothing the fast loop does for speed leaks into it.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+#include "engine/fill_state.h"
 #include "engine/laying_rules.h"
 #include "engine/model.h"
 #include "engine/search_host.h"
@@ -15,28 +19,20 @@
 
 namespace tiling {
 
+// How a search ended. The random fill ends in one of Covered, GaveUp and Stopped;
+// Exhausted is the exhaustive methods' (see engine/search_command.h).
 enum class SearchOutcome {
-  Covered,  // the area is covered exactly
-  GaveUp,   // the run-time limit passed at a dead end (the message was shown)
-  Stopped,  // the stop request was seen
+  Covered,    // the area is covered exactly
+  GaveUp,     // the run-time limit passed at a dead end (the message was shown)
+  Stopped,    // the stop request was seen
+  Exhausted,  // every way of filling the area was tried: no tiling exists
 };
 
-// Figures of the current or last search, for progress displays and benchmarks.
-struct SearchStats {
-  uint64_t placements = 0;  // tiles placed, all fills together
-  uint64_t fills = 0;       // fills started (1 + restarts)
-  int32_t bestCovered = 0;  // most cells covered by one fill so far
-  int32_t areaCells = 0;    // cells of the area (Cols x Rows) at the last set-up
-};
-
-class FillEngine {
+// The fill state (FillState) and the operations each engine does its own way.
+class FillEngine : public FillState {
  public:
-  explicit FillEngine(TileTable& table) : table_(table) {}
+  explicit FillEngine(TileTable& table) : FillState(table) {}
   virtual ~FillEngine() = default;
-  FillEngine(const FillEngine&) = delete;
-  FillEngine& operator=(const FillEngine&) = delete;
-
-  TileTable& Table() { return table_; }
 
   // The grid unit: GCD of every tile side of the table. Sets the area up-downs to
   // start at and step by it and rewrites the area values in normal form. Does not
@@ -52,43 +48,13 @@ class FillEngine {
   // pattern. Errors end it at once with an Error; the state stays as far as it got.
   virtual SearchOutcome RunSearch(SearchHost& host, int32_t maxRunSecs) = 0;
 
-  // State.
-  virtual const TSavedfig& Pattern() const = 0;
-  virtual void SetPattern(const TSavedfig& pattern) = 0;  // CopyPattern into it
-  virtual int32_t UnitSize() const = 0;
-  virtual void SetUnitSize(int32_t unit) = 0;
-  virtual int32_t Cols() const = 0;
-  virtual int32_t Rows() const = 0;
   // Occupancy of the area, row 1..Rows(), column 1..Cols(): true when covered.
   virtual bool Covered(int row, int col) const = 0;
-  // Tiles still available with sides a and b (1..20), either orientation.
-  virtual int64_t Supply(int a, int b) const = 0;
-  virtual const TTileArray& Tiles() const = 0;
-  virtual int32_t TileCount() const = 0;
-  virtual int32_t StartCol() const = 0;
-  virtual int32_t StartRow() const = 0;
-  virtual int32_t FreeCol() const = 0;
-  virtual int32_t FreeRow() const = 0;
-  virtual const SearchStats& Stats() const = 0;
-
-  // Laying rules the random fill honours from its next ResetFill on: a placement
-  // that would break one counts as not fitting. None is set at first, and with none
-  // set the fill is exactly the plain random fill.
-  void SetLayingRules(const LayingRules& rules) { rules_ = rules; }
-  const LayingRules& Rules() const { return rules_; }
-
- protected:
-  TileTable& table_;
-  LayingRules rules_;
 };
 
 std::unique_ptr<FillEngine> MakeReferenceEngine(TileTable& table);
 std::unique_ptr<FillEngine> MakeFastEngine(TileTable& table);
-
-// The engine's part of "Find pattern" from the unit computation on: stores the unit,
-// applies the view scale rule to `view` for a panel of panelWidth x panelHeight
-// pixels, then runs the search.
-SearchOutcome FindPattern(FillEngine& engine, SearchHost& host, int32_t maxRunSecs, TDrawFrame& view,
-                          int32_t panelWidth, int32_t panelHeight);
+// The fast engine with its inner loop's baseline build, whatever the processor.
+std::unique_ptr<FillEngine> MakeFastEngineBaseline(TileTable& table);
 
 }  // namespace tiling

@@ -1,5 +1,6 @@
 #include "engine/model.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/errors.h"
@@ -21,6 +22,7 @@ void CopyPattern(TSavedfig& Dest, const TSavedfig& Source) {
   Dest.Placements.assign(Source.Placements.begin(), Source.Placements.end());
   Dest.AreaW = Source.AreaW;
   Dest.AreaH = Source.AreaH;
+  Dest.Exclusions.assign(Source.Exclusions.begin(), Source.Exclusions.end());
 }
 
 namespace {
@@ -39,19 +41,16 @@ void ApplyViewScale(TDrawFrame& frame, int64_t areaHeight, int64_t areaWidth, in
   const int64_t s = n * unitSize;
   if (s == 0) ThrowDivisionByZero();
   if (!FitsInt32(s)) ThrowRangeError();
-  // Whole pixels per length unit where the panel has at least one per unit. Where it
-  // has fewer (lengths typed in centimetres or millimetres, say) that rule gives 0 and
-  // every tile would collapse onto the area's edge: whole pixels per grid cell then.
-  auto cells = [&](int64_t panel) {
-    const int64_t perUnit = (panel / s) * unitSize;
-    if (perUnit == 0 && unitSize > 0 && n > 0) return panel / n;
-    return perUnit;
-  };
-  const int64_t cellW = cells(panelWidth);
-  const int64_t cellH = cells(panelHeight);
-  if (!FitsInt32(cellW) || !FitsInt32(cellH)) ThrowRangeError();
-  frame.CellW = static_cast<int32_t>(cellW);
-  frame.CellH = static_cast<int32_t>(cellH);
+  // One scale for both directions, so that square tiles are drawn square: the
+  // smaller of the two axes' whole pixels per length unit. Where the panel has fewer
+  // pixels than the longer side has length units (lengths typed in centimetres or
+  // millimetres, say) that is 0 and every tile would collapse onto the area's edge:
+  // whole pixels per grid cell then, again the smaller of the two.
+  int64_t cell = std::min(int64_t{panelWidth} / s, int64_t{panelHeight} / s) * unitSize;
+  if (cell == 0 && unitSize > 0 && n > 0) cell = std::min(int64_t{panelWidth} / n, int64_t{panelHeight} / n);
+  if (!FitsInt32(cell)) ThrowRangeError();
+  frame.CellW = static_cast<int32_t>(cell);
+  frame.CellH = static_cast<int32_t>(cell);
 }
 
 }  // namespace tiling

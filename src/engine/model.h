@@ -45,13 +45,27 @@ struct TPlacedTile {
   bool operator==(const TPlacedTile&) const = default;
 };
 
-// One pattern: every placement in the order placed, and the area (length units)
-// at the end of the search that made it. It keeps every placement, however many.
+// A rectangle of the area that is not to be tiled: a pillar, a hearth, the missing
+// corner of an L-shaped room. In length units from the area's top-left corner (Left
+// to the right, Top downwards), as typed or as the tile file gives it; the cells it
+// takes are worked out with the grid unit (engine/exclusions.h).
+struct TExclusion {
+  int32_t Left = 0;
+  int32_t Top = 0;
+  int32_t Width = 0;
+  int32_t Height = 0;
+  bool operator==(const TExclusion&) const = default;
+};
+
+// One pattern: every placement in the order placed, the area (length units) at the
+// end of the search that made it, and the parts of the area that search was told to
+// leave free. It keeps every placement, however many.
 class TSavedfig {
  public:
   std::vector<TPlacedTile> Placements;
   int32_t AreaW = 0;
   int32_t AreaH = 0;
+  std::vector<TExclusion> Exclusions;
 
   int32_t Count() const { return static_cast<int32_t>(Placements.size()); }
   bool operator==(const TSavedfig&) const = default;
@@ -68,12 +82,12 @@ struct TDrawFrame {
   bool operator==(const TDrawFrame&) const = default;
 };
 
-// The view scale rule: sets frame.CellW and frame.CellH so that the longer area side
-// (whole grid cells, in length units) fits the panel along both axes, with a whole
-// number of pixels per length unit, or, where the panel has fewer pixels than that
-// side has length units, a whole number of pixels per grid cell. Fails with "Division
-// by zero" (unit 0, or the longer side under one unit) or "Range check error"; the
-// frame is then unchanged.
+// The view scale rule: sets frame.CellW and frame.CellH, both to one scale, so that
+// the longer area side (whole grid cells, in length units) fits the panel along both
+// axes and tiles keep their shape, with a whole number of pixels per length unit, or,
+// where the panel has fewer pixels than that side has length units, a whole number
+// of pixels per grid cell. Fails with "Division by zero" (unit 0, or the longer side
+// under one unit) or "Range check error"; the frame is then unchanged.
 void ApplyViewScale(TDrawFrame& frame, int64_t areaHeight, int64_t areaWidth, int32_t unitSize, int32_t panelWidth,
                     int32_t panelHeight);
 

@@ -1,28 +1,10 @@
 #include "engine/reference_engine.h"
 
 #include <algorithm>
-#include <limits>
-#include <vector>
 
-#include "engine/convert.h"
 #include "engine/errors.h"
 
 namespace tiling {
-
-namespace {
-// Truncating division of two 32-bit values; the one quotient that does not fit
-// (INT32_MIN / -1) wraps, as 32-bit arithmetic without overflow checks does.
-int32_t Div32(int32_t a, int32_t b) {
-  if (b == 0) ThrowDivisionByZero();
-  if (b == -1) return static_cast<int32_t>(0u - static_cast<uint32_t>(a));
-  return a / b;
-}
-
-int32_t NarrowOrRange(int64_t v) {
-  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) ThrowRangeError();
-  return static_cast<int32_t>(v);
-}
-}  // namespace
 
 ReferenceEngine::ReferenceEngine(TileTable& table) : FillEngine(table) {}
 
@@ -41,49 +23,14 @@ int32_t& ReferenceEngine::FitAt(int rows, int cols) {
   return FitTable_[static_cast<size_t>(rows - 1)][static_cast<size_t>(cols - 1)];
 }
 
-int64_t& ReferenceEngine::SupplyAt(int a, int b) {
-  if (a < 1 || a > kMaxSide || b < 1 || b > kMaxSide) ThrowRangeError();
-  return Supply_[static_cast<size_t>(a - 1)][static_cast<size_t>(b - 1)];
-}
-
 bool ReferenceEngine::Covered(int row, int col) const { return GridAt(row, col) != 0; }
 
-int64_t ReferenceEngine::Supply(int a, int b) const {
-  if (a < 1 || a > kMaxSide || b < 1 || b > kMaxSide) ThrowRangeError();
-  return Supply_[static_cast<size_t>(a - 1)][static_cast<size_t>(b - 1)];
-}
-
-int32_t ReferenceEngine::ComputeUnitSize() {
-  const int rows = table_.RowCount();
-  std::vector<int32_t> sides;
-  for (int r = 1; r < rows; ++r) {
-    sides.push_back(StrToInt(table_.Cell(kColHeight, r)));
-    sides.push_back(StrToInt(table_.Cell(kColWidth, r)));
-  }
-  const int32_t unit = ArrayGCD(sides);
-  // The up-downs' lower end is a 16-bit value.
-  if (unit < -32768 || unit > 32767) ThrowRangeError();
-  table_.SetHeightStep(unit);
-  if (unit == 0) ThrowDivisionByZero();
-  table_.SetAreaHeight((table_.AreaHeight() * unit) / unit);
-  table_.SetWidthStep(unit);
-  table_.SetAreaWidth((table_.AreaWidth() * unit) / unit);
-  return unit;
-}
-
-void ReferenceEngine::ResetRules() {
-  // An area of no columns has no cells, whatever its row count; a unit below 0 (all
-  // sides negative) is as long as its magnitude.
-  const int32_t rows = Cols_ == 0 ? 0 : Rows_;
-  tracker_.Reset(Cols_, rows, UnitSize_ < 0 ? -UnitSize_ : UnitSize_, rules_);
-  rulesOn_ = tracker_.Active();
-}
+int32_t ReferenceEngine::ComputeUnitSize() { return UnitFromTable(); }
 
 void ReferenceEngine::ResetFill() {
   rulesOn_ = false;
   UnitSize_ = ComputeUnitSize();
-  Cols_ = NarrowOrRange(table_.AreaWidth() / UnitSize_);
-  Rows_ = NarrowOrRange(table_.AreaHeight() / UnitSize_);
+  AreaCellsFromTable();
   if (Cols_ < 0) ThrowRangeError();
   for (int c = 1; c <= Cols_; ++c) {
     if (c > kMaxAreaCells || Rows_ < 0) ThrowRangeError();
@@ -92,37 +39,14 @@ void ReferenceEngine::ResetFill() {
       GridAt(r, c) = 0;
     }
   }
-  StartCol_ = 0;
-  StartRow_ = 0;
-  // The pattern records the area its fill is made in from the fill's start: a fill
-  // held, shown or printed while the search lets events through carries its own
-  // area, not that of the search before.
-  Pattern_.Placements.clear();
-  Pattern_.AreaH = static_cast<int32_t>(table_.AreaHeight());
-  Pattern_.AreaW = static_cast<int32_t>(table_.AreaWidth());
-  coveredNow_ = 0;
-  stats_.areaCells = Cols_ * Rows_;
-  if (rules_.Active()) ResetRules();
+  StartEmptyFill(static_cast<int32_t>(table_.AreaHeight()), static_cast<int32_t>(table_.AreaWidth()));
 }
 
 void ReferenceEngine::LoadSupply() {
-  for (auto& row : Supply_) row.fill(0);
+  ClearSupply();
   for (auto& row : FitTable_) row.fill(0);
   UnitSize_ = ComputeUnitSize();
-  const int rows = table_.RowCount();
-  for (int r = 1; r < rows; ++r) {
-    if (r > kMaxTileTypes) ThrowRangeError();
-    TTileType& t = Tiles_[r];
-    t.Id = table_.Cell(kColId, r);
-    t.Height = Div32(StrToInt(table_.Cell(kColHeight, r)), UnitSize_);
-    t.Width = Div32(StrToInt(table_.Cell(kColWidth, r)), UnitSize_);
-    t.Count = StrToInt(table_.Cell(kColCount, r));
-    t.Color = HexToInt(table_.Cell(kColColor, r));
-    if (t.Height < 1 || t.Height > kMaxSide || t.Width < 1 || t.Width > kMaxSide) ThrowRangeError();
-    SupplyAt(t.Height, t.Width) += t.Count;
-    if (t.Width != t.Height) SupplyAt(t.Width, t.Height) += t.Count;
-  }
-  TileCount_ = rows - 1;
+  LoadTileRows();
 }
 
 bool ReferenceEngine::TileFits(int32_t c, int32_t r) const {
@@ -148,9 +72,7 @@ void ReferenceEngine::PlaceTile(const TTileType& tile, int32_t c, int32_t r) {
   p.Id = tile.Id.substr(0, kIdLength);
   p.Color = tile.Color;
   Pattern_.Placements.push_back(std::move(p));
-  ++stats_.placements;
-  coveredNow_ += c * r;
-  stats_.bestCovered = std::max(stats_.bestCovered, coveredNow_);
+  CountPlacement(c, r);
 
   // Free-cell scan from the top-left corner, stopping at the first free cell or at
   // the area's last cell.
@@ -162,10 +84,7 @@ void ReferenceEngine::PlaceTile(const TTileType& tile, int32_t c, int32_t r) {
       ++row;
     }
   }
-  StartCol_ = col - 1;
-  StartRow_ = row - 1;
-  FreeCol_ = col;
-  FreeRow_ = row;
+  SetStartCell(col - 1, row - 1);
 }
 
 bool ReferenceEngine::TryPlaceTile(const TTileType& tile, RandomSource& rng) {
@@ -230,8 +149,7 @@ SearchOutcome ReferenceEngine::RunSearch(SearchHost& host, int32_t maxRunSecs) {
 
   auto deadEnd = [&] {
     host.ProcessMessages();
-    const double elapsed = host.Now() - start;
-    if (elapsed <= static_cast<double>(maxRunSecs)) {
+    if (host.WithinLimit(start, maxRunSecs)) {
       ResetFill();
       endFlag = false;
       LoadSupply();
@@ -283,12 +201,7 @@ SearchOutcome ReferenceEngine::RunSearch(SearchHost& host, int32_t maxRunSecs) {
 
     if (!placed && (FreeCol_ < Cols_ || FreeRow_ < Rows_)) deadEnd();
 
-    if (placed) {
-      TTileType& t = Tiles_[chosen];
-      t.Count -= 1;
-      SupplyAt(t.Height, t.Width) -= 1;
-      if (t.Height != t.Width) SupplyAt(t.Width, t.Height) -= 1;
-    }
+    if (placed) TakeFromStock(chosen);
 
     if (endFlag) {
       // In 64 bits: a failed set-up run from inside the search can leave any area size.

@@ -1,5 +1,8 @@
 #include "engine/search_host.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace tiling {
 
 namespace {
@@ -9,28 +12,47 @@ uint64_t SplitMix(uint64_t& x) {
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   return z ^ (z >> 31);
 }
-inline uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+
 }  // namespace
 
-void DefaultRandom::Seed(uint64_t seed) {
+void Xoshiro256::Seed(uint64_t seed) {
   uint64_t x = seed;
-  for (auto& s : s_) s = SplitMix(x);
+  for (auto& word : s) word = SplitMix(x);
 }
 
-uint64_t DefaultRandom::Next() {
-  const uint64_t result = Rotl(s_[1] * 5, 7) * 9;
-  const uint64_t t = s_[1] << 17;
-  s_[2] ^= s_[0];
-  s_[3] ^= s_[1];
-  s_[1] ^= s_[2];
-  s_[0] ^= s_[3];
-  s_[2] ^= t;
-  s_[3] = Rotl(s_[3], 45);
-  return result;
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-uint64_t DefaultRandom::Random(uint64_t n) {
-  return static_cast<uint64_t>((static_cast<unsigned __int128>(Next()) * n) >> 64);
+bool DeadEndClock::WithinLimit(double start, int32_t maxRunSecs) {
+  if (start != start_) {
+    // A new search: read at once.
+    start_ = start;
+    unread_ = 0;
+    interval_ = 1;
+    last_ = start;
+  }
+  if (unread_ > 0) {
+    --unread_;
+    return true;
+  }
+  constexpr double kPace = 25e-6;  // time between two readings
+  constexpr double kGuard = 2e-3;  // before the limit every dead end reads
+  constexpr int32_t kMostUnread = 63;
+  const double now = SteadySeconds();
+  const double perDeadEnd = (now - last_) / interval_;
+  last_ = now;
+  const double elapsed = now - start;
+  const auto limit = static_cast<double>(maxRunSecs);
+  int32_t next = 1;
+  if (limit - elapsed > kGuard) {
+    // At most twice as many as last time, so that one quick interval counts little.
+    const int32_t most = std::min(kMostUnread + 1, 2 * interval_);
+    next = perDeadEnd * most <= kPace ? most : std::max(1, static_cast<int32_t>(kPace / perDeadEnd));
+  }
+  interval_ = next;
+  unread_ = next - 1;
+  return elapsed <= limit;
 }
 
 }  // namespace tiling

@@ -3,6 +3,7 @@
 // box. The main window, tilefill and the tests each provide one.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -13,18 +14,45 @@ class RandomSource {
   virtual ~RandomSource() = default;
   // A whole number drawn uniformly from 0 to n - 1; n is at least 1.
   virtual uint64_t Random(uint64_t n) = 0;
+  // Starts the sequence of draws again from `seed`.
+  virtual void Seed(uint64_t seed) = 0;
 };
 
-// A small, fast generator (xoshiro256**) with multiply-shift reduction.
+// xoshiro256** with multiply-shift reduction, as a plain value: the fast engine
+// keeps a copy of it in registers while it fills.
+struct Xoshiro256 {
+  uint64_t s[4]{};
+
+  void Seed(uint64_t seed);
+  uint64_t Next() {
+    const uint64_t result = Rotl(s[1] * 5, 7) * 9;
+    const uint64_t t = s[1] << 17;
+    s[2] ^= s[0];
+    s[3] ^= s[1];
+    s[1] ^= s[2];
+    s[0] ^= s[3];
+    s[2] ^= t;
+    s[3] = Rotl(s[3], 45);
+    return result;
+  }
+  // A whole number from 0 to n - 1; n is at least 1.
+  uint64_t Below(uint64_t n) { return static_cast<uint64_t>((static_cast<unsigned __int128>(Next()) * n) >> 64); }
+
+ private:
+  static uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+};
+
+// The generator every front end uses: Xoshiro256 seeded by SplitMix64.
 class DefaultRandom final : public RandomSource {
  public:
   explicit DefaultRandom(uint64_t seed = 1) { Seed(seed); }
-  void Seed(uint64_t seed);
-  uint64_t Next();
-  uint64_t Random(uint64_t n) override;
+  void Seed(uint64_t seed) override { g_.Seed(seed); }
+  uint64_t Next() { return g_.Next(); }
+  uint64_t Random(uint64_t n) override { return g_.Below(n); }
+  Xoshiro256& Generator() { return g_; }
 
  private:
-  uint64_t s_[4]{};
+  Xoshiro256 g_;
 };
 
 class SearchHost {
@@ -39,12 +67,51 @@ class SearchHost {
   // The stop request (the main window's Tag): cleared when a search starts.
   virtual void ClearStopRequest() {}
   virtual bool StopRequested() { return false; }
+  // A host whose stop request is nothing but a flag may hand it out here; its
+  // StopRequested() must then do no more than read it, and ClearStopRequest() no more
+  // than clear it. The fast engine reads the flag itself between placements and so
+  // makes whole fills without calling the host. Null (the default): the search calls
+  // StopRequested() at the end of every pass.
+  virtual const std::atomic<bool>* StopFlag() { return nullptr; }
+  // A host with a stop flag whose ProcessMessages() and WithinLimit() leave the engine
+  // and the tile table alone (no events run there) may say so: the fast engine then
+  // also goes through dead ends and restarts without writing its state back.
+  virtual bool QuietDeadEnds() { return false; }
+  // Whether a dead end now is still within the run-time limit: at most maxRunSecs
+  // seconds since `start` (a reading of Now()). A host may answer without reading its
+  // clock at every dead end (see DeadEndClock) when that keeps the search on time.
+  virtual bool WithinLimit(double start, int32_t maxRunSecs) {
+    return Now() - start <= static_cast<double>(maxRunSecs);
+  }
   // The search has set itself up and may now be stopped ("Stop" enabled).
   virtual void SearchStarted() {}
   // Show the current, incomplete fill at once.
   virtual void Repaint() {}
   // A modal message box with an OK button.
   virtual void ShowMessage(const std::string& text) { (void)text; }
+};
+
+// Seconds on the steady clock.
+double SteadySeconds();
+
+// The run-time test of dead ends on the steady clock, for a host whose Now() is
+// SteadySeconds() and whose dead ends do little work of their own (no events to run).
+// Reading the clock costs some 25 ns, as much as a short fill of the fast engine; so
+// it is read at one dead end in up to 64, as many as took some 25 us at the pace of
+// the last ones (at most twice as many as the time before), and the dead ends in
+// between are answered from the last reading. Once a reading finds less than 2 ms
+// left, every dead end reads. A search therefore ends late only when the dead ends
+// between two readings take over 2 ms, 80 times the pace they were planned at: a
+// fill of the fast engine takes at most some 20 us.
+class DeadEndClock {
+ public:
+  bool WithinLimit(double start, int32_t maxRunSecs);
+
+ private:
+  double start_ = 0;      // the search the readings belong to
+  double last_ = 0;       // the last reading
+  int32_t interval_ = 1;  // dead ends from the reading before to the last one
+  int32_t unread_ = 0;    // dead ends still to be answered from the last reading
 };
 
 inline constexpr const char* kTileDidNotFitMessage = "System Error: Selected Tile didn't fit";

@@ -6,8 +6,9 @@
 
 namespace tiling {
 
-PatternUsage ComputeUsage(const TSavedfig& pattern, const TileTable& table) {
+PatternUsage ComputeUsage(const TSavedfig& pattern, const TileTable& table, bool tilesTakenOut) {
   PatternUsage usage;
+  usage.tilesTakenOut = tilesTakenOut;
   std::unordered_map<std::string, size_t> firstRow;
   for (int r = 1; r < table.RowCount(); ++r) {
     TileUsage u;
@@ -26,7 +27,7 @@ PatternUsage ComputeUsage(const TSavedfig& pattern, const TileTable& table) {
     else
       ++usage.rows[it->second].used;
   }
-  for (TileUsage& u : usage.rows) u.left = u.count - u.used;
+  for (TileUsage& u : usage.rows) u.left = tilesTakenOut ? u.count : u.count - u.used;
   return usage;
 }
 

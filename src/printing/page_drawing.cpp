@@ -63,6 +63,8 @@ void DrawPatternPage(PatternPages& pages, int64_t firstIndex, int64_t columns, i
       if (index >= pages.HeldCount()) return;
       const tiling::TSavedfig& pattern = pages.Held(static_cast<int>(index));
       for (const tiling::TPlacedTile& placement : pattern.Placements) DrawPlacement(placement, frame, canvas, options);
+      // The parts its search left free, cut at the area it was found for.
+      DrawExclusions(pattern.Exclusions, pattern.AreaH, pattern.AreaW, static_cast<int32_t>(unit), frame, canvas);
     }
   }
 }

@@ -13,7 +13,8 @@ namespace tilearea {
 // with held patterns firstIndex, firstIndex + 1, ... until the held patterns run out.
 // All patterns are drawn at one scale, worked out from the current area size and
 // grid unit so that a pattern of the current area spans at most 80 % of a cell and
-// starts 10 % in from the cell's top-left corner. The caller sets the pen width and
+// starts 10 % in from the cell's top-left corner. Each pattern's exclusions are drawn
+// hatched over it, cut at the area it was found for. The caller sets the pen width and
 // clears the canvas; the grid unit is worked out again and stored (pages).
 //
 // Fails with "Division by zero" for 0 columns or rows (before anything else) and

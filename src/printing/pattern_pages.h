@@ -4,6 +4,7 @@
 // plain values.
 #pragma once
 
+#include <QString>
 #include <cstdint>
 
 #include "drawing/drawing.h"
@@ -42,6 +43,9 @@ class PrintHost : public PatternPages {
   virtual void ChangeLayout() = 0;
   // Prints every page ("Print Saved Page(s)..."). Errors are raised, not shown.
   virtual void PrintPages() = 0;
+  // The tile file in use (where Save writes), empty for none: print jobs are named
+  // after it.
+  virtual QString TileFileName() const = 0;
 };
 
 }  // namespace tilearea

@@ -21,7 +21,7 @@ void TImage::paintEvent(QPaintEvent* event) {
 
 TPreviewForm::TPreviewForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("PreviewForm"));
-  setWindowTitle(QStringLiteral("PreviewForm"));
+  setWindowTitle(QStringLiteral("Print Preview"));
   move(154, 113);
   resize(544, 458);
 

@@ -1,10 +1,21 @@
 #include "printing/print_pages.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QStandardPaths>
+#include <exception>
+#include <new>
 
+#ifdef TILEAREA_HAVE_CUPS
+#include <cups/cups.h>
+#endif
+
+#include "drawing/savefile.h"
 #include "engine/errors.h"
 #include "printing/page_drawing.h"
 
@@ -12,6 +23,7 @@ namespace tilearea {
 
 PagePrinter::PagePrinter() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
   choosePrinter = ShowPrintDialog;
+  jobRefusal = PrintSystemRefusal;
 }
 
 PagePrinter::~PagePrinter() = default;
@@ -22,23 +34,120 @@ QString PagePrinter::DefaultPdfName() {
   return QDir(folder).filePath(QStringLiteral("Tile an area.pdf"));
 }
 
-bool ShowPrintDialog(QPrinter& printer, QWidget* parent) {
-  QPrintDialog dialog(&printer, parent);
-  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-  dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-  dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-  dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-  dialog.setPrintRange(QAbstractPrintDialog::AllPages);
-  return dialog.exec() == QDialog::Accepted;
+QString JobName(const QString& tileFile) {
+  const QString name = QStringLiteral("Tile an area");
+  const QString file = QFileInfo(tileFile).fileName();
+  return file.isEmpty() ? name : name + QStringLiteral(" - ") + file;
+}
+
+QString PrintSystemRefusal(const QPrinter& printer) {
+#ifdef TILEAREA_HAVE_CUPS
+  // Qt hands the job to CUPS when the painter ends and drops the answer; CUPS keeps
+  // it as its last error, which every request sets, the job's own included.
+  if (printer.outputFormat() == QPrinter::NativeFormat && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+    return QString::fromUtf8(cupsLastErrorString());
+#else
+  (void)printer;
+#endif
+  return QString();
 }
 
 namespace {
 
-[[noreturn]] void ThrowCannotPrint(const QPrinter& printer) {
-  if (printer.outputFormat() == QPrinter::PdfFormat)
-    throw tiling::Error("Cannot create file \"" + QDir::toNativeSeparators(printer.outputFileName()).toStdString() +
-                        "\"");
-  throw tiling::Error("Printer selected is not valid");
+// Qt's print dialog, without the page range entries: with the page range option off
+// Qt 6.4 still offers "Pages" and its field, which nothing here would read.
+class TPrintDialog final : public QPrintDialog {
+ public:
+  using QPrintDialog::QPrintDialog;
+  void setVisible(bool visible) override {
+    QPrintDialog::setVisible(visible);  // sets the entries up from the options first
+    if (!visible) return;
+    for (const char* name : {"printRange", "from", "to", "pagesRadioButton", "pagesLineEdit"})
+      if (auto* w = findChild<QWidget*>(QString::fromLatin1(name))) w->hide();
+    // The "to" between the two page numbers.
+    if (auto* from = findChild<QWidget*>(QStringLiteral("from")))
+      for (auto* label : from->parentWidget()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        if (label->buddy() == nullptr && label->text() == QPrintDialog::tr("to")) label->hide();
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<QPrintDialog> MakePrintDialog(QPrinter& printer, QWidget* parent) {
+  auto dialog = std::make_unique<TPrintDialog>(&printer, parent);
+  dialog->setOption(QAbstractPrintDialog::PrintPageRange, false);
+  dialog->setOption(QAbstractPrintDialog::PrintSelection, false);
+  dialog->setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+  dialog->setOption(QAbstractPrintDialog::PrintToFile, true);
+  dialog->setPrintRange(QAbstractPrintDialog::AllPages);
+  return dialog;
+}
+
+bool ShowPrintDialog(QPrinter& printer, QWidget* parent) {
+  return MakePrintDialog(printer, parent)->exec() == QDialog::Accepted;
+}
+
+namespace {
+
+[[noreturn]] void ThrowCannotPrint() { throw tiling::Error("Printer selected is not valid"); }
+
+// Every page of held patterns on `device`, through the painter begun on it; `page` is
+// the printable area, in device pixels. Stops at the first page that fails to draw.
+void DrawPages(PrintHost& host, int32_t perPage, QPainter& painter, QPagedPaintDevice& device, const QRect& page) {
+  for (int64_t first = 0; first < host.HeldCount(); first += perPage) {
+    if (first > 0 && !device.newPage()) ThrowCannotPrint();
+    TCanvas canvas(painter, page);
+    canvas.SetPenWidth(PagePrinter::kPenWidth);
+    DrawPatternPage(host, first, host.LayoutColumns(), host.LayoutRows(), canvas);
+  }
+}
+
+QRect PageRect(const QPageLayout& layout, int resolution) {
+  const QRect r = layout.paintRectPixels(resolution);
+  return QRect(0, 0, r.width(), r.height());
+}
+
+// A PDF is made in memory with the printer's page set-up and written in one go: Qt's
+// own PDF output does not report a write that failed, and would leave a cut-off file.
+// When a page fails to draw, the pages before it are still written.
+void PrintPdf(PrintHost& host, int32_t perPage, const QPrinter& printer) {
+  QByteArray pdf;
+  std::exception_ptr drawFailure;
+  {
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageLayout(printer.pageLayout());
+    writer.setResolution(printer.resolution());
+    writer.setPdfVersion(printer.pdfVersion());
+    writer.setCreator(printer.creator());
+    writer.setTitle(printer.docName());
+    QPainter painter;
+    if (!painter.begin(&writer)) throw std::bad_alloc();  // a buffer only fails for want of memory
+    try {
+      DrawPages(host, perPage, painter, writer, PageRect(writer.pageLayout(), writer.resolution()));
+    } catch (...) {
+      drawFailure = std::current_exception();
+    }
+    painter.end();
+  }
+  WriteFileReplacing(printer.outputFileName(), std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())));
+  if (drawFailure) std::rethrow_exception(drawFailure);
+}
+
+// The pages on the printer, as one job: each begin/end on a printer is one job.
+void PrintNative(PrintHost& host, int32_t perPage, QPrinter& printer) {
+  QPainter painter;
+  if (!painter.begin(&printer)) ThrowCannotPrint();
+  try {
+    DrawPages(host, perPage, painter, printer, PageRect(printer.pageLayout(), printer.resolution()));
+  } catch (...) {
+    // End the job, so that the pages drawn so far are kept and the printer can be
+    // used again, then let the error be shown.
+    painter.end();
+    throw;
+  }
+  if (!painter.end()) ThrowCannotPrint();
 }
 
 }  // namespace
@@ -55,29 +164,20 @@ void PagePrinter::PrintAll(PrintHost& host, QWidget* parent) {
   if (perPage < 1) tiling::ThrowRangeError();  // the stepping below needs it
   if (host.HeldCount() <= 0) return;
 
-  // One painter for all pages: each begin/end on a printer is one job, and for a
-  // PDF file a second job would replace the first.
-  printer.setDocName(QString());
-  QPainter painter;
-  if (!painter.begin(&printer)) ThrowCannotPrint(printer);
-  // The page is the printable area, in printer pixels, with the painter's origin
-  // at its top-left corner.
-  const QRect pageRect = printer.pageLayout().paintRectPixels(printer.resolution());
-  const QRect page(0, 0, pageRect.width(), pageRect.height());
-  try {
-    for (int64_t first = 0; first < host.HeldCount(); first += perPage) {
-      if (first > 0 && !printer.newPage()) ThrowCannotPrint(printer);
-      TCanvas canvas(painter, page);
-      canvas.SetPenWidth(kPenWidth);
-      DrawPatternPage(host, first, host.LayoutColumns(), host.LayoutRows(), canvas);
-    }
-  } catch (...) {
-    // End the job, so that the pages drawn so far are kept and the printer can be
-    // used again, then let the error be shown.
-    painter.end();
-    throw;
-  }
-  if (!painter.end()) ThrowCannotPrint(printer);
+  printer.setDocName(JobName(host.TileFileName()));
+  if (printer.outputFormat() == QPrinter::PdfFormat)
+    PrintPdf(host, perPage, printer);
+  else
+    PrintNative(host, perPage, printer);
+  const QString refusal = jobRefusal ? jobRefusal(printer) : QString();
+  if (!refusal.isEmpty())
+    throw tiling::Error(
+        QStringLiteral("The print job \"%1\" did not reach the printer%2.\nThe print system says: %3")
+            .arg(printer.docName(),
+                 printer.printerName().isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(printer.printerName()),
+                 refusal)
+            .toLatin1()  // the 8-bit form of the program's messages
+            .toStdString());
 }
 
 }  // namespace tilearea

@@ -8,6 +8,7 @@
 
 #include "printing/pattern_pages.h"
 
+class QPrintDialog;
 class QWidget;
 
 namespace tilearea {
@@ -29,12 +30,21 @@ class PagePrinter {
   // Shows the print dialog for `printer`; false when the user cancels. The print
   // dialog unless replaced (tests).
   std::function<bool(QPrinter& printer, QWidget* parent)> choosePrinter;
+  // Asked once a job has been handed on: why the print system did not take it (a
+  // queue that refuses jobs, a print service that has gone), empty when it did.
+  // Qt's printer reports such a job as printed. PrintSystemRefusal unless replaced.
+  std::function<QString(const QPrinter& printer)> jobRefusal;
 
   // PrintSavedPages1Click's work: the print dialog, then every page of held
   // patterns from the first, PatternsPerPage to a page, as one document (one job),
   // with pen width 4. Nothing is printed when the dialog is cancelled or nothing is
-  // held. Errors are raised as tiling::Error; when a page's drawing fails the job is
-  // ended first, so what was printed so far is kept and the printer is free again.
+  // held. The job is named JobName(host.TileFileName()). Errors are raised as
+  // tiling::Error; when a page's drawing fails the job is ended first, so what was
+  // printed so far is kept and the printer is free again. A job the print system did
+  // not take is an error too, saying which printer and why.
+  // A PDF is made in memory and written as a whole (WriteFileReplacing): a file that
+  // cannot be written in full ("Disk full", "'<name>' is not a regular file"...) leaves
+  // no cut-off document and an older file of that name as it was.
   void PrintAll(PrintHost& host, QWidget* parent = nullptr);
 
   // The file a PDF goes to when no name has been chosen yet.
@@ -44,8 +54,18 @@ class PagePrinter {
   std::unique_ptr<QPrinter> printer_;
 };
 
-// The print dialog as the program shows it: all pages, no page range, no selection.
-// Printing to a file stays offered: it is the only way to print without a printer.
+// The name of a print job (the print queue's list, the file a PDF printer writes):
+// "Tile an area", and " - " and the tile file's name when there is one.
+QString JobName(const QString& tileFile);
+
+// Why the print system did not take the job just handed on to it, as it says, or
+// empty: for a job through CUPS, its last error; for a PDF file, always empty.
+QString PrintSystemRefusal(const QPrinter& printer);
+
+// The print dialog as the program shows it: all pages, without the fields for a page
+// range (the program prints every page), no selection, no current page. Printing to
+// a file stays offered: it is the only way to print without a printer.
+std::unique_ptr<QPrintDialog> MakePrintDialog(QPrinter& printer, QWidget* parent);
 bool ShowPrintDialog(QPrinter& printer, QWidget* parent);
 
 }  // namespace tilearea

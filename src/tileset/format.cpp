@@ -1,11 +1,5 @@
 #include "tileset/format.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <memory>
-
-#include <sys/stat.h>
-
 #include "engine/convert.h"
 #include "engine/errors.h"
 
@@ -79,21 +73,35 @@ std::string FieldReader::Rest() const {
 }
 
 std::vector<std::string_view> SplitTileFileLines(std::string_view bytes) {
-  const size_t end = bytes.find(kCtrlZ);
-  if (end != std::string_view::npos) bytes = bytes.substr(0, end);
+  const size_t ctrlZ = bytes.find(kCtrlZ);
+  if (ctrlZ != std::string_view::npos) bytes = bytes.substr(0, ctrlZ);
   std::vector<std::string_view> lines;
   size_t start = 0;
   while (start < bytes.size()) {
-    size_t cr = bytes.find('\r', start);
-    if (cr == std::string_view::npos) {
+    const size_t end = bytes.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
       lines.push_back(bytes.substr(start));
       break;
     }
-    lines.push_back(bytes.substr(start, cr - start));
-    start = cr + 1;
-    if (start < bytes.size() && bytes[start] == '\n') ++start;
+    lines.push_back(bytes.substr(start, end - start));
+    start = end + 1;
+    if (bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n') ++start;
   }
   return lines;
+}
+
+TExclusion ReadExcludeFields(FieldReader& fields) {
+  TExclusion e;
+  e.Left = StrToInt(fields.Next());
+  e.Top = StrToInt(fields.Next());
+  e.Width = StrToInt(fields.Next());
+  e.Height = StrToInt(fields.Next());
+  return e;
+}
+
+std::string ExcludeLine(const TExclusion& e) {
+  return "EXCLUDE " + std::to_string(e.Left) + "," + std::to_string(e.Top) + "," + std::to_string(e.Width) + "," +
+         std::to_string(e.Height) + "\r\n";
 }
 
 TileFileContent ParseTileFile(std::string_view bytes) {
@@ -111,64 +119,35 @@ TileFileContent ParseTileFile(std::string_view bytes) {
       const int32_t height = StrToInt(fields.Next());
       content.areaWidth = width;
       content.areaHeight = height;
+    } else if (IsRecordName(name, "EXCLUDE")) {
+      content.exclusions.push_back(ReadExcludeFields(fields));
     }
   }
   return content;
 }
 
-std::string FileErrorMessage(int err, const std::string& path) {
-  switch (err) {
-    case ENOENT: {
-      // A missing file in an existing folder is "not found"; a missing folder on
-      // the way makes the name itself invalid.
-      const size_t slash = path.find_last_of('/');
-      std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-      if (folder.empty()) folder = "/";
-      struct stat st {};
-      if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return "File not found";
-      return "Invalid filename";
-    }
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case EINVAL:
-    case ELOOP:
-      return "Invalid filename";
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EROFS:
-      return "File access denied";
-    case EMFILE:
-    case ENFILE:
-      return "Too many open files";
-    case ENOSPC:
-    case EDQUOT:
-      return "Disk full";
-    default:
-      return "I/O error " + std::to_string(err);
-  }
-}
-
-std::string ReadFileBytes(const std::string& path) {
-  if (path.empty() || path.find('\0') != std::string::npos) throw Error("Invalid filename");
-  errno = 0;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!file) throw Error(FileErrorMessage(errno, path));
+std::string ReadFileBytes(const std::string& path, std::string_view shownName) {
   std::string bytes;
-  char buffer[65536];
-  for (;;) {
-    errno = 0;
-    const size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
-    bytes.append(buffer, n);
-    if (n < sizeof buffer) {
-      if (std::ferror(file.get())) throw Error(FileErrorMessage(errno != 0 ? errno : EIO, path));
-      break;
-    }
-  }
+  if (!ReadRegularFile(path, kMaxTileFileBytes, shownName, bytes))
+    throw Error(QuotedMessage(shownName, " is too large for a tile file"));
   return bytes;
 }
 
-TileFileContent LoadTileFile(const std::string& path) { return ParseTileFile(ReadFileBytes(path)); }
+std::string ReadFileBytes(const std::string& path) { return ReadFileBytes(path, path); }
+
+bool HoldsRecords(const TileFileContent& content) {
+  return !content.rows.empty() || content.areaWidth.has_value() || !content.exclusions.empty();
+}
+
+std::string NotATileFileMessage(std::string_view name) { return QuotedMessage(name, " is not a tile file"); }
+
+TileFileContent LoadTileFile(const std::string& path, std::string_view shownName) {
+  TileFileContent content = ParseTileFile(ReadFileBytes(path, shownName));
+  if (!HoldsRecords(content)) throw Error(NotATileFileMessage(shownName));
+  return content;
+}
+
+TileFileContent LoadTileFile(const std::string& path) { return LoadTileFile(path, path); }
 
 void ApplyTileFile(const TileFileContent& content, PlainTileTable& table) {
   table.SetRowCount(1);
@@ -177,7 +156,8 @@ void ApplyTileFile(const TileFileContent& content, PlainTileTable& table) {
   if (content.areaHeight) table.SetAreaHeight(*content.areaHeight);
 }
 
-std::string FormatTileFile(int64_t areaWidth, int64_t areaHeight, const std::vector<PlainTileTable::Row>& rows) {
+std::string FormatTileFile(int64_t areaWidth, int64_t areaHeight, const std::vector<PlainTileTable::Row>& rows,
+                           std::span<const TExclusion> exclusions) {
   std::string out = "TABLESIZE " + std::to_string(areaWidth) + "," + std::to_string(areaHeight) + "\r\n";
   for (const PlainTileTable::Row& row : rows) {
     out += "TILE ";
@@ -187,17 +167,18 @@ std::string FormatTileFile(int64_t areaWidth, int64_t areaHeight, const std::vec
     }
     out += "\r\n";
   }
+  for (const TExclusion& e : exclusions) out += ExcludeLine(e);
   return out;
 }
 
-std::string FormatTileFile(const TileTable& table) {
+std::string FormatTileFile(const TileTable& table, std::span<const TExclusion> exclusions) {
   std::vector<PlainTileTable::Row> rows;
   for (int r = 1; r < table.RowCount(); ++r) {
     PlainTileTable::Row row;
     for (int col = 0; col < kTileColumns; ++col) row[static_cast<size_t>(col)] = table.Cell(col, r);
     rows.push_back(std::move(row));
   }
-  return FormatTileFile(table.AreaWidth(), table.AreaHeight(), rows);
+  return FormatTileFile(table.AreaWidth(), table.AreaHeight(), rows, exclusions);
 }
 
 }  // namespace tiling

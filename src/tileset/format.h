@@ -1,14 +1,18 @@
-// The ".til" tile file: one record per line, "TABLESIZE <width>,<height>" and
-// "TILE <Id>,<Height>,<Width>,<Count>,<Color>". Plain C++, no Qt: the main window,
-// tilefill and the tests share it.
+// The ".til" tile file: one record per line, "TABLESIZE <width>,<height>",
+// "TILE <Id>,<Height>,<Width>,<Count>,<Color>" and "EXCLUDE <left>,<top>,<width>,
+// <height>" (a part of the area not to be tiled, in length units from its top-left
+// corner). Plain C++, no Qt: the main window, tilefill and the tests share it.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/files.h"
+#include "engine/model.h"
 #include "engine/tiletable.h"
 
 namespace tiling {
@@ -40,46 +44,67 @@ class FieldReader {
   char At(size_t i) const { return i < line_.size() ? line_[i] : ','; }
 };
 
-// Splits a file's bytes into its lines: a CR ends a line and an LF directly after
-// it belongs to that line end; any other LF is an ordinary byte. A byte 26 ends the
-// file; the last line needs no line end. The views point into `bytes`.
+// Splits a file's bytes into its lines: a CR, an LF or a CR LF ends a line, so files
+// from any text editor read line by line. A byte 26 ends the file; the last line
+// needs no line end. The views point into `bytes`.
 std::vector<std::string_view> SplitTileFileLines(std::string_view bytes);
 
 // What reading a tile file yields: the tile rows in file order (Id, Height, Width,
-// Count, Color as text, Color "008080" when the line left it empty) and the area
-// values of the last "TABLESIZE" line, if any (both are set together).
+// Count, Color as text, Color "008080" when the line left it empty), the area values
+// of the last "TABLESIZE" line, if any (both are set together), and the "EXCLUDE"
+// rectangles in file order, each as written (none of them is judged here).
 struct TileFileContent {
   std::vector<PlainTileTable::Row> rows;
   std::optional<int32_t> areaWidth;
   std::optional<int32_t> areaHeight;
+  std::vector<TExclusion> exclusions;
   bool operator==(const TileFileContent&) const = default;
 };
 
-// Reads a whole tile file from its bytes. A "TABLESIZE" field that is not an integer
-// fails with "'<field>' is not a valid integer value"; nothing is returned then, so a
-// load that fails changes nothing.
+// The fields of an "EXCLUDE" record after its name: left, top, width and height,
+// each converted as a "TABLESIZE" field is; fields after the fourth are ignored.
+TExclusion ReadExcludeFields(FieldReader& fields);
+// One "EXCLUDE left,top,width,height" line in decimal, with its CR LF.
+std::string ExcludeLine(const TExclusion& exclusion);
+
+// Reads a whole tile file from its bytes. A "TABLESIZE" or "EXCLUDE" field that is
+// not an integer fails with "'<field>' is not a valid integer value"; nothing is
+// returned then, so a load that fails changes nothing.
 TileFileContent ParseTileFile(std::string_view bytes);
 
-// The bytes of the file at `path`, read in full. Failures raise tiling::Error with
-// "File not found", "Invalid filename", "File access denied", "Too many open files",
-// "Disk full" or "I/O error <errno>".
-std::string ReadFileBytes(const std::string& path);
+// The largest tile file read. A tile set of the engine's 16 types takes a few hundred
+// bytes; this leaves room for any table a person keeps, and stops what is plainly
+// not a tile set before it is read.
+inline constexpr size_t kMaxTileFileBytes = size_t{32} << 20;
 
-// ReadFileBytes then ParseTileFile.
-TileFileContent LoadTileFile(const std::string& path);
+// The bytes of the tile file at `path`, read in full. Only a regular file is read
+// ("'<shownName>' is not a regular file"), and none larger than kMaxTileFileBytes
+// ("'<shownName>' is too large for a tile file"). Other failures raise tiling::Error
+// with FileErrorMessage: "File not found", "Invalid filename", "File access denied"...
+std::string ReadFileBytes(const std::string& path, std::string_view shownName);
+std::string ReadFileBytes(const std::string& path);  // shown by its path
+
+// Whether read content holds a record at all: a "TILE", "TABLESIZE" or "EXCLUDE" line.
+bool HoldsRecords(const TileFileContent& content);
+// "'<name>' is not a tile file"
+std::string NotATileFileMessage(std::string_view name);
+
+// ReadFileBytes then ParseTileFile; content without a single record fails with
+// NotATileFileMessage, so that opening a text file or a picture changes nothing.
+TileFileContent LoadTileFile(const std::string& path, std::string_view shownName);
+TileFileContent LoadTileFile(const std::string& path);  // shown by its path
 
 // Puts read content into a table: cuts it down to its header row, appends the rows,
-// then sets the area width and the area height when the file gave them.
+// then sets the area width and the area height when the file gave them. The
+// exclusions are not part of the table: the caller keeps content.exclusions.
 void ApplyTileFile(const TileFileContent& content, PlainTileTable& table);
 
 // The bytes a save writes: "TABLESIZE <w>,<h>" with the area values in decimal, then
 // one "TILE Id,Height,Width,Count,Color" line per tile row with each cell's text as
-// the table holds it; every line ends with CR LF.
-std::string FormatTileFile(const TileTable& table);
-std::string FormatTileFile(int64_t areaWidth, int64_t areaHeight, const std::vector<PlainTileTable::Row>& rows);
-
-// The message for a failed file operation with the given errno; `path` tells a
-// missing file from a missing folder.
-std::string FileErrorMessage(int err, const std::string& path);
+// the table holds it, then one ExcludeLine per exclusion in order; every line ends
+// with CR LF. Without exclusions nothing follows the "TILE" lines.
+std::string FormatTileFile(const TileTable& table, std::span<const TExclusion> exclusions = {});
+std::string FormatTileFile(int64_t areaWidth, int64_t areaHeight, const std::vector<PlainTileTable::Row>& rows,
+                           std::span<const TExclusion> exclusions = {});
 
 }  // namespace tiling

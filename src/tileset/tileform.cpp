@@ -88,7 +88,7 @@ void TIdEdit::mouseReleaseEvent(QMouseEvent* event) {
 
 void TIdEdit::contextMenuEvent(QContextMenuEvent* event) {
   QMenu* menu = createStandardContextMenu();
-  if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+  if (QAction* paste = PasteItemOf(*menu)) {
     disconnect(paste, nullptr, this, nullptr);
     connect(paste, &QAction::triggered, this, [this] { InsertFiltered(QGuiApplication::clipboard()->text()); });
   }

@@ -1,5 +1,6 @@
 #include "ui/jointform.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -8,19 +9,28 @@ namespace tilearea {
 TJointForm::TJointForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("JointForm"));
   setWindowTitle(QStringLiteral("Longest straight joint"));
-  setFixedSize(300, 110);
-  auto* label = new QLabel(QStringLiteral("Longest straight joint in length units (0: no limit)"), this);
-  label->setGeometry(16, 12, 270, 20);
+  // Laid out, not placed: the label's whole text shows in any font, and the
+  // dialog takes the size its contents need.
+  Label1 = new QLabel(QStringLiteral("Longest straight joint in length units (0: no limit)"), this);
   JointEdit = new TIntEdit(this);
   JointEdit->setObjectName(QStringLiteral("JointEdit"));
-  JointEdit->setGeometry(16, 40, 60, 22);
+  JointEdit->setFixedWidth(60);
+  Label1->setBuddy(JointEdit);
   OKBtn = new QPushButton(QStringLiteral("OK"), this);
-  OKBtn->setGeometry(120, 76, 75, 25);
   OKBtn->setDefault(true);
   CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-  CancelBtn->setGeometry(205, 76, 75, 25);
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  layout->addWidget(Label1);
+  layout->addWidget(JointEdit);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(OKBtn);
+  buttons->addWidget(CancelBtn);
+  layout->addLayout(buttons);
 }
 
 void TJointForm::done(int result) {

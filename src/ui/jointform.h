@@ -7,6 +7,7 @@
 
 #include "controls/intedit.h"
 
+class QLabel;
 class QPushButton;
 
 namespace tilearea {
@@ -16,6 +17,7 @@ class TJointForm : public QDialog {
  public:
   explicit TJointForm(QWidget* parent = nullptr);
 
+  QLabel* Label1 = nullptr;
   TIntEdit* JointEdit = nullptr;
   QPushButton* OKBtn = nullptr;
   QPushButton* CancelBtn = nullptr;

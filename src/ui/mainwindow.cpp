@@ -13,18 +13,22 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QTime>
 #include <QTimer>
 #include <algorithm>
 #include <limits>
+#include <new>
 
-#include "drawing/canvas.h"
 #include "drawing/pattern_paint.h"
 #include "engine/convert.h"
 #include "engine/errors.h"
 #include "engine/reference_engine.h"
+#include "ui/helpform.h"
 #include "ui/maxrunform.h"
 #include "ui/search_status.h"
+#include "ui/window_search_host.h"
 
 #ifndef TILEAREA_HOME_PAGE
 #define TILEAREA_HOME_PAGE ""
@@ -60,6 +64,17 @@ class ScopeExit {
   F f_;
 };
 
+// A text as the window shows it: a NUL, which would end it in a box or a label, as \0.
+QString Visible(QString text) { return text.replace(QChar(0), QStringLiteral("\\0")); }
+
+// The text a failure shows: the whole message of the program's own errors, "Out of
+// memory" for an allocation that failed.
+QString ErrorText(const std::exception& e) {
+  if (dynamic_cast<const std::bad_alloc*>(&e)) return QStringLiteral("Out of memory");
+  if (const auto* error = dynamic_cast<const tiling::Error*>(&e)) return Visible(Latin1(error->Message()));
+  return QString::fromLatin1(e.what());
+}
+
 QFont FormFont() {
   QFont f(QStringLiteral("MS Sans Serif"));
   f.setPixelSize(10);
@@ -69,96 +84,45 @@ QFont FormFont() {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// The search's surroundings in the window.
-//
-// A dead end lets pending window events run, but processEvents() is only worth its
-// cost every few milliseconds: a search that reaches many dead ends a second would
-// otherwise spend most of its time there. The clock itself is read at every dead
-// end (by the engine, through Now()), so the run-time limit is exact. Repaints of
-// the incomplete fill are throttled the same way; the last one at the end of the
-// search is never skipped. The status line's progress is written more rarely still,
-// from the same dead-end call and never per placement.
-class TForm1::WindowSearchHost final : public tiling::SearchHost {
- public:
-  using Clock = std::chrono::steady_clock;
-  static constexpr std::chrono::milliseconds kEventInterval{5};
-  static constexpr std::chrono::milliseconds kRepaintInterval{40};
-  static constexpr std::chrono::milliseconds kStatusInterval{150};
-
-  explicit WindowSearchHost(TForm1& form) : form_(form) {}
-
-  tiling::DefaultRandom random;
-
-  tiling::RandomSource& Rng() override { return random; }
-  double Now() override { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); }
-  void ProcessMessages() override {
-    const auto now = Clock::now();
-    if (now - lastEvents_ < kEventInterval) return;
-    if (now - lastStatus_ >= kStatusInterval) {
-      form_.ShowSearchProgress(Seconds(now));
-      lastStatus_ = Clock::now();
-    }
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    lastEvents_ = Clock::now();
-  }
-  void ClearStopRequest() override { form_.Tag = 0; }
-  bool StopRequested() override { return form_.Tag == 1; }
-  void SearchStarted() override {
-    form_.StopBtn->setEnabled(true);
-    form_.WriteTestStatus();
-    lastEvents_ = Clock::now();
-    lastRepaint_ = Clock::time_point{};
-    MarkStart();
-    lastStatus_ = started_;
-    form_.ShowSearchProgress(0.0);
-    form_.UpdateUsage();  // the fill is empty now
-  }
-  void Repaint() override {
-    const auto now = Clock::now();
-    if (now - lastRepaint_ < kRepaintInterval) return;
-    lastRepaint_ = now;
-    form_.RepaintDrawing();
-    form_.UpdateUsage();  // of the fill just drawn
-  }
-  void ShowMessage(const std::string& text) override {
-    // The box waits for the user: let the status line show where the search stands.
-    form_.ShowSearchProgress(Seconds(Clock::now()));
-    form_.ShowMessage(Latin1(text));
-  }
-
-  // The time of the search so far: from its set-up, or from the command's start
-  // while it has not got that far.
-  void MarkStart() { started_ = Clock::now(); }
-  double Seconds(Clock::time_point now) const { return std::chrono::duration<double>(now - started_).count(); }
-  double Elapsed() const { return Seconds(Clock::now()); }
-
- private:
-  TForm1& form_;
-  Clock::time_point lastEvents_{};
-  Clock::time_point lastRepaint_{};
-  Clock::time_point lastStatus_{};
-  Clock::time_point started_{};
-};
-
-// ---------------------------------------------------------------------------
 
 TFormSurface::TFormSurface(QWidget* parent) : QWidget(parent) {
   setAutoFillBackground(true);
   setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
-void TFormSurface::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  if (onPaint) onPaint(painter);
-}
-
 void TFormSurface::resizeEvent(QResizeEvent*) {
   if (onResize) onResize();
+}
+
+TStaticText::TStaticText(const QString& text, QWidget* parent) : QLabel(text, parent) {
+  // Reached by Tab like a link, and followed with Enter or Space.
+  setFocusPolicy(Qt::TabFocus);
 }
 
 void TStaticText::mouseReleaseEvent(QMouseEvent* event) {
   QLabel::mouseReleaseEvent(event);
   emit clicked();
+}
+
+void TStaticText::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+    event->accept();
+    emit clicked();
+    return;
+  }
+  QLabel::keyPressEvent(event);
+}
+
+void TStaticText::paintEvent(QPaintEvent* event) {
+  QLabel::paintEvent(event);
+  if (!hasFocus()) return;
+  // The focus frame around the text, as a focused button shows it.
+  QPainter painter(this);
+  QStyleOptionFocusRect option;
+  option.initFrom(this);
+  const QSize text = fontMetrics().size(Qt::TextSingleLine, this->text());
+  option.rect = QStyle::alignedRect(layoutDirection(), alignment(), text + QSize(6, 2), rect());
+  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
 
 // ---------------------------------------------------------------------------
@@ -180,6 +144,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     if (!d.InitialDir.isEmpty()) dialog.setDirectory(d.InitialDir);
     if (!d.Filter.isEmpty()) dialog.setNameFilter(d.Filter);
     if (!d.SelectedFilter.isEmpty()) dialog.selectNameFilter(d.SelectedFilter);
+    // The dialog adds it before it asks whether to replace a file of that name.
+    if (!d.DefaultSuffix.isEmpty()) dialog.setDefaultSuffix(d.DefaultSuffix);
     if (d.kind == TFileDialog::Save) {
       dialog.setAcceptMode(QFileDialog::AcceptSave);  // asks before replacing a file
     } else {
@@ -191,19 +157,22 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     return true;
   };
   execDialog = [](QDialog& dialog) { return dialog.exec(); };
-  openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+  openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+  HomePage = QStringLiteral(TILEAREA_HOME_PAGE);
 
   OpenDialog1.kind = TFileDialog::Open;
   OpenDialog1.Filter = QStringLiteral("Tile File (*.til)");
   SaveDialog1.kind = TFileDialog::Save;
+  SaveDialog1.DefaultSuffix = QStringLiteral("til");
 
   testStatusFile_ = qEnvironmentVariable("TILEAREA_TEST_STATUS");
   BuildControls();
   BuildMenu();
-  engine_ = MakeEngine(*this);
   host_ = std::make_unique<WindowSearchHost>(*this);
   BuildExtras();
   FormCreate();
+  table_ = std::make_unique<TWindowTileTable>(*Tilegrid, *AreaHeightEdit, *AreaWidthEdit, *AreaHUD, *AreaWUD);
+  engine_ = MakeEngine(*table_);
   // The designed client area, plus the menu bar above it and the status line under it.
   resize(kDesignClientWidth, kDesignClientHeight + MainMenu1->sizeHint().height() + StatusBar1->sizeHint().height());
 }
@@ -215,7 +184,18 @@ void TForm1::BuildControls() {
   Surface->setObjectName(QStringLiteral("Surface"));
   Surface->resize(kDesignClientWidth, kDesignClientHeight);
   setCentralWidget(Surface);
+  Surface->setMinimumSize(kMinClientWidth, kMinClientHeight);
   QWidget* s = Surface;
+  // The drawing first, so that every control lies above it.
+  Drawing = new TPatternDisplay([this] { return PaintedView(); }, s);
+  Drawing->setObjectName(QStringLiteral("Drawing"));
+  Drawing->setGeometry(Surface->rect());
+  connect(Drawing, &TPatternDisplay::painted, this, [this](const QString& error) {
+    if (error.isEmpty())
+      lastDeferredError_.clear();
+    else
+      ReportLater(error);
+  });
 
   auto place = [this](QWidget* w, const char* name, QRect r, Qt::Edges edges) {
     w->setObjectName(QString::fromLatin1(name));
@@ -247,7 +227,9 @@ void TForm1::BuildControls() {
   place(SaveBtn, "SaveBtn", {20, 259, 269, 26}, topLeft);
   ReduceBox = new QCheckBox(QStringLiteral("Reduce supply tile counts when patterns are held"), s);
   place(ReduceBox, "ReduceBox", {16, 296, 273, 17}, topLeft);
-  SaveFigList = new QListWidget(s);
+  HeldPatterns = new THeldPatterns(this);
+  SaveFigList = new QListView(s);
+  SaveFigList->setModel(HeldPatterns);
   place(SaveFigList, "SaveFigList", {22, 324, 236, 201}, Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge);
   SaveFigList->setToolTip(QStringLiteral("Click to display, Del to remove"));
   SaveFigList->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -300,14 +282,14 @@ void TForm1::BuildControls() {
   StaticText1->setPalette(pal);
   StaticText1->setCursor(Qt::PointingHandCursor);
 
-  Surface->onPaint = [this](QPainter& p) { FormPaint(p); };
   Surface->onResize = [this] {
+    Drawing->setGeometry(Surface->rect());
     LayoutAnchors();
     try {
       FormResize();
     } catch (const std::exception& e) {
       // A resize comes in bursts: show its failure once, after the event.
-      ReportLater(QString::fromLatin1(e.what()));
+      ReportLater(ErrorText(e));
     }
   };
 
@@ -330,11 +312,10 @@ void TForm1::BuildControls() {
   });
   // The list's click: every change of selection, by mouse or keyboard, and a click
   // on the item already selected.
-  connect(SaveFigList, &QListWidget::currentRowChanged, this, [this](int) {
+  connect(SaveFigList->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
     if (!selfSelecting_) Guard([this] { SaveFigListClick(); });
   });
-  connect(SaveFigList, &QListWidget::itemClicked, this,
-          [this](QListWidgetItem*) { Guard([this] { SaveFigListClick(); }); });
+  connect(SaveFigList, &QListView::clicked, this, [this] { Guard([this] { SaveFigListClick(); }); });
   connect(StaticText1, &TStaticText::clicked, this, [this] { Guard([this] { StaticText1Click(); }); });
 }
 
@@ -392,10 +373,18 @@ void TForm1::FormCreate() {
   AreaWUD->Associate(AreaWidthEdit);
   for (auto& a : anchors_)
     if (a.widget == Edit1) anchors_.push_back(Anchor{AreaHeightEdit, a.design, a.edges});
-  for (TIntEdit* e : {AreaHeightEdit, AreaWidthEdit})
-    connect(e, &QLineEdit::textChanged, this, [this] { ++areaRevision_; });
-  setTabOrder(AreaHeightEdit, AreaWidthEdit);
+  SetReadingTabOrder();
   host_->random.Seed(static_cast<uint64_t>(QTime::currentTime().msecsSinceStartOfDay()));
+}
+
+// Tab walks the controls as they are read: the left column from the tile table
+// down to the held list, then the right-hand side from the height at the top to the
+// check boxes and the width under the drawing, and last the credit line.
+void TForm1::SetReadingTabOrder() {
+  const std::vector<QWidget*> order = {Tilegrid, AddBtn,  RemoveBtn, ChangeBtn,     GetNextBtn,
+                                       StopBtn,  SaveBtn, ReduceBox, SaveFigList,   AreaHeightEdit,
+                                       SizeBox,  TickBox, ColorBox,  AreaWidthEdit, StaticText1};
+  for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void TForm1::LayoutAnchors() {
@@ -422,13 +411,34 @@ void TForm1::LayoutAnchors() {
 // ---------------------------------------------------------------------------
 // Seams and the common error handling.
 
-void TForm1::ShowMessage(const QString& text) { showMessage(text); }
+void TForm1::WhileWaiting(const std::function<void()>& f) {
+  if (host_)
+    host_->Paused(f);
+  else
+    f();
+}
+
+void TForm1::ShowMessage(const QString& text) {
+  WhileWaiting([&] { showMessage(Visible(text)); });
+}
+
+bool TForm1::ExecuteFileDialog(TFileDialog& d) {
+  bool chosen = false;
+  WhileWaiting([&] { chosen = runFileDialog(d); });
+  return chosen;
+}
+
+int TForm1::ExecDialog(QDialog& dialog) {
+  int result = 0;
+  WhileWaiting([&] { result = execDialog(dialog); });
+  return result;
+}
 
 void TForm1::Guard(const std::function<void()>& f) {
   try {
     f();
   } catch (const std::exception& e) {
-    ShowMessage(QString::fromLatin1(e.what()));
+    ShowMessage(ErrorText(e));
   } catch (...) {
     ShowMessage(QStringLiteral("Unknown error"));
   }
@@ -447,14 +457,16 @@ QString TForm1::StartupSampleFile() {
   return QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed;
 }
 
-QUrl TForm1::HomePageUrl() {
-  const QString page = QStringLiteral(TILEAREA_HOME_PAGE);
-  if (!page.isEmpty()) return QUrl::fromUserInput(page);
+QString TForm1::GuideFile() {
   const QString dir = QCoreApplication::applicationDirPath();
   const QString beside = QDir(dir).filePath(QString::fromLatin1(kGuideName));
   const QString installed =
       QDir::cleanPath(QDir(dir).filePath(QStringLiteral(TILEAREA_GUIDE_RELPATH "/") + QString::fromLatin1(kGuideName)));
-  return QUrl::fromLocalFile(QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed);
+  return QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed;
+}
+
+QUrl TForm1::HomePageUrl() const {
+  return HomePage.isEmpty() ? QUrl::fromLocalFile(GuideFile()) : QUrl::fromUserInput(HomePage);
 }
 
 // ---------------------------------------------------------------------------
@@ -536,23 +548,9 @@ void TForm1::StartupSteps() {
   if (failure) std::rethrow_exception(failure);
 }
 
-void TForm1::FormPaint(QPainter& painter) {
-  try {
-    TCanvas canvas(painter, Surface->rect());
-    PatternView view;
-    view.pattern = &Pattern();
-    view.frame = ViewFrame;
-    view.options = Options();
-    view.ticks = TickBox->isChecked();
-    view.areaHeight = AreaHeight();
-    view.areaWidth = AreaWidth();
-    view.unitSize = UnitSize();
-    PaintPattern(canvas, view);
-    lastDeferredError_.clear();
-  } catch (const std::exception& e) {
-    // No message box inside a paint: it would paint the window again, and fail again.
-    ReportLater(QString::fromLatin1(e.what()));
-  }
+PatternView TForm1::PaintedView() const {
+  return MakePatternView(Pattern(), Table().AreaHeight(), Table().AreaWidth(), UnitSize(), Options(),
+                         TickBox->isChecked(), ViewFrame);
 }
 
 void TForm1::FormResize() {
@@ -564,9 +562,10 @@ void TForm1::FormResize() {
 void TForm1::RescaleView() {
   // Before a tile set is there (at start, or with every row removed) there is no unit
   // and so no scale to work out; the drawing keeps its scale.
-  if (RowCount() <= 1) return;
+  if (Tilegrid->RowCount() <= 1) return;
   ComputeAndStoreUnitSize();
-  tiling::ApplyViewScale(ViewFrame, AreaHeight(), AreaWidth(), UnitSize(), Panel1->width(), Panel1->height());
+  tiling::ApplyViewScale(ViewFrame, Table().AreaHeight(), Table().AreaWidth(), UnitSize(), Panel1->width(),
+                         Panel1->height());
   Surface->repaint();
 }
 
@@ -585,16 +584,6 @@ DrawOptions TForm1::Options() const { return DrawOptions{ColorBox->isChecked(), 
 int32_t TForm1::ComputeAndStoreUnitSize() {
   SetUnitSize(engine_->ComputeUnitSize());
   return UnitSize();
-}
-
-void TForm1::SetHeightStep(int32_t unit) {
-  AreaHUD->SetMin(unit);
-  AreaHUD->SetIncrement(unit);
-}
-
-void TForm1::SetWidthStep(int32_t unit) {
-  AreaWUD->SetMin(unit);
-  AreaWUD->SetIncrement(unit);
 }
 
 // ---------------------------------------------------------------------------
@@ -624,6 +613,8 @@ void TForm1::RunSearchCommand() {
 
 void TForm1::RunOneSearch() {
   PatternHeld = false;
+  PatternTilesTakenOut = false;
+  SelectHeldRow(-1);  // the fill shown from now on is none of the held patterns
   Panel1->hide();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   bool cursorSet = true;
@@ -645,21 +636,17 @@ void TForm1::RunOneSearch() {
   ViewFrame.Left = Panel1->x();
   ViewFrame.Top = Panel1->y();
   host_->MarkStart();
-  tiling::SearchOutcome outcome{};
-  bool exhausted = false;
+  tiling::SearchResult result;
   try {
-    outcome = RunChosenSearch(exhausted);
+    result = tiling::Search(*engine_, Host(), SearchRequest(), ViewFrame);
   } catch (const std::exception& e) {
-    SearchStatus->setText(SearchErrorText(QString::fromLatin1(e.what()), host_->Elapsed()));
+    SearchStatus->setText(SearchErrorText(ErrorText(e), host_->Elapsed()));
     UpdateUsage();
     throw;
   }
-  if (exhausted)
-    SearchStatus->setText(NoTilingText(host_->Elapsed()));
-  else if (SearchMethod == TSearchMethod::Exhaustive)
-    SearchStatus->setText(ExhaustiveEndText(outcome, host_->Elapsed()));
-  else
-    SearchStatus->setText(SearchEndText(outcome, engine_->Stats(), host_->Elapsed()));
+  SearchStatus->setText(SearchMethod == tiling::SearchMethod::Exhaustive
+                            ? ExhaustiveEndText(result.outcome, host_->Elapsed())
+                            : SearchEndText(result.outcome, result.fill, host_->Elapsed()));
   UpdateUsage();
   // The engine has recorded the area in the pattern.
   QApplication::restoreOverrideCursor();
@@ -676,6 +663,8 @@ tiling::SearchHost& TForm1::Host() { return *host_; }
 
 void TForm1::SeedRandom(uint64_t seed) { host_->random.Seed(seed); }
 
+void TForm1::SetSearchClock(std::function<double()> seconds) { host_->clock = std::move(seconds); }
+
 void TForm1::WriteTestStatus() {
   if (testStatusFile_.isEmpty()) return;
   QString text;
@@ -686,7 +675,7 @@ void TForm1::WriteTestStatus() {
   text += QStringLiteral("searching %1\n").arg(searching_ > 0 ? 1 : 0);
   text += QStringLiteral("stop-enabled %1\n").arg(StopBtn->isEnabled() ? 1 : 0);
   text += QStringLiteral("pattern-count %1\n").arg(Pattern().Count());
-  text += QStringLiteral("tile-rows %1\n").arg(RowCount() - 1);
+  text += QStringLiteral("tile-rows %1\n").arg(Tilegrid->RowCount() - 1);
   text += QStringLiteral("file %1\n").arg(FileName);
   text += QStringLiteral("home-page %1\n").arg(HomePageUrl().toString());
   text += QStringLiteral("window %1\n").arg(static_cast<qulonglong>(winId()));
@@ -702,16 +691,13 @@ void TForm1::WriteTestStatus() {
 // ---------------------------------------------------------------------------
 // Held patterns.
 
-int TForm1::HeldPatternCount() const { return SaveFigList->count(); }
+int TForm1::HeldPatternCount() const { return HeldPatterns->Count(); }
 
-const tiling::TSavedfig& TForm1::HeldPattern(int index) const {
-  if (index < 0 || index >= SaveFigList->count()) tiling::ThrowRangeError();
-  return static_cast<const THeldItem*>(SaveFigList->item(index))->Pattern;
-}
+const tiling::TSavedfig& TForm1::HeldPattern(int index) const { return HeldPatterns->Pattern(index); }
 
 void TForm1::ClearHeldPatterns() {
   selfSelecting_ = true;
-  SaveFigList->clear();
+  HeldPatterns->Clear();
   selfSelecting_ = false;
 }
 
@@ -722,45 +708,59 @@ void TForm1::SaveBtnClick() {
   }
   if (HeldCount == std::numeric_limits<int32_t>::max()) tiling::ThrowRangeError();
   ++HeldCount;
-  SaveFigList->addItem(new THeldItem(QStringLiteral("#") + QString::number(HeldCount), Pattern()));
+  HeldPatterns->Add(QStringLiteral("#") + QString::number(HeldCount), Pattern(), ReduceBox->isChecked());
+  SelectHeldRow(HeldPatterns->Count() - 1);  // the pattern shown is the one just held
   // The window goes on showing its own copy of the pattern just held.
   ComputeAndStoreUnitSize();
   if (ReduceBox->isChecked()) {
     for (const tiling::TPlacedTile& p : Pattern().Placements) {
       int found = 0;
-      for (int r = 1; r < RowCount() && found == 0; ++r)
-        if (Cell(tiling::kColId, r) == p.Id) found = r;
+      for (int r = 1; r < Tilegrid->RowCount() && found == 0; ++r)
+        if (Tilegrid->Cell(tiling::kColId, r) == p.Id) found = r;
       if (found == 0) {
         ShowMessage(QStringLiteral("System error: Tile with ID ") + Latin1(p.Id) + QStringLiteral(" not found "));
         continue;
       }
-      const int64_t count = int64_t{tiling::StrToInt(Cell(tiling::kColCount, found))} - 1;
+      const int64_t count = int64_t{tiling::StrToInt(Tilegrid->Cell(tiling::kColCount, found))} - 1;
       if (count < std::numeric_limits<int32_t>::min()) tiling::ThrowRangeError();
       Tilegrid->SetCell(tiling::kColCount, found, std::to_string(count));
     }
+    PatternTilesTakenOut = true;
   }
   PatternHeld = true;
 }
 
 void TForm1::ShowHeld(int row) {
-  if (row < 0 || row >= SaveFigList->count()) return;
+  if (row < 0 || row >= HeldPatterns->Count()) return;
   const tiling::TSavedfig& held = HeldPattern(row);
   engine_->SetPattern(held);
-  SetAreaHeight(held.AreaH);
-  SetAreaWidth(held.AreaW);
+  PatternTilesTakenOut = HeldPatterns->TilesTakenOut(row);
+  Table().SetAreaHeight(held.AreaH);
+  Table().SetAreaWidth(held.AreaW);
   UpdateUsage();
-  tiling::ApplyViewScale(ViewFrame, AreaHeight(), AreaWidth(), UnitSize(), Panel1->width(), Panel1->height());
+  tiling::ApplyViewScale(ViewFrame, Table().AreaHeight(), Table().AreaWidth(), UnitSize(), Panel1->width(),
+                         Panel1->height());
   Surface->repaint();
 }
 
 namespace {
-int SelectedRow(const QListWidget* list) {
-  const QListWidgetItem* item = list->currentItem();
-  return item && item->isSelected() ? list->row(item) : -1;
+int SelectedRow(const QListView* list) {
+  const QModelIndex current = list->currentIndex();
+  return current.isValid() && list->selectionModel()->isSelected(current) ? current.row() : -1;
 }
 }  // namespace
 
 void TForm1::SaveFigListClick() { ShowHeld(SelectedRow(SaveFigList)); }
+
+void TForm1::SelectHeldRow(int row) {
+  selfSelecting_ = true;
+  ScopeExit done([this] { selfSelecting_ = false; });
+  if (row < 0 || row >= HeldPatterns->Count()) {
+    SaveFigList->selectionModel()->clear();
+    return;
+  }
+  SaveFigList->selectionModel()->setCurrentIndex(HeldPatterns->index(row), QItemSelectionModel::ClearAndSelect);
+}
 
 void TForm1::SaveFigListKeyPress(QChar key) {
   if (key.unicode() == 13) SaveFigListClick();
@@ -769,16 +769,17 @@ void TForm1::SaveFigListKeyPress(QChar key) {
 void TForm1::SaveFigListKeyDown(int key, Qt::KeyboardModifiers) {
   if (key != Qt::Key_Delete) return;
   const int p = SelectedRow(SaveFigList);
-  if (SaveFigList->count() == 0 || p < 0) return;
+  if (HeldPatterns->Count() == 0 || p < 0) return;
   selfSelecting_ = true;
   ScopeExit done([this] { selfSelecting_ = false; });
-  delete SaveFigList->takeItem(p);
-  const int n = SaveFigList->count();
+  HeldPatterns->Remove(p);
+  const int n = HeldPatterns->Count();
   if (n == 0) {
-    SaveFigList->setCurrentRow(-1);
+    SaveFigList->setCurrentIndex(QModelIndex());
     return;  // nothing selected: the window keeps the current pattern
   }
-  SaveFigList->setCurrentRow(std::min(p, n - 1), QItemSelectionModel::ClearAndSelect);
+  SaveFigList->selectionModel()->setCurrentIndex(HeldPatterns->index(std::min(p, n - 1)),
+                                                 QItemSelectionModel::ClearAndSelect);
   selfSelecting_ = false;
   SaveFigListClick();
 }
@@ -796,7 +797,36 @@ void TForm1::SetMaxRunTime1Click() {
   MaxRunSecs = static_cast<int32_t>(secs);
 }
 
-void TForm1::StaticText1Click() { openUrl(HomePageUrl()); }
+void TForm1::StaticText1Click() {
+  if (HomePage.isEmpty()) {
+    ShowGuide();
+    return;
+  }
+  const QUrl url = HomePageUrl();
+  if (openUrl(url)) return;
+  ShowMessage(QStringLiteral("The home page could not be opened: no web browser answered.\n%1\n"
+                             "The user guide opens instead.")
+                  .arg(url.toString()));
+  ShowGuide();
+}
+
+void TForm1::ShowGuide() {
+  if (!HelpForm) {
+    HelpForm = new THelpForm(this);
+    HelpForm->openExternal = [this](const QUrl& url) { return openUrl(url); };
+    HelpForm->showMessage = [this](const QString& text) { ShowMessage(text); };
+  }
+  const QString file = GuideFile();
+  const QString error = HelpForm->OpenGuide(file);
+  if (!error.isEmpty()) {
+    ShowMessage(
+        QStringLiteral("The user guide could not be opened: %1\n%2").arg(error, QDir::toNativeSeparators(file)));
+    return;
+  }
+  HelpForm->show();
+  HelpForm->raise();
+  HelpForm->activateWindow();
+}
 
 void TForm1::N1Click() { close(); }
 

@@ -1,15 +1,33 @@
 // TForm1: the main window. It owns the tile table, the fill engine with the current
 // pattern, the view frame, the held patterns and the settings, lays out its
-// controls, drives the search from "Find pattern" and draws the pattern.
+// controls, and runs "Find pattern" through the search command.
+//
+// The controls and handlers keep the names the window was designed with. What the
+// less plain ones are:
+//   Panel1       the framed panel that marks where the pattern is drawn; it shows
+//                "Click "Find Pattern" button" until the first search hides it
+//   Panel2       the small panel under the drawing that holds the width edit
+//   Edit1, Edit2 the designer's placeholders of the area edits, hidden; the edits
+//                are AreaHeightEdit and AreaWidthEdit, with the up-downs AreaHUD
+//                and AreaWUD
+//   GetNextBtn   "Find pattern"
+//   SaveBtn      "Hold this pattern"
+//   SaveFigList  the list of held patterns ("#1", "#2", ...), over HeldPatterns
+//   N1, N2       the File menu's "Exit" and the separator above it
+//   Oprtions1    the Options menu
+//   Tag          the stop request: "Stop" sets it to 1, a search clears it
+//   FormPaint    the window's paint: the drawing (Drawing) paints PaintedView()
 //
 // Every event handler catches what it raises: no exception crosses Qt's event loop.
 // A failure shows its message through showMessage and the handler stops there,
 // leaving the state as far as it got.
 //
-// The tile table commands (mainwindow_tiles.cpp), the print commands
-// (mainwindow_print.cpp) and the window's extras beyond its design (the tile usage
-// grid, the search's status line and the export of the pattern, in
-// mainwindow_desktop.cpp) are written apart from the rest of the window.
+// The engine sees the window through TWindowTileTable (Table()), the printing
+// layer through a PrintHost (mainwindow_print.cpp). The tile table commands
+// (mainwindow_tiles.cpp), the search options (mainwindow_options.cpp) and the
+// window's extras beyond its design (the tile usage grid, the search's status line
+// and the export of the pattern, in mainwindow_desktop.cpp) are written apart from
+// the rest of the window.
 #pragma once
 
 #include <QCheckBox>
@@ -17,7 +35,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
@@ -33,13 +51,16 @@
 #include "controls/intedit.h"
 #include "controls/updown.h"
 #include "drawing/drawing.h"
-#include "engine/exhaustive.h"
 #include "engine/fill_engine.h"
 #include "engine/laying_rules.h"
 #include "engine/model.h"
+#include "engine/search_command.h"
 #include "engine/search_host.h"
 #include "engine/tiletable.h"
+#include "ui/held_patterns.h"
+#include "ui/pattern_display.h"
 #include "ui/tilegrid.h"
+#include "ui/window_table.h"
 
 class QAction;
 class QMenuBar;
@@ -53,6 +74,7 @@ class TPrintLayoutForm;  // the page layout dialog
 class TPreviewForm;      // the print preview
 class PagePrinter;       // the print dialog and the printer it sets up
 class TUsageGrid;        // the tiles the shown pattern uses
+class THelpForm;         // the user guide
 
 // The engine every window of the program uses; switching engines is this one call.
 std::unique_ptr<tiling::FillEngine> MakeEngine(tiling::TileTable& table);
@@ -65,52 +87,52 @@ struct TFileDialog {
   QString InitialDir;      // empty: the dialog's own choice
   QString FileName;        // the name chosen by the last Execute that was confirmed
   QString SelectedFilter;  // in: the filter to start with; out: the one chosen
+  QString DefaultSuffix;   // added to a name typed without an extension ("til")
 };
 
-// A held pattern: a list item that owns its pattern.
-class THeldItem : public QListWidgetItem {
- public:
-  THeldItem(const QString& label, tiling::TSavedfig pattern) : QListWidgetItem(label), Pattern(std::move(pattern)) {}
-  tiling::TSavedfig Pattern;
-};
-
-// The surface the pattern is drawn on: the window's client area, under the controls.
+// The window's client area, which holds the controls and, under them, the drawing;
+// it reports its resizes.
 class TFormSurface : public QWidget {
   Q_OBJECT
  public:
   explicit TFormSurface(QWidget* parent = nullptr);
-  std::function<void(QPainter&)> onPaint;
   std::function<void()> onResize;
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 };
 
-// The credit line: a label that reports a click.
+// The credit line: a label that reports a click, or Enter or Space once Tab has
+// reached it.
 class TStaticText : public QLabel {
   Q_OBJECT
  public:
-  using QLabel::QLabel;
+  explicit TStaticText(const QString& text, QWidget* parent = nullptr);
  signals:
   void clicked();
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 };
 
-class TForm1 : public QMainWindow, public tiling::TileTable {
+class TForm1 : public QMainWindow {
   Q_OBJECT
  public:
   // The client area the layout below is designed for.
   static constexpr int kDesignClientWidth = 808;
   static constexpr int kDesignClientHeight = 570;
+  // The least client area at which no control overlaps another.
+  static constexpr int kMinClientWidth = 670;
+  static constexpr int kMinClientHeight = 430;
 
   explicit TForm1(QWidget* parent = nullptr);
   ~TForm1() override;
 
   // ---- Controls (designer names) ----
-  TFormSurface* Surface = nullptr;  // the client area, drawn on by FormPaint
+  TFormSurface* Surface = nullptr;     // the client area
+  TPatternDisplay* Drawing = nullptr;  // the current pattern, over the whole client area
   QMenuBar* MainMenu1 = nullptr;
   QMenu* File1 = nullptr;
   QAction* OpenTileSet1 = nullptr;
@@ -138,7 +160,8 @@ class TForm1 : public QMainWindow, public tiling::TileTable {
   QPushButton* StopBtn = nullptr;
   QPushButton* SaveBtn = nullptr;
   QCheckBox* ReduceBox = nullptr;
-  QListWidget* SaveFigList = nullptr;
+  QListView* SaveFigList = nullptr;
+  THeldPatterns* HeldPatterns = nullptr;  // what SaveFigList shows
   QLabel* Panel1 = nullptr;
   QLabel* HLabel = nullptr;
   QLineEdit* Edit1 = nullptr;  // placeholder, hidden
@@ -160,6 +183,9 @@ class TForm1 : public QMainWindow, public tiling::TileTable {
   QStatusBar* StatusBar1 = nullptr;
   QLabel* SearchStatus = nullptr;
 
+  // The text shown when printing or previewing with no held patterns.
+  static const QString kNothingHeldMessage;
+
   TFileDialog OpenDialog1;
   TFileDialog SaveDialog1;
   TFileDialog ExportDialog1;
@@ -180,6 +206,9 @@ class TForm1 : public QMainWindow, public tiling::TileTable {
   bool PatternHeld = false;
   int32_t PatternsPerPage = 2;
   int32_t Tag = 0;  // the stop request: 1 asks a running search to stop
+  // The shown pattern's tiles have been taken out of the counts (it was held with
+  // reduced counts): the usage grid then shows the counts as they stand.
+  bool PatternTilesTakenOut = false;
   tiling::TDrawFrame ViewFrame;
   QString FileName;  // where Save writes
 
@@ -207,15 +236,28 @@ class TForm1 : public QMainWindow, public tiling::TileTable {
   std::function<bool(TFileDialog& d)> runFileDialog;
   // Shows a dialog modally and returns its result.
   std::function<int(QDialog& dialog)> execDialog;
-  // Opens an address with the desktop's handler.
-  std::function<void(const QUrl& url)> openUrl;
+  // Opens an address with the desktop's handler; false when that failed.
+  std::function<bool(const QUrl& url)> openUrl;
 
+  // The seams as the window uses them: modal windows that wait for the user, during
+  // which a running search's clock stands still.
   void ShowMessage(const QString& text);
-  bool ExecuteFileDialog(TFileDialog& d) { return runFileDialog(d); }
-  int ExecDialog(QDialog& dialog) { return execDialog(dialog); }
-  // The address the credit line opens: the build's home page, or else the user guide
-  // beside the program or in the installed documentation folder.
-  static QUrl HomePageUrl();
+  bool ExecuteFileDialog(TFileDialog& d);
+  int ExecDialog(QDialog& dialog);
+  // Runs `f`, which waits for the user, with a running search's clock standing still.
+  void WhileWaiting(const std::function<void()>& f);
+  // The home page the credit line opens in the browser, from the build's settings;
+  // empty: the credit line shows the user guide in the program's help window.
+  QString HomePage;
+  // The address the credit line opens: the home page, or else the user guide.
+  QUrl HomePageUrl() const;
+  // The user guide: beside the program, or else in the installed documentation
+  // folder; the first of them when neither exists.
+  static QString GuideFile();
+  // Shows the user guide in the help window; a guide that cannot be read is shown
+  // as a message.
+  void ShowGuide();
+  THelpForm* HelpForm = nullptr;  // made when first needed
   // The tile set the start-up steps load: sample.til beside the program, or else the
   // one in the installed data folder (<exe dir>/../share/tilearea); the first of
   // them when neither exists.
@@ -227,7 +269,9 @@ class TForm1 : public QMainWindow, public tiling::TileTable {
   // ---- Event handlers ----
   void FormCreate();
   void FormActivate();  // the start-up steps, once per run of the program
-  void FormPaint(QPainter& painter);
+  // What the drawing paints: the current pattern at ViewFrame, with the check boxes
+  // and the area values of the moment (the export draws it too, at a frame of its own).
+  PatternView PaintedView() const;
   void FormResize();
   void RescaleView();
   void CheckBoxClick();
@@ -263,20 +307,22 @@ class TForm1 : public QMainWindow, public tiling::TileTable {
   void CreateTileForm();
 
   // ---- Search method and laying rules (mainwindow_options.cpp) ----
-  enum class TSearchMethod { RandomFill, Exhaustive };
-  TSearchMethod SearchMethod = TSearchMethod::RandomFill;
+  // RandomFill or Exhaustive (the window does not count).
+  tiling::SearchMethod SearchMethod = tiling::SearchMethod::RandomFill;
   tiling::LayingRules Rules;  // none at start: the plain random fill
   class TJointForm* JointForm = nullptr;
   void BuildOptionsMenu();
   void SearchMethodClick();
   void AvoidFourCorners1Click();
   void LongestJoint1Click();
-  // The engine's part of "Find pattern" by the chosen method, from the unit on.
-  tiling::SearchOutcome RunChosenSearch(bool& exhausted);
-  tiling::SearchHost& Host();  // the window's search host
-  void SeedRandom(uint64_t seed);
-  void RepaintDrawing();  // repaints the pattern's part of the window at once  // reseeds the window's generator
-                          // (tests, benchmarks)
+  // What "Find pattern" asks for: the chosen method and rules, the run-time limit
+  // and the drawing panel.
+  tiling::SearchRequest SearchRequest() const;
+  tiling::SearchHost& Host();      // the window's search host
+  void SeedRandom(uint64_t seed);  // reseeds the window's generator (tests, benchmarks)
+  // Replaces the steady clock, in seconds, that the search time is measured on (tests).
+  void SetSearchClock(std::function<double()> seconds);
+  void RepaintDrawing();  // repaints the pattern's part of the window at once
 
   // ---- Printing (mainwindow_print.cpp) ----
   void PrintOptions1Click();
@@ -286,16 +332,9 @@ class TForm1 : public QMainWindow, public tiling::TileTable {
   // Rows x columns of the page layout dialog (start-up steps); raises on failure.
   int32_t LayoutPatternsPerPage();
 
-  // ---- tiling::TileTable over Tilegrid and the area edits ----
-  int RowCount() const override { return Tilegrid->RowCount(); }
-  std::string Cell(int col, int row) const override { return Tilegrid->Cell(col, row); }
-  int64_t AreaHeight() const override { return AreaHeightEdit->Value(); }
-  int64_t AreaWidth() const override { return AreaWidthEdit->Value(); }
-  void SetAreaHeight(int64_t value) override { AreaHeightEdit->SetValue(value); }
-  void SetAreaWidth(int64_t value) override { AreaWidthEdit->SetValue(value); }
-  void SetHeightStep(int32_t unit) override;
-  void SetWidthStep(int32_t unit) override;
-  uint64_t Revision() const override { return Tilegrid->Revision() + areaRevision_; }
+  // ---- The engine's view of the window: Tilegrid, the area edits and up-downs ----
+  tiling::TileTable& Table() { return *table_; }
+  const tiling::TileTable& Table() const { return *table_; }
 
  protected:
   bool event(QEvent* event) override;
@@ -314,8 +353,11 @@ class TForm1 : public QMainWindow, public tiling::TileTable {
   void BuildControls();
   void BuildMenu();
   void LayoutAnchors();
+  void SetReadingTabOrder();
   void RunOneSearch();
   void ShowHeld(int row);
+  // Selects held pattern `row` in the list (none for -1), showing nothing.
+  void SelectHeldRow(int row);
   void ReportLater(const QString& text);  // queued, once per distinct failure
   void StartupSteps();
   void BuildExtras();  // the usage grid and the status line (mainwindow_desktop.cpp)
@@ -328,10 +370,10 @@ class TForm1 : public QMainWindow, public tiling::TileTable {
   void WriteTestStatus();
   QString testStatusFile_;
 
+  std::unique_ptr<TWindowTileTable> table_;
   std::unique_ptr<tiling::FillEngine> engine_;
   std::unique_ptr<WindowSearchHost> host_;
   std::vector<Anchor> anchors_;
-  uint64_t areaRevision_ = 0;
   int searching_ = 0;
   bool restartPending_ = false;
   bool closeRequested_ = false;

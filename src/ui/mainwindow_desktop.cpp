@@ -49,11 +49,11 @@ void TForm1::QueueUsageUpdate() {
 
 void TForm1::UpdateUsage() {
   if (!engine_ || !UsageGrid) return;
-  UsageGrid->Show(tiling::ComputeUsage(Pattern(), *this));
+  UsageGrid->Show(tiling::ComputeUsage(Pattern(), Table(), PatternTilesTakenOut));
 }
 
 void TForm1::ShowSearchProgress(double elapsedSecs) {
-  if (SearchMethod == TSearchMethod::Exhaustive)
+  if (SearchMethod == tiling::SearchMethod::Exhaustive)
     SearchStatus->setText(ExhaustiveProgressText(elapsedSecs, MaxRunSecs));
   else
     SearchStatus->setText(SearchProgressText(engine_->Stats(), elapsedSecs, MaxRunSecs));
@@ -69,14 +69,7 @@ void TForm1::ExportPattern1Click() {
                                                                            : QStringLiteral(".png");
   // As the window draws it: the current check boxes and area values, at a scale of
   // its own.
-  PatternView view;
-  view.pattern = &Pattern();
-  view.options = Options();
-  view.ticks = TickBox->isChecked();
-  view.areaHeight = AreaHeight();
-  view.areaWidth = AreaWidth();
-  view.unitSize = UnitSize();
-  view.frame = ExportFrame(view.areaHeight, view.areaWidth, view.unitSize);  // raises "Division by zero"
+  const PatternView view = ForExport(PaintedView());  // raises "Division by zero"
   const QString error = ExportPattern(view, path, ExportFormatForPath(path));
   if (!error.isEmpty()) {
     ShowMessage(QStringLiteral("The pattern could not be exported to %1: %2").arg(path, error));

@@ -46,7 +46,7 @@ void TForm1::BuildOptionsMenu() {
 }
 
 void TForm1::SearchMethodClick() {
-  SearchMethod = ExhaustiveSearch1->isChecked() ? TSearchMethod::Exhaustive : TSearchMethod::RandomFill;
+  SearchMethod = ExhaustiveSearch1->isChecked() ? tiling::SearchMethod::Exhaustive : tiling::SearchMethod::RandomFill;
 }
 
 void TForm1::AvoidFourCorners1Click() { Rules.avoidFourCorners = AvoidFourCorners1->isChecked(); }
@@ -58,30 +58,14 @@ void TForm1::LongestJoint1Click() {
   LongestJoint1->setText(JointCaption(Rules.maxJointLength));
 }
 
-tiling::SearchOutcome TForm1::RunChosenSearch(bool& exhausted) {
-  exhausted = false;
-  engine_->SetLayingRules(Rules);
-  if (SearchMethod == TSearchMethod::RandomFill)
-    return tiling::FindPattern(*engine_, Host(), MaxRunSecs, ViewFrame, Panel1->width(), Panel1->height());
-  // The same set-up as the random fill: the unit and the view scale first.
-  engine_->SetUnitSize(engine_->ComputeUnitSize());
-  tiling::ApplyViewScale(ViewFrame, AreaHeight(), AreaWidth(), engine_->UnitSize(), Panel1->width(), Panel1->height());
-  tiling::TSavedfig found;
-  // A negative limit ends a random fill at its first dead end; the exhaustive search
-  // reads a negative limit as none, so it gets 0 and also ends at its first check.
-  const int32_t limit = MaxRunSecs < 0 ? 0 : MaxRunSecs;
-  switch (tiling::RunExhaustive(*engine_, Host(), limit, Rules, found)) {
-    case tiling::ExhaustiveOutcome::Covered:
-      return tiling::SearchOutcome::Covered;
-    case tiling::ExhaustiveOutcome::Exhausted:
-      exhausted = true;
-      return tiling::SearchOutcome::GaveUp;
-    case tiling::ExhaustiveOutcome::TimedOut:
-      return tiling::SearchOutcome::GaveUp;
-    case tiling::ExhaustiveOutcome::Stopped:
-      break;
-  }
-  return tiling::SearchOutcome::Stopped;
+tiling::SearchRequest TForm1::SearchRequest() const {
+  tiling::SearchRequest request;
+  request.method = SearchMethod;
+  request.rules = Rules;
+  request.maxSeconds = MaxRunSecs;
+  request.panelWidth = Panel1->width();
+  request.panelHeight = Panel1->height();
+  return request;
 }
 
 }  // namespace tilearea

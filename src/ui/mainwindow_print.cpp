@@ -17,8 +17,8 @@ class TForm1Pages final : public PrintHost {
 
   int HeldCount() const override { return form_.HeldPatternCount(); }
   const tiling::TSavedfig& Held(int index) const override { return form_.HeldPattern(index); }
-  int64_t AreaHeight() const override { return form_.AreaHeight(); }
-  int64_t AreaWidth() const override { return form_.AreaWidth(); }
+  int64_t AreaHeight() const override { return form_.Table().AreaHeight(); }
+  int64_t AreaWidth() const override { return form_.Table().AreaWidth(); }
   int32_t ComputeAndStoreUnitSize() override { return form_.ComputeAndStoreUnitSize(); }
   DrawOptions Options() const override { return form_.Options(); }
   int64_t LayoutColumns() const override { return form_.PrintLayoutForm->ColumnsEdit->Value(); }
@@ -27,6 +27,7 @@ class TForm1Pages final : public PrintHost {
   // Called from inside the preview: errors go on up and end the preview.
   void ChangeLayout() override { form_.PrintOptions1Click(); }
   void PrintPages() override { form_.PrintSavedPages1Click(); }
+  QString TileFileName() const override { return form_.FileName; }
 
  private:
   TForm1& form_;
@@ -54,14 +55,26 @@ void TForm1::PrintOptions1Click() {
   PatternsPerPage = LayoutProduct(*PrintLayoutForm);
 }
 
+const QString TForm1::kNothingHeldMessage = QStringLiteral(
+    "There are no held patterns to print.\nHold the patterns you want with \"Hold this pattern\" first.");
+
 void TForm1::PrintPreview1Click() {
+  if (HeldPatternCount() == 0) {
+    ShowMessage(kNothingHeldMessage);
+    return;
+  }
   TForm1Pages pages(*this);
   RunPreviewLoop(*PreviewForm, pages, [this](QDialog& dialog) { return ExecDialog(dialog); });
 }
 
 void TForm1::PrintSavedPages1Click() {
+  if (HeldPatternCount() == 0) {
+    ShowMessage(kNothingHeldMessage);
+    return;
+  }
   TForm1Pages pages(*this);
-  PrintDialog1->PrintAll(pages, this);
+  // The print dialog waits for the user; the drawing of the pages is no search either.
+  WhileWaiting([&] { PrintDialog1->PrintAll(pages, this); });
 }
 
 }  // namespace tilearea

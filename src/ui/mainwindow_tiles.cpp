@@ -2,14 +2,15 @@
 // files (Open, Save, Save As, the reader and the writer).
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <limits>
 #include <string>
 
+#include "drawing/savefile.h"
 #include "engine/convert.h"
 #include "engine/errors.h"
 #include "tileset/format.h"
-#include "tileset/savefile.h"
 #include "tileset/tileform.h"
 #include "ui/mainwindow.h"
 
@@ -39,17 +40,15 @@ void TForm1::Loadtiles(const QString& path) {
   // opened, fails part-way or holds a bad "TABLESIZE" field leaves the table, the
   // area, the held patterns and FileName as they were, so a later Save can't write
   // another table over the file that failed to load.
-  const tiling::TileFileContent content = tiling::LoadTileFile(QFile::encodeName(path).toStdString());
+  // A file without a single record (a text file, a picture, an empty file) and
+  // anything but a regular file are refused the same way.
+  tiling::TileFileContent content = tiling::LoadTileFile(QFile::encodeName(path).toStdString(), ShownPath(path));
 
-  Tilegrid->SetRowCount(1);  // the header row stays as it is, and selected
-  const int rows = static_cast<int>(content.rows.size());
-  if (rows > std::numeric_limits<int>::max() - 1) tiling::ThrowRangeError();
-  Tilegrid->SetRowCount(1 + rows);
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < tiling::kTileColumns; ++c)
-      Tilegrid->SetCell(c, r + 1, content.rows[static_cast<size_t>(r)][static_cast<size_t>(c)]);
-  if (content.areaWidth) SetAreaWidth(*content.areaWidth);
-  if (content.areaHeight) SetAreaHeight(*content.areaHeight);
+  // All rows at once (a file may hold a hundred thousand); the header row stays as it
+  // is, and selected.
+  Tilegrid->ReplaceRows(std::move(content.rows));
+  if (content.areaWidth) Table().SetAreaWidth(*content.areaWidth);
+  if (content.areaHeight) Table().SetAreaHeight(*content.areaHeight);
   FileName = path;
   ClearHeldPatterns();
   RunSearchCommand();
@@ -57,7 +56,7 @@ void TForm1::Loadtiles(const QString& path) {
 
 void TForm1::WriteTileFile() {
   // The old file is replaced only once the new content has been written in full.
-  WriteFileReplacing(FileName, tiling::FormatTileFile(*this));
+  WriteFileReplacing(FileName, tiling::FormatTileFile(Table()));
 }
 
 void TForm1::OpenTileSet1Click() {
@@ -73,6 +72,10 @@ void TForm1::Save1Click() {
 void TForm1::SaveAs1Click() {
   if (!ExecuteFileDialog(SaveDialog1)) return;
   FileName = SaveDialog1.FileName;
+  // A name typed without an extension is a tile file all the same (as the file
+  // dialog has it: a folder keeps its name).
+  const QFileInfo chosen(FileName);
+  if (chosen.suffix().isEmpty() && !chosen.isDir()) FileName += QStringLiteral(".til");
   WriteTileFile();
 }
 

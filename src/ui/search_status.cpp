@@ -17,6 +17,10 @@ QString Seconds(double s) {
   return QLocale().toString(s, 'f', s < 10.0 ? 2 : 1) + QStringLiteral(" s");
 }
 
+QString NoTilingText(double elapsedSecs) {
+  return QStringLiteral("No tiling exists: every way of filling the area tried in %1").arg(Seconds(elapsedSecs));
+}
+
 }  // namespace
 
 int BestFillPercent(const tiling::SearchStats& stats) {
@@ -41,6 +45,8 @@ QString SearchEndText(tiling::SearchOutcome outcome, const tiling::SearchStats& 
       return QStringLiteral("Gave up after %1").arg(Seconds(elapsedSecs)) + details;
     case tiling::SearchOutcome::Stopped:
       return QStringLiteral("Stopped after %1").arg(Seconds(elapsedSecs)) + details;
+    case tiling::SearchOutcome::Exhausted:
+      return NoTilingText(elapsedSecs);
   }
   return QString();
 }
@@ -59,15 +65,14 @@ QString ExhaustiveEndText(tiling::SearchOutcome outcome, double elapsedSecs) {
     case tiling::SearchOutcome::Covered:
       return QStringLiteral("Covered in %1 by the exhaustive search").arg(Seconds(elapsedSecs));
     case tiling::SearchOutcome::GaveUp:
-      return QStringLiteral("Gave up after %1 of exhaustive search").arg(Seconds(elapsedSecs));
+      return QStringLiteral("Exhaustive search cut short by the time limit after %1: nothing proved")
+          .arg(Seconds(elapsedSecs));
     case tiling::SearchOutcome::Stopped:
       return QStringLiteral("Stopped after %1 of exhaustive search").arg(Seconds(elapsedSecs));
+    case tiling::SearchOutcome::Exhausted:
+      return NoTilingText(elapsedSecs);
   }
   return QString();
-}
-
-QString NoTilingText(double elapsedSecs) {
-  return QStringLiteral("No tiling exists: every way of filling the area tried in %1").arg(Seconds(elapsedSecs));
 }
 
 }  // namespace tilearea

@@ -12,16 +12,15 @@ namespace tilearea {
 // "Searching: 1,234 fills tried, 3.2 s of 30 s, best fill 87 % of the area"
 QString SearchProgressText(const tiling::SearchStats& stats, double elapsedSecs, int32_t maxRunSecs);
 // "Covered in 0.42 s after 12 fills", "Gave up after 30.0 s (4,567 fills, best 93 %)",
-// "Stopped after 3.1 s (4,567 fills, best 93 %)"
+// "Stopped after 3.1 s (4,567 fills, best 93 %)"; Exhausted as ExhaustiveEndText.
 QString SearchEndText(tiling::SearchOutcome outcome, const tiling::SearchStats& stats, double elapsedSecs);
 // "Search ended by an error after 0.01 s: Range check error"
 QString SearchErrorText(const QString& message, double elapsedSecs);
 // While an exhaustive search runs.
 QString ExhaustiveProgressText(double elapsedSecs, int32_t maxRunSecs);
-// After an exhaustive search that found a tiling, was stopped or passed the limit.
+// After an exhaustive search: "Covered in 0.42 s by the exhaustive search", ..., and
+// for an exhausted one "No tiling exists: every way of filling the area tried in 0.01 s".
 QString ExhaustiveEndText(tiling::SearchOutcome outcome, double elapsedSecs);
-// After an exhaustive search that tried every way of filling the area.
-QString NoTilingText(double elapsedSecs);
 // The largest share of the area one fill covered, in whole percent rounded down (so
 // 100 only for a covered area); 0 for an area without cells.
 int BestFillPercent(const tiling::SearchStats& stats);

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <algorithm>
+#include <limits>
 
 #include "engine/errors.h"
 
@@ -19,6 +20,10 @@ QVariant TTileGridModel::data(const QModelIndex& index, int role) const {
       index.column() < 0 || index.column() >= tiling::kTileColumns)
     return {};
   const std::string& text = rows_[static_cast<size_t>(index.row())][static_cast<size_t>(index.column())];
+  // A 48-pixel column shows a few characters: laying out megabytes of an Id on every
+  // paint would stall the window.
+  if (static_cast<qsizetype>(text.size()) > kMaxShownChars)
+    return QString::fromLatin1(text.data(), kMaxShownChars) + QChar(0x2026);
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -58,11 +63,25 @@ void TTileGridModel::SetCell(int col, int row, std::string text) {
   emit dataChanged(i, i, {Qt::DisplayRole});
 }
 
+void TTileGridModel::ReplaceRows(std::vector<Row> rows) {
+  std::vector<Row> next;
+  next.reserve(rows.size() + 1);
+  next.push_back(rows_.front());
+  for (Row& row : rows) next.push_back(std::move(row));
+  if (next.size() > static_cast<size_t>(std::numeric_limits<int>::max())) tiling::ThrowRangeError();
+  beginResetModel();
+  rows_.swap(next);
+  endResetModel();
+  ++revision_;
+}
+
 TTileGrid::TTileGrid(QWidget* parent) : QTableView(parent), model_(new TTileGridModel(this)) {
   setModel(model_);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab moves on to the next control; the arrow keys move within the table.
+  setTabKeyNavigation(false);
   setShowGrid(true);
   setWordWrap(false);
   horizontalHeader()->hide();
@@ -77,6 +96,11 @@ TTileGrid::TTileGrid(QWidget* parent) : QTableView(parent), model_(new TTileGrid
           [this](const QModelIndex& current, const QModelIndex&) {
             if (current.isValid()) emit cellSelected(current.column(), current.row());
           });
+  SetRow(0);
+}
+
+void TTileGrid::ReplaceRows(std::vector<TTileGridModel::Row> rows) {
+  model_->ReplaceRows(std::move(rows));
   SetRow(0);
 }
 

@@ -34,6 +34,11 @@ class TTileGridModel : public QAbstractTableModel {
   // col 0..4, row 0..RowCount()-1; anything else fails with "Range check error".
   const std::string& Cell(int col, int row) const;
   void SetCell(int col, int row, std::string text);
+  // Puts `rows` in place of rows 1 and on, at once (one reset of the views, not a
+  // change per cell); the header row stays. Nothing changes if it fails.
+  void ReplaceRows(std::vector<Row> rows);
+  // The longest text a cell shows; the cell keeps all of it.
+  static constexpr qsizetype kMaxShownChars = 256;
   uint64_t Revision() const { return revision_; }
 
  private:
@@ -54,6 +59,8 @@ class TTileGrid : public QTableView {
   void SetRowCount(int count);
   const std::string& Cell(int col, int row) const { return model_->Cell(col, row); }
   void SetCell(int col, int row, std::string text) { model_->SetCell(col, row, std::move(text)); }
+  // Rows 1 and on replaced at once; the header row is selected.
+  void ReplaceRows(std::vector<TTileGridModel::Row> rows);
   // The selected row (0 at start); SetRow fails with "Range check error" outside
   // 0..RowCount()-1.
   int Row() const;

@@ -5,7 +5,12 @@
 namespace tilearea {
 
 namespace {
-QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+// An Id as a header and in a tool tip: its first characters, enough to tell it.
+QString ShownId(const std::string& id) {
+  constexpr size_t kChars = 40;
+  if (id.size() <= kChars) return QString::fromLatin1(id.data(), static_cast<qsizetype>(id.size()));
+  return QString::fromLatin1(id.data(), static_cast<qsizetype>(kChars)) + QChar(0x2026);
+}
 }  // namespace
 
 TUsageGrid::TUsageGrid(QWidget* parent) : QTableWidget(2, 0, parent) {
@@ -33,14 +38,31 @@ void TUsageGrid::Show(const tiling::PatternUsage& usage) {
   std::vector<Column> columns;
   std::vector<bool> negative;
   std::vector<QString> tips;
-  for (const tiling::TileUsage& u : usage.rows) {
-    const QString id = Latin1(u.id);
+  // Past the engine's 16 tile types (a table the search refuses) the rest share one
+  // column: a column per row of a table of 100,000 would take minutes to lay out.
+  const size_t shown = usage.rows.size() > kMaxTypeColumns ? kMaxTypeColumns - 1 : usage.rows.size();
+  for (size_t i = 0; i < shown; ++i) {
+    const tiling::TileUsage& u = usage.rows[i];
+    const QString id = ShownId(u.id);
     columns.push_back({id, QString::number(u.used), u.countKnown ? QString::number(u.left) : QStringLiteral("?")});
     negative.push_back(u.countKnown && u.left < 0);
-    tips.push_back(u.countKnown
-                       ? QStringLiteral("%1: %2 used, %3 of %4 left")
-                             .arg(id, QString::number(u.used), QString::number(u.left), QString::number(u.count))
-                       : QStringLiteral("%1: %2 used; its count is not a number").arg(id, QString::number(u.used)));
+    const QString used = QString::number(u.used);
+    if (!u.countKnown)
+      tips.push_back(QStringLiteral("%1: %2 used; its count is not a number").arg(id, used));
+    else if (usage.tilesTakenOut)
+      tips.push_back(QStringLiteral("%1: %2 used, taken out of the count already; %3 left")
+                         .arg(id, used, QString::number(u.left)));
+    else
+      tips.push_back(QStringLiteral("%1: %2 used, %3 of %4 left")
+                         .arg(id, used, QString::number(u.left), QString::number(u.count)));
+  }
+  if (shown < usage.rows.size()) {
+    int64_t used = 0;
+    for (size_t i = shown; i < usage.rows.size(); ++i) used += usage.rows[i].used;
+    const QString more = QString::number(usage.rows.size() - shown);
+    columns.push_back({QStringLiteral("+") + more, QString::number(used), QString()});
+    negative.push_back(false);
+    tips.push_back(QStringLiteral("%1 more tile types, %2 tiles used").arg(more, QString::number(used)));
   }
   if (usage.unmatched > 0) {
     columns.push_back({QStringLiteral("other"), QString::number(usage.unmatched), QString()});

@@ -3,11 +3,11 @@
 // window and its dialogs keep their logical sizes while drawing at full resolution.
 #include <QPixmap>
 
+#include "support/window_fixture.h"
 #include "ui/maxrunform.h"
 #include "ui/usagegrid.h"
-#include "window_fixture.h"
 
-namespace desktoptest {
+namespace windowtest {
 namespace {
 
 class WindowAtRatio2 : public WindowTest {};
@@ -55,4 +55,4 @@ TEST_F(WindowAtRatio2, DialogsKeepTheirLogicalSizeAndDrawAtFullResolution) {
 }
 
 }  // namespace
-}  // namespace desktoptest
+}  // namespace windowtest

@@ -6,12 +6,12 @@
 #include <QTemporaryDir>
 
 #include "drawing/pattern_paint.h"
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 using tiling::TPlacedTile;
 using tiling::TSavedfig;
 
-namespace desktoptest {
+namespace windowtest {
 namespace {
 
 class ExportTest : public WindowTest {
@@ -31,10 +31,10 @@ class ExportTest : public WindowTest {
   }
 
   QString Export(const QString& name, const QString& filter) {
-    answer = std::make_unique<QString>(dir.filePath(name));
-    answerFilter = std::make_unique<QString>(filter);
+    const QString path = dir.filePath(name);
+    fileAnswers.push_back({path, filter});
     form->ExportPattern1->trigger();
-    return *answer;
+    return path;
   }
 
   QTemporaryDir dir;
@@ -47,7 +47,7 @@ TEST_F(ExportTest, PngHasTheTilesPixelsWithTheWindowsCheckBoxes) {
   EXPECT_EQ(form->ExportPattern1->text(), "Export Pattern...");
   EXPECT_EQ(form->ExportPattern1->parent(), form->File1);
   Export("colours", png);  // the chosen filter gives the missing extension
-  ASSERT_EQ(dialogs, 1);
+  ASSERT_EQ(fileDialogs.size(), 1u);
   EXPECT_TRUE(form->ExportDialog1.Filter.contains("*.png") && form->ExportDialog1.Filter.contains("*.svg"));
   QImage image(dir.filePath("colours.png"));
   ASSERT_FALSE(image.isNull());
@@ -110,7 +110,7 @@ TEST_F(ExportTest, SvgHasOneRectanglePerTileFillAndOutline) {
 
 TEST_F(ExportTest, CancelWritesNothingAndAFailingPathShowsAMessage) {
   form->ExportPattern1->trigger();  // the dialog cancelled
-  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(fileDialogs.size(), 1u);
   EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
   EXPECT_TRUE(messages.empty());
 
@@ -135,4 +135,4 @@ TEST_F(ExportTest, CancelWritesNothingAndAFailingPathShowsAMessage) {
 }
 
 }  // namespace
-}  // namespace desktoptest
+}  // namespace windowtest

@@ -2,9 +2,9 @@
 #include <QRegularExpression>
 #include <QStatusBar>
 
+#include "support/window_fixture.h"
 #include "ui/search_status.h"
 #include "ui/usagegrid.h"
-#include "window_fixture.h"
 
 using tilearea::TUsageGrid;
 using Column = TUsageGrid::Column;
@@ -13,7 +13,7 @@ using tiling::SearchStats;
 using tiling::TPlacedTile;
 using tiling::TSavedfig;
 
-namespace desktoptest {
+namespace windowtest {
 namespace {
 
 TSavedfig PatternOf(const std::vector<std::string>& ids) {
@@ -55,20 +55,20 @@ TEST_F(UsageTest, FollowsSearchesHoldingShowingHeldPatternsAndTableEdits) {
   ASSERT_EQ(form->Pattern().Count(), 6);
   EXPECT_EQ(form->UsageGrid->Columns(), (std::vector<Column>{{"A", "6", "4"}}));
 
-  // Holding with reduced counts lowers the stock: the shown pattern now needs more
-  // than is left.
+  // Holding with reduced counts takes the pattern's tiles out of the stock: the
+  // shown pattern's tiles are not taken out a second time, and no shortage shows.
   form->ReduceBox->setChecked(true);
   QTest::mouseClick(form->SaveBtn, Qt::LeftButton);
   ASSERT_EQ(form->Tilegrid->Cell(3, 1), "4");
   QCoreApplication::processEvents();
-  EXPECT_EQ(form->UsageGrid->Columns(), (std::vector<Column>{{"A", "6", "-2"}}));
+  EXPECT_EQ(form->UsageGrid->Columns(), (std::vector<Column>{{"A", "6", "4"}}));
 
   // An edit of the table (a new row, a new count).
   form->Tilegrid->SetRowCount(3);
   for (int c = 0; c < 5; ++c) form->Tilegrid->SetCell(c, 2, Row{"B", "1", "1", "2", "00FF00"}[static_cast<size_t>(c)]);
   form->Tilegrid->SetCell(3, 1, "20");
   QCoreApplication::processEvents();
-  EXPECT_EQ(form->UsageGrid->Columns(), (std::vector<Column>{{"A", "6", "14"}, {"B", "0", "2"}}));
+  EXPECT_EQ(form->UsageGrid->Columns(), (std::vector<Column>{{"A", "6", "20"}, {"B", "0", "2"}}));
 
   // A new search on a smaller area, then the held pattern shown again.
   form->AreaHeightEdit->SetValue(1);
@@ -77,8 +77,11 @@ TEST_F(UsageTest, FollowsSearchesHoldingShowingHeldPatternsAndTableEdits) {
   ASSERT_EQ(form->Pattern().Count(), 1);
   const Column a = form->UsageGrid->Columns()[0], b = form->UsageGrid->Columns()[1];
   EXPECT_EQ(std::stoi(a.used.toStdString()) + std::stoi(b.used.toStdString()), 1);
-  form->SaveFigList->setCurrentRow(0);
-  EXPECT_EQ(form->UsageGrid->Columns(), (std::vector<Column>{{"A", "6", "14"}, {"B", "0", "2"}}));
+  // A new pattern's tiles are still in the stock.
+  EXPECT_EQ(std::stoi(a.left.toStdString()), 20 - std::stoi(a.used.toStdString()));
+  // The held pattern shown again: its tiles were taken out when it was held.
+  SelectHeld(0);
+  EXPECT_EQ(form->UsageGrid->Columns(), (std::vector<Column>{{"A", "6", "20"}, {"B", "0", "2"}}));
   EXPECT_TRUE(messages.empty());
 }
 
@@ -191,4 +194,4 @@ TEST_F(StatusLineTest, ASearchThatFailsSaysSo) {
 }
 
 }  // namespace
-}  // namespace desktoptest
+}  // namespace windowtest

@@ -1,13 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <vector>
 
 #include "drawing/pattern_paint.h"
 #include "engine/errors.h"
+#include "support/child_process.h"
+#include "support/files.h"
 
 using namespace tilearea;
 
@@ -20,6 +29,24 @@ tiling::TSavedfig TwoTiles() {
   return fig;
 }
 
+// 30 x 30 cells, each its own tile and colour: a picture well beyond 16 KB.
+tiling::TSavedfig ManyTiles() {
+  tiling::TSavedfig fig;
+  for (int r = 0; r < 30; ++r)
+    for (int c = 0; c < 30; ++c)
+      fig.Placements.push_back({c, r, 1, 1, "T" + std::to_string(r * 30 + c), (r * 30 + c) * 0x050B13 % 0xFFFFFF});
+  fig.AreaW = 30;
+  fig.AreaH = 30;
+  return fig;
+}
+
+std::string WriteOld(const QString& path) {
+  const std::string old = "an older picture";
+  QFile f(path);
+  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(old.data(), static_cast<qint64>(old.size()));
+  return old;
+}
+
 int BlackPixelsInRow(const QImage& img, int y) {
   int n = 0;
   for (int x = 0; x < img.width(); ++x) n += img.pixelColor(x, y) == QColor(Qt::black);
@@ -30,7 +57,7 @@ int BlackPixelsInRow(const QImage& img, int y) {
 TEST(PaintPattern, TicksCountLengthUnitsNotCells) {
   // Width 12 at unit 3: 4 cells and 13 ticks, 10 pixels long, 5 pixels below the area.
   tiling::TSavedfig empty;
-  PatternView v{&empty, {0, 0, 6, 6}, {}, true, 3, 12, 3};
+  PatternView v{&empty, {0, 0, 12, 12}, {}, true, 3, 12, 3, {}};
   QImage img(120, 60, QImage::Format_RGB32);
   img.fill(Qt::white);
   {
@@ -38,15 +65,51 @@ TEST(PaintPattern, TicksCountLengthUnitsNotCells) {
     TCanvas c(p, img.rect());
     PaintPattern(c, v);
   }
-  const int yb = (3 * 6) / 3;  // the area's bottom edge: 6
+  const int yb = (3 * 12) / 3;  // the area's bottom edge: 12
   EXPECT_EQ(BlackPixelsInRow(img, yb + 4), 0);
   EXPECT_EQ(BlackPixelsInRow(img, yb + 5), 13 + 0);
   EXPECT_EQ(BlackPixelsInRow(img, yb + 14), 13);
   EXPECT_EQ(BlackPixelsInRow(img, yb + 15), 0);
-  // The right-hand ticks: 4 of them (height 3), at x from 24 + 5 to 24 + 14.
+  // The right-hand ticks: 4 of them (height 3), at x from 48 + 5 to 48 + 14.
   for (int k = 0; k <= 3; ++k) {
-    EXPECT_EQ(img.pixelColor(24 + 5, k * 2), QColor(Qt::black)) << k;
-    EXPECT_EQ(img.pixelColor(24 + 15, k * 2), QColor(Qt::white)) << k;
+    EXPECT_EQ(img.pixelColor(48 + 5, k * 4), QColor(Qt::black)) << k;
+    EXPECT_EQ(img.pixelColor(48 + 15, k * 4), QColor(Qt::white)) << k;
+  }
+}
+
+// Ticks that would stand closer than a few pixels go to the smallest multiple of
+// the grid unit that leaves the gap; a readable spacing stays one per length unit.
+TEST(PaintPattern, CrowdedTicksMoveToMultiplesOfTheUnit) {
+  struct Case {
+    const char* name;
+    int32_t cell, unit;
+    int64_t width;
+    std::vector<int> xs;  // where the ticks under the area stand
+  } cases[] = {
+      {"4 pixels per length unit: one tick each", 12, 3, 12, {0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44, 48}},
+      {"2 pixels per length unit: one per unit of 3", 6, 3, 12, {0, 6, 12, 18, 24}},
+      {"the sample in cm, 35 pixels per 30 cm cell",
+       35,
+       30,
+       360,
+       {0, 35, 70, 105, 140, 175, 210, 245, 280, 315, 350, 385, 420}},
+      {"2 pixels per cm", 60, 30, 120, {0, 60, 120, 180, 240}},
+      {"1 pixel per unit of 1: every 4th", 1, 1, 20, {0, 4, 8, 12, 16, 20}},
+      {"3 pixels per unit of 1: every 2nd", 3, 1, 9, {0, 6, 12, 18, 24}},
+  };
+  for (const Case& c : cases) {
+    tiling::TSavedfig empty;
+    QImage img(500, 30, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+      QPainter p(&img);
+      TCanvas canvas(p, img.rect());
+      PaintPattern(canvas, PatternView{&empty, {0, 0, c.cell, c.cell}, {}, true, 0, c.width, c.unit, {}});
+    }
+    std::vector<int> xs;
+    for (int x = 0; x < img.width(); ++x)
+      if (img.pixelColor(x, 7) == QColor(Qt::black)) xs.push_back(x);
+    EXPECT_EQ(xs, c.xs) << c.name;
   }
 }
 
@@ -56,7 +119,7 @@ TEST(PaintPattern, NegativeAreaGivesNoTicksAndAUnitOfZeroFails) {
   img.fill(Qt::white);
   QPainter p(&img);
   TCanvas c(p, img.rect());
-  PaintPattern(c, PatternView{&empty, {0, 0, 2, 2}, {}, true, -1, -1, 1});
+  PaintPattern(c, PatternView{&empty, {0, 0, 2, 2}, {}, true, -1, -1, 1, {}});
   p.end();
   EXPECT_EQ(img, [] {
     QImage w(40, 40, QImage::Format_RGB32);
@@ -66,7 +129,7 @@ TEST(PaintPattern, NegativeAreaGivesNoTicksAndAUnitOfZeroFails) {
   QImage img2(40, 40, QImage::Format_RGB32);
   QPainter p2(&img2);
   TCanvas c2(p2, img2.rect());
-  EXPECT_THROW(PaintPattern(c2, PatternView{&empty, {0, 0, 2, 2}, {}, true, 3, 3, 0}), tiling::Error);
+  EXPECT_THROW(PaintPattern(c2, PatternView{&empty, {0, 0, 2, 2}, {}, true, 3, 3, 0, {}}), tiling::Error);
 }
 
 TEST(PaintPattern, AHugeAreaValueDrawsOnlyTheTicksOnTheCanvas) {
@@ -75,16 +138,17 @@ TEST(PaintPattern, AHugeAreaValueDrawsOnlyTheTicksOnTheCanvas) {
   img.fill(Qt::white);
   QPainter p(&img);
   TCanvas c(p, img.rect());
-  // Two billion length units: must return at once, not draw two billion lines.
-  PaintPattern(c, PatternView{&empty, {0, 0, 1, 0}, {}, true, 2, 2000000000, 1});
+  // Two billion length units: must return at once, not draw two billion lines. At a
+  // pixel per unit the ticks stand 4 pixels apart, all over the canvas.
+  PaintPattern(c, PatternView{&empty, {0, 0, 1, 0}, {}, true, 2, 2000000000, 1, {}});
   p.end();
-  EXPECT_EQ(BlackPixelsInRow(img, 5), 50);
+  EXPECT_EQ(BlackPixelsInRow(img, 5), 13);
 }
 
 TEST(Export, PngHasTheTilesPixelsAndSvgHasTheirRectangles) {
   QTemporaryDir dir;
   const tiling::TSavedfig fig = TwoTiles();
-  PatternView v{&fig, ExportFrame(2, 2, 1, 40), {true, false}, false, 2, 2, 1};
+  PatternView v{&fig, ExportFrame(2, 2, 1, 40), {true, false}, false, 2, 2, 1, {}};
   EXPECT_EQ(v.frame, (tiling::TDrawFrame{10, 10, 20, 20}));
   const QString png = dir.filePath("p.png");
   ASSERT_EQ(ExportPattern(v, png, ExportFormatForPath(png)), QString());
@@ -111,8 +175,101 @@ TEST(Export, PngHasTheTilesPixelsAndSvgHasTheirRectangles) {
 TEST(Export, AFailingWriteReportsAndLeavesNoFile) {
   QTemporaryDir dir;
   const tiling::TSavedfig fig = TwoTiles();
-  PatternView v{&fig, ExportFrame(2, 2, 1, 40), {}, false, 2, 2, 1};
+  PatternView v{&fig, ExportFrame(2, 2, 1, 40), {}, false, 2, 2, 1, {}};
   const QString path = dir.filePath("missing/p.png");
   EXPECT_FALSE(ExportPattern(v, path, ExportFormat::Png).isEmpty());
   EXPECT_FALSE(QFile::exists(path));
+}
+
+// A full disk: no cut-off picture, no "Unknown error", and an older file of that name
+// stays as it was. Pictures smaller than Qt's 16 KB write buffer and larger ones.
+TEST(Export, AFullDiskLeavesTheOldFileAndSaysSo) {
+  QTemporaryDir dir;
+  const tiling::TSavedfig small = TwoTiles(), large = ManyTiles();
+  const PatternView views[] = {{&small, ExportFrame(2, 2, 1, 40), {true, false}, false, 2, 2, 1, {}},
+                               {&large, ExportFrame(30, 30, 1), {true, true}, true, 30, 30, 1, {}}};
+  for (const ExportFormat format : {ExportFormat::Png, ExportFormat::Svg}) {
+    for (const PatternView& v : views) {
+      const bool isLarge = v.pattern == &large;
+      SCOPED_TRACE(std::string(format == ExportFormat::Png ? "PNG" : "SVG") + (isLarge ? ", large" : ", small"));
+      const QString path = dir.filePath("picture");
+      QFile::remove(path);
+      ASSERT_EQ(ExportPattern(v, path, format), QString());
+      const qint64 size = QFileInfo(path).size();
+      EXPECT_EQ(size > 16384, isLarge) << size << " bytes";
+      const std::string old = WriteOld(path);
+      const std::string message =
+          testsupport::RunInChild([&] { return ExportPattern(v, path, format).toStdString(); },
+                                  testsupport::ChildLimits().DiskFullAt(static_cast<rlim_t>(size / 2)));
+      EXPECT_EQ(message, "Disk full");
+      EXPECT_TRUE(testsupport::FileHolds(path.toStdString(), old));
+      EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"picture"});
+    }
+  }
+}
+
+// A FIFO, or a device node like /dev/full (made here, for root), as the picture's
+// name is refused at once and stays what it was.
+TEST(Export, ASpecialFileIsRefusedAndLeftAsItWas) {
+  QTemporaryDir dir;
+  const tiling::TSavedfig fig = TwoTiles();
+  PatternView v{&fig, ExportFrame(2, 2, 1, 40), {}, false, 2, 2, 1, {}};
+  QStringList nodes{dir.filePath("fifo.png")};
+  ASSERT_EQ(::mkfifo(QFile::encodeName(nodes[0]).constData(), 0644), 0);
+  if (::geteuid() == 0) {
+    nodes << dir.filePath("full.svg");
+    ASSERT_EQ(::mknod(QFile::encodeName(nodes[1]).constData(), S_IFCHR | 0666, makedev(1, 7)), 0);
+  }
+  for (const QString& node : nodes) {
+    const std::string message =
+        testsupport::RunInChild([&] { return ExportPattern(v, node, ExportFormatForPath(node)).toStdString(); },
+                                testsupport::ChildLimits().Timeout(10));
+    EXPECT_EQ(message, "'" + node.toStdString() + "' is not a regular file");
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(node).constData(), &st), 0);
+    EXPECT_FALSE(S_ISREG(st.st_mode)) << node.toStdString();
+  }
+}
+
+// The view's exclusions are drawn after the tiles, cut at the view's area, in a PNG
+// picture as in an SVG drawing; a view made for a pattern takes the pattern's own.
+TEST(Export, ExcludedPartsAreHatchedInPicturesAndDrawings) {
+  QTemporaryDir dir;
+  tiling::TSavedfig fig;
+  fig.Placements = {{0, 0, 1, 2, "A", 0x0000FF}};
+  fig.AreaW = 2;
+  fig.AreaH = 2;
+  fig.Exclusions = {{1, 0, 5, 5}};  // the right column, cut at the area's edge
+  const PatternView v = MakePatternView(fig, 2, 2, 1, {true, false}, false, ExportFrame(2, 2, 1, 40));
+  ASSERT_EQ(v.exclusions, fig.Exclusions);
+  const QString png = dir.filePath("p.png");
+  ASSERT_EQ(ExportPattern(v, png, ExportFormat::Png), QString());
+  QImage img(png);
+  ASSERT_EQ(img.size(), QSize(60, 60));
+  EXPECT_EQ(img.pixelColor(20, 30), QColor(255, 0, 0));  // the tile
+  int grey = 0, white = 0;
+  for (int y = 12; y < 48; ++y)
+    for (int x = 32; x < 48; ++x) {
+      grey += img.pixelColor(x, y) == QColor(128, 128, 128);
+      white += img.pixelColor(x, y) == QColor(Qt::white);
+    }
+  EXPECT_GT(grey, 20);
+  EXPECT_GT(white, grey);
+  EXPECT_EQ(img.pixelColor(30, 10), QColor(Qt::black));  // the outline at the area's corner
+  EXPECT_EQ(img.pixelColor(49, 49), QColor(Qt::black));
+  EXPECT_EQ(img.pixelColor(52, 30), QColor(Qt::white));  // nothing past the area
+
+  // A tile under an exclusion (the window's exclusions changed since the search) is
+  // hidden by the hatching.
+  PatternView over = v;
+  over.exclusions = {{0, 0, 1, 1}};
+  ASSERT_EQ(ExportPattern(over, png, ExportFormat::Png), QString());
+  EXPECT_NE(QImage(png).pixelColor(20, 20), QColor(255, 0, 0));
+  EXPECT_EQ(QImage(png).pixelColor(20, 40), QColor(255, 0, 0));
+
+  const QString svg = dir.filePath("p.svg");
+  ASSERT_EQ(ExportPattern(v, svg, ExportFormat::Svg), QString());
+  QFile f(svg);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains("#808080", Qt::CaseInsensitive));
 }

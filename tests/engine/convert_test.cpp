@@ -9,7 +9,7 @@
 
 #include "engine/convert.h"
 #include "engine/errors.h"
-#include "engine_test_support.h"
+#include "support/engine_support.h"
 
 namespace tiling {
 namespace {

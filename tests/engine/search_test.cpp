@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/convert.h"
-#include "engine_test_support.h"
+#include "support/engine_support.h"
 
 namespace tiling {
 namespace {
@@ -17,11 +17,11 @@ namespace {
 using test::CheckPattern;
 using test::Describe;
 using test::ErrorOf;
-using test::FakeHost;
 using test::Placed;
 using test::ScriptedRandom;
 using test::SetArea;
 using test::SetTiles;
+using test::SteppingHost;
 using test::TileDef;
 
 const char kGaveUp[] = "No complete tilings found in \rRetry or increase tile set and then retry";
@@ -32,7 +32,7 @@ class Search : public ::testing::TestWithParam<test::NamedFactory> {
   std::unique_ptr<FillEngine> owned = GetParam().make(table);
   FillEngine& engine = *owned;
 
-  SearchOutcome Run(FakeHost& host, int32_t maxRunSecs = 30) { return engine.RunSearch(host, maxRunSecs); }
+  SearchOutcome Run(SteppingHost& host, int32_t maxRunSecs = 30) { return engine.RunSearch(host, maxRunSecs); }
 };
 
 // ---- Known answers ----------------------------------------------------------------
@@ -64,7 +64,7 @@ TEST_P(Search, KnownAnswersWhateverTheDraws) {
       SetTiles(table, c.tiles);
       SetArea(table, c.height, c.width);
       ScriptedRandom rng({}, seed);
-      FakeHost host(rng);
+      SteppingHost host(rng);
       host.stop = true;  // left from an earlier search: the start clears it
       EXPECT_EQ(Run(host), SearchOutcome::Covered);
       EXPECT_EQ(engine.Pattern().Placements, c.placements) << Describe(engine.Pattern());
@@ -87,7 +87,7 @@ TEST_P(Search, IdsAreCutToSixCharactersInPlacements) {
                         Case{"AB", "AB"}, Case{"", ""}}) {
     SetTiles(table, {{c.id, 1, 1, 1}});
     ScriptedRandom rng;
-    FakeHost host(rng);
+    SteppingHost host(rng);
     ASSERT_EQ(Run(host), SearchOutcome::Covered);
     ASSERT_EQ(engine.Pattern().Count(), 1);
     EXPECT_EQ(engine.Pattern().Placements[0].Id, c.recorded);
@@ -116,7 +116,7 @@ TEST_P(Search, ThreeByOneIsCoveredInTheFirstFillInEitherOrder) {
     SetTiles(table, {{"L", 1, 2, 1}, {"S", 1, 1, 1}});
     SetArea(table, 1, 3);
     ScriptedRandom rng(c.script);
-    FakeHost host(rng);
+    SteppingHost host(rng);
     EXPECT_EQ(Run(host), SearchOutcome::Covered);
     EXPECT_EQ(engine.Pattern().Placements, c.placements) << Describe(engine.Pattern());
     EXPECT_EQ(rng.calls, (std::vector<uint64_t>{2, 1, 2, 1, 1, 2}));
@@ -211,7 +211,7 @@ TEST_P(Search, CandidatesAndWeightedTypeDraw) {
     SetTiles(table, c.tiles);
     SetArea(table, c.height, c.width);
     ScriptedRandom rng(c.script);
-    FakeHost host(rng);
+    SteppingHost host(rng);
     // The first placement as it stands when the next attempt draws (or at the end).
     TSavedfig first;
     rng.onCall = [&](size_t made) {
@@ -220,7 +220,9 @@ TEST_P(Search, CandidatesAndWeightedTypeDraw) {
     Run(host, 1000);
     if (rng.calls.size() <= 3) first = engine.Pattern();
     ASSERT_GE(rng.calls.size(), c.firstCalls.size());
-    EXPECT_EQ(std::vector<uint64_t>(rng.calls.begin(), rng.calls.begin() + c.firstCalls.size()), c.firstCalls);
+    EXPECT_EQ(
+        std::vector<uint64_t>(rng.calls.begin(), rng.calls.begin() + static_cast<std::ptrdiff_t>(c.firstCalls.size())),
+        c.firstCalls);
     ASSERT_GE(first.Count(), 1);
     EXPECT_EQ(first.Placements[0].Id, c.firstId);
   }
@@ -230,7 +232,7 @@ TEST_P(Search, TwoFullCountsBothDrawnFrom) {
   SetTiles(table, {{"A", 1, 1, INT32_MAX}, {"B", 1, 1, INT32_MAX}});
   SetArea(table, 1, 2);
   ScriptedRandom rng({0, 4294967293u, 0, 0, 0, 0});
-  FakeHost host(rng);
+  SteppingHost host(rng);
   ASSERT_EQ(Run(host), SearchOutcome::Covered);
   EXPECT_EQ(engine.Pattern().Placements, (std::vector<TPlacedTile>{Placed(0, 0, 1, 1, "B"), Placed(1, 0, 1, 1, "A")}));
   EXPECT_EQ(rng.calls, (std::vector<uint64_t>{1, 4294967294u, 2, 1, 4294967293u, 2}));
@@ -244,7 +246,7 @@ TEST_P(Search, CountZeroIsNeverPlaced) {
     SetTiles(table, {{"Z", 1, 1, 0}, {"B", 1, 1, 2}, {"Y", 1, 2, 0}});
     SetArea(table, 1, 2);
     ScriptedRandom rng({}, seed);
-    FakeHost host(rng);
+    SteppingHost host(rng);
     ASSERT_EQ(Run(host), SearchOutcome::Covered);
     EXPECT_EQ(engine.Pattern().Placements,
               (std::vector<TPlacedTile>{Placed(0, 0, 1, 1, "B"), Placed(1, 0, 1, 1, "B")}));
@@ -261,7 +263,7 @@ TEST_P(Search, MoreThanThirtyCandidatesAtOneCell) {
   SetTiles(table, tiles);
   SetArea(table, 7, 7);
   ScriptedRandom rng({}, 5);
-  FakeHost host(rng);
+  SteppingHost host(rng);
   SearchOutcome outcome{};
   EXPECT_EQ(ErrorOf([&] { outcome = Run(host, 100000); }), "");
   ASSERT_FALSE(rng.calls.empty());
@@ -274,10 +276,11 @@ TEST_P(Search, PatternsKeepEveryPlacement) {
   SetTiles(table, {{"U", 1, 1, 900}});
   SetArea(table, 30, 30);
   ScriptedRandom rng;
-  FakeHost host(rng);
+  SteppingHost host(rng);
   ASSERT_EQ(Run(host), SearchOutcome::Covered);
   ASSERT_EQ(engine.Pattern().Count(), 900);
-  for (int i = 0; i < 900; ++i) EXPECT_EQ(engine.Pattern().Placements[i], Placed(i % 30, i / 30, 1, 1, "U")) << i;
+  for (int i = 0; i < 900; ++i)
+    EXPECT_EQ(engine.Pattern().Placements[static_cast<size_t>(i)], Placed(i % 30, i / 30, 1, 1, "U")) << i;
   EXPECT_EQ(engine.Tiles()[1].Count, 0);
   EXPECT_EQ(host.processed, 0);
 }
@@ -311,7 +314,7 @@ TEST_P(Search, GivesUpAfterTheLimitWithTheLastFill) {
     SetTiles(fresh, c.tiles);
     SetArea(fresh, c.height, c.width);
     ScriptedRandom rng;
-    FakeHost host(rng);
+    SteppingHost host(rng);
     EXPECT_EQ(e.RunSearch(host, c.maxRunSecs), SearchOutcome::GaveUp);
     EXPECT_EQ(host.processed, c.deadEnds);
     EXPECT_EQ(host.messages, std::vector<std::string>{kGaveUp});
@@ -327,7 +330,7 @@ TEST_P(Search, LimitZeroGivesUpOnceAnyTimeHasPassed) {
   SetTiles(table, {{"D", 1, 2, 5}});
   SetArea(table, 1, 3);
   ScriptedRandom rng;
-  FakeHost host(rng);
+  SteppingHost host(rng);
   host.onProcessMessages = [&](int k) { host.tick = k < 3 ? 0.0 : 0.001; };
   EXPECT_EQ(Run(host, 0), SearchOutcome::GaveUp);
   EXPECT_EQ(host.processed, 3);
@@ -339,7 +342,7 @@ TEST_P(Search, StopAtADeadEndLeavesAnEmptyPattern) {
     SetTiles(table, {{"D", 1, 2, height == 1 ? 5 : 1}});
     SetArea(table, height, 3);
     ScriptedRandom rng;
-    FakeHost host(rng);
+    SteppingHost host(rng);
     host.onProcessMessages = [&](int k) {
       if (k == 2) host.stop = true;
     };
@@ -358,7 +361,7 @@ TEST_P(Search, RestartsRereadTheTableAndTheArea) {
   SetArea(table, 1, 3);
   // Fill 1 places D; fill 2 (with S added) places S first.
   ScriptedRandom rng({0, 0, 0, 0, 0, 0});
-  FakeHost host(rng);
+  SteppingHost host(rng);
   host.onProcessMessages = [&](int k) {
     if (k == 1) table.AddTile("S", 1, 1, 5);
   };
@@ -371,7 +374,7 @@ TEST_P(Search, RestartsRereadTheTableAndTheArea) {
   // Widening the area to 4 makes it coverable with 1 x 2 tiles alone.
   SetTiles(table, {{"D", 1, 2, 5}});
   SetArea(table, 1, 3);
-  FakeHost host2(rng);
+  SteppingHost host2(rng);
   host2.onProcessMessages = [&](int k) {
     if (k == 1) table.SetAreaWidth(4);
   };
@@ -387,7 +390,7 @@ TEST_P(Search, RecordsTheAreaOfTheFillItKeeps) {
   SetTiles(table, {{"R", 2, 3, 5}});
   SetArea(table, 1, 1);
   ScriptedRandom rng;
-  FakeHost host(rng);
+  SteppingHost host(rng);
   host.onProcessMessages = [&](int k) { table.SetAreaWidth(1 + k); };
   EXPECT_EQ(Run(host, 3), SearchOutcome::GaveUp);
   EXPECT_EQ(host.processed, 4);
@@ -404,7 +407,7 @@ TEST_P(Search, FirstFillAfterALastCellDeadEndStopsAfterOneTile) {
   SetTiles(table, {{"A", 1, 2, 2}, {"B", 1, 3, 1}});
   SetArea(table, 1, 4);
   ScriptedRandom rng({1, 0, 0, /*fill 2*/ 0, 0, 0, /*fill 3*/ 0, 0, 0, 0, 0, 0});
-  FakeHost host(rng);
+  SteppingHost host(rng);
   EXPECT_EQ(Run(host, 1000), SearchOutcome::Covered);
   EXPECT_EQ(rng.calls, (std::vector<uint64_t>{2, 1, 2, 2, 2, 2, 2, 2, 2, 1, 1, 2}));
   EXPECT_EQ(host.processed, 2);
@@ -425,14 +428,14 @@ TEST_P(Search, FreeCellPositionOfTheLastSearchJudgesTheFirstPass) {
     if (searchedBefore) {
       SetTiles(t, {{"A", 1, 1, 1}});
       ScriptedRandom rng0;
-      FakeHost host0(rng0);
+      SteppingHost host0(rng0);
       ASSERT_EQ(e.RunSearch(host0, 30), SearchOutcome::Covered);
       ASSERT_EQ(e.FreeCol(), 1);
       ASSERT_EQ(e.FreeRow(), 1);
     }
     SetTiles(t, {{"R", 2, 3, 5}});
     ScriptedRandom rng;
-    FakeHost host(rng);
+    SteppingHost host(rng);
     EXPECT_EQ(e.RunSearch(host, 2), SearchOutcome::GaveUp);
     EXPECT_EQ(host.processed, 3);
     EXPECT_EQ(host.repaints, searchedBefore ? 3 : 0);
@@ -447,7 +450,7 @@ TEST_P(Search, AreaWithoutCellsPlacesNothing) {
     SetTiles(table, {{"A", 1, 1, 5}});
     SetArea(table, height, 0);
     ScriptedRandom rng;
-    FakeHost host(rng);
+    SteppingHost host(rng);
     EXPECT_EQ(ErrorOf([&] { Run(host, 3); }), "") << height;
     EXPECT_EQ(engine.Pattern().Count(), 0) << height;
     EXPECT_LE(host.processed, 4) << height;
@@ -472,14 +475,14 @@ TEST_P(SearchInvariant, EveryCoveredPatternIsAnExactCoverWithinTheStock) {
       lengthTiles.push_back({"T" + std::to_string(k + 1), (1 + static_cast<int>(gen.Random(4))) * unit,
                              (1 + static_cast<int>(gen.Random(4))) * unit, static_cast<int64_t>(gen.Random(9)),
                              ColorToHex(static_cast<int32_t>(gen.Random(0x1000000)))});
-    int32_t expectedUnit = 0;
+    int32_t expectedUnit = 0;  // 1 to 4, from the sides just drawn
     for (const TileDef& t : lengthTiles)
       expectedUnit = std::gcd(expectedUnit, std::gcd(static_cast<int32_t>(t.height), static_cast<int32_t>(t.width)));
     // 1 to 6 cells each way, plus a part of a unit that the grid leaves out.
-    const int64_t height =
-        (1 + static_cast<int>(gen.Random(6))) * expectedUnit + static_cast<int>(gen.Random(expectedUnit));
-    const int64_t width =
-        (1 + static_cast<int>(gen.Random(6))) * expectedUnit + static_cast<int>(gen.Random(expectedUnit));
+    const int64_t height = (1 + static_cast<int>(gen.Random(6))) * expectedUnit +
+                           static_cast<int>(gen.Random(static_cast<uint64_t>(expectedUnit)));
+    const int64_t width = (1 + static_cast<int>(gen.Random(6))) * expectedUnit +
+                          static_cast<int>(gen.Random(static_cast<uint64_t>(expectedUnit)));
 
     PlainTileTable table;
     auto owned = GetParam().make(table);
@@ -487,7 +490,7 @@ TEST_P(SearchInvariant, EveryCoveredPatternIsAnExactCoverWithinTheStock) {
     SetTiles(table, lengthTiles);
     SetArea(table, height, width);
     ScriptedRandom rng({}, seed);
-    FakeHost host(rng);
+    SteppingHost host(rng);
     const SearchOutcome outcome = engine.RunSearch(host, 20);
 
     ASSERT_EQ(engine.UnitSize(), expectedUnit);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/model.h"
-#include "engine_test_support.h"
+#include "support/engine_support.h"
 
 namespace tiling {
 namespace {
@@ -305,7 +305,7 @@ TEST_P(EngineSetUp, ResetFillEmptiesTheAreaAndPatternButKeepsTheFreeCellPosition
   SetTiles(table, {{"A", 1, 1, 9}});
   SetArea(table, 2, 2);
   test::ScriptedRandom rng;
-  test::FakeHost host(rng);
+  test::SteppingHost host(rng);
   ASSERT_EQ(engine.RunSearch(host, 30), SearchOutcome::Covered);
   ASSERT_EQ(engine.FreeCol(), 2);
   ASSERT_EQ(engine.FreeRow(), 2);
@@ -425,25 +425,30 @@ TEST_F(PlacementSteps, TryPlaceTileOrientationChoosesWhenBothFit) {
 
 // ---- The view scale rule ------------------------------------------------------
 
-TEST(ViewScale, ScalesEachAxisApart) {
+// One scale for both directions: the smaller axis decides, so squares stay square
+// in a panel of any shape.
+TEST(ViewScale, OneScaleForBothAxesFromTheSmallerOne) {
   struct Case {
     int64_t height, width;
-    int32_t unit, panelW, panelH, cellW, cellH;
+    int32_t unit, panelW, panelH, cell;
   };
   const Case cases[] = {
-      {12, 8, 2, 429, 439, 70, 72},      // the longer side is the height
-      {8, 12, 2, 429, 439, 70, 72},      // ... or the width
-      {10, 10, 1, 100, 50, 10, 5},       // a wide panel stretches the cells
-      {25, 8, 2, 100, 100, 8, 8},        // 25 is cut to 24 length units
-      {12, 8, 2, 11, 439, 1, 72},        // fewer pixels than length units: 11 div 6 cells
-      {360, 300, 30, 300, 439, 25, 30},  // a patio in cm on a smaller panel: 300 div 12 cells
-      {3, 1, 1, 2, 2, 0, 0},             // fewer pixels than cells
-      {INT32_MAX, 1, 1, INT32_MAX, 5, 1, 0},
+      {12, 8, 2, 429, 439, 70},       // the longer side is the height: 429 div 12 = 35 per unit
+      {8, 12, 2, 429, 439, 70},       // ... or the width
+      {10, 10, 1, 100, 50, 5},        // a wide panel: the height decides
+      {10, 10, 1, 50, 100, 5},        // a tall panel: the width decides
+      {25, 8, 2, 100, 100, 8},        // 25 is cut to 24 length units
+      {12, 8, 2, 11, 439, 1},         // fewer pixels than length units: 11 div 6 cells
+      {360, 300, 30, 438, 300, 25},   // the sample in cm on a wide panel: 300 div 12 cells
+      {360, 300, 30, 1200, 900, 60},  // ... on a large one: 2 pixels per cm
+      {3, 1, 1, 2, 2, 0},             // fewer pixels than cells
+      {INT32_MAX, 1, 1, INT32_MAX, 5, 0},
   };
   for (const Case& c : cases) {
     TDrawFrame frame{5, 6, -1, -1};
     ApplyViewScale(frame, c.height, c.width, c.unit, c.panelW, c.panelH);
-    EXPECT_EQ(frame, (TDrawFrame{5, 6, c.cellW, c.cellH})) << c.height << " x " << c.width;
+    EXPECT_EQ(frame, (TDrawFrame{5, 6, c.cell, c.cell}))
+        << c.height << " x " << c.width << " on " << c.panelW << " x " << c.panelH;
   }
 }
 
@@ -468,41 +473,18 @@ TEST(ViewScale, ErrorsKeepTheFrame) {
   }
 }
 
-TEST_P(EngineSetUp, FindPatternScalesTheViewBeforeLoading) {
-  test::ScriptedRandom rng;
-  test::FakeHost host(rng);
-  SetTiles(table, {{"A", 2, 2, 100}});
-  SetArea(table, 12, 8);
-  TDrawFrame view{10, 20, 0, 0};
-  EXPECT_EQ(FindPattern(engine, host, 30, view, 429, 439), SearchOutcome::Covered);
-  EXPECT_EQ(view, (TDrawFrame{10, 20, 70, 72}));
-  EXPECT_EQ(engine.Pattern().Count(), 24);
-
-  // A load error comes after the scaling.
-  SetTiles(table, {{"A", 42, 2, 1}});
-  SetArea(table, 12, 8);
-  EXPECT_EQ(ErrorOf([&] { FindPattern(engine, host, 30, view, 100, 100); }), "Range check error");
-  EXPECT_EQ(view, (TDrawFrame{10, 20, 8 * 2, 8 * 2}));
-
-  // A scaling error comes before the load and the reset: the pattern stays.
-  SetTiles(table, {{"A", 2, 2, 1}});
-  SetArea(table, 1, 1);
-  EXPECT_EQ(ErrorOf([&] { FindPattern(engine, host, 30, view, 429, 439); }), "Division by zero");
-  EXPECT_EQ(view, (TDrawFrame{10, 20, 16, 16}));
-  EXPECT_EQ(engine.Pattern().Count(), 24);
-  EXPECT_EQ(engine.Tiles()[1].Height, 21) << "the supply was not reloaded";
-}
-
 // ---- Patterns and tile arrays --------------------------------------------------
 
-TEST(CopyPattern, CopiesEveryPlacementAndTheArea) {
+TEST(CopyPattern, CopiesEveryPlacementTheAreaAndTheExclusions) {
   TSavedfig source;
   for (int i = 0; i < 150; ++i) source.Placements.push_back(Placed(i % 30, i / 30, 1, 1, "P" + std::to_string(i)));
   source.AreaW = 30;
   source.AreaH = 5;
+  source.Exclusions = {{1, 2, 3, 4}, {0, 0, -1, 0}};
   TSavedfig dest;
   dest.Placements.push_back(Placed(9, 9, 9, 9, "OLD"));
   dest.AreaW = 1;
+  dest.Exclusions = {{7, 7, 7, 7}, {8, 8, 8, 8}, {9, 9, 9, 9}};
   CopyPattern(dest, source);
   EXPECT_EQ(dest.Count(), 150);
   EXPECT_EQ(dest, source);
@@ -525,6 +507,7 @@ TEST(TSavedfig, NewPatternIsEmpty) {
   EXPECT_EQ(p.Count(), 0);
   EXPECT_EQ(p.AreaW, 0);
   EXPECT_EQ(p.AreaH, 0);
+  EXPECT_TRUE(p.Exclusions.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EngineSetUp, ::testing::ValuesIn(test::EngineFactories()), test::FactoryName);

@@ -9,18 +9,18 @@
 
 #include "engine/exhaustive.h"
 #include "engine/reference_engine.h"
-#include "test_host.h"
+#include "support/engine_support.h"
 
-namespace tiling::testing {
+namespace tiling::test {
 namespace {
 
 using BigCount = boost::multiprecision::cpp_int;
 
 TilingCount Count(PlainTileTable& table, const LayingRules& rules = {}, double maxSeconds = -1,
-                  TestHost* hostIn = nullptr, size_t memoryBudget = kCountMemoryBudget) {
+                  SteppingHost* hostIn = nullptr, size_t memoryBudget = kCountMemoryBudget) {
   ReferenceEngine engine(table);
-  TestHost local;
-  TestHost& host = hostIn != nullptr ? *hostIn : local;
+  SteppingHost local;
+  SteppingHost& host = hostIn != nullptr ? *hostIn : local;
   return CountTilings(engine, host, maxSeconds, rules, nullptr, memoryBudget);
 }
 
@@ -140,7 +140,7 @@ struct TransferCase {
   const char* name;
   int rows;
   int cols;
-  std::vector<TileRow> tiles;
+  std::vector<TileDef> tiles;
   std::vector<Piece> pieces;
 };
 
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                      20,
                      {{"M", 1, 1, 200}, {"D", 1, 2, 100}, {"Q", 2, 2, 50}},
                      {{1, 1, 1}, {2, 1, 1}, {1, 2, 1}, {2, 2, 1}}}),
-    [](const ::testing::TestParamInfo<TransferCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<TransferCase>& param) { return param.param.name; });
 
 TEST(CountTilings, SquaresOfSidesOneAndTwo) {
   // n x n by 1 x 1 and 2 x 2 squares (OEIS A063443), each value also made by the
@@ -198,7 +198,7 @@ struct SetCase {
   const char* name;
   int64_t height;
   int64_t width;
-  std::vector<TileRow> tiles;
+  std::vector<TileDef> tiles;
   uint64_t tilings;
 };
 
@@ -230,15 +230,15 @@ INSTANTIATE_TEST_SUITE_P(Sets, SetCount,
                              SetCase{"UnitTwo", 4, 6, {{"D", 2, 4, 3}}, 3},
                              SetCase{"EmptyArea", 0, 4, {{"D", 1, 2, 3}}, 1},
                              SetCase{"NegativeCount", 2, 2, {{"D", 1, 2, -1}, {"M", 1, 1, 4}}, 1}),
-                         [](const ::testing::TestParamInfo<SetCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<SetCase>& param) { return param.param.name; });
 
 // An independent, plain enumeration of every tiling at the first free cell, checked
 // by the whole-pattern rule checker: the incremental rule test during the count must
 // keep exactly the tilings that obey the rules.
-uint64_t BruteForce(int cols, int rows, const std::vector<TileRow>& tiles, const LayingRules& rules) {
+uint64_t BruteForce(int cols, int rows, const std::vector<TileDef>& tiles, const LayingRules& rules) {
   std::vector<int> grid(static_cast<size_t>(cols * rows), 0);
   std::vector<int64_t> left;
-  for (const TileRow& t : tiles) left.push_back(std::max<int64_t>(t.count, 0));
+  for (const TileDef& t : tiles) left.push_back(std::max<int64_t>(t.count, 0));
   TSavedfig pattern;
   uint64_t found = 0;
   auto fits = [&](int c0, int r0, int w, int h) {
@@ -287,7 +287,7 @@ struct RuleCase {
   const char* name;
   int rows;
   int cols;
-  std::vector<TileRow> tiles;
+  std::vector<TileDef> tiles;
 };
 
 class RuleCount : public ::testing::TestWithParam<RuleCase> {};
@@ -321,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{"Bricks5x6", 5, 6, {{"B", 1, 3, 10}, {"D", 1, 2, 4}, {"M", 1, 1, 2}}},
                       RuleCase{"TwoRows3x4", 3, 4, {{"A", 1, 2, 3}, {"B", 2, 1, 3}}},
                       RuleCase{"TwoByThree6x12", 6, 12, {{"T", 2, 3, 12}}}),
-    [](const ::testing::TestParamInfo<RuleCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<RuleCase>& param) { return param.param.name; });
 
 // Counts that bind: the tiles left are part of the state. Each case against the plain
 // enumeration, and each case's stock does cut the count.
@@ -329,7 +329,7 @@ struct StockCase {
   const char* name;
   int rows;
   int cols;
-  std::vector<TileRow> tiles;
+  std::vector<TileDef> tiles;
 };
 
 class StockCount : public ::testing::TestWithParam<StockCase> {};
@@ -342,8 +342,8 @@ TEST_P(StockCount, AgreesWithThePlainEnumeration) {
   const uint64_t expected = BruteForce(c.cols, c.rows, c.tiles, {});
   EXPECT_EQ(n.count, expected);
   // The case says something about the stock: with tiles to spare there are more.
-  std::vector<TileRow> plenty = c.tiles;
-  for (TileRow& t : plenty) t.count = c.rows * c.cols;
+  std::vector<TileDef> plenty = c.tiles;
+  for (TileDef& t : plenty) t.count = c.rows * c.cols;
   PlainTileTable spare = MakeTable(c.rows, c.cols, plenty);
   EXPECT_LT(expected, Count(spare).count);
 }
@@ -361,10 +361,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Exactly enough area: every tile is used.
         StockCase{"NoSlack4x5", 4, 5, {{"L", 1, 3, 2}, {"Q", 2, 2, 2}, {"M", 1, 1, 6}}},
         StockCase{"BigAndSmall4x6", 4, 6, {{"B", 2, 3, 1}, {"D", 1, 2, 3}, {"M", 1, 1, 24}}}),
-    [](const ::testing::TestParamInfo<StockCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<StockCase>& param) { return param.param.name; });
 
 TEST(CountTilings, LeavesTheCountToTheSearchWhenTheFrontierOutgrowsItsMemory) {
-  const std::vector<TileRow> tiles = {{"M", 1, 1, 4}, {"D", 1, 2, 8}, {"Q", 2, 2, 2}};
+  const std::vector<TileDef> tiles = {{"M", 1, 1, 4}, {"D", 1, 2, 8}, {"Q", 2, 2, 2}};
   for (const LayingRules& rules : {LayingRules{}, LayingRules{true, 3}}) {
     PlainTileTable table = MakeTable(4, 6, tiles);
     const TilingCount byFrontier = Count(table, rules);
@@ -376,10 +376,14 @@ TEST(CountTilings, LeavesTheCountToTheSearchWhenTheFrontierOutgrowsItsMemory) {
     EXPECT_EQ(byFrontier.count, bySearch.count);
     EXPECT_EQ(byFrontier.count, BruteForce(6, 4, tiles, rules));
   }
-  // The search gets what is left of the time limit.
+  // The search gets what is left of the time limit. Every reading of the clock is a
+  // second later: the start, the frontier's end (1 s gone, 2 s left), the search's
+  // start, then a reading every 1024 states; the third of those finds 3 s gone (with
+  // the whole limit of 3 s left it would take a fourth).
   PlainTileTable big = MakeTable(12, 12, {{"M", 1, 1, 144}, {"D", 1, 2, 72}});
-  TestHost host;
-  host.tick = 1.0;
+  SteppingHost host;
+  host.tick = 0;
+  host.step = 1.0;
   const TilingCount cut = Count(big, {}, 3.0, &host, 1);
   EXPECT_TRUE(cut.bySearch);
   EXPECT_FALSE(cut.complete);
@@ -388,7 +392,7 @@ TEST(CountTilings, LeavesTheCountToTheSearchWhenTheFrontierOutgrowsItsMemory) {
 
 TEST(CountTilings, StopsIncompleteAtTheLimit) {
   PlainTileTable table = MakeTable(10, 10, {{"D", 1, 2, 50}});
-  TestHost host;
+  SteppingHost host;
   host.tick = 1.0;
   const TilingCount n = Count(table, {}, 2.0, &host);
   EXPECT_FALSE(n.complete);
@@ -398,11 +402,11 @@ TEST(CountTilings, StopsIncompleteAtTheLimit) {
 
 TEST(CountTilings, StopsIncompleteOnTheStopRequest) {
   PlainTileTable table = MakeTable(10, 10, {{"D", 1, 2, 50}});
-  TestHost host;
+  SteppingHost host;
   host.stopAfter = 1;
   const TilingCount n = Count(table, {}, -1, &host);
   EXPECT_FALSE(n.complete);
 }
 
 }  // namespace
-}  // namespace tiling::testing
+}  // namespace tiling::test

@@ -10,15 +10,15 @@
 #include "engine/convert.h"
 #include "engine/errors.h"
 #include "engine/reference_engine.h"
-#include "test_host.h"
+#include "support/engine_support.h"
 
-namespace tiling::testing {
+namespace tiling::test {
 namespace {
 
 // Checks that a pattern covers the area of cols x rows cells exactly, with every
 // placement at the first free cell of its moment, of the size of a tile type with its
 // Id and colour, and no type used more often than its count. Returns "" or the fault.
-std::string CoverFault(const TSavedfig& pattern, int cols, int rows, const std::vector<TileRow>& tiles, int unit,
+std::string CoverFault(const TSavedfig& pattern, int cols, int rows, const std::vector<TileDef>& tiles, int unit,
                        const PlainTileTable& table) {
   std::vector<int> grid(static_cast<size_t>(cols * rows), 0);
   std::map<std::string, int64_t> used;
@@ -35,7 +35,7 @@ std::string CoverFault(const TSavedfig& pattern, int cols, int rows, const std::
       }
     bool typeFound = false;
     for (size_t t = 0; t < tiles.size(); ++t) {
-      const TileRow& row = tiles[t];
+      const TileDef& row = tiles[t];
       const int h = static_cast<int>(row.height / unit);
       const int w = static_cast<int>(row.width / unit);
       if (p.Id == row.id.substr(0, 6) && ((p.W == w && p.H == h) || (p.W == h && p.H == w)) &&
@@ -47,7 +47,7 @@ std::string CoverFault(const TSavedfig& pattern, int cols, int rows, const std::
   }
   for (int v : grid)
     if (v == 0) return "cell left free";
-  for (const TileRow& row : tiles)
+  for (const TileDef& row : tiles)
     if (used[row.id.substr(0, 6)] > std::max<int64_t>(row.count, 0)) return "too many tiles of " + row.id;
   return "";
 }
@@ -69,7 +69,8 @@ struct SearchRun {
 
 SearchRun Exhaust(PlainTileTable& table, uint64_t seed = 1, int32_t maxRunSecs = 30, const LayingRules& rules = {}) {
   ReferenceEngine engine(table);
-  TestHost host(seed);
+  SteppingHost host(seed);
+  host.realClock = true;  // the limit is the real time the search may take
   SearchRun run;
   run.outcome = RunExhaustive(engine, host, maxRunSecs, rules, run.pattern);
   run.messages = host.messages;
@@ -83,7 +84,7 @@ struct CoverCase {
   const char* name;
   int64_t height;
   int64_t width;
-  std::vector<TileRow> tiles;
+  std::vector<TileDef> tiles;
 };
 
 class ExhaustiveCovers : public ::testing::TestWithParam<CoverCase> {};
@@ -121,7 +122,7 @@ const std::vector<CoverCase> kCoverCases = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Areas, ExhaustiveCovers, ::testing::ValuesIn(kCoverCases),
-                         [](const ::testing::TestParamInfo<CoverCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<CoverCase>& param) { return param.param.name; });
 
 TEST(Exhaustive, CoversThirtyByThirtyWithOnlyTwoByThreeTiles) {
   // The random fill almost never covers this area; the exhaustive search must, well
@@ -140,7 +141,7 @@ struct ImpossibleCase {
   const char* name;
   int64_t height;
   int64_t width;
-  std::vector<TileRow> tiles;
+  std::vector<TileDef> tiles;
   LayingRules rules;
 };
 
@@ -177,14 +178,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ImpossibleCase{"FourteenByFourteenWithOneByFour", 14, 14, {{"L", 1, 4, 49}}, {}},
                       // 2 x 3 tiles tile 12 x 12 in 316 ways, every one with a four-corner joint.
                       ImpossibleCase{"TwoByThreeFourCorners", 12, 12, {{"T", 2, 3, 24}}, LayingRules{true, 0}}),
-    [](const ::testing::TestParamInfo<ImpossibleCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ImpossibleCase>& param) { return param.param.name; });
 
 // Under laying rules every pattern found obeys them, and is still an exact cover.
 struct RuleCoverCase {
   const char* name;
   int64_t height;
   int64_t width;
-  std::vector<TileRow> tiles;
+  std::vector<TileDef> tiles;
   LayingRules rules;
 };
 
@@ -211,27 +212,29 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCoverCase{"DominoesShortJoints", 9, 10, {{"D", 1, 2, 45}}, LayingRules{false, 6}},
                       // The one tiling of 6 x 12 by 2 x 3 tiles without four-corner joints.
                       RuleCoverCase{"TwoByThreeOnlyOne", 6, 12, {{"T", 2, 3, 12}}, LayingRules{true, 0}}),
-    [](const ::testing::TestParamInfo<RuleCoverCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<RuleCoverCase>& param) { return param.param.name; });
 
 TEST(Exhaustive, FirstTileIsTheRandomFillsFirst) {
   // At the empty area the search draws its first candidate with the random fill's
   // calls. With tiles of 1 x 1 to spare no fill reaches a dead end, so the random fill
   // covers the area in its first fill and the search keeps its first candidate: the
   // tile in the top-left corner is the random fill's first for the same seed.
-  const std::vector<TileRow> tiles = {{"A", 1, 1, 60}, {"B", 1, 2, 8}, {"C", 2, 2, 3}, {"D", 2, 3, 4}, {"E", 2, 3, 2}};
+  const std::vector<TileDef> tiles = {{"A", 1, 1, 60}, {"B", 1, 2, 8}, {"C", 2, 2, 3}, {"D", 2, 3, 4}, {"E", 2, 3, 2}};
   std::set<std::string> first;
   std::set<std::string> seen;
   for (uint64_t seed = 1; seed <= 8; ++seed) {
     PlainTileTable table = MakeTable(6, 8, tiles);
     ReferenceEngine reference(table);
-    TestHost host(seed);
+    SteppingHost host(seed);
     ASSERT_EQ(reference.RunSearch(host, 30), SearchOutcome::Covered);
     ASSERT_EQ(reference.Stats().fills, 1u);
     const SearchRun run = Exhaust(table, seed);
     ASSERT_EQ(run.outcome, ExhaustiveOutcome::Covered);
     ASSERT_FALSE(run.pattern.Placements.empty());
     EXPECT_EQ(run.pattern.Placements[0], reference.Pattern().Placements.at(0)) << "seed " << seed;
-    first.insert(Signature(TSavedfig{{run.pattern.Placements[0]}, 0, 0}));
+    TSavedfig corner;
+    corner.Placements.push_back(run.pattern.Placements[0]);
+    first.insert(Signature(corner));
     seen.insert(Signature(run.pattern));
   }
   // The first tiles and the patterns vary from run to run.
@@ -244,7 +247,7 @@ TEST(Exhaustive, RestartsKeepProofsAndFindTilings) {
   // the empty area, and what it proved dead before stays proved.
   struct Case {
     int size;
-    std::vector<TileRow> tiles;
+    std::vector<TileDef> tiles;
     ExhaustiveOutcome outcome;
   };
   // 14 x 14 by 1 x 4 tiles has no tiling (no side is a multiple of 4). 13 x 13 by 36
@@ -259,7 +262,8 @@ TEST(Exhaustive, RestartsKeepProofsAndFindTilings) {
     for (uint64_t seed = 1; seed <= 3; ++seed) {
       PlainTileTable table = MakeTable(c.size, c.size, c.tiles);
       ReferenceEngine engine(table);
-      TestHost host(seed);
+      SteppingHost host(seed);
+      host.realClock = true;
       TSavedfig out;
       ExhaustiveStats stats;
       EXPECT_EQ(RunExhaustive(engine, host, 60, {}, out, &stats), c.outcome) << c.size << ", seed " << seed;
@@ -294,15 +298,15 @@ TEST(Exhaustive, EmptyAreaIsCoveredByNoTile) {
 // A tree far too large to search to its end in a test.
 PlainTileTable HopelessTable() { return MakeTable(29, 29, {{"A", 2, 3, 100}, {"B", 3, 5, 30}, {"C", 1, 1, 3}}); }
 
-TEST(Exhaustive, GivesUpAfterTheLimitWithTheRandomFillsMessage) {
+TEST(Exhaustive, IsCutShortByTheLimitAndSaysItProvedNothing) {
   PlainTileTable table = HopelessTable();
   ReferenceEngine engine(table);
-  TestHost host(5);
+  SteppingHost host(5);
   host.tick = 1.0;  // every reading of the clock: one second later
   TSavedfig out;
   const ExhaustiveOutcome outcome = RunExhaustive(engine, host, 3, {}, out);
   ASSERT_EQ(outcome, ExhaustiveOutcome::TimedOut);
-  EXPECT_EQ(host.messages, std::vector<std::string>{kGaveUpMessage});
+  EXPECT_EQ(host.messages, std::vector<std::string>{kCutShortMessage});
   EXPECT_EQ(host.processed, 4);  // the limit passed at the fourth look at the clock
   // The fill as it stood, with the area values.
   EXPECT_GT(out.Count(), 0);
@@ -315,13 +319,13 @@ TEST(Exhaustive, GivesUpAfterTheLimitWithTheRandomFillsMessage) {
 TEST(Exhaustive, StopRequestEndsTheSearch) {
   PlainTileTable table = HopelessTable();
   ReferenceEngine engine(table);
-  TestHost host(5);
+  SteppingHost host(5);
   host.stop = true;  // left over from an earlier search: cleared at the start
   host.stopAfter = 3;
   TSavedfig out;
   const ExhaustiveOutcome outcome = RunExhaustive(engine, host, 1000, {}, out);
   EXPECT_EQ(outcome, ExhaustiveOutcome::Stopped);
-  EXPECT_EQ(host.cleared, 1);
+  EXPECT_EQ(host.stopCleared, 1);
   EXPECT_EQ(host.started, 1);
   EXPECT_EQ(host.processed, 3);
   EXPECT_TRUE(host.messages.empty());
@@ -351,7 +355,7 @@ TEST_P(ExhaustiveSetupErrors, SameErrorAsTheRandomFill) {
   {
     PlainTileTable table = make();
     ReferenceEngine engine(table);
-    TestHost host;
+    SteppingHost host;
     try {
       engine.RunSearch(host, 0);
     } catch (const Error& e) {
@@ -362,7 +366,7 @@ TEST_P(ExhaustiveSetupErrors, SameErrorAsTheRandomFill) {
   for (int mode = 0; mode < 2; ++mode) {
     PlainTileTable table = make();
     ReferenceEngine engine(table);
-    TestHost host;
+    SteppingHost host;
     TSavedfig out;
     try {
       if (mode == 0)
@@ -378,14 +382,14 @@ TEST_P(ExhaustiveSetupErrors, SameErrorAsTheRandomFill) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, ExhaustiveSetupErrors,
-                         ::testing::Values(SetupErrorCase{"NoTileRow", {}, "4", "4"},
+                         ::testing::Values(SetupErrorCase{"NoTileDef", {}, "4", "4"},
                                            SetupErrorCase{"BadHeight", {{"A", "abc", "2", "3", "0"}}, "4", "4"},
                                            SetupErrorCase{"BadCount", {{"A", "1", "2", "many", "0"}}, "4", "4"},
                                            SetupErrorCase{"SideTooLong", {{"A", "21", "1", "3", "0"}}, "4", "4"},
                                            SetupErrorCase{"ZeroSides", {{"A", "0", "0", "3", "0"}}, "4", "4"},
                                            SetupErrorCase{"AreaTooWide", {{"A", "1", "1", "3", "0"}}, "4", "31"},
                                            SetupErrorCase{"NegativeArea", {{"A", "1", "1", "3", "0"}}, "-2", "4"}),
-                         [](const ::testing::TestParamInfo<SetupErrorCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<SetupErrorCase>& param) { return param.param.name; });
 
 }  // namespace
-}  // namespace tiling::testing
+}  // namespace tiling::test

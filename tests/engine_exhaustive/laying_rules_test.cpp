@@ -7,7 +7,7 @@
 
 #include "engine/errors.h"
 
-namespace tiling::testing {
+namespace tiling::test {
 namespace {
 
 TSavedfig Pattern(const std::vector<std::array<int, 4>>& tiles) {  // {col, row, w, h}
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"PartialFill", 3, 3, 1, {{0, 0, 1, 1}, {1, 0, 1, 1}}, {true, 1}, true},
                       CheckCase{"Overlap", 2, 2, 1, {{0, 0, 2, 1}, {1, 0, 1, 2}}, {}, false},
                       CheckCase{"OutsideArea", 2, 2, 1, {{1, 1, 2, 1}}, {}, false}),
-    [](const ::testing::TestParamInfo<CheckCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<CheckCase>& param) { return param.param.name; });
 
 TEST(LayingRules, MaxJointCells) {
   EXPECT_EQ(MaxJointCells({}, 5), -1);
@@ -146,4 +146,4 @@ TEST(LayingRuleTracker, RefusesBadAreasAndBlocks) {
 }
 
 }  // namespace
-}  // namespace tiling::testing
+}  // namespace tiling::test

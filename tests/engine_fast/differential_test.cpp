@@ -4,6 +4,7 @@
 // every error and everything the engine shows must agree.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -11,12 +12,15 @@
 
 #include "engine/errors.h"
 #include "engine/fill_engine.h"
+#include "engine/search_command.h"
 #include "engine/tiletable.h"
+#include "support/engine_support.h"
 
 namespace tiling {
 namespace {
 
-using EngineFactory = std::unique_ptr<FillEngine> (*)(TileTable&);
+using test::EngineFactory;
+using test::SteppingHost;
 
 // Everything an engine and its table show, as text.
 std::string Snapshot(const FillEngine& e, const PlainTileTable& t) {
@@ -65,6 +69,8 @@ class RecordingRandom final : public RandomSource {
     log_ += ' ';
     return v;
   }
+
+  void Seed(uint64_t seed) override { rng_.Seed(seed); }
 
  private:
   DefaultRandom rng_;
@@ -190,18 +196,43 @@ LayingRules RandomRules(TableMaker& m) {
   return rules;
 }
 
+// How a host hands out its stop request and its dead ends (SearchHost::StopFlag and
+// QuietDeadEnds): the fast engine then fills without calling it between placements,
+// or between dead ends, and must still agree with the reference in everything the
+// host sees.
+enum class HostKind {
+  Calls,          // StopRequested() at every pass, and it may do anything there
+  StopFlag,       // a stop flag; the dead ends' calls may do anything
+  QuietDeadEnds,  // a stop flag, and the dead ends' calls leave engine and table alone
+};
+
 // A host that records every call and, driven by its own seeded script, edits the
-// table, requests a stop, moves the clock and starts searches of its own.
+// table, requests a stop, moves the clock and starts searches of its own, each where
+// its kind allows it. Its generator records every draw, or with `recordDraws` false
+// it is a plain DefaultRandom (which the fast engine copies into its inner loop).
 class ScriptHost final : public SearchHost {
  public:
-  ScriptHost(uint64_t seed, PlainTileTable& table, std::string& log)
-      : rng_(seed, log), script_(seed ^ 0x5DEECE66DULL), maker_(script_), table_(table), log_(log) {}
+  ScriptHost(uint64_t seed, PlainTileTable& table, std::string& log, HostKind kind = HostKind::Calls,
+             bool recordDraws = true)
+      : rng_(seed, log),
+        plainRng_(seed),
+        script_(seed ^ 0x5DEECE66DULL),
+        maker_(script_),
+        table_(table),
+        log_(log),
+        kind_(kind),
+        recordDraws_(recordDraws) {}
 
   void SetEngine(FillEngine* e) { engine_ = e; }
   TableMaker& Maker() { return maker_; }
   DefaultRandom& Script() { return script_; }
 
-  RandomSource& Rng() override { return rng_; }
+  RandomSource& Rng() override {
+    if (recordDraws_) return rng_;
+    return plainRng_;
+  }
+  const std::atomic<bool>* StopFlag() override { return kind_ == HostKind::Calls ? nullptr : &stop_; }
+  bool QuietDeadEnds() override { return kind_ == HostKind::QuietDeadEnds; }
   double Now() override {
     now_ += step_;
     log_ += "now ";
@@ -209,6 +240,12 @@ class ScriptHost final : public SearchHost {
   }
   void ProcessMessages() override {
     log_ += "\nprocess ";
+    if (kind_ == HostKind::QuietDeadEnds) {
+      // Only what touches neither the engine nor the table.
+      if (maker_.Chance(3)) stop_ = true;
+      if (maker_.Chance(3)) now_ += 100.0;
+      return;
+    }
     log_ += Snapshot(*engine_, table_);
     if (maker_.Chance(editPercent_)) maker_.Edit(table_);
     if (maker_.Chance(3)) stop_ = true;
@@ -231,6 +268,8 @@ class ScriptHost final : public SearchHost {
       log_ += "runaway ";
       stop_ = true;
     }
+    // With a stop flag this reads the flag and nothing else.
+    if (kind_ != HostKind::Calls) return stop_;
     log_ += stop_ ? "S1 " : "S0 ";
     // A hostile host: a search of its own, possibly failing, between two passes.
     if (hostile_ && depth_ == 0 && maker_.Chance(5)) Hostile();
@@ -311,7 +350,11 @@ class ScriptHost final : public SearchHost {
     log_ += " {";
     try {
       TDrawFrame frame;
-      const SearchOutcome o = FindPattern(*engine_, *this, 1, frame, 400, 300);
+      SearchRequest request;
+      request.maxSeconds = 1;
+      request.panelWidth = 400;
+      request.panelHeight = 300;
+      const SearchOutcome o = Search(*engine_, *this, request, frame).outcome;
       log_ += "outcome " + std::to_string(static_cast<int>(o));
     } catch (const Error& e) {
       log_ += std::string("error '") + e.what() + "'";
@@ -322,6 +365,7 @@ class ScriptHost final : public SearchHost {
 
  private:
   RecordingRandom rng_;
+  DefaultRandom plainRng_;
   DefaultRandom script_;
   TableMaker maker_;
   PlainTileTable& table_;
@@ -330,7 +374,9 @@ class ScriptHost final : public SearchHost {
   double now_ = 1000.0;
   double step_ = 0.25;
   int editPercent_ = 10;
-  bool stop_ = false;
+  HostKind kind_;
+  bool recordDraws_;
+  std::atomic<bool> stop_{false};
   bool hostile_ = false;
   bool ruleChanges_ = false;
   int depth_ = 0;
@@ -340,10 +386,11 @@ class ScriptHost final : public SearchHost {
 // Runs one scenario on a fresh engine: a random table, then a few searches and
 // set-up calls in a row, the host editing the table in between. With `rules`, the
 // engine starts with random laying rules and the host changes them now and then.
-std::string RunScenario(uint64_t seed, EngineFactory make, bool rules = false) {
+// A host with a stop flag has a plain generator for every second seed.
+std::string RunScenario(uint64_t seed, EngineFactory make, bool rules, HostKind kind) {
   std::string log;
   PlainTileTable table;
-  ScriptHost host(seed, table, log);
+  ScriptHost host(seed, table, log, kind, kind == HostKind::Calls || seed % 2 == 1);
   TableMaker& maker = host.Maker();
   maker.Fill(table);
   auto engine = make(table);
@@ -371,7 +418,11 @@ std::string RunScenario(uint64_t seed, EngineFactory make, bool rules = false) {
           break;
         case 2: {
           TDrawFrame frame;
-          const auto o = FindPattern(*engine, host, static_cast<int32_t>(maker.Pick(0, 2)), frame, 400, 300);
+          SearchRequest request;
+          request.maxSeconds = static_cast<int32_t>(maker.Pick(0, 2));
+          request.panelWidth = 400;
+          request.panelHeight = 300;
+          const auto o = Search(*engine, host, request, frame).outcome;
           log += "find " + std::to_string(static_cast<int>(o)) + " frame " + std::to_string(frame.CellW) + "," +
                  std::to_string(frame.CellH);
           break;
@@ -400,62 +451,58 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
          b.substr(from, 600);
 }
 
-TEST(FastEngineDifferential, AgreesWithReferenceOverThousandsOfScenarios) {
-  int covered = 0;
-  int failed = 0;
-  for (uint64_t seed = 1; seed <= 4000; ++seed) {
-    const std::string ref = RunScenario(seed, &MakeReferenceEngine);
-    const std::string fast = RunScenario(seed, &MakeFastEngine);
-    ASSERT_EQ(ref.size(), fast.size()) << "seed " << seed << " " << FirstDifference(ref, fast);
-    ASSERT_TRUE(ref == fast) << "seed " << seed << " " << FirstDifference(ref, fast);
-    if (ref.find("search 0") != std::string::npos || ref.find("find 0") != std::string::npos) ++covered;
-    if (ref.find("error '") != std::string::npos) ++failed;
-  }
-  // The scenarios must reach both covered areas and failing tables to mean much.
-  EXPECT_GT(covered, 400);
-  EXPECT_GT(failed, 400);
-}
-
-// The same with laying rules: a block that breaks one counts as not fitting in both
-// engines alike, through every kind of set-up failure and nested search.
-TEST(FastEngineDifferential, AgreesWithReferenceUnderLayingRules) {
-  int covered = 0;
-  int failed = 0;
-  int obeyed = 0;
-  for (uint64_t seed = 1; seed <= 3000; ++seed) {
-    const std::string ref = RunScenario(seed, &MakeReferenceEngine, true);
-    const std::string fast = RunScenario(seed, &MakeFastEngine, true);
-    ASSERT_EQ(ref.size(), fast.size()) << "seed " << seed << " " << FirstDifference(ref, fast);
-    ASSERT_TRUE(ref == fast) << "seed " << seed << " " << FirstDifference(ref, fast);
-    if (ref.find("search 0") != std::string::npos || ref.find("find 0") != std::string::npos) ++covered;
-    if (ref.find("error '") != std::string::npos) ++failed;
-    // A consistent fill never draws a size that then does not fit.
-    if (ref.find(kTileDidNotFitMessage) == std::string::npos) ++obeyed;
-  }
-  EXPECT_GT(covered, 300);
-  EXPECT_GT(failed, 300);
-  EXPECT_EQ(obeyed, 3000);
-}
-
-// A plain host over a generator and a clock that moves on at every reading.
-class SimpleHost : public SearchHost {
- public:
-  explicit SimpleHost(uint64_t seed) : rng_(seed) {}
-  RandomSource& Rng() override { return rng_; }
-  double Now() override { return now_ += 0.001; }
-  std::function<void()> onProcess;
-  void ProcessMessages() override {
-    ++deadEnds;
-    if (onProcess) onProcess();
-  }
-  int deadEnds = 0;
-
- private:
-  DefaultRandom rng_;
-  double now_ = 0;
+// Thousands of scenarios on both engines, plain and with laying rules (a block that
+// breaks one counts as not fitting in both engines alike, through every kind of set-up
+// failure and nested search). The scenarios must reach both covered areas and failing
+// tables to mean much.
+struct ScenarioSet {
+  const char* name;
+  HostKind host;
+  bool rules;
+  uint64_t seeds;
+  int minCovered;
+  int minFailed;
+  bool everyDrawFits;  // a consistent fill never draws a size that then does not fit
 };
 
-class BothEngines : public ::testing::TestWithParam<EngineFactory> {};
+class Scenarios : public ::testing::TestWithParam<ScenarioSet> {};
+
+// Both builds of the fast engine's inner loop.
+const test::NamedFactory kFastBuilds[] = {{"best build", &MakeFastEngine}, {"baseline build", &MakeFastEngineBaseline}};
+
+TEST_P(Scenarios, FastAgreesWithReference) {
+  const ScenarioSet& set = GetParam();
+  int covered = 0;
+  int failed = 0;
+  for (uint64_t seed = 1; seed <= set.seeds; ++seed) {
+    const std::string ref = RunScenario(seed, &MakeReferenceEngine, set.rules, set.host);
+    for (const test::NamedFactory& build : kFastBuilds) {
+      const std::string fast = RunScenario(seed, build.make, set.rules, set.host);
+      ASSERT_EQ(ref.size(), fast.size()) << build.name << " seed " << seed << " " << FirstDifference(ref, fast);
+      ASSERT_TRUE(ref == fast) << build.name << " seed " << seed << " " << FirstDifference(ref, fast);
+    }
+    if (ref.find("search 0") != std::string::npos || ref.find("find 0") != std::string::npos) ++covered;
+    if (ref.find("error '") != std::string::npos) ++failed;
+    if (set.everyDrawFits) {
+      EXPECT_EQ(ref.find(kTileDidNotFitMessage), std::string::npos) << "seed " << seed;
+    }
+  }
+  EXPECT_GT(covered, set.minCovered);
+  EXPECT_GT(failed, set.minFailed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FastEngineDifferential, Scenarios,
+    ::testing::Values(ScenarioSet{"Plain", HostKind::Calls, false, 4000, 400, 400, false},
+                      ScenarioSet{"UnderLayingRules", HostKind::Calls, true, 3000, 300, 300, true},
+                      ScenarioSet{"StopFlag", HostKind::StopFlag, false, 2000, 200, 200, false},
+                      ScenarioSet{"StopFlagUnderLayingRules", HostKind::StopFlag, true, 1000, 100, 100, true},
+                      ScenarioSet{"QuietDeadEnds", HostKind::QuietDeadEnds, false, 3000, 300, 300, false},
+                      ScenarioSet{"QuietDeadEndsUnderLayingRules", HostKind::QuietDeadEnds, true, 1000, 100, 100,
+                                  true}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+class BothEngines : public ::testing::TestWithParam<test::NamedFactory> {};
 
 // With one 1 x 2 tile a 2 x 2 area always ends in a dead end; a second tile added
 // during the search takes effect at the next restart.
@@ -464,13 +511,14 @@ TEST_P(BothEngines, EditDuringSearchReachesNextRestart) {
   table.AddTile("A", 1, 2, 1);
   table.SetAreaHeightText("2");
   table.SetAreaWidthText("2");
-  auto engine = GetParam()(table);
-  SimpleHost host(7);
-  host.onProcess = [&] {
-    if (host.deadEnds == 3) table.SetCell(kColCount, 1, "2");
+  auto engine = GetParam().make(table);
+  SteppingHost host(7);
+  host.tick = 0.001;
+  host.onProcessMessages = [&](int round) {
+    if (round == 3) table.SetCell(kColCount, 1, "2");
   };
   EXPECT_EQ(engine->RunSearch(host, 30), SearchOutcome::Covered);
-  EXPECT_EQ(host.deadEnds, 3);
+  EXPECT_EQ(host.processed, 3);
   EXPECT_EQ(engine->Pattern().Count(), 2);
   EXPECT_EQ(engine->Tiles()[1].Count, 0);
   EXPECT_EQ(engine->Supply(1, 2), 0);
@@ -483,7 +531,7 @@ TEST_P(BothEngines, RepeatedSetUpLeavesTableAsFirstOne) {
   table.AddTile("A", 4, 6, 3);
   table.SetAreaHeightText("007");
   table.SetAreaWidthText(" 9");
-  auto engine = GetParam()(table);
+  auto engine = GetParam().make(table);
   EXPECT_EQ(engine->ComputeUnitSize(), 2);
   EXPECT_EQ(table.AreaHeightText(), "7");
   EXPECT_EQ(table.AreaWidthText(), "9");
@@ -514,8 +562,9 @@ TEST_P(BothEngines, HugeCountsSumWithoutOverflow) {
   table.AddTile("C", 1, 2, 2147483646);
   table.SetAreaHeightText("4");
   table.SetAreaWidthText("4");
-  auto engine = GetParam()(table);
-  SimpleHost host(3);
+  auto engine = GetParam().make(table);
+  SteppingHost host(3);
+  host.tick = 0.001;
   EXPECT_EQ(engine->RunSearch(host, 30), SearchOutcome::Covered);
   EXPECT_EQ(engine->Pattern().Count(), 8);
   EXPECT_EQ(engine->Supply(1, 2), 3LL * 2147483647 - 1 - 8);
@@ -529,7 +578,7 @@ TEST_P(BothEngines, HugeCountsSumWithoutOverflow) {
 TEST_P(BothEngines, CompletionCheckOnHugeAreaLeftByFailedSetUp) {
   PlainTileTable table;
   table.AddTile("A", 1, 1, 5);
-  auto engine = GetParam()(table);
+  auto engine = GetParam().make(table);
   struct Host final : SearchHost {
     DefaultRandom rng{5};
     PlainTileTable* table = nullptr;
@@ -567,8 +616,7 @@ TEST_P(BothEngines, CompletionCheckOnHugeAreaLeftByFailedSetUp) {
   EXPECT_EQ(host.repaints, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, BothEngines, ::testing::Values(&MakeReferenceEngine, &MakeFastEngine),
-                         [](const auto& info) { return info.index == 0 ? "Reference" : "Fast"; });
+INSTANTIATE_TEST_SUITE_P(Engines, BothEngines, ::testing::ValuesIn(test::EngineFactories()), test::FactoryName);
 
 // The larger suite instances, run side by side over several seeds and compared.
 struct Instance {
@@ -581,53 +629,48 @@ struct Instance {
 
 class LargeInstances : public ::testing::TestWithParam<Instance> {};
 
+// Each instance plainly with its own limit over 20 seeds, and under laying rules (no
+// four-corner joint, joints of at most 4 cells, or both) with a limit of 1 s over 6;
+// plainly also with a host whose dead ends are quiet and whose generator is plain, as
+// the benchmarks' and tilefill's.
 TEST_P(LargeInstances, SameDrawsSameResults) {
   const Instance& in = GetParam();
-  for (uint64_t seed = 1; seed <= 20; ++seed) {
-    std::string logs[2];
-    EngineFactory makers[2] = {&MakeReferenceEngine, &MakeFastEngine};
-    for (int k = 0; k < 2; ++k) {
-      PlainTileTable table;
-      for (const auto& t : in.tiles)
-        table.AddTile("T" + std::to_string(t[0]) + "x" + std::to_string(t[1]), t[0], t[1], t[2]);
-      table.SetAreaHeightText(std::to_string(in.height));
-      table.SetAreaWidthText(std::to_string(in.width));
-      ScriptHost host(seed, table, logs[k]);
-      auto engine = makers[k](table);
-      host.SetEngine(engine.get());
-      host.SetEditPercent(0);
-      host.SetStep(0.05);
-      const auto o = engine->RunSearch(host, in.maxRunSecs);
-      logs[k] += "outcome " + std::to_string(static_cast<int>(o)) + "\n" + Snapshot(*engine, table);
-    }
-    ASSERT_TRUE(logs[0] == logs[1]) << in.name << " seed " << seed << " " << FirstDifference(logs[0], logs[1]);
-  }
-}
-
-// Under laying rules: no four-corner joint, or joints of at most 4 cells, or both.
-TEST_P(LargeInstances, SameDrawsSameResultsUnderLayingRules) {
-  const Instance& in = GetParam();
+  struct Run {
+    const char* what;
+    uint64_t seeds;
+    bool rules;
+    HostKind host;
+    bool recordDraws;
+  };
+  const Run runs[] = {{"plain", 20, false, HostKind::Calls, true},
+                      {"under rules", 6, true, HostKind::Calls, true},
+                      {"quiet dead ends", 20, false, HostKind::QuietDeadEnds, false},
+                      {"stop flag under rules", 6, true, HostKind::StopFlag, true}};
   const LayingRules kRules[] = {{true, 0}, {false, 4}, {true, 4}};
-  for (uint64_t seed = 1; seed <= 6; ++seed) {
-    const LayingRules rules = kRules[seed % 3];
-    std::string logs[2];
-    EngineFactory makers[2] = {&MakeReferenceEngine, &MakeFastEngine};
-    for (int k = 0; k < 2; ++k) {
-      PlainTileTable table;
-      for (const auto& t : in.tiles)
-        table.AddTile("T" + std::to_string(t[0]) + "x" + std::to_string(t[1]), t[0], t[1], t[2]);
-      table.SetAreaHeightText(std::to_string(in.height));
-      table.SetAreaWidthText(std::to_string(in.width));
-      ScriptHost host(seed, table, logs[k]);
-      auto engine = makers[k](table);
-      engine->SetLayingRules(rules);
-      host.SetEngine(engine.get());
-      host.SetEditPercent(0);
-      host.SetStep(0.05);
-      const auto o = engine->RunSearch(host, 1);
-      logs[k] += "outcome " + std::to_string(static_cast<int>(o)) + "\n" + Snapshot(*engine, table);
+  const EngineFactory makers[] = {&MakeReferenceEngine, &MakeFastEngine, &MakeFastEngineBaseline};
+  for (const Run& run : runs) {
+    for (uint64_t seed = 1; seed <= run.seeds; ++seed) {
+      const LayingRules rules = run.rules ? kRules[seed % 3] : LayingRules{};
+      std::string logs[3];
+      for (int k = 0; k < 3; ++k) {
+        PlainTileTable table;
+        for (const auto& t : in.tiles)
+          table.AddTile("T" + std::to_string(t[0]) + "x" + std::to_string(t[1]), t[0], t[1], t[2]);
+        table.SetAreaHeightText(std::to_string(in.height));
+        table.SetAreaWidthText(std::to_string(in.width));
+        ScriptHost host(seed, table, logs[k], run.host, run.recordDraws);
+        auto engine = makers[k](table);
+        engine->SetLayingRules(rules);
+        host.SetEngine(engine.get());
+        host.SetEditPercent(0);
+        host.SetStep(0.05);
+        const auto o = engine->RunSearch(host, run.rules ? 1 : in.maxRunSecs);
+        logs[k] += "outcome " + std::to_string(static_cast<int>(o)) + "\n" + Snapshot(*engine, table);
+      }
+      for (int k = 1; k < 3; ++k)
+        ASSERT_TRUE(logs[0] == logs[k]) << in.name << " " << run.what << " seed " << seed << " build " << k << " "
+                                        << FirstDifference(logs[0], logs[k]);
     }
-    ASSERT_TRUE(logs[0] == logs[1]) << in.name << " seed " << seed << " " << FirstDifference(logs[0], logs[1]);
   }
 }
 
@@ -637,7 +680,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Instance{"dominoes", 12, 12, {{1, 2, 72}}, 5},
                       Instance{"rare", 20, 20, {{4, 5, 20}, {2, 3, 67}}, 2},
                       Instance{"big", 30, 30, {{2, 3, 150}, {3, 5, 60}}, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace tiling

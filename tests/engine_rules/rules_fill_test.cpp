@@ -10,24 +10,24 @@
 #include "engine/fill_engine.h"
 #include "engine/laying_rules.h"
 #include "engine/reference_engine.h"
-#include "test_host.h"
+#include "support/engine_support.h"
 
 namespace tiling {
 namespace {
 
-using testing::MakeTable;
-using testing::TestHost;
-using testing::TileRow;
+using test::MakeTable;
+using test::SteppingHost;
+using test::TileDef;
 
-using EngineFactory = std::unique_ptr<FillEngine> (*)(TileTable&);
+using test::ScriptedRandom;
 
-class RulesFill : public ::testing::TestWithParam<EngineFactory> {};
+class RulesFill : public ::testing::TestWithParam<test::NamedFactory> {};
 
 struct RulesCase {
   const char* name;
   int64_t height;
   int64_t width;
-  std::vector<TileRow> tiles;
+  std::vector<TileDef> tiles;
   LayingRules rules;
 };
 
@@ -48,12 +48,12 @@ const std::vector<RulesCase>& Cases() {
 TEST_P(RulesFill, CoveredPatternsObeyTheRules) {
   for (const RulesCase& c : Cases()) {
     PlainTileTable table = MakeTable(c.height, c.width, c.tiles);
-    auto engine = GetParam()(table);
+    auto engine = GetParam().make(table);
     engine->SetLayingRules(c.rules);
     int covered = 0;
     int brokenWithout = 0;
     for (uint64_t seed = 1; seed <= 20; ++seed) {
-      TestHost host(seed);
+      SteppingHost host(seed);
       host.tick = 1e-6;
       ASSERT_EQ(engine->RunSearch(host, 5), SearchOutcome::Covered) << c.name << " seed " << seed;
       ++covered;
@@ -63,8 +63,8 @@ TEST_P(RulesFill, CoveredPatternsObeyTheRules) {
 
       // The same seed without the rules.
       PlainTileTable plainTable = MakeTable(c.height, c.width, c.tiles);
-      auto plain = GetParam()(plainTable);
-      TestHost plainHost(seed);
+      auto plain = GetParam().make(plainTable);
+      SteppingHost plainHost(seed);
       plainHost.tick = 1e-6;
       ASSERT_EQ(plain->RunSearch(plainHost, 5), SearchOutcome::Covered);
       if (!ObeysLayingRules(plain->Pattern(), plain->Cols(), plain->Rows(), plain->UnitSize(), c.rules))
@@ -82,7 +82,7 @@ TEST_P(RulesFill, RuleThatCannotBeMetMakesTheFillGiveUp) {
   struct Impossible {
     const char* name;
     int64_t side;
-    std::vector<TileRow> tiles;
+    std::vector<TileDef> tiles;
     LayingRules rules;
   };
   const Impossible cases[] = {
@@ -93,9 +93,9 @@ TEST_P(RulesFill, RuleThatCannotBeMetMakesTheFillGiveUp) {
   };
   for (const Impossible& c : cases) {
     PlainTileTable table = MakeTable(c.side, c.side, c.tiles);
-    auto engine = GetParam()(table);
+    auto engine = GetParam().make(table);
     engine->SetLayingRules(c.rules);
-    TestHost host(3);
+    SteppingHost host(3);
     host.tick = 0.01;
     EXPECT_EQ(engine->RunSearch(host, 1), SearchOutcome::GaveUp) << c.name;
     ASSERT_FALSE(host.messages.empty());
@@ -108,30 +108,6 @@ TEST_P(RulesFill, RuleThatCannotBeMetMakesTheFillGiveUp) {
   }
 }
 
-// Counts the generator's calls and records them.
-class CountingRandom final : public RandomSource {
- public:
-  explicit CountingRandom(uint64_t seed) : rng_(seed) {}
-  uint64_t Random(uint64_t n) override {
-    const uint64_t v = rng_.Random(n);
-    draws.push_back(n * 1000003 + v);
-    return v;
-  }
-  std::vector<uint64_t> draws;
-
- private:
-  DefaultRandom rng_;
-};
-
-class CountingHost final : public SearchHost {
- public:
-  explicit CountingHost(uint64_t seed) : rng(seed) {}
-  RandomSource& Rng() override { return rng; }
-  double Now() override { return clock += 0.01; }
-  CountingRandom rng;
-  double clock = 0;
-};
-
 // Rules that were set and taken off again, or that set nothing (a limit of 0 or below),
 // leave the plain fill: the same draws, the same pattern.
 TEST_P(RulesFill, NoRuleSetIsThePlainFill) {
@@ -140,15 +116,18 @@ TEST_P(RulesFill, NoRuleSetIsThePlainFill) {
     for (uint64_t seed = 1; seed <= 10; ++seed) {
       PlainTileTable a = MakeTable(10, 12, {{"D", 1, 2, 40}, {"Q", 2, 2, 10}, {"T", 1, 3, 8}});
       PlainTileTable b = MakeTable(10, 12, {{"D", 1, 2, 40}, {"Q", 2, 2, 10}, {"T", 1, 3, 8}});
-      auto plain = GetParam()(a);
-      auto other = GetParam()(b);
+      auto plain = GetParam().make(a);
+      auto other = GetParam().make(b);
       other->SetLayingRules({true, 2});
       other->SetLayingRules(rules);
-      CountingHost ha(seed), hb(seed);
+      ScriptedRandom ra({}, seed), rb({}, seed);
+      SteppingHost ha(ra), hb(rb);
+      ha.tick = hb.tick = 0.01;
       const SearchOutcome oa = plain->RunSearch(ha, 2);
       const SearchOutcome ob = other->RunSearch(hb, 2);
       EXPECT_EQ(oa, ob);
-      EXPECT_EQ(ha.rng.draws, hb.rng.draws) << "seed " << seed;
+      EXPECT_EQ(ra.calls, rb.calls) << "seed " << seed;
+      EXPECT_EQ(ra.results, rb.results) << "seed " << seed;
       ASSERT_EQ(plain->Pattern().Count(), other->Pattern().Count());
       for (int i = 0; i < plain->Pattern().Count(); ++i) {
         const TPlacedTile& p = plain->Pattern().Placements[static_cast<size_t>(i)];
@@ -162,19 +141,11 @@ TEST_P(RulesFill, NoRuleSetIsThePlainFill) {
 // Rules set while a search runs (at a dead end) count from the next restart on.
 TEST_P(RulesFill, RulesSetDuringSearchCountFromTheNextRestart) {
   PlainTileTable table = MakeTable(6, 6, {{"D", 1, 2, 18}});
-  auto engine = GetParam()(table);
+  auto engine = GetParam().make(table);
   const LayingRules rules{true, 0};
-  struct Host final : SearchHost {
-    DefaultRandom rng{11};
-    FillEngine* engine = nullptr;
-    LayingRules rules;
-    double clock = 0;
-    RandomSource& Rng() override { return rng; }
-    double Now() override { return clock += 0.001; }
-    void ProcessMessages() override { engine->SetLayingRules(rules); }
-  } host;
-  host.engine = engine.get();
-  host.rules = rules;
+  SteppingHost host(11);
+  host.tick = 0.001;
+  host.onProcessMessages = [&](int) { engine->SetLayingRules(rules); };
   // 6 x 6 by 18 dominoes reaches a dead end now and then: the rule joins in there. Over
   // a few searches the first fill of each is plain, but a covered pattern after a restart
   // keeps the rule.
@@ -195,7 +166,7 @@ TEST_P(RulesFill, RulesSetDuringSearchCountFromTheNextRestart) {
 TEST_P(RulesFill, OddAreasThatResetFillAcceptsStayAccepted) {
   {
     PlainTileTable table = MakeTable(50, 0, {{"A", 1, 1, 4}});
-    auto engine = GetParam()(table);
+    auto engine = GetParam().make(table);
     engine->SetLayingRules({true, 3});
     engine->LoadSupply();
     EXPECT_NO_THROW(engine->ResetFill());
@@ -204,10 +175,10 @@ TEST_P(RulesFill, OddAreasThatResetFillAcceptsStayAccepted) {
   }
   {
     PlainTileTable table = MakeTable(-4, -4, {{"D", -1, -2, 8}});
-    auto engine = GetParam()(table);
+    auto engine = GetParam().make(table);
     // Joints of 4 cells: every tiling of 4 x 4 keeps it.
     engine->SetLayingRules({false, 4});
-    TestHost host(5);
+    SteppingHost host(5);
     host.tick = 1e-3;
     EXPECT_EQ(engine->RunSearch(host, 5), SearchOutcome::Covered);
     EXPECT_EQ(engine->UnitSize(), -1);
@@ -216,8 +187,7 @@ TEST_P(RulesFill, OddAreasThatResetFillAcceptsStayAccepted) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, RulesFill, ::testing::Values(&MakeReferenceEngine, &MakeFastEngine),
-                         [](const auto& info) { return info.index == 0 ? "Reference" : "Fast"; });
+INSTANTIATE_TEST_SUITE_P(Engines, RulesFill, ::testing::ValuesIn(test::EngineFactories()), test::FactoryName);
 
 // The plain engine's steps: a block that would close a four-corner joint does not fit,
 // so the candidate list and TileFits agree and the draw never picks it.

@@ -12,22 +12,16 @@
 
 #include "engine/errors.h"
 #include "engine/fill_engine.h"
+#include "engine/search_command.h"
 #include "engine/tiletable.h"
-#include "fuzz_host.h"
+#include "support/engine_support.h"
 #include "tileset/format.h"
 
 namespace tiling {
 namespace {
 
-struct EngineKind {
-  const char* name;
-  std::unique_ptr<FillEngine> (*make)(TileTable&);
-};
 // Every engine goes through the same edges.
-const EngineKind kEngines[] = {
-    {"reference", &MakeReferenceEngine},
-};
-void PrintTo(const EngineKind& kind, std::ostream* os) { *os << kind.name; }
+using EngineKind = test::NamedFactory;
 
 constexpr int32_t kMaxRunSecs = 1;
 constexpr double kClockStep = 0.4;  // three fills before the search gives up
@@ -43,8 +37,14 @@ class Session {
     error_.clear();
     try {
       ApplyTileFile(ParseTileFile(bytes), table_);
-      fuzz::SteppingHost host(++seed_, kClockStep);
-      const SearchOutcome outcome = FindPattern(*engine_, host, kMaxRunSecs, view_, 429, 439);
+      test::SteppingHost host(++seed_);
+      host.step = kClockStep;
+      host.tick = 0;
+      SearchRequest request;
+      request.maxSeconds = kMaxRunSecs;
+      request.panelWidth = 429;
+      request.panelHeight = 439;
+      const SearchOutcome outcome = Search(*engine_, host, request, view_).outcome;
       messages_ = host.messages;
       return outcome;
     } catch (const Error& e) {
@@ -100,8 +100,7 @@ int64_t CoveredCells(const FillEngine& engine) {
 
 class LimitsTest : public ::testing::TestWithParam<EngineKind> {};
 
-INSTANTIATE_TEST_SUITE_P(Engines, LimitsTest, ::testing::ValuesIn(kEngines),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Engines, LimitsTest, ::testing::ValuesIn(test::EngineFactories()), test::FactoryName);
 
 // 16 tile types load; a 17th row fails when it is reached, after rows 1 to 16 have
 // gone into the supply.

@@ -72,6 +72,8 @@ class FakeHost : public tilearea::PrintHost {
     ++printCalls;
     if (onPrintPages) onPrintPages();
   }
+  QString tileFile;
+  QString TileFileName() const override { return tileFile; }
 };
 
 inline QImage WhitePage(int w = 249, int h = 337) {

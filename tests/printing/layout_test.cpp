@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"EnterKey", "4", "1", [](TPrintLayoutForm& f) { QTest::keyClick(f.RowsEdit, Qt::Key_Return); }, 4},
         CloseCase{"CloseBox", "3", "2", [](TPrintLayoutForm& f) { f.close(); }, 6},
         CloseCase{"Escape", "5", "7", [](TPrintLayoutForm& f) { QTest::keyClick(f.BitBtn1, Qt::Key_Escape); }, 35}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 struct RefuseCase {
   const char* name;
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Values, LayoutRefuse,
                                            RefuseCase{"NegativeBoth", "-1", "-7", "3", "4"},
                                            RefuseCase{"EmptyReadsAsZero", "", "2", "3", "2"},
                                            RefuseCase{"SignOnly", "-", "+", "3", "4"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(LayoutDialog, TheCloseBoxIsRefusedAsWellAndTheDialogStaysOpen) {
   bool openAfterRefusal = false;

@@ -10,6 +10,7 @@
 #include "printing/preview.h"
 #include "printing/print_pages.h"
 #include "printing/printlayout.h"
+#include "support/window_fixture.h"
 #include "ui/mainwindow.h"
 #include "ui/maxrunform.h"
 
@@ -30,48 +31,41 @@ int32_t Color(int i) { return 0x204060 + i * 0x101010; }
 // The main window, never shown (so its start-up steps do not run), with one tile
 // type of 1 x 1, an area of 12 x 8, `held` patterns that each cover the area with one
 // tile in their own colour, and every dialog answered by `answer`.
-class WindowPrinting : public ::testing::Test {
+class WindowPrinting : public windowtest::WindowTest {
  protected:
+  void SetUp() override {}
   void SetUpWindow(int held) {
-    form.CreateDialogs();
-    form.Tilegrid->SetRowCount(2);
-    const char* cells[] = {"A", "1", "1", "10", "0000FF"};
-    for (int c = 0; c < 5; ++c) form.Tilegrid->SetCell(c, 1, cells[c]);
-    form.AreaHeightEdit->SetValue(12);
-    form.AreaWidthEdit->SetValue(8);
+    SetTable({{"A", "1", "1", "10", "0000FF"}}, 12, 8);
     for (int i = 0; i < held; ++i) {
       tiling::TSavedfig fig;
       fig.Placements.push_back({0, 0, 8, 12, "A", Color(i)});
-      form.SaveFigList->addItem(new tilearea::THeldItem(QString("#%1").arg(i + 1), fig));
+      form->HeldPatterns->Add(QString("#%1").arg(i + 1), fig);
     }
-    form.showMessage = [this](const QString& text) { messages.push_back(text.toStdString()); };
-    form.execDialog = [this](QDialog& dialog) {
+    form->execDialog = [this](QDialog& dialog) {
       ++execs;
       return answer ? answer(dialog) : 0;
     };
     pdf = dir.filePath("held.pdf");
-    form.PrintDialog1->Printer().setOutputFormat(QPrinter::PdfFormat);
-    form.PrintDialog1->Printer().setOutputFileName(pdf);
-    form.PrintDialog1->choosePrinter = [this](QPrinter&, QWidget* parent) {
+    form->PrintDialog1->Printer().setOutputFormat(QPrinter::PdfFormat);
+    form->PrintDialog1->Printer().setOutputFileName(pdf);
+    form->PrintDialog1->choosePrinter = [this](QPrinter&, QWidget* parent) {
       ++printDialogs;
-      EXPECT_EQ(parent, &form);
+      EXPECT_EQ(parent, form.get());
       return true;
     };
   }
 
   // Held pattern shown in the preview's cell, sampled inside the pattern's corner.
   int PreviewCell(int x, int y) {
-    const QColor c = form.PreviewForm->PreviewImage->Bitmap().pixelColor(x, y);
-    for (int i = 0; i < form.HeldPatternCount(); ++i)
+    const QColor c = form->PreviewForm->PreviewImage->Bitmap().pixelColor(x, y);
+    for (int i = 0; i < form->HeldPatternCount(); ++i)
       if (c == tilearea::ColorFromValue(Color(i))) return i;
     return c == QColor(Qt::white) ? -1 : -2;
   }
 
-  TForm1 form;
   QTemporaryDir dir;
   QString pdf;
   std::function<int(QDialog&)> answer;
-  std::vector<std::string> messages;
   int execs = 0;
   int printDialogs = 0;
 };
@@ -80,48 +74,48 @@ class WindowPrinting : public ::testing::Test {
 
 TEST_F(WindowPrinting, TheDialogsAreCreatedHiddenAfterTheRunTimeDialog) {
   SetUpWindow(0);
-  ASSERT_NE(form.PrintLayoutForm, nullptr);
-  ASSERT_NE(form.PreviewForm, nullptr);
-  EXPECT_FALSE(form.PrintLayoutForm->isVisible());
-  EXPECT_FALSE(form.PreviewForm->isVisible());
-  const QObjectList children = form.children();
+  ASSERT_NE(form->PrintLayoutForm, nullptr);
+  ASSERT_NE(form->PreviewForm, nullptr);
+  EXPECT_FALSE(form->PrintLayoutForm->isVisible());
+  EXPECT_FALSE(form->PreviewForm->isVisible());
+  const QObjectList children = form->children();
   const auto at = [&](QObject* o) { return children.indexOf(o); };
-  EXPECT_LT(at(form.MaxRunForm), at(form.PrintLayoutForm));
-  EXPECT_LT(at(form.PrintLayoutForm), at(form.PreviewForm));
-  EXPECT_EQ(form.LayoutPatternsPerPage(), 2);
+  EXPECT_LT(at(form->MaxRunForm), at(form->PrintLayoutForm));
+  EXPECT_LT(at(form->PrintLayoutForm), at(form->PreviewForm));
+  EXPECT_EQ(form->LayoutPatternsPerPage(), 2);
 }
 
 TEST_F(WindowPrinting, PageLayoutSetsPatternsPerPage) {
   SetUpWindow(0);
   answer = [this](QDialog& dialog) {
-    EXPECT_EQ(&dialog, form.PrintLayoutForm);
-    form.PrintLayoutForm->ColumnsEdit->SetValue(2);
-    form.PrintLayoutForm->RowsEdit->SetValue(3);
+    EXPECT_EQ(&dialog, form->PrintLayoutForm);
+    form->PrintLayoutForm->ColumnsEdit->SetValue(2);
+    form->PrintLayoutForm->RowsEdit->SetValue(3);
     return 0;  // as by the close box: the values count all the same
   };
-  form.PrintOptions1->trigger();
-  EXPECT_EQ(form.PatternsPerPage, 6);
+  form->PrintOptions1->trigger();
+  EXPECT_EQ(form->PatternsPerPage, 6);
   EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(WindowPrinting, PageLayoutBeyondThirtyTwoBitsKeepsPatternsPerPage) {
   SetUpWindow(0);
   answer = [this](QDialog&) {
-    form.PrintLayoutForm->ColumnsEdit->SetValue(70000);
-    form.PrintLayoutForm->RowsEdit->SetValue(70000);
+    form->PrintLayoutForm->ColumnsEdit->SetValue(70000);
+    form->PrintLayoutForm->RowsEdit->SetValue(70000);
     return 0;
   };
-  form.PrintOptions1->trigger();
-  EXPECT_EQ(form.PatternsPerPage, 2);
-  EXPECT_EQ(messages, std::vector<std::string>{tiling::kRangeCheckError});
+  form->PrintOptions1->trigger();
+  EXPECT_EQ(form->PatternsPerPage, 2);
+  EXPECT_EQ(messages, std::vector<QString>{tiling::kRangeCheckError});
 }
 
 TEST_F(WindowPrinting, TheLayoutDialogsRefusalIsShownThroughTheWindow) {
   SetUpWindow(0);
-  form.PrintLayoutForm->ColumnsEdit->SetValue(0);
-  form.PrintLayoutForm->accept();
-  EXPECT_EQ(messages, std::vector<std::string>{"Columns and rows must be at least 1."});
-  EXPECT_EQ(form.PrintLayoutForm->ColumnsEdit->Value(), 1);
+  form->PrintLayoutForm->ColumnsEdit->SetValue(0);
+  form->PrintLayoutForm->accept();
+  EXPECT_EQ(messages, std::vector<QString>{"Columns and rows must be at least 1."});
+  EXPECT_EQ(form->PrintLayoutForm->ColumnsEdit->Value(), 1);
 }
 
 // Three held at 1 x 2: page one with "  Next Page  ", page two with "  Prev Page  ",
@@ -136,32 +130,32 @@ TEST_F(WindowPrinting, PreviewStepsChangesLayoutAndPrints) {
   std::vector<Seen> seen;
   std::vector<int> codes = {TPreviewForm::kNextPage, TPreviewForm::kChangeLayout, TPreviewForm::kPrint};
   answer = [&](QDialog& dialog) -> int {
-    if (&dialog == form.PrintLayoutForm) {
-      form.PrintLayoutForm->ColumnsEdit->SetValue(2);
-      form.PrintLayoutForm->RowsEdit->SetValue(2);
+    if (&dialog == form->PrintLayoutForm) {
+      form->PrintLayoutForm->ColumnsEdit->SetValue(2);
+      form->PrintLayoutForm->RowsEdit->SetValue(2);
       return QDialog::Accepted;
     }
-    EXPECT_EQ(&dialog, form.PreviewForm);
-    const bool twoColumns = form.PrintLayoutForm->ColumnsEdit->Value() == 2;
-    seen.push_back({form.PreviewForm->PrevPage1->isEnabled(), form.PreviewForm->NextPage1->isEnabled(),
+    EXPECT_EQ(&dialog, form->PreviewForm);
+    const bool twoColumns = form->PrintLayoutForm->ColumnsEdit->Value() == 2;
+    seen.push_back({form->PreviewForm->PrevPage1->isEnabled(), form->PreviewForm->NextPage1->isEnabled(),
                     PreviewCell(twoColumns ? 15 : 26, 18), twoColumns ? PreviewCell(139, 18) : PreviewCell(26, 186)});
     if (seen.size() > codes.size()) return TPreviewForm::kClose;
     return codes[seen.size() - 1];
   };
-  form.PrintPreview1->trigger();
+  form->PrintPreview1->trigger();
   EXPECT_TRUE(messages.empty());
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_TRUE(!seen[0].prev && seen[0].next && seen[0].first == 0 && seen[0].second == 1);
   EXPECT_TRUE(seen[1].prev && !seen[1].next && seen[1].first == 2 && seen[1].second == -1);
   EXPECT_TRUE(!seen[2].prev && !seen[2].next && seen[2].first == 0 && seen[2].second == 1);
-  EXPECT_EQ(form.PatternsPerPage, 4);
+  EXPECT_EQ(form->PatternsPerPage, 4);
   EXPECT_EQ(printDialogs, 1);
   EXPECT_EQ(PdfPages(pdf), 1);
 }
 
 TEST_F(WindowPrinting, PrintSavedPagesPrintsThreeHeldAtOneByTwoOnTwoPages) {
   SetUpWindow(3);
-  form.PrintSavedPages1->trigger();
+  form->PrintSavedPages1->trigger();
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(printDialogs, 1);
   EXPECT_EQ(PdfPages(pdf), 2);
@@ -171,11 +165,11 @@ TEST_F(WindowPrinting, PrintSavedPagesPrintsThreeHeldAtOneByTwoOnTwoPages) {
 // before the window is shown.
 TEST_F(WindowPrinting, DrawingErrorsAreShownAndEndTheCommand) {
   SetUpWindow(3);
-  form.AreaHeightEdit->SetValue(0);
-  form.AreaWidthEdit->SetValue(0);
-  form.PrintPreview1->trigger();
+  form->AreaHeightEdit->SetValue(0);
+  form->AreaWidthEdit->SetValue(0);
+  form->PrintPreview1->trigger();
   EXPECT_EQ(execs, 0);
-  form.PrintSavedPages1->trigger();
-  EXPECT_EQ(messages, (std::vector<std::string>{tiling::kDivisionByZero, tiling::kDivisionByZero}));
-  EXPECT_EQ(form.PatternsPerPage, 2);
+  form->PrintSavedPages1->trigger();
+  EXPECT_EQ(messages, (std::vector<QString>{tiling::kDivisionByZero, tiling::kDivisionByZero}));
+  EXPECT_EQ(form->PatternsPerPage, 2);
 }

@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, PageCells,
                                            CellsCase{"FiveHeldTwoByTwoFromFour", 5, 4, 2, 2, {4, -1, -1, -1}},
                                            CellsCase{"TwoColumnsThreeRows", 7, 1, 2, 3, {1, 2, 3, 4, 5, 6}},
                                            CellsCase{"ThreeColumnsOneRow", 2, 0, 3, 1, {0, 1, -1}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 struct ScaleCase {
   const char* name;
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Areas, PageScale,
                                            ScaleCase{"LengthsInSmallUnits", 360, 300, 30, 11},
                                            // More cells than 80 % of a cell has pixels: the scale is 0.
                                            ScaleCase{"AreaTooLargeForTheCell", 200, 10, 1, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 struct FailureCase {
   const char* name;
@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(Errors, PageFailure,
                                            // Negative columns or rows leave the cell loops empty.
                                            FailureCase{"NegativeColumns", -1, 2, 12, 8, 0, "", 1},
                                            FailureCase{"NegativeRows", 1, -3, 12, 8, 0, "", 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(PageDrawing, UnitFailureEndsTheDrawing) {
   FakeHost host;
@@ -276,4 +276,31 @@ TEST(PageDrawing, UsesTheSizeOfTheClipRectangleFromTheOrigin) {
   EXPECT_EQ(img.copy(0, 0, 249, 337), expected);
   EXPECT_EQ(img.copy(249, 0, 351, 700), WhitePage(351, 700));
   EXPECT_EQ(img.copy(0, 337, 249, 363), WhitePage(249, 363));
+}
+
+// A held pattern's exclusions are drawn hatched over it, cut at the area it was
+// found for, not at the current area.
+TEST(PageDrawing, DrawsEachPatternsExclusionsHatched) {
+  FakeHost host;
+  host.Hold(1);
+  tiling::TSavedfig& fig = host.held[0];
+  fig.Placements = {{0, 0, 4, 12, "A", PatternColor(0)}};
+  fig.AreaW = 4;  // found for half the current width
+  fig.Exclusions = {{0, 6, 100, 100}};
+  QImage img = WhitePage();
+  Draw(host, img, 0);
+  // Scale 11 from (24, 16): the pattern's area is 44 x 132 pixels, its lower half
+  // (from y = 16 + 66) excluded up to its own right edge at x = 68.
+  EXPECT_EQ(PatternAt(img, host, 40, 40), 0);
+  EXPECT_EQ(img.pixelColor(24, 82), QColor(Qt::black));
+  EXPECT_EQ(img.pixelColor(67, 147), QColor(Qt::black));
+  int grey = 0, colour = 0;
+  for (int y = 84; y < 146; ++y)
+    for (int x = 26; x < 66; ++x) {
+      grey += img.pixelColor(x, y) == QColor(128, 128, 128);
+      colour += PatternAt(img, host, x, y) == 0;
+    }
+  EXPECT_GT(grey, 40);
+  EXPECT_EQ(colour, 0);
+  EXPECT_EQ(img.pixelColor(80, 120), QColor(Qt::white));  // no hatching past x = 68
 }

@@ -17,7 +17,7 @@ using tilearea::TPreviewForm;
 
 TEST(PreviewForm, IsBuiltAsDesigned) {
   TPreviewForm form;
-  EXPECT_EQ(form.windowTitle(), "PreviewForm");
+  EXPECT_EQ(form.windowTitle(), "Print Preview");
   EXPECT_EQ(form.size(), QSize(544, 458));
   const QList<QAction*> items = form.MainMenu1->actions();
   ASSERT_EQ(items.size(), 5);
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Menu, PreviewCodes,
                                                     104},
                                            CodeCase{"CloseBox", [](TPreviewForm& f) { f.close(); }, 103},
                                            CodeCase{"Escape", [](TPreviewForm& f) { f.reject(); }, 103}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 namespace {
 
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoopCase{"Four", 4, {Next, CloseItem}, {{false, true, {0, 1}}, {true, false, {2, 3}}}},
         LoopCase{
             "Five", 5, {Next, Next, CloseItem}, {{false, true, {0, 1}}, {true, true, {2, 3}}, {true, false, {4, -1}}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(PreviewLoopCommands, ChangeLayoutReturnsToTheFirstPageInTheNewLayout) {
   FakeHost host;

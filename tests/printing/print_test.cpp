@@ -1,18 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPrintDialog>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <string>
 
 #include "engine/errors.h"
 #include "fake_host.h"
 #include "printing/print_pages.h"
+#include "support/child_process.h"
+#include "support/files.h"
 
 using printing_test::FakeHost;
 using tilearea::PagePrinter;
@@ -92,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Held, PrintPages,
                                            PagesCase{"FourAtOneByTwo", 4, 1, 2, 2},
                                            PagesCase{"FiveAtTwoByTwo", 5, 2, 2, 2},
                                            PagesCase{"SevenAtOneByOne", 7, 1, 1, 7}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PrintToPdf, CancellingTheDialogPrintsNothing) {
   host.Hold(3);
@@ -122,8 +132,46 @@ TEST_F(PrintToPdf, AFileThatCannotBeWrittenIsReported) {
   const QString bad = dir.filePath("missing/folder/pages.pdf");
   printer.Printer().setOutputFileName(bad);
   const std::string message = PrintAll();
-  EXPECT_EQ(message, "Cannot create file \"" + bad.toStdString() + "\"");
+  EXPECT_EQ(message, "Invalid filename");
   EXPECT_FALSE(QFile::exists(bad));
+}
+
+// A PDF that cannot be written in full leaves no cut-off file and says why; an older
+// file of that name stays as it was. Both a document smaller than Qt's 16 KB write
+// buffer and a larger one.
+TEST_F(PrintToPdf, AFullDiskLeavesNoCutOffPdfAndSaysWhy) {
+  for (int held : {1, 60}) {
+    SCOPED_TRACE(std::to_string(held) + " held");
+    host.Hold(held);
+    QFile::remove(pdf);
+    ASSERT_EQ(PrintAll(), "");
+    const qint64 size = QFileInfo(pdf).size();
+    EXPECT_EQ(size < 16384, held == 1) << size << " bytes";
+    const std::string old = "%PDF-1.4 an older document";
+    {
+      QFile f(pdf);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(old.data(), static_cast<qint64>(old.size()));
+    }
+    const std::string message = testsupport::RunInChild(
+        [this] { return PrintAll(); }, testsupport::ChildLimits().DiskFullAt(static_cast<rlim_t>(size / 2)));
+    EXPECT_EQ(message, "Disk full");
+    EXPECT_TRUE(testsupport::FileHolds(pdf.toStdString(), old));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"pages.pdf"});
+  }
+}
+
+// A FIFO or a device as the PDF's name is refused at once and left as it was.
+TEST_F(PrintToPdf, ASpecialFileIsRefusedAndLeftAsItWas) {
+  host.Hold(2);
+  const QString fifo = dir.filePath("pages.pdf");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+  const std::string message =
+      testsupport::RunInChild([this] { return PrintAll(); }, testsupport::ChildLimits().Timeout(10));
+  EXPECT_EQ(message, "'" + fifo.toStdString() + "' is not a regular file");
+  struct stat st {};
+  ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(PrintToPdf, PatternsPerPageBelowOneIsARangeError) {
@@ -131,6 +179,68 @@ TEST_F(PrintToPdf, PatternsPerPageBelowOneIsARangeError) {
   host.patternsPerPage = 0;
   EXPECT_EQ(PrintAll(), tiling::kRangeCheckError);
   EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// The job is named after the program and the tile file; the name reaches the PDF.
+TEST_F(PrintToPdf, TheJobIsNamedAfterTheTileFile) {
+  struct Case {
+    const char* tileFile;
+    const char* job;
+  } cases[] = {{"", "Tile an area"}, {"/home/ann/patio.til", "Tile an area - patio.til"}};
+  host.Hold(1);
+  for (const Case& c : cases) {
+    host.tileFile = c.tileFile;
+    EXPECT_EQ(PrintAll(), "");
+    EXPECT_EQ(printer.Printer().docName(), c.job);
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    // The PDF's title, as Qt writes it: UTF-16 with a byte order mark.
+    QByteArray title("\xFE\xFF");
+    for (const QChar ch : QString::fromLatin1(c.job)) title += QByteArray(1, '\0') + QByteArray(1, ch.toLatin1());
+    EXPECT_TRUE(file.readAll().contains(title)) << c.job;
+  }
+}
+
+// A job the print system did not take is reported, naming the job and saying why;
+// one it took is not.
+TEST_F(PrintToPdf, AJobThePrintSystemRefusedIsReported) {
+  host.Hold(1);
+  host.tileFile = "/home/ann/patio.til";
+  QString refusal = "Destination \"Garage\" is not accepting jobs.";
+  int asked = 0;
+  printer.jobRefusal = [&](const QPrinter&) {
+    ++asked;
+    return refusal;
+  };
+  EXPECT_EQ(PrintAll(),
+            "The print job \"Tile an area - patio.til\" did not reach the printer.\n"
+            "The print system says: Destination \"Garage\" is not accepting jobs.");
+  EXPECT_EQ(asked, 1);
+  refusal.clear();
+  EXPECT_EQ(PrintAll(), "");
+  // Nothing handed on, nothing asked.
+  host.Hold(0);
+  EXPECT_EQ(PrintAll(), "");
+  EXPECT_EQ(asked, 2);
+}
+
+// The dialog offers no page range: every page is printed, whatever it would say.
+TEST(PagePrinterDefaults, ThePrintDialogOffersNoPageRange) {
+  QPrinter printer;
+  std::unique_ptr<QPrintDialog> dialog = tilearea::MakePrintDialog(printer, nullptr);
+  dialog->open();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+  // Qt's print range group, with its entries.
+  QRadioButton* printAll = dialog->findChild<QRadioButton*>("printAll");
+  ASSERT_NE(printAll, nullptr);
+  EXPECT_TRUE(printAll->isChecked());
+  QStringList offered;
+  for (QWidget* w : printAll->parentWidget()->findChildren<QWidget*>())
+    if (w != printAll && w->isVisibleTo(printAll->parentWidget()) &&
+        (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w)))
+      offered << w->objectName();
+  EXPECT_TRUE(offered.isEmpty()) << offered.join(", ").toStdString();
+  dialog->reject();
 }
 
 TEST(PagePrinterDefaults, APdfGetsAFileNameBeforeTheDialogOpens) {

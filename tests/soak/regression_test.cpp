@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/window_fixture.h"
 #include "ui/mainwindow.h"
 
 using tilearea::TForm1;
@@ -18,30 +19,11 @@ using tiling::TSavedfig;
 
 namespace {
 
-using Row = std::array<std::string, 5>;
-
-class SoakRegressionTest : public ::testing::Test {
+class SoakRegressionTest : public windowtest::WindowTest {
  protected:
-  void SetUp() override {
-    form = std::make_unique<TForm1>();
-    form->showMessage = [this](const QString& text) { messages.push_back(text); };
-    form->CreateDialogs();
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    form->FormActivate();
-  }
-
-  void SetTable(const std::vector<Row>& rows, int64_t height, int64_t width) {
-    form->Tilegrid->SetRowCount(static_cast<int>(rows.size()) + 1);
-    for (size_t r = 0; r < rows.size(); ++r)
-      for (int c = 0; c < 5; ++c) form->Tilegrid->SetCell(c, static_cast<int>(r) + 1, rows[r][static_cast<size_t>(c)]);
-    form->AreaHeightEdit->SetValue(height);
-    form->AreaWidthEdit->SetValue(width);
-  }
-
   // Runs `f` once a running search lets events through.
   void During(std::function<void()> f) {
-    QTimer::singleShot(20, form.get(), [this, f] {
+    WindowTest::During(20, [this, f] {
       ASSERT_TRUE(form->Searching());
       f();
     });
@@ -54,9 +36,6 @@ class SoakRegressionTest : public ::testing::Test {
       EXPECT_LE(t.Row + t.H, p.AreaH) << "placement at row " << t.Row;
     }
   }
-
-  std::unique_ptr<TForm1> form;
-  std::vector<QString> messages;
 };
 
 // A pattern held while a search runs is the fill of that moment; it used to record

@@ -9,6 +9,8 @@
 // to it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -38,6 +40,8 @@
 #include "engine/errors.h"
 #include "engine/search_host.h"
 #include "printing/print_pages.h"
+#include "support/filesize_limit.h"
+#include "support/window_fixture.h"
 #include "ui/mainwindow.h"
 #include "ui/maxrunform.h"
 
@@ -71,10 +75,14 @@ bool KnownMessage(const QString& m) {
              "File access denied",
              "Too many open files",
              "Disk full",
+             "Out of memory",
              "I/O error -?[0-9]+",
+             "'.*' is not a tile file",
+             "'.*' is not a regular file",
              "Columns and rows must be at least 1.",
-             "Cannot create file \".*\"",
              "Printer selected is not valid",
+             "There are no held patterns to print\\..*",
+             "The exhaustive search was cut short by the time limit.*",
          })
       v.emplace_back(QRegularExpression::anchoredPattern(QString::fromLatin1(p)),
                      QRegularExpression::DotMatchesEverythingOption);
@@ -99,12 +107,11 @@ class Soak {
 
   void SetUp() {
     ASSERT_TRUE(dir_.isValid());
-    form_ = std::make_unique<TForm1>();
-    form_->showMessage = [this](const QString& text) { messages_.push_back(text); };
-    form_->openUrl = [](const QUrl&) {};
+    // The window of the tests, its file and other dialogs answered at random.
+    window_ = std::make_unique<windowtest::TestWindow>();
+    form_ = window_->form.get();
     form_->runFileDialog = [this](tilearea::TFileDialog& d) { return AnswerFileDialog(d); };
     form_->execDialog = [this](QDialog& d) { return AnswerDialog(d); };
-    form_->CreateDialogs();
     form_->PrintDialog1->choosePrinter = [this](QPrinter& printer, QWidget*) {
       printer.setOutputFormat(QPrinter::PdfFormat);
       printer.setOutputFileName(Path("print.pdf"));
@@ -113,7 +120,7 @@ class Soak {
     };
     form_->StopBtn->installEventFilter(&searchCounter_);
     form_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_));
     form_->FormActivate();
     MakeFiles();
     // A first table to search on, until the actions bring others.
@@ -136,7 +143,8 @@ class Soak {
 
   void TearDown() {
     hook_.stop();
-    form_.reset();
+    form_ = nullptr;
+    window_.reset();
   }
 
   // Runs `count` random top-level actions; stops at the first broken invariant.
@@ -147,7 +155,7 @@ class Soak {
     }
     if (failure_.empty()) FinalCheck();
     std::printf("%d searches (%d covered), %d actions during searches, %d held, %zu messages\n", searchCounter_.started,
-                covered_, nestedActions_, form_->HeldCount, messages_.size());
+                covered_, nestedActions_, form_->HeldCount, window_->messages.size());
     if (!failure_.empty()) {
       std::string trace;
       for (const std::string& s : trace_) trace += "  " + s + "\n";
@@ -182,6 +190,7 @@ class Soak {
     kOpen,
     kSave,
     kSaveAs,
+    kSaveFull,
     kRunTime,
     kLayout,
     kPreview,
@@ -191,10 +200,10 @@ class Soak {
     kActionCount
   };
   static const char* Name(Action a) {
-    static const char* names[] = {"Find pattern", "Stop",      "Hold",    "Reduce box", "Show held", "Enter",
-                                  "Del",          "Add",       "Remove",  "Change",     "Type area", "Step area",
-                                  "Open",         "Save",      "Save As", "Run time",   "Layout",    "Preview",
-                                  "Print",        "Check box", "Resize"};
+    static const char* names[] = {"Find pattern", "Stop",  "Hold",      "Reduce box",      "Show held", "Enter",
+                                  "Del",          "Add",   "Remove",    "Change",          "Type area", "Step area",
+                                  "Open",         "Save",  "Save As",   "Save, disk full", "Run time",  "Layout",
+                                  "Preview",      "Print", "Check box", "Resize"};
     return names[a];
   }
 
@@ -207,8 +216,8 @@ class Soak {
 
   Action RandomAction(bool nested) {
     // Weights: the searches and the table edits most, the dialogs less.
-    static const int top[kActionCount] = {14, 2, 8, 2, 6, 2, 5, 6, 4, 4, 6, 3, 7, 3, 3, 2, 2, 3, 1, 2, 1};
-    static const int inner[kActionCount] = {6, 12, 6, 1, 5, 2, 4, 4, 3, 3, 5, 2, 5, 2, 2, 1, 1, 2, 1, 1, 1};
+    static const int top[kActionCount] = {14, 2, 8, 2, 6, 2, 5, 6, 4, 4, 6, 3, 7, 3, 3, 3, 2, 2, 3, 1, 2, 1};
+    static const int inner[kActionCount] = {6, 12, 6, 1, 5, 2, 4, 4, 3, 3, 5, 2, 5, 2, 2, 2, 1, 1, 2, 1, 1, 1};
     const int* w = nested ? inner : top;
     int total = 0;
     for (int a = 0; a < kActionCount; ++a) total += w[a];
@@ -254,9 +263,12 @@ class Soak {
         {"wide.til", "TABLESIZE 8,2\r\nTILE W,1,4,4,00FFFF\r\nTILE S,1,1,16\r\nTILE T,2,2,4\r\n", OpenKind::Loads},
         {"badtile.til", "TABLESIZE 2,2\r\nTILE Q,x,1,4\r\n", OpenKind::Loads},
         {"short.til", "TABLESIZE 2,2\r\nTILE A,1,1\r\nTILE\r\n", OpenKind::Loads},
-        {"empty.til", "", OpenKind::Loads},
         {"badsize.til", "TILE A,1,1,4\r\nTABLESIZE 4\r\n", OpenKind::ReadFails},
-        {"lf.til", "TABLESIZE 2,2\nTILE A,1,1,4\n", OpenKind::ReadFails},
+        {"lf.til", "TABLESIZE 2,2\nTILE A,1,1,4\n", OpenKind::Loads},
+        // Not tile sets: opening them must change nothing.
+        {"empty.til", "", OpenKind::ReadFails},
+        {"list.txt", "milk\neggs, 12\nTILES for the bathroom\n", OpenKind::ReadFails},
+        {"noise.png", "\x89PNG\r\n\x01\x02 IHDR\xff\r\nTILES,1,1\n\x1aTILE A,1,1,1", OpenKind::ReadFails},
     };
     for (const Def& d : defs) {
       WriteFile(Path(d.name), QByteArray(d.bytes));
@@ -266,7 +278,22 @@ class Soak {
     openable_.push_back({Path("folder.til"), OpenKind::ReadFails});
     openable_.push_back({Path("missing.til"), OpenKind::ReadFails});
     openable_.push_back({Path("nodir/x.til"), OpenKind::ReadFails});
-    saveTargets_ = {Path("out1.til"), Path("out2.til"), Path("small.til"), Path("nodir/y.til"), Path("folder.til")};
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("fifo.til")).constData(), 0644), 0);
+    openable_.push_back({Path("fifo.til"), OpenKind::ReadFails});
+    saveTargets_ = {Path("out1.til"),   Path("out2.til"), Path("small.til"), Path("nodir/y.til"),
+                    Path("folder.til"), Path("fifo.til"), Path("list.txt")};
+  }
+
+  // A save said nothing: the file now holds `bytes` and opens as a tile set.
+  void Written(const QString& path, const QByteArray& bytes) {
+    files_[path] = bytes;
+    bool listed = false;
+    for (TileFile& t : openable_)
+      if (t.path == path) {
+        t.kind = OpenKind::Loads;
+        listed = true;
+      }
+    if (!listed) openable_.push_back({path, OpenKind::Loads});
   }
 
   OpenKind KindOf(const QString& path) const {
@@ -404,25 +431,25 @@ class Soak {
         break;
       case kShow:
       case kEnter: {
-        const int n = f.SaveFigList->count();
+        const int n = f.HeldPatternCount();
         if (n == 0) break;
         const int row = Pick(n + 1) - 1;  // -1: no selection
         showIssued_ = true;
         if (nested_) nestedShow_ = true;
         if (a == kShow) {
           if (row < 0) break;
-          const QRect r = f.SaveFigList->visualItemRect(f.SaveFigList->item(row));
+          const QRect r = window_->HeldRect(row);
           QTest::mouseClick(f.SaveFigList->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
         } else {
-          if (row >= 0) f.SaveFigList->setCurrentRow(row);
+          if (row >= 0) window_->SelectHeld(row);
           QTest::keyClick(f.SaveFigList, Qt::Key_Return);
         }
         break;
       }
       case kDel:
-        if (f.SaveFigList->count() > 0 && Chance(0.7)) {
-          const int row = Pick(f.SaveFigList->count());
-          const QRect r = f.SaveFigList->visualItemRect(f.SaveFigList->item(row));
+        if (f.HeldPatternCount() > 0 && Chance(0.7)) {
+          const int row = Pick(f.HeldPatternCount());
+          const QRect r = window_->HeldRect(row);
           QTest::mouseClick(f.SaveFigList->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
         }
         showIssued_ = true;
@@ -454,13 +481,13 @@ class Soak {
       }
       case kOpen: {
         const Snapshot before = Take();
-        const size_t firstMessage = messages_.size();
+        const size_t firstMessage = window_->messages.size();
         lastDialogName_.clear();
         f.OpenTileSet1->trigger();
         stopIssued_ = true;  // a load stops a running search for its own
         Note("  opened " + QFileInfo(lastDialogName_).fileName().toStdString());
         if (!lastDialogName_.isEmpty() && KindOf(lastDialogName_) == OpenKind::ReadFails) {
-          if (messages_.size() == firstMessage) Fail("a broken file opened without a message");
+          if (window_->messages.size() == firstMessage) Fail("a broken file opened without a message");
           const Snapshot after = Take();
           if (!(after == before)) Fail("a failing Open changed the window: " + before.Diff(after));
         }
@@ -469,22 +496,36 @@ class Soak {
       case kSave:
       case kSaveAs: {
         const QByteArray expected = Expected();
-        const size_t firstMessage = messages_.size();
+        const size_t firstMessage = window_->messages.size();
         lastDialogName_.clear();
         const QString target = a == kSave ? f.FileName : QString();
         (a == kSave ? f.Save1 : f.SaveAs1)->trigger();
         const QString written = a == kSave ? target : lastDialogName_;
         Note("  to " + QFileInfo(written).fileName().toStdString());
         if (written.isEmpty()) break;  // Save without a name, or Save As cancelled
-        if (messages_.size() == firstMessage) {
-          files_[written] = expected;
-          bool listed = false;
-          for (TileFile& t : openable_)
-            if (t.path == written) {
-              t.kind = OpenKind::Loads;
-              listed = true;
-            }
-          if (!listed) openable_.push_back({written, OpenKind::Loads});
+        if (window_->messages.size() == firstMessage) Written(written, expected);
+        break;
+      }
+      case kSaveFull: {
+        // Save or Save As with the disk full after `room` bytes: the old file stays
+        // (checked with every file after each action) and the user is told.
+        const QByteArray expected = Expected();
+        const size_t firstMessage = window_->messages.size();
+        lastDialogName_.clear();
+        const bool saveAs = Chance(0.5);
+        const QString target = saveAs ? QString() : f.FileName;
+        const rlim_t room = PickOf(std::vector<rlim_t>{0, 16, 40});
+        {
+          testsupport::FileSizeLimit limit(room);
+          (saveAs ? f.SaveAs1 : f.Save1)->trigger();
+        }
+        const QString written = saveAs ? lastDialogName_ : target;
+        Note("  to " + QFileInfo(written).fileName().toStdString() + " with room for " + std::to_string(room) +
+             " bytes");
+        if (written.isEmpty()) break;
+        if (window_->messages.size() == firstMessage) {
+          if (static_cast<rlim_t>(expected.size()) > room) Fail("a save on a full disk said nothing");
+          Written(written, expected);
         }
         break;
       }
@@ -501,9 +542,9 @@ class Soak {
       case kPrint: {
         QFile::remove(Path("print.pdf"));
         printed_ = false;
-        const size_t firstMessage = messages_.size();
+        const size_t firstMessage = window_->messages.size();
         f.PrintSavedPages1->trigger();
-        if (printed_ && messages_.size() == firstMessage && f.HeldPatternCount() > 0 &&
+        if (printed_ && window_->messages.size() == firstMessage && f.HeldPatternCount() > 0 &&
             QFileInfo(Path("print.pdf")).size() == 0)
           Fail("printing said nothing but wrote no pages");
         break;
@@ -570,7 +611,7 @@ class Soak {
     s.height = form_->AreaHeightEdit->text();
     s.width = form_->AreaWidthEdit->text();
     s.fileName = form_->FileName;
-    for (int i = 0; i < form_->SaveFigList->count(); ++i) s.held.push_back(form_->SaveFigList->item(i)->text());
+    for (int i = 0; i < form_->HeldPatternCount(); ++i) s.held.push_back(window_->HeldLabel(i));
     return s;
   }
 
@@ -608,15 +649,15 @@ class Soak {
   // Checks that hold at any moment, inside a search too.
   void QuickCheck() {
     TForm1& f = *form_;
-    for (size_t i = checkedMessages_; i < messages_.size(); ++i)
-      if (!KnownMessage(messages_[i])) Fail("an unexpected message: " + messages_[i].toStdString());
-    checkedMessages_ = messages_.size();
+    for (size_t i = checkedMessages_; i < window_->messages.size(); ++i)
+      if (!KnownMessage(window_->messages[i])) Fail("an unexpected message: " + window_->messages[i].toStdString());
+    checkedMessages_ = window_->messages.size();
     if (f.Tilegrid->RowCount() < 1) Fail("the tile table lost its header row");
     if (f.HeldCount < lastHeldCount_) Fail("HeldCount went down");
     lastHeldCount_ = f.HeldCount;
     int64_t previous = 0;
-    for (int i = 0; i < f.SaveFigList->count(); ++i) {
-      const QString label = f.SaveFigList->item(i)->text();
+    for (int i = 0; i < f.HeldPatternCount(); ++i) {
+      const QString label = window_->HeldLabel(i);
       bool ok = label.startsWith(QLatin1Char('#'));
       const int64_t n = ok ? label.mid(1).toLongLong(&ok) : 0;
       if (!ok || n <= previous || n > f.HeldCount) {
@@ -659,14 +700,13 @@ class Soak {
 
     // The current pattern.
     const bool searched = searchCounter_.started != searchesBefore;
-    const bool errors = messages_.size() != firstMessage;
+    const bool errors = window_->messages.size() != firstMessage;
     if (!(f.Pattern() == patternBefore)) {
       // Made by a search at the engine's unit, or a held pattern shown again.
       patternUnit_ = searched && !nestedShow_ ? f.UnitSize() : 0;
       if (!searched)
-        for (int i = 0; i < f.SaveFigList->count(); ++i)
-          if (f.HeldPattern(i) == f.Pattern())
-            patternUnit_ = heldUnit_[f.SaveFigList->item(i)->text().mid(1).toLongLong()];
+        for (int i = 0; i < f.HeldPatternCount(); ++i)
+          if (f.HeldPattern(i) == f.Pattern()) patternUnit_ = heldUnit_[window_->HeldLabel(i).mid(1).toLongLong()];
     }
     const auto cells = CheckPattern(f.Pattern(), "the current pattern", errors ? 0 : patternUnit_);
     if (searched && !errors && !stopIssued_ && !showIssued_ && cells) {
@@ -693,7 +733,7 @@ class Soak {
     const Snapshot before = Take();
     const TSavedfig patternBefore = form_->Pattern();
     const int searchesBefore = searchCounter_.started;
-    const size_t firstMessage = messages_.size();
+    const size_t firstMessage = window_->messages.size();
     firings_ = 0;
     dialogsShown_ = 0;
     stopIssued_ = false;
@@ -703,7 +743,7 @@ class Soak {
     QCoreApplication::processEvents();  // queued reports and closes
     if (!failure_.empty()) return;
     IdleCheck(before, patternBefore, searchesBefore, firstMessage);
-    if (messages_.size() != firstMessage) Note("  said: " + messages_.back().toStdString());
+    if (window_->messages.size() != firstMessage) Note("  said: " + window_->messages.back().toStdString());
   }
 
   // The program still responds: a known-good table is covered.
@@ -718,9 +758,10 @@ class Soak {
     f.AreaHeightEdit->SetValue(4);
     f.AreaWidthEdit->SetValue(5);
     f.MaxRunSecs = 30;
-    const size_t firstMessage = messages_.size();
+    const size_t firstMessage = window_->messages.size();
     f.GetNextBtn->click();
-    if (messages_.size() != firstMessage) Fail("the final search said: " + messages_.back().toStdString());
+    if (window_->messages.size() != firstMessage)
+      Fail("the final search said: " + window_->messages.back().toStdString());
     int64_t cells = 0;
     for (const TPlacedTile& t : f.Pattern().Placements) cells += int64_t{t.W} * t.H;
     if (cells != 20) Fail("the final search did not cover 4 x 5: " + Describe(f.Pattern()));
@@ -728,10 +769,10 @@ class Soak {
 
   std::mt19937_64 rng_;
   QTemporaryDir dir_;
-  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<windowtest::TestWindow> window_;
+  TForm1* form_ = nullptr;
   QTimer hook_;
   SearchCounter searchCounter_;
-  std::vector<QString> messages_;
   size_t checkedMessages_ = 0;
   std::vector<TileFile> openable_;
   std::vector<QString> saveTargets_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "engine/errors.h"
+#include "support/engine_support.h"
+#include "support/files.h"
 
 namespace tiling {
 namespace {
@@ -112,10 +115,11 @@ TEST(TileFileReaderTest, LineEndsAtByteLevel) {
   const std::vector<Case> cases = {
       {"CR", "a\rb\rc", {"a", "b", "c"}},
       {"CR LF", "a\r\nb\r\n", {"a", "b"}},
-      {"bare LF is a character", "a\nb\nc\n", {"a\nb\nc\n"}},
-      {"LF CR", "a\n\rb", {"a\n", "b"}},
+      {"bare LF", "a\nb\nc\n", {"a", "b", "c"}},
+      {"LF CR is two line ends", "a\n\rb", {"a", "", "b"}},
       {"CR CR LF", "a\r\r\nb", {"a", "", "b"}},
-      {"only the LF right after the CR", "a\r\n\nb", {"a", "\nb"}},
+      {"only the LF right after a CR joins it", "a\r\n\nb", {"a", "", "b"}},
+      {"line ends mixed", "a\nb\r\nc\rd", {"a", "b", "c", "d"}},
       {"Ctrl-Z ends the file", std::string("a\r\nb\x1A\r\nc\r\n"), {"a", "b"}},
       {"Ctrl-Z first",
        std::string("\x1A"
@@ -133,17 +137,12 @@ TEST(TileFileReaderTest, LineEndsAtByteLevel) {
 }
 
 TEST(TileFileReaderTest, LineEndsDecideWhatIsRead) {
-  // Bare LF: one line; TABLESIZE's height field runs into the next line's text.
-  try {
-    ParseTileFile("TABLESIZE 6,4\nTILE A,1,2,3,0000FF\n");
-    FAIL() << "expected a conversion error";
-  } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "'4\nTILE' is not a valid integer value");
-  }
-  // A bare-LF file starting with TILE is one tile row made of the first line's fields.
-  TileFileContent one = ParseTileFile("TILE A,1,2,3,0000FF\nTILE B,2,2,1,008080\n");
-  ASSERT_EQ(one.rows.size(), 1u);
-  EXPECT_EQ(one.rows[0][kColColor], "0000FF\nTILE");
+  // A file from a Linux editor (LF line ends) reads as the same file with CR LF.
+  const TileFileContent crlf = ParseTileFile("TABLESIZE 6,4\r\nTILE A,1,2,3,0000FF\r\nTILE B,2,2,1\r\n");
+  EXPECT_EQ(ParseTileFile("TABLESIZE 6,4\nTILE A,1,2,3,0000FF\nTILE B,2,2,1\n"), crlf);
+  EXPECT_EQ(ParseTileFile("TABLESIZE 6,4\rTILE A,1,2,3,0000FF\nTILE B,2,2,1"), crlf);
+  ASSERT_EQ(crlf.rows.size(), 2u);
+  EXPECT_EQ(crlf.rows[1][kColColor], "008080");
 
   // The last record without a line end still counts; nothing after Ctrl-Z does.
   TileFileContent last = ParseTileFile("TABLESIZE 6,4\r\nTILE A,1,2,3,0000FF");
@@ -195,6 +194,50 @@ TEST(TileFileReaderTest, TableSizeConversion) {
     } catch (const Error& e) {
       EXPECT_EQ(e.what(), b.message) << b.line;
     }
+  }
+}
+
+// "EXCLUDE left,top,width,height": fields read as "TABLESIZE" fields are, with the
+// same messages; the rectangles kept in file order exactly as written.
+TEST(TileFileReaderTest, ExcludeRecords) {
+  struct Case {
+    std::string line;
+    TExclusion e;
+  };
+  const std::vector<Case> cases = {
+      {"EXCLUDE 10,20,30,40", {10, 20, 30, 40}},
+      {"exclude 1 2 3 4", {1, 2, 3, 4}},
+      {"Exclude\t-5,\t+6, $10,0x0", {-5, 6, 16, 0}},
+      {"EXCLUDE 0,0,-3,2147483647,more,fields", {0, 0, -3, 2147483647}},
+      {"EXCLUDE,-2147483648,1,1,1", {-2147483647 - 1, 1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    const TileFileContent content = ParseTileFile(c.line);
+    ASSERT_EQ(content.exclusions.size(), 1u) << c.line;
+    EXPECT_EQ(content.exclusions[0], c.e) << c.line;
+    EXPECT_TRUE(HoldsRecords(content)) << c.line;  // a file of exclusions alone is a tile file
+  }
+
+  const TileFileContent mixed = ParseTileFile(
+      "EXCLUDE 1,1,1,1\r\n"
+      "TILE A,1,1,1,1\r\n"
+      "EXCLUDES 9,9,9,9\r\n"
+      "; EXCLUDE 8,8,8,8\r\n"
+      "EXCLUDE 2,2,2,2\r\n");
+  EXPECT_EQ(mixed.exclusions, (std::vector<TExclusion>{{1, 1, 1, 1}, {2, 2, 2, 2}}));
+  EXPECT_EQ(mixed.rows.size(), 1u);
+
+  const std::vector<std::pair<std::string, std::string>> bad = {
+      {"EXCLUDE", "'' is not a valid integer value"},
+      {"EXCLUDE 1,2,3", "'' is not a valid integer value"},
+      {"EXCLUDE 1,,2,3,4", "'' is not a valid integer value"},
+      {"EXCLUDE 1 ,2,3,4", "'' is not a valid integer value"},
+      {"EXCLUDE 1,2,3,4cm", "'4cm' is not a valid integer value"},
+      {"EXCLUDE 1,2,2147483648,4", "'2147483648' is not a valid integer value"},
+      {"EXCLUDE pillar,1,2,3", "'pillar' is not a valid integer value"},
+  };
+  for (const auto& [line, message] : bad) {
+    EXPECT_EQ(test::ErrorOf([&] { ParseTileFile("TILE A,1,1,1,1\r\n" + line + "\r\n"); }), message) << line;
   }
 }
 
@@ -277,6 +320,31 @@ TEST(TileFileWriterTest, WriteReadRoundTrip) {
   EXPECT_EQ(FormatTileFile(loaded), bytes);
 }
 
+TEST(TileFileWriterTest, ExclusionsFollowTheTileLinesAndComeBack) {
+  PlainTileTable table;
+  table.SetAreaWidth(6);
+  table.SetAreaHeight(4);
+  table.AddRow({"A", "1", "2", "3", "0000FF"});
+  // Kept as written: one partly outside, one wholly outside, one of no size.
+  const std::vector<TExclusion> exclusions = {{2, 1, 2, 2}, {-1, 3, 10, 5}, {99, 99, 1, 1}, {0, 0, 0, -4}};
+  const std::string bytes = FormatTileFile(table, exclusions);
+  EXPECT_EQ(bytes,
+            "TABLESIZE 6,4\r\n"
+            "TILE A,1,2,3,0000FF\r\n"
+            "EXCLUDE 2,1,2,2\r\n"
+            "EXCLUDE -1,3,10,5\r\n"
+            "EXCLUDE 99,99,1,1\r\n"
+            "EXCLUDE 0,0,0,-4\r\n");
+  const TileFileContent content = ParseTileFile(bytes);
+  EXPECT_EQ(content.exclusions, exclusions);
+  PlainTileTable loaded;
+  ApplyTileFile(content, loaded);
+  EXPECT_EQ(FormatTileFile(loaded, content.exclusions), bytes);
+  // Without exclusions nothing follows the tile lines.
+  EXPECT_EQ(FormatTileFile(table, {}), FormatTileFile(table));
+  EXPECT_EQ(ExcludeLine({-2147483647 - 1, 0, 2147483647, 1}), "EXCLUDE -2147483648,0,2147483647,1\r\n");
+}
+
 TEST(TileFileWriterTest, CellsWithSeparatorsDoNotComeBackTheSame) {
   PlainTileTable table;
   table.AddRow({"A B", "1", "2", "3", ""});
@@ -299,19 +367,7 @@ TEST(TileFileReaderTest, LongLinesAndManyRows) {
 
 class TileFileOnDiskTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("tileset_format_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string Write(const std::string& name, const std::string& bytes) {
-    const std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
+  std::string Write(const std::string& name, const std::string& bytes) { return dir_.Write(name, bytes); }
   static std::string MessageOf(const std::string& path) {
     try {
       ReadFileBytes(path);
@@ -320,7 +376,7 @@ class TileFileOnDiskTest : public ::testing::Test {
     }
     return "no error";
   }
-  std::filesystem::path dir_;
+  testsupport::TempDir dir_;
 };
 
 TEST_F(TileFileOnDiskTest, ReadsEveryByte) {
@@ -334,22 +390,63 @@ TEST_F(TileFileOnDiskTest, ReadsEveryByte) {
 
 TEST_F(TileFileOnDiskTest, OpenFailuresGiveTheirMessages) {
   const std::string file = Write("plain.til", "x");
-  EXPECT_EQ(MessageOf((dir_ / "missing.til").string()), "File not found");
-  EXPECT_EQ(MessageOf((dir_ / "no-folder" / "missing.til").string()), "Invalid filename");
+  EXPECT_EQ(MessageOf((dir_.Root() / "missing.til").string()), "File not found");
+  EXPECT_EQ(MessageOf((dir_.Root() / "no-folder" / "missing.til").string()), "Invalid filename");
   EXPECT_EQ(MessageOf(file + "/under-a-file.til"), "Invalid filename");
   EXPECT_EQ(MessageOf(""), "Invalid filename");
   EXPECT_EQ(MessageOf(std::string("a\0b", 3)), "Invalid filename");
-  EXPECT_EQ(MessageOf((dir_ / std::string(300, 'n')).string()), "Invalid filename");
-  EXPECT_EQ(MessageOf(dir_.string()), "File access denied");
+  EXPECT_EQ(MessageOf((dir_.Root() / std::string(300, 'n')).string()), "Invalid filename");
+  EXPECT_EQ(MessageOf(dir_.Root().string()), "File access denied");
 }
 
-TEST(FileErrorMessageTest, ErrnoValues) {
-  EXPECT_EQ(FileErrorMessage(EACCES, "x"), "File access denied");
-  EXPECT_EQ(FileErrorMessage(EMFILE, "x"), "Too many open files");
-  EXPECT_EQ(FileErrorMessage(ENFILE, "x"), "Too many open files");
-  EXPECT_EQ(FileErrorMessage(ENOSPC, "x"), "Disk full");
-  EXPECT_EQ(FileErrorMessage(EIO, "x"), "I/O error " + std::to_string(EIO));
-  EXPECT_EQ(FileErrorMessage(ENXIO, "x"), "I/O error " + std::to_string(ENXIO));
+// What holds no record at all is not a tile set, and opening it must change nothing;
+// a single record among anything else is read as always.
+TEST_F(TileFileOnDiskTest, AFileWithoutARecordIsNotATileFile) {
+  std::string random;
+  for (uint32_t i = 0; i < 5000; ++i) random.push_back(static_cast<char>((i * 2654435761u) >> 13));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    size_t rows;  // read; SIZE_MAX: refused
+  } cases[] = {
+      {"empty", "", SIZE_MAX},
+      {"blanks", " \r\n\t\r\n", SIZE_MAX},
+      {"shopping list", "milk\neggs, 12\nTILES for the bathroom\ntablesizes\n", SIZE_MAX},
+      {"random bytes", random, SIZE_MAX},
+      {"only after Ctrl-Z", "notes\r\n\x1ATILE A,1,1,1\r\n", SIZE_MAX},
+      {"one record among notes", "milk\neggs\ntile A 1 1 1\n", 1},
+      {"only a size", "TABLESIZE 3,3", 0},
+  };
+  for (const Case& c : cases) {
+    const std::string path = Write(c.name, c.bytes);
+    try {
+      const TileFileContent content = LoadTileFile(path);
+      EXPECT_EQ(content.rows.size(), c.rows) << c.name;
+    } catch (const Error& e) {
+      EXPECT_EQ(c.rows, SIZE_MAX) << c.name << ": " << e.what();
+      EXPECT_EQ(e.what(), "'" + path + "' is not a tile file") << c.name;
+    }
+  }
+  // The name shown is the one the caller gives.
+  try {
+    LoadTileFile(Write("e", ""), "shown.til");
+    ADD_FAILURE() << "an empty file read";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "'shown.til' is not a tile file");
+  }
+}
+
+// Large files: 100,000 rows and a 10 MB Id read in full; past the cap nothing is read.
+TEST_F(TileFileOnDiskTest, LargeFilesReadUpToTheCap) {
+  std::string rows;
+  for (int i = 0; i < 100000; ++i) rows += "TILE T" + std::to_string(i) + ",1,1,1,FFFFFF\n";
+  EXPECT_EQ(LoadTileFile(Write("rows.til", rows)).rows.size(), 100000u);
+  const TileFileContent bigId = LoadTileFile(Write("id.til", "TILE " + std::string(10 << 20, 'I') + ",1,1,1\r\n"));
+  ASSERT_EQ(bigId.rows.size(), 1u);
+  EXPECT_EQ(bigId.rows[0][kColId].size(), size_t{10} << 20);
+  EXPECT_EQ(ReadFileBytes(Write("cap.til", std::string(kMaxTileFileBytes, 'c'))).size(), kMaxTileFileBytes);
+  const std::string over = Write("over.til", std::string(kMaxTileFileBytes + 1, 'c'));
+  EXPECT_EQ(MessageOf(over), "'" + over + "' is too large for a tile file");
 }
 
 }  // namespace

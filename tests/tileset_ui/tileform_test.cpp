@@ -3,16 +3,18 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include "controls/intedit.h"
 #include "drawing/canvas.h"
-#include "modal.h"
+#include "support/modal.h"
 #include "tileset/tileform.h"
 
-using testing_support::RunModal;
+using testsupport::RunModal;
 using tilearea::TTileForm;
 
 namespace {
@@ -287,6 +289,20 @@ TEST_F(IdEditTest, PasteIsCutToTheRoomLeftAndUpperCased) {
   edit.end(false);
   QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(edit.text(), "QX");
+  // The context menu's "Paste" goes through the same filter.
+  edit.setText("");
+  edit.show();
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), edit.mapToGlobal(QPoint(2, 2)));
+  QCoreApplication::sendEvent(&edit, &event);
+  QMenu* menu = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible()) menu = m;
+  ASSERT_NE(menu, nullptr);
+  QAction* pasteItem = tilearea::PasteItemOf(*menu);
+  ASSERT_NE(pasteItem, nullptr);
+  pasteItem->trigger();
+  menu->close();
+  EXPECT_EQ(edit.text(), "XY");
 }
 
 }  // namespace

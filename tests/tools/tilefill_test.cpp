@@ -1,9 +1,14 @@
 // Runs the built tilefill on small tile files and checks what it prints and returns.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +20,8 @@
 #include <vector>
 
 #include "engine/convert.h"
+#include "support/child_process.h"
+#include "support/files.h"
 #include "tileset/format.h"
 #include "tools/tilefill.h"
 
@@ -188,11 +195,6 @@ struct RunResult {
   std::string err;
 };
 
-std::string ReadAll(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::string Quote(const std::string& arg) {
   std::string q = "'";
   for (char ch : arg) {
@@ -206,34 +208,59 @@ std::string Quote(const std::string& arg) {
 
 class TilefillTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("tilefill_test_" + std::to_string(::getpid()) + "_" +
-                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string Write(const std::string& name, const std::string& bytes) { return dir_.Write(name, bytes); }
 
-  std::string Write(const std::string& name, const std::string& bytes) {
-    const std::filesystem::path p = dir_ / name;
-    std::ofstream(p, std::ios::binary) << bytes;
-    return p.string();
-  }
-
-  RunResult Run(const std::vector<std::string>& args) {
+  // Runs tilefill with its output in a file, or through `filter` (a shell command
+  // that reads the output on its stdin and writes it on its stdout).
+  RunResult Run(const std::vector<std::string>& args, const std::string& filter = "") {
     std::string cmd = Quote(TILEFILL_PATH);
     for (const std::string& a : args) cmd += " " + Quote(a);
-    const std::filesystem::path out = dir_ / "stdout", err = dir_ / "stderr";
-    cmd += " >" + Quote(out.string()) + " 2>" + Quote(err.string()) + " </dev/null";
+    const std::filesystem::path out = dir_.Root() / "stdout", err = dir_.Root() / "stderr", code = dir_.Root() / "code";
+    cmd += " 2>" + Quote(err.string()) + " </dev/null";
+    if (filter.empty())
+      cmd += " >" + Quote(out.string());
+    else
+      cmd = "{ " + cmd + "; echo $? >" + Quote(code.string()) + "; } | " + filter + " >" + Quote(out.string());
     const int status = std::system(cmd.c_str());
     RunResult r;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = ReadAll(out);
-    r.err = ReadAll(err);
+    if (!filter.empty()) r.code = std::atoi(testsupport::ReadAll(code).c_str());
+    r.out = testsupport::ReadAll(out);
+    r.err = testsupport::ReadAll(err);
     return r;
   }
 
-  std::filesystem::path dir_;
+  // Runs tilefill with its output in a file that may not grow past `limit` bytes, as
+  // on a full disk (SIGXFSZ ignored, so the writes fail with EFBIG), and its errors
+  // in a pipe, which no such limit touches. Gives "<exit code>|<stderr>".
+  std::string RunOnFullDisk(const std::vector<std::string>& args, rlim_t limit) {
+    const std::string out = (dir_.Root() / "stdout").string();
+    int errPipe[2];
+    if (::pipe(errPipe) != 0) return "<no pipe>";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit rl{limit, RLIM_INFINITY};
+      const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0 || ::setrlimit(RLIMIT_FSIZE, &rl) != 0 || ::dup2(fd, 1) < 0 || ::dup2(errPipe[1], 2) < 0) ::_exit(99);
+      ::close(errPipe[0]);
+      std::vector<char*> argv{const_cast<char*>(TILEFILL_PATH)};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      ::execv(TILEFILL_PATH, argv.data());
+      ::_exit(98);
+    }
+    ::close(errPipe[1]);
+    std::string err;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(errPipe[0], buffer, sizeof buffer)) > 0;) err.append(buffer, static_cast<size_t>(n));
+    ::close(errPipe[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return (WIFEXITED(status) ? std::to_string(WEXITSTATUS(status)) : "signal") + "|" + err;
+  }
+
+  testsupport::TempDir dir_;
 };
 
 // A tile set with several sizes, limited stock and a grid unit of 10.
@@ -251,8 +278,9 @@ struct TileStock {
 };
 
 // Checks one search's JSON against the stock: the placements lie in the area, do not
-// overlap, cover it, each starts at the first free cell in reading order when it is
-// placed, and no tile type is used more often than the file allows.
+// overlap, cover every cell but the excluded ones and none of those, each starts at
+// the first free cell in reading order when it is placed, and no tile type is used
+// more often than the file allows.
 void ExpectExactCover(const Json& j, const std::vector<TileStock>& stock) {
   ASSERT_EQ(j["outcome"].Str(), "covered");
   const int64_t unit = j["unit"].Int();
@@ -261,7 +289,15 @@ void ExpectExactCover(const Json& j, const std::vector<TileStock>& stock) {
   const int64_t rows = j["areaH"].Int() / unit;
   ASSERT_GT(cols, 0);
   ASSERT_GT(rows, 0);
+  constexpr int kExcluded = -1;
   std::vector<int> grid(static_cast<size_t>(cols * rows), 0);
+  for (const Json& e : j["excluded"].Arr()) {
+    const int64_t col = e["col"].Int(), row = e["row"].Int(), w = e["w"].Int(), h = e["h"].Int();
+    ASSERT_TRUE(col >= 0 && row >= 0 && w >= 1 && h >= 1 && col + w <= cols && row + h <= rows)
+        << "excluded " << col << "," << row << " " << w << "x" << h;
+    for (int64_t r = row; r < row + h; ++r)
+      for (int64_t c = col; c < col + w; ++c) grid[static_cast<size_t>(r * cols + c)] = kExcluded;
+  }
   std::vector<int64_t> used(stock.size(), 0);
   for (const Json& p : j["placements"].Arr()) {
     const int64_t col = p["col"].Int(), row = p["row"].Int(), w = p["w"].Int(), h = p["h"].Int();
@@ -274,7 +310,11 @@ void ExpectExactCover(const Json& j, const std::vector<TileStock>& stock) {
     ASSERT_LE(col + w, cols);
     ASSERT_LE(row + h, rows);
     for (int64_t r = row; r < row + h; ++r)
-      for (int64_t c = col; c < col + w; ++c) ++grid[static_cast<size_t>(r * cols + c)];
+      for (int64_t c = col; c < col + w; ++c) {
+        int& cell = grid[static_cast<size_t>(r * cols + c)];
+        EXPECT_NE(cell, kExcluded) << "excluded cell " << c << "," << r << " covered";
+        if (cell != kExcluded) ++cell;
+      }
     bool known = false;
     for (size_t k = 0; k < stock.size(); ++k) {
       const TileStock& t = stock[k];
@@ -287,7 +327,7 @@ void ExpectExactCover(const Json& j, const std::vector<TileStock>& stock) {
     }
     EXPECT_TRUE(known) << "placement of an unknown tile " << p["id"].Str();
   }
-  for (int cell : grid) EXPECT_EQ(cell, 1);
+  for (int cell : grid) EXPECT_TRUE(cell == 1 || cell == kExcluded) << cell;
   for (size_t k = 0; k < stock.size(); ++k) EXPECT_LE(used[k], stock[k].count) << stock[k].id;
 }
 
@@ -304,7 +344,8 @@ TEST_F(TilefillTest, JsonIsAnExactCoverWithinTheCounts) {
     ASSERT_EQ(lines.size(), 4u);
     for (const std::string& line : lines) {
       const Json j = ParseJson(line);
-      EXPECT_EQ(j.Obj().size(), 5u);
+      EXPECT_EQ(j.Obj().size(), 6u);
+      EXPECT_TRUE(j["excluded"].Arr().empty());
       EXPECT_EQ(j["areaW"].Int(), 80);
       EXPECT_EQ(j["areaH"].Int(), 60);
       EXPECT_EQ(j["unit"].Int(), 10);
@@ -346,10 +387,25 @@ TEST_F(TilefillTest, ExitCodesAndMessages) {
        {"--max-seconds", "0"},
        1,
        "No complete tilings found in \nRetry or increase tile set and then retry\n"},
+      // A negative limit has passed already, for every method: the first dead end or
+      // look at the clock ends the search.
+      {"negative limit",
+       "TABLESIZE 3,1\r\nTILE A,1,2,5,0\r\n",
+       {"--max-seconds", "-7"},
+       1,
+       "No complete tilings found in \nRetry or increase tile set and then retry\n"},
+      {"negative limit, count",
+       "TABLESIZE 30,30\r\nTILE D,1,2,450,0\r\nTILE S,1,1,900,0\r\n",
+       {"--count", "--max-seconds", "-1"},
+       1,
+       ""},
       {"one number in TABLESIZE", "TABLESIZE 3\r\nTILE A,1,1,3,0\r\n", {}, 2, "'' is not a valid integer value\n"},
       {"letter in Height", "TABLESIZE 3,1\r\nTILE A,x,1,3,0\r\n", {}, 2, "'x' is not a valid integer value\n"},
-      {"empty file: empty table", "", {"--rewrite"}, 0, ""},
-      {"empty file searched", " ", {}, 2, "Range check error\n"},
+      {"NUL in a number", std::string("TABLESIZE 4\0x,1\r\n", 17), {}, 2, "'4\\0x' is not a valid integer value\n"},
+      {"empty file", "", {"--rewrite"}, 2, "case.til' is not a tile file\n"},
+      {"a text file", "milk\neggs\n", {}, 2, "case.til' is not a tile file\n"},
+      {"no tile rows searched", "TABLESIZE 2,2", {}, 2, "Range check error\n"},
+      {"no tile rows rewritten", "tablesize 2,2", {"--rewrite"}, 0, ""},
       {"17 tile types", seventeen, {}, 2, "Range check error\n"},
       {"31 cells across", "TABLESIZE 31,1\r\nTILE A,1,1,40,0\r\n", {}, 2, "Range check error\n"},
       {"area under one unit", "TABLESIZE 1,1\r\nTILE A,2,2,1,0\r\n", {}, 2, "Division by zero\n"},
@@ -371,7 +427,7 @@ TEST_F(TilefillTest, ExitCodesAndMessages) {
       EXPECT_NE(r.err.find(c.errHas), std::string::npos) << c.what << ": " << r.err;
   }
 
-  const RunResult missing = Run({(dir_ / "missing.til").string()});
+  const RunResult missing = Run({(dir_.Root() / "missing.til").string()});
   EXPECT_EQ(missing.code, 2);
   EXPECT_EQ(missing.err, "File not found\n");
   const RunResult twoFiles = Run({"a.til", "b.til"});
@@ -433,15 +489,21 @@ TEST_F(TilefillTest, RewriteGivesTheWritersBytes) {
   const RunResult same = Run({"--rewrite", Write("written.til", bytes)});
   EXPECT_EQ(same.code, 0) << same.err;
   EXPECT_EQ(same.out, bytes);
+  // So does one with parts not to be tiled, whatever their rectangles.
+  const std::string room = tiling::FormatTileFile(table, std::vector<tiling::TExclusion>{{4, 0, 8, 3}, {-1, 9, 0, 2}});
+  const RunResult withRoom = Run({"--rewrite", Write("room.til", room)});
+  EXPECT_EQ(withRoom.code, 0) << withRoom.err;
+  EXPECT_EQ(withRoom.out, room);
 
   // Any other file comes out as it reads: records in normal form, comments gone.
   const RunResult normal = Run({"--rewrite", Write("loose.til",
                                                    "; a comment\r"
                                                    "tile  A , 1,2\r\n"
                                                    "TableSize $10,0x8\r\n"
+                                                   "exclude $4 2 1 1 pillar\r\n"
                                                    "TILE B\t2\t2\t1\t00ff00\x1AJUNK")});
   EXPECT_EQ(normal.code, 0) << normal.err;
-  EXPECT_EQ(normal.out, "TABLESIZE 16,8\r\nTILE A,,1,2,008080\r\nTILE B,2,2,1,00ff00\r\n");
+  EXPECT_EQ(normal.out, "TABLESIZE 16,8\r\nTILE A,,1,2,008080\r\nTILE B,2,2,1,00ff00\r\nEXCLUDE 4,2,1,1\r\n");
 }
 
 TEST_F(TilefillTest, SameSeedSameOutput) {
@@ -494,25 +556,25 @@ TEST(JsonStringTest, Escapes) {
 #ifdef TILEFILL_WITH_QT
 TEST_F(TilefillTest, PicturesOfThePatternAsPngAndSvg) {
   const std::string file = Write("two.til", "TABLESIZE 2,2\r\nTILE A,1,2,2,0000FF\r\n");
-  const std::string png = (dir_ / "p.png").string(), svg = (dir_ / "p.svg").string();
+  const std::string png = (dir_.Root() / "p.png").string(), svg = (dir_.Root() / "p.svg").string();
   const RunResult r = Run({"--png", png, "--svg", svg, file});
   ASSERT_EQ(r.code, 0) << r.err;
-  const std::string pngBytes = ReadAll(png);
+  const std::string pngBytes = testsupport::ReadAll(png);
   ASSERT_GE(pngBytes.size(), 8u);
   EXPECT_EQ(pngBytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
-  const std::string svgText = ReadAll(svg);
+  const std::string svgText = testsupport::ReadAll(svg);
   // Two red tiles of 2 x 1 cells; the export draws the longer side 800 pixels long.
   size_t rects = 0;
   for (size_t at = svgText.find("<rect"); at != std::string::npos; at = svgText.find("<rect", at + 1)) ++rects;
   EXPECT_GE(rects, 2u);
   EXPECT_NE(svgText.find("#ff0000"), std::string::npos);
 
-  const RunResult several = Run({"--patterns", "2", "--png", (dir_ / "k.png").string(), file});
+  const RunResult several = Run({"--patterns", "2", "--png", (dir_.Root() / "k.png").string(), file});
   ASSERT_EQ(several.code, 0) << several.err;
-  EXPECT_TRUE(std::filesystem::exists(dir_ / "k-1.png"));
-  EXPECT_TRUE(std::filesystem::exists(dir_ / "k-2.png"));
+  EXPECT_TRUE(std::filesystem::exists(dir_.Root() / "k-1.png"));
+  EXPECT_TRUE(std::filesystem::exists(dir_.Root() / "k-2.png"));
 
-  const RunResult bad = Run({"--png", (dir_ / "no/such/dir.png").string(), file});
+  const RunResult bad = Run({"--png", (dir_.Root() / "no/such/dir.png").string(), file});
   EXPECT_EQ(bad.code, 2);
   EXPECT_NE(bad.err.find("dir.png"), std::string::npos);
 }
@@ -664,3 +726,104 @@ TEST_F(TilefillTest, NewOptionsRejectBadValues) {
     EXPECT_TRUE(r.out.empty());
   }
 }
+
+namespace {
+
+// With its output on a full disk tilefill stops, names the reason and exits with 2,
+// in every mode, for output smaller than the stream's buffer and larger; a picture
+// that cannot be written does the same.
+TEST_F(TilefillTest, AFullDiskEndsTheRunWithTheReasonAndCode2) {
+  const std::string file = Write("two.til", "TABLESIZE 2,2\r\nTILE A,1,2,2,0000FF\r\n");
+  std::string rows;
+  for (int i = 0; i < 3000; ++i) rows += "TILE T" + std::to_string(i) + ",1,1,1,FFFFFF\r\n";
+  const std::string many = Write("many.til", rows);
+  std::string large = "TABLESIZE 30,30\r\n";
+  for (int i = 1; i <= 16; ++i)
+    large += "TILE T" + std::to_string(i) + ",1,1,60," + std::to_string(100000 + i * 4321) + "\r\n";
+  const std::string big = Write("big.til", large);  // pictures far beyond 16 KB
+  const std::string outputFails = "2|tilefill: cannot write the output: Disk full\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    rlim_t limit;
+    std::string expected;  // code|stderr
+  } cases[] = {
+      {"text", {file}, 10, outputFails},
+      {"json", {"--format", "json", file}, 10, outputFails},
+      {"many searches", {"--patterns", "2000", "--format", "json", file}, 20000, outputFails},
+      {"count", {"--count", file}, 0, outputFails},
+      {"rewrite", {"--rewrite", file}, 10, outputFails},
+      {"long rewrite", {"--rewrite", many}, 50000, outputFails},
+      {"help", {"--help"}, 100, outputFails},
+#ifdef TILEFILL_WITH_QT
+      {"png",
+       {"--format", "json", "--png", (dir_.Root() / "p.png").string(), file},
+       2000,
+       "2|" + (dir_.Root() / "p.png").string() + ": Disk full\n"},
+      {"svg",
+       {"--format", "json", "--svg", (dir_.Root() / "p.svg").string(), file},
+       1000,
+       "2|" + (dir_.Root() / "p.svg").string() + ": Disk full\n"},
+      {"large png",
+       {"--ids", "--format", "json", "--png", (dir_.Root() / "p.png").string(), big},
+       60000,
+       "2|" + (dir_.Root() / "p.png").string() + ": Disk full\n"},
+      {"large svg",
+       {"--ids", "--format", "json", "--svg", (dir_.Root() / "p.svg").string(), big},
+       60000,
+       "2|" + (dir_.Root() / "p.svg").string() + ": Disk full\n"},
+#endif
+  };
+  for (const Case& c : cases) {
+    // Qt may add a warning of its own (and a leak checker its report).
+    const std::string got = RunOnFullDisk(c.args, c.limit);
+    EXPECT_TRUE(got.starts_with(c.expected.substr(0, 2)) && got.find(c.expected.substr(2)) != std::string::npos)
+        << c.what << ": " << got;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_.Root() / "p.png"));
+  EXPECT_FALSE(std::filesystem::exists(dir_.Root() / "p.svg"));
+}
+
+// Output read one byte per read on the other end of a pipe arrives whole.
+TEST_F(TilefillTest, ASlowReaderGetsTheWholeOutput) {
+  std::string rows;
+  for (int i = 0; i < 2000; ++i) rows += "TILE T" + std::to_string(i) + ",1,1,1,FFFFFF\n";
+  const std::string file = Write("rows.til", rows);
+  const RunResult direct = Run({"--rewrite", file});
+  ASSERT_EQ(direct.code, 0) << direct.err;
+  ASSERT_GT(direct.out.size(), 40000u);
+  const RunResult piped = Run({"--rewrite", file}, "dd bs=1 status=none");
+  EXPECT_EQ(piped.code, 0) << piped.err;
+  EXPECT_TRUE(piped.out == direct.out) << piped.out.size() << " bytes of " << direct.out.size();
+}
+
+#ifdef TILEFILL_WITH_QT
+// A picture's name that is a FIFO or a device (a /dev/full made here, for root) is
+// refused and stays what it was: the machine's own /dev/full must never be replaced.
+TEST_F(TilefillTest, APictureNeverReplacesASpecialFile) {
+  const std::string file = Write("two.til", "TABLESIZE 2,2\r\nTILE A,1,2,2,0000FF\r\n");
+  std::vector<std::string> nodes = {(dir_.Root() / "fifo.png").string()};
+  ASSERT_EQ(::mkfifo(nodes[0].c_str(), 0644), 0);
+  if (::geteuid() == 0) {
+    nodes.push_back((dir_.Root() / "full.svg").string());
+    ASSERT_EQ(::mknod(nodes[1].c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+  }
+  for (const std::string& node : nodes) {
+    const bool svg = node.ends_with(".svg");
+    const std::string got = testsupport::RunInChild(
+        [&] {
+          const RunResult r = Run({svg ? "--svg" : "--png", node, file});
+          return std::to_string(r.code) + "|" + r.err;
+        },
+        testsupport::ChildLimits().Timeout(30));
+    EXPECT_TRUE(got.starts_with("2|") &&
+                got.find(node + ": '" + node + "' is not a regular file\n") != std::string::npos)
+        << got;
+    struct stat st {};
+    ASSERT_EQ(::lstat(node.c_str(), &st), 0);
+    EXPECT_FALSE(S_ISREG(st.st_mode)) << node;
+  }
+}
+#endif
+
+}  // namespace

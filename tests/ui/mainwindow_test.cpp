@@ -20,6 +20,7 @@
 
 #include "engine/errors.h"
 #include "engine/search_host.h"
+#include "support/window_fixture.h"
 #include "ui/mainwindow.h"
 #include "ui/maxrunform.h"
 
@@ -29,44 +30,15 @@ using tiling::TSavedfig;
 
 namespace {
 
-using Row = std::array<std::string, 5>;
+using windowtest::Row;
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public windowtest::WindowTest {
  protected:
-  void SetUp() override {
-    form = std::make_unique<TForm1>();
-    form->showMessage = [this](const QString& text) { messages.push_back(text); };
-    form->openUrl = [this](const QUrl& url) { urls.push_back(url); };
-    form->CreateDialogs();
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    form->FormActivate();  // the start-up steps; nothing to load beside the test
-  }
-
-  void TearDown() override { EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the hour-glass was left on"; }
-
-  void SetTable(const std::vector<Row>& rows, int64_t height, int64_t width) {
-    form->Tilegrid->SetRowCount(static_cast<int>(rows.size()) + 1);
-    for (size_t r = 0; r < rows.size(); ++r)
-      for (int c = 0; c < 5; ++c) form->Tilegrid->SetCell(c, static_cast<int>(r) + 1, rows[r][static_cast<size_t>(c)]);
-    form->AreaHeightEdit->SetValue(height);
-    form->AreaWidthEdit->SetValue(width);
-  }
-
   // A table whose every fill ends at a dead end: 1 x 2 tiles in a 3 x 1 area.
   void SetDeadEndTable() {
     SetTable({{"A", "1", "2", "5", "0000FF"}}, 1, 3);
     form->MaxRunSecs = 100000;
   }
-
-  void ClickFind() { QTest::mouseClick(form->GetNextBtn, Qt::LeftButton); }
-
-  // Runs `f` from the event loop once a running search lets events through.
-  void During(int ms, std::function<void()> f) { QTimer::singleShot(ms, form.get(), std::move(f)); }
-
-  std::unique_ptr<TForm1> form;
-  std::vector<QString> messages;
-  std::vector<QUrl> urls;
 };
 
 TEST_F(MainWindowTest, StartsWithTheHeaderRowAloneWithoutASampleBesideIt) {
@@ -115,16 +87,18 @@ TEST_F(MainWindowTest, FindPatternCoversTheAreaAndLeavesTheWindowIdle) {
   EXPECT_TRUE(form->SaveBtn->isEnabled());
   EXPECT_FALSE(form->PatternHeld);
   // The view frame starts at the panel's corner, scaled by the rule for a 429 x 439
-  // panel: longer side 4, so (429 div 4) x 2 and (439 div 4) x 2.
+  // panel: longer side 4, so the smaller of (429 div 4) x 2 and (439 div 4) x 2 both
+  // ways.
   EXPECT_EQ(form->ViewFrame.Left, 305);
   EXPECT_EQ(form->ViewFrame.Top, 7);
   EXPECT_EQ(form->ViewFrame.CellW, 214);
-  EXPECT_EQ(form->ViewFrame.CellH, 218);
-  // The up-downs start at and step by the unit; their upper end stays.
+  EXPECT_EQ(form->ViewFrame.CellH, 214);
+  // The up-downs step by the unit from one unit to the largest area, 30 units.
   EXPECT_EQ(form->AreaHUD->Min(), 2);
   EXPECT_EQ(form->AreaHUD->Increment(), 2);
+  EXPECT_EQ(form->AreaHUD->Max(), 60);
   EXPECT_EQ(form->AreaWUD->Min(), 2);
-  EXPECT_EQ(form->AreaWUD->Max(), 100);
+  EXPECT_EQ(form->AreaWUD->Max(), 60);
 }
 
 TEST_F(MainWindowTest, StopEndsASearchThatKeepsReachingDeadEnds) {
@@ -220,20 +194,20 @@ TEST_F(MainWindowTest, HoldingTwiceGivesTheMessageAndANewSearchTheNextNumber) {
   QTest::mouseClick(form->SaveBtn, Qt::LeftButton);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], "Current pattern has already been retained");
-  ASSERT_EQ(form->SaveFigList->count(), 1);
-  EXPECT_EQ(form->SaveFigList->item(0)->text(), "#1");
+  ASSERT_EQ(form->HeldPatternCount(), 1);
+  EXPECT_EQ(HeldLabel(0), "#1");
   EXPECT_EQ(form->HeldPattern(0), form->Pattern());
   EXPECT_TRUE(form->PatternHeld);
   ClickFind();
   EXPECT_FALSE(form->PatternHeld);
   QTest::mouseClick(form->SaveBtn, Qt::LeftButton);
-  ASSERT_EQ(form->SaveFigList->count(), 2);
-  EXPECT_EQ(form->SaveFigList->item(1)->text(), "#2");
+  ASSERT_EQ(form->HeldPatternCount(), 2);
+  EXPECT_EQ(HeldLabel(1), "#2");
   // The numbering survives emptying the list.
   form->ClearHeldPatterns();
   ClickFind();
   QTest::mouseClick(form->SaveBtn, Qt::LeftButton);
-  EXPECT_EQ(form->SaveFigList->item(0)->text(), "#3");
+  EXPECT_EQ(HeldLabel(0), "#3");
 }
 
 TEST_F(MainWindowTest, HoldingWithReducedCountsLowersEachTypeByItsTiles) {
@@ -288,11 +262,9 @@ TEST_F(MainWindowTest, ShowingAndDeletingHeldPatterns) {
     ClickFind();
     QTest::mouseClick(form->SaveBtn, Qt::LeftButton);
   }
-  ASSERT_EQ(form->SaveFigList->count(), 3);
+  ASSERT_EQ(form->HeldPatternCount(), 3);
   auto clickItem = [&](int row) {
-    QListWidget* list = form->SaveFigList;
-    const QRect r = list->visualItemRect(list->item(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    QTest::mouseClick(form->SaveFigList->viewport(), Qt::LeftButton, Qt::NoModifier, HeldRect(row).center());
   };
   auto shown = [&] { return std::pair<int64_t, int64_t>{form->AreaHeightEdit->Value(), form->AreaWidthEdit->Value()}; };
 
@@ -300,29 +272,29 @@ TEST_F(MainWindowTest, ShowingAndDeletingHeldPatterns) {
   EXPECT_EQ(shown(), (std::pair<int64_t, int64_t>{1, 3}));
   EXPECT_EQ(form->Pattern(), form->HeldPattern(1));
   EXPECT_EQ(form->ViewFrame.CellW, 429 / 3);  // the rule at the current unit, 1
-  EXPECT_EQ(form->ViewFrame.CellH, 439 / 3);
+  EXPECT_EQ(form->ViewFrame.CellH, 429 / 3);
 
   // Del on the first of three selects and shows the new first.
   clickItem(0);
   QTest::keyClick(form->SaveFigList, Qt::Key_Delete);
-  ASSERT_EQ(form->SaveFigList->count(), 2);
-  EXPECT_EQ(form->SaveFigList->currentRow(), 0);
-  EXPECT_EQ(form->SaveFigList->item(0)->text(), "#2");
+  ASSERT_EQ(form->HeldPatternCount(), 2);
+  EXPECT_EQ(CurrentHeld(), 0);
+  EXPECT_EQ(HeldLabel(0), "#2");
   EXPECT_EQ(shown(), (std::pair<int64_t, int64_t>{1, 3}));
 
   // Del on the last selects the new last.
   clickItem(1);
   EXPECT_EQ(shown(), (std::pair<int64_t, int64_t>{3, 1}));
   QTest::keyClick(form->SaveFigList, Qt::Key_Delete);
-  ASSERT_EQ(form->SaveFigList->count(), 1);
-  EXPECT_EQ(form->SaveFigList->item(0)->text(), "#2");
-  EXPECT_TRUE(form->SaveFigList->item(0)->isSelected());
+  ASSERT_EQ(form->HeldPatternCount(), 1);
+  EXPECT_EQ(HeldLabel(0), "#2");
+  EXPECT_TRUE(HeldSelected(0));
   EXPECT_EQ(shown(), (std::pair<int64_t, int64_t>{1, 3}));
 
   // Del on the only item empties the list and keeps the drawing.
   const TSavedfig before = form->Pattern();
   QTest::keyClick(form->SaveFigList, Qt::Key_Delete);
-  EXPECT_EQ(form->SaveFigList->count(), 0);
+  EXPECT_EQ(form->HeldPatternCount(), 0);
   EXPECT_EQ(form->Pattern(), before);
   EXPECT_TRUE(messages.empty());
 }
@@ -338,7 +310,7 @@ TEST_F(MainWindowTest, EnterShowsTheSelectedPatternAndNothingWithoutOne) {
   form->SaveFigList->setFocus();
   QTest::keyClick(form->SaveFigList, Qt::Key_Return);  // nothing selected
   EXPECT_EQ(form->Pattern(), current);
-  form->SaveFigList->setCurrentRow(0);
+  SelectHeld(0);
   QTest::keyClick(form->SaveFigList, Qt::Key_Return);
   EXPECT_EQ(form->Pattern(), held);
   EXPECT_EQ(form->AreaHeightEdit->Value(), 2);
@@ -347,7 +319,7 @@ TEST_F(MainWindowTest, EnterShowsTheSelectedPatternAndNothingWithoutOne) {
 TEST_F(MainWindowTest, ShowingAnEmptyHeldPatternDividesByZeroAfterCopying) {
   SetTable({{"A", "1", "1", "4", "0000FF"}}, 2, 2);
   QTest::mouseClick(form->SaveBtn, Qt::LeftButton);  // the empty pattern of the start
-  form->SaveFigList->setCurrentRow(0);
+  SelectHeld(0);
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages.back(), "Division by zero");
   EXPECT_EQ(form->AreaHeightEdit->Value(), 0);
@@ -503,22 +475,10 @@ TEST_F(MainWindowTest, ResizingKeepsTheTenPixelGapsAndRescales) {
     EXPECT_EQ(p1.y() + p1.height() + 10, form->SizeBox->y());
     EXPECT_EQ(form->Panel2->x(), (p1.width() - form->Panel2->width()) / 2 + p1.x());
     EXPECT_EQ(form->Panel2->y(), p1.y() + p1.height() + 10);
-    EXPECT_EQ(form->ViewFrame.CellW, p1.width() / 2);
-    EXPECT_EQ(form->ViewFrame.CellH, p1.height() / 2);
+    EXPECT_EQ(form->ViewFrame.CellW, std::min(p1.width(), p1.height()) / 2);
+    EXPECT_EQ(form->ViewFrame.CellH, form->ViewFrame.CellW);
   }
   EXPECT_TRUE(messages.empty());
-}
-
-TEST_F(MainWindowTest, CreditLineOpensTheHomePage) {
-  QTest::mouseClick(form->StaticText1, Qt::LeftButton);
-  ASSERT_EQ(urls.size(), 1u);
-  EXPECT_EQ(urls[0], TForm1::HomePageUrl());
-  if (QString(TILEAREA_HOME_PAGE).isEmpty()) {
-    EXPECT_TRUE(urls[0].isLocalFile());
-    EXPECT_EQ(QFileInfo(urls[0].toLocalFile()).fileName(), "tilearea-guide.html");
-  } else {
-    EXPECT_EQ(urls[0], QUrl::fromUserInput(TILEAREA_HOME_PAGE));
-  }
 }
 
 TEST_F(MainWindowTest, ExitClosesTheWindow) {
@@ -544,7 +504,7 @@ TEST_F(MainWindowTest, MenusAndCaptions) {
 
 // The window as the engine's tile table.
 TEST_F(MainWindowTest, TileTableSeamFollowsTheGridAndTheEdits) {
-  tiling::TileTable& table = *form;
+  tiling::TileTable& table = form->Table();
   uint64_t rev = table.Revision();
   form->Tilegrid->SetRowCount(2);
   EXPECT_NE(table.Revision(), rev);
@@ -574,15 +534,13 @@ TEST(StartUp, LoadsTheSampleBesideTheProgramAndRunsAFirstSearch) {
     QString p;
     ~Remove() { QFile::remove(p); }
   } remove{path};
-  TForm1 form;
-  std::vector<QString> messages;
-  form.showMessage = [&](const QString& t) { messages.push_back(t); };
-  form.CreateDialogs();
+  windowtest::TestWindow window;
+  TForm1& form = *window.form;
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   QCoreApplication::processEvents();  // the start-up steps come from the event loop
   ASSERT_TRUE(form.StartupDone());
-  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(window.messages.empty());
   EXPECT_EQ(form.Tilegrid->RowCount(), 2);
   EXPECT_EQ(form.Tilegrid->Cell(0, 0), "Id");
   EXPECT_EQ(form.Tilegrid->Cell(0, 1), "A");

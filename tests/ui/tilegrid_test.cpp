@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -80,4 +82,23 @@ TEST(TileGrid, ShowsBytesAsLatin1WithoutEditingAndSelectsWholeRows) {
   QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
                     grid.visualRect(grid.model()->index(0, 0)).center());
   EXPECT_EQ(grid.Row(), 0);
+}
+
+// Tab leaves the table for the next control instead of walking its cells; the
+// arrows still move within it.
+TEST(TileGrid, TabLeavesTheTable) {
+  QWidget window;
+  auto* grid = new TTileGrid(&window);
+  auto* next = new QPushButton("Add", &window);
+  next->move(0, 150);
+  grid->SetRowCount(3);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_Down);
+  EXPECT_EQ(grid->Row(), 1);
+  QTest::keyClick(grid, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), next);
+  EXPECT_EQ(grid->Row(), 1);
 }

@@ -1,11 +1,13 @@
+#include <QLabel>
 #include <QPushButton>
 
 #include "engine/laying_rules.h"
+#include "support/stepping_host.h"
+#include "support/window_fixture.h"
 #include "ui/jointform.h"
-#include "window_fixture.h"
 
-using desktoptest::WindowTest;
 using tilearea::TForm1;
+using windowtest::WindowTest;
 
 namespace {
 
@@ -13,7 +15,7 @@ class OptionsTest : public WindowTest {
  protected:
   void UseExhaustive() {
     form->ExhaustiveSearch1->trigger();
-    ASSERT_EQ(form->SearchMethod, TForm1::TSearchMethod::Exhaustive);
+    ASSERT_EQ(form->SearchMethod, tiling::SearchMethod::Exhaustive);
   }
   int64_t CoveredCells() const {
     int64_t cells = 0;
@@ -26,7 +28,7 @@ TEST_F(OptionsTest, TheDefaultsAreThePlainRandomFill) {
   EXPECT_TRUE(form->RandomFill1->isChecked());
   EXPECT_FALSE(form->ExhaustiveSearch1->isChecked());
   EXPECT_FALSE(form->AvoidFourCorners1->isChecked());
-  EXPECT_EQ(form->SearchMethod, TForm1::TSearchMethod::RandomFill);
+  EXPECT_EQ(form->SearchMethod, tiling::SearchMethod::RandomFill);
   EXPECT_FALSE(form->Rules.Active());
   SetTable({{"A", "1", "2", "8", "0000FF"}}, 4, 4);
   ClickFind();
@@ -71,7 +73,7 @@ TEST_F(OptionsTest, TheTimeLimitAndStopEndAnExhaustiveSearch) {
   form->MaxRunSecs = 0;
   ClickFind();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].toStdString(), tiling::kGaveUpMessage);
+  EXPECT_EQ(messages[0].toStdString(), tiling::kCutShortMessage);
 
   messages.clear();
   form->MaxRunSecs = 3600;
@@ -144,18 +146,9 @@ TEST_F(OptionsTest, BothMethodsHonourTheLayingRules) {
 
 namespace {
 
-// A host with the window's generator state but nothing else: what FindPattern alone
-// does with the same seed.
-class SeededHost final : public tiling::SearchHost {
- public:
-  explicit SeededHost(uint64_t seed) : rng(seed) {}
-  tiling::RandomSource& Rng() override { return rng; }
-  double Now() override { return 0; }
-  tiling::DefaultRandom rng;
-};
-
-TEST_F(OptionsTest, WithTheDefaultsFindPatternIsThePlainRandomFill) {
-  const std::vector<desktoptest::Row> rows = {
+// What the search command alone does with the window's generator seeded alike.
+TEST_F(OptionsTest, WithTheDefaultsFindPatternIsThePlainSearchCommand) {
+  const std::vector<windowtest::Row> rows = {
       {"A", "20", "40", "30", "0000FF"}, {"B", "40", "40", "10", "FF0000"}, {"C", "20", "20", "12", "00FF00"}};
   for (uint64_t seed : {1u, 5u, 99u}) {
     SetTable(rows, 160, 200);
@@ -169,13 +162,26 @@ TEST_F(OptionsTest, WithTheDefaultsFindPatternIsThePlainRandomFill) {
     table.SetAreaHeight(160);
     table.SetAreaWidth(200);
     auto engine = tiling::MakeReferenceEngine(table);
-    SeededHost host(seed);
+    tiling::test::SteppingHost host(seed);
     tiling::TDrawFrame direct{frame.Left, frame.Top, 0, 0};
-    const auto outcome = tiling::FindPattern(*engine, host, 30, direct, form->Panel1->width(), form->Panel1->height());
-    EXPECT_EQ(outcome, tiling::SearchOutcome::Covered);
+    tiling::SearchRequest request;
+    request.panelWidth = form->Panel1->width();
+    request.panelHeight = form->Panel1->height();
+    EXPECT_EQ(tiling::Search(*engine, host, request, direct).outcome, tiling::SearchOutcome::Covered);
     EXPECT_EQ(shown, engine->Pattern()) << seed;
     EXPECT_EQ(frame, direct) << seed;
   }
+}
+
+// The dialog's label shows its whole text, in whatever font the desktop gives it.
+TEST_F(OptionsTest, TheJointDialogShowsItsWholeLabel) {
+  tilearea::TJointForm* form1 = form->JointForm;
+  form1->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form1));
+  const QLabel* label = form1->Label1;
+  EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
+  EXPECT_TRUE(form1->rect().contains(label->geometry()));
+  form1->hide();
 }
 
 TEST_F(OptionsTest, ANegativeLimitEndsAnExhaustiveSearchAtItsFirstCheck) {
@@ -186,7 +192,7 @@ TEST_F(OptionsTest, ANegativeLimitEndsAnExhaustiveSearchAtItsFirstCheck) {
   form->MaxRunSecs = -5;
   ClickFind();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].toStdString(), tiling::kGaveUpMessage);
+  EXPECT_EQ(messages[0].toStdString(), tiling::kCutShortMessage);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Helpers shared by the engine tests: a scripted generator, a host whose clock the
-// test drives, table building and a checker of patterns against the area.
+// Helpers shared by the engine tests: the engines under test, errors as text, a
+// scripted generator, table building and a checker of patterns against the area.
+// The host is support/stepping_host.h.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "engine/reference_engine.h"
 #include "engine/search_host.h"
 #include "engine/tiletable.h"
+#include "support/stepping_host.h"
 
 namespace tiling {
 // Readable failure output for placements.
@@ -38,7 +40,7 @@ struct NamedFactory {
   EngineFactory make;
 };
 inline std::vector<NamedFactory> EngineFactories() {
-  return {{"Reference", &MakeReferenceEngine}, {"Fast", &MakeFastEngine}};
+  return {{"Reference", &MakeReferenceEngine}, {"Fast", &MakeFastEngine}, {"FastBaseline", &MakeFastEngineBaseline}};
 }
 inline void PrintTo(const NamedFactory& f, std::ostream* os) { *os << f.name; }
 inline std::string FactoryName(const ::testing::TestParamInfo<NamedFactory>& info) { return info.param.name; }
@@ -54,8 +56,8 @@ std::string ErrorOf(F&& f) {
   return "";
 }
 
-// Answers the draws from a script first, then from a seeded DefaultRandom, and
-// records the n of every call.
+// Answers the draws from a script first, then from a seeded DefaultRandom (so with
+// no script it draws as DefaultRandom(seed)), and records every call.
 class ScriptedRandom final : public RandomSource {
  public:
   explicit ScriptedRandom(std::vector<uint64_t> script = {}, uint64_t seed = 1)
@@ -65,58 +67,32 @@ class ScriptedRandom final : public RandomSource {
     if (onCall) onCall(calls.size());
     calls.push_back(n);
     if (n == 0) throw std::logic_error("Random(0)");
-    if (script_.empty()) return fallback_.Random(n);
-    const uint64_t v = script_.front();
-    script_.pop_front();
-    if (v >= n) throw std::logic_error("scripted draw " + std::to_string(v) + " not below " + std::to_string(n));
+    uint64_t v = 0;
+    if (script_.empty()) {
+      v = fallback_.Random(n);
+    } else {
+      v = script_.front();
+      script_.pop_front();
+      if (v >= n) throw std::logic_error("scripted draw " + std::to_string(v) + " not below " + std::to_string(n));
+    }
+    results.push_back(v);
     return v;
+  }
+  // Drops what is left of the script and draws from a generator with this seed.
+  void Seed(uint64_t seed) override {
+    script_.clear();
+    fallback_.Seed(seed);
   }
   bool ScriptUsedUp() const { return script_.empty(); }
 
-  std::vector<uint64_t> calls;
+  std::vector<uint64_t> calls;    // the n of every draw
+  std::vector<uint64_t> results;  // what every draw gave
   // Runs before each draw with the number of draws made so far.
   std::function<void(size_t)> onCall;
 
  private:
   std::deque<uint64_t> script_;
   DefaultRandom fallback_;
-};
-
-// A host whose clock moves only when the search processes messages: each call of
-// ProcessMessages first runs `onProcessMessages` (which may press "Stop", change the
-// table...), then advances the clock by `tick` seconds.
-class FakeHost final : public SearchHost {
- public:
-  explicit FakeHost(RandomSource& rng) : rng_(rng) {}
-
-  RandomSource& Rng() override { return rng_; }
-  double Now() override { return clock; }
-  void ProcessMessages() override {
-    ++processed;
-    if (onProcessMessages) onProcessMessages(processed);
-    clock += tick;
-  }
-  void ClearStopRequest() override {
-    ++stopCleared;
-    stop = false;
-  }
-  bool StopRequested() override { return stop; }
-  void SearchStarted() override { ++started; }
-  void Repaint() override { ++repaints; }
-  void ShowMessage(const std::string& text) override { messages.push_back(text); }
-
-  double clock = 1000.0;
-  double tick = 1.0;
-  bool stop = false;
-  int processed = 0;
-  int repaints = 0;
-  int started = 0;
-  int stopCleared = 0;
-  std::vector<std::string> messages;
-  std::function<void(int)> onProcessMessages;
-
- private:
-  RandomSource& rng_;
 };
 
 struct TileDef {
@@ -127,6 +103,7 @@ struct TileDef {
   std::string color = "008080";
 };
 
+// Sets the tile rows (lengths in length units) of a table, its area kept.
 inline void SetTiles(PlainTileTable& table, const std::vector<TileDef>& tiles) {
   table.SetRowCount(1);
   for (const TileDef& t : tiles) table.AddTile(t.id, t.height, t.width, t.count, t.color);
@@ -136,6 +113,16 @@ inline void SetTiles(PlainTileTable& table, const std::vector<TileDef>& tiles) {
 inline void SetArea(PlainTileTable& table, int64_t height, int64_t width) {
   table.SetAreaHeight(height);
   table.SetAreaWidth(width);
+}
+
+// A table of the given tiles, each in a colour of its own (100001, 100002, ...), and
+// an area of `height` x `width` length units.
+inline PlainTileTable MakeTable(int64_t height, int64_t width, const std::vector<TileDef>& tiles) {
+  PlainTileTable table;
+  int color = 1;
+  for (const TileDef& t : tiles) table.AddTile(t.id, t.height, t.width, t.count, std::to_string(100000 + color++));
+  SetArea(table, height, width);
+  return table;
 }
 
 inline TPlacedTile Placed(int32_t col, int32_t row, int32_t w, int32_t h, std::string id, int32_t color = 32896) {

@@ -6,7 +6,7 @@
 
 #include <csignal>
 
-namespace testing_support {
+namespace testsupport {
 
 class FileSizeLimit {
  public:
@@ -29,4 +29,4 @@ class FileSizeLimit {
   void (*oldHandler_)(int) = nullptr;
 };
 
-}  // namespace testing_support
+}  // namespace testsupport

@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <functional>
 
-namespace testing_support {
+namespace testsupport {
 
 // Runs `whileOpen` once `dialog` is up, then returns exec()'s result. `whileOpen`
 // must close the dialog (accept, reject or close).
@@ -17,4 +17,4 @@ inline int RunModal(QDialog& dialog, std::function<void()> whileOpen) {
   return dialog.exec();
 }
 
-}  // namespace testing_support
+}  // namespace testsupport

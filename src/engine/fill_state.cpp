@@ -1,0 +1,132 @@
+#include "engine/fill_state.h"
+
+#include <limits>
+#include <vector>
+
+#include "engine/convert.h"
+#include "engine/errors.h"
+
+namespace tiling {
+
+namespace {
+// Truncating division of two 32-bit values; the one quotient that does not fit
+// (INT32_MIN / -1) wraps, as 32-bit arithmetic without overflow checks does.
+int32_t Div32(int32_t a, int32_t b) {
+  if (b == 0) ThrowDivisionByZero();
+  if (b == -1) return static_cast<int32_t>(0u - static_cast<uint32_t>(a));
+  return a / b;
+}
+
+int32_t NarrowOrRange(int64_t v) {
+  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) ThrowRangeError();
+  return static_cast<int32_t>(v);
+}
+}  // namespace
+
+int64_t FillState::Supply(int a, int b) const {
+  if (a < 1 || a > kMaxSide || b < 1 || b > kMaxSide) ThrowRangeError();
+  return Supply_[static_cast<size_t>(a - 1)][static_cast<size_t>(b - 1)];
+}
+
+int64_t& FillState::SupplyAt(int a, int b) {
+  if (a < 1 || a > kMaxSide || b < 1 || b > kMaxSide) ThrowRangeError();
+  return Supply_[static_cast<size_t>(a - 1)][static_cast<size_t>(b - 1)];
+}
+
+int32_t FillState::UnitFromTable() {
+  const int rows = table_.RowCount();
+  std::vector<int32_t> sides;
+  sides.reserve(static_cast<size_t>(rows > 1 ? 2 * (rows - 1) : 0));
+  for (int r = 1; r < rows; ++r) {
+    sides.push_back(StrToInt(table_.Cell(kColHeight, r)));
+    sides.push_back(StrToInt(table_.Cell(kColWidth, r)));
+  }
+  const int32_t unit = ArrayGCD(sides);
+  // The up-downs' lower end is a 16-bit value.
+  if (unit < -32768 || unit > 32767) ThrowRangeError();
+  table_.SetHeightStep(unit);
+  if (unit == 0) ThrowDivisionByZero();
+  table_.SetAreaHeight((table_.AreaHeight() * unit) / unit);
+  table_.SetWidthStep(unit);
+  table_.SetAreaWidth((table_.AreaWidth() * unit) / unit);
+  return unit;
+}
+
+void FillState::AreaCellsFromTable() {
+  Cols_ = NarrowOrRange(table_.AreaWidth() / UnitSize_);
+  Rows_ = NarrowOrRange(table_.AreaHeight() / UnitSize_);
+}
+
+void FillState::WriteOutPacked() const {
+  const int32_t n = packedCount_;
+  // Room first: once it is there, nothing below can fail (an Id of at most six
+  // characters needs no memory of its own).
+  Pattern_.Placements.reserve(Pattern_.Placements.size() + static_cast<size_t>(n));
+  for (int32_t i = 0; i < n; ++i) {
+    const uint32_t word = packed_[static_cast<size_t>(i)];
+    const TTileType& tile = Tiles_[static_cast<int>(word >> 20)];
+    TPlacedTile p;
+    p.Col = static_cast<int32_t>(word & 31u);
+    p.Row = static_cast<int32_t>((word >> 5) & 31u);
+    p.W = static_cast<int32_t>((word >> 10) & 31u);
+    p.H = static_cast<int32_t>((word >> 15) & 31u);
+    p.Id = tile.Id.substr(0, kIdLength);
+    p.Color = tile.Color;
+    Pattern_.Placements.push_back(std::move(p));
+  }
+  packedCount_ = 0;
+}
+
+void FillState::StartEmptyFill(int32_t areaH, int32_t areaW) {
+  StartCol_ = 0;
+  StartRow_ = 0;
+  packedCount_ = 0;
+  // The pattern records the area its fill is made in from the fill's start: a fill
+  // held, shown or printed while the search lets events through carries its own
+  // area, and so does the fill kept when the search gives up.
+  Pattern_.Placements.clear();
+  Pattern_.AreaH = areaH;
+  Pattern_.AreaW = areaW;
+  coveredNow_ = 0;
+  // Cols is 0 or both are at most 30 once the grid is cleared.
+  stats_.areaCells = Cols_ * Rows_;
+  if (rules_.Active()) {
+    // An area of no columns has no cells, whatever its row count; a unit below 0 (all
+    // sides negative) is as long as its magnitude.
+    const int32_t rows = Cols_ == 0 ? 0 : Rows_;
+    tracker_.Reset(Cols_, rows, UnitSize_ < 0 ? -UnitSize_ : UnitSize_, rules_);
+    rulesOn_ = tracker_.Active();
+  }
+}
+
+void FillState::ClearSupply() {
+  for (auto& row : Supply_) row.fill(0);
+}
+
+void FillState::LoadTileRows() {
+  // The packed placements name their tile types.
+  if (packedCount_ != 0) WriteOutPacked();
+  const int rows = table_.RowCount();
+  for (int r = 1; r < rows; ++r) {
+    if (r > kMaxTileTypes) ThrowRangeError();
+    TTileType& t = Tiles_[r];
+    t.Id = table_.Cell(kColId, r);
+    t.Height = Div32(StrToInt(table_.Cell(kColHeight, r)), UnitSize_);
+    t.Width = Div32(StrToInt(table_.Cell(kColWidth, r)), UnitSize_);
+    t.Count = StrToInt(table_.Cell(kColCount, r));
+    t.Color = HexToInt(table_.Cell(kColColor, r));
+    if (t.Height < 1 || t.Height > kMaxSide || t.Width < 1 || t.Width > kMaxSide) ThrowRangeError();
+    SupplyAt(t.Height, t.Width) += t.Count;
+    if (t.Width != t.Height) SupplyAt(t.Width, t.Height) += t.Count;
+  }
+  TileCount_ = rows - 1;
+}
+
+void FillState::TakeFromStock(int chosen) {
+  TTileType& t = Tiles_[chosen];
+  t.Count -= 1;
+  SupplyAt(t.Height, t.Width) -= 1;
+  if (t.Height != t.Width) SupplyAt(t.Width, t.Height) -= 1;
+}
+
+}  // namespace tiling

@@ -1,0 +1,139 @@
+// The fill state that every fill engine keeps, and the set-up steps they share.
+//
+// FillState holds what a random fill works on besides the occupancy grid: the tile
+// types loaded from the table, the stock by size, the start cell and the free-cell
+// position, the area in cells, the unit, the current pattern, the figures and the
+// laying rules. It has no virtual functions: the accessors are plain reads, and the
+// set-up steps below read the table the same way for every engine. Each engine keeps
+// its own grid and its own search loop (see fill_engine.h).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/laying_rules.h"
+#include "engine/model.h"
+#include "engine/tiletable.h"
+
+namespace tiling {
+
+// Figures of the current or last search, for progress displays and benchmarks.
+struct SearchStats {
+  uint64_t placements = 0;  // tiles placed, all fills together
+  uint64_t fills = 0;       // fills started (1 + restarts)
+  int32_t bestCovered = 0;  // most cells covered by one fill so far
+  int32_t areaCells = 0;    // cells of the area (Cols x Rows) at the last set-up
+};
+
+class FillState {
+ public:
+  explicit FillState(TileTable& table) : table_(table) {}
+  FillState(const FillState&) = delete;
+  FillState& operator=(const FillState&) = delete;
+
+  TileTable& Table() { return table_; }
+
+  // The current pattern. Reading it writes out the placements still held packed
+  // (see below), so it is not to be read from two threads at once.
+  const TSavedfig& Pattern() const {
+    if (packedCount_ != 0) WriteOutPacked();
+    return Pattern_;
+  }
+  // CopyPattern into the current pattern.
+  void SetPattern(const TSavedfig& pattern) {
+    packedCount_ = 0;
+    CopyPattern(Pattern_, pattern);
+  }
+  int32_t UnitSize() const { return UnitSize_; }
+  void SetUnitSize(int32_t unit) { UnitSize_ = unit; }
+  int32_t Cols() const { return Cols_; }
+  int32_t Rows() const { return Rows_; }
+  // Tiles still available with sides a and b (1..20), either orientation.
+  int64_t Supply(int a, int b) const;
+  const TTileArray& Tiles() const { return Tiles_; }
+  int32_t TileCount() const { return TileCount_; }
+  int32_t StartCol() const { return StartCol_; }
+  int32_t StartRow() const { return StartRow_; }
+  int32_t FreeCol() const { return FreeCol_; }
+  int32_t FreeRow() const { return FreeRow_; }
+  const SearchStats& Stats() const { return stats_; }
+
+  // Laying rules the random fill honours from its next ResetFill on: a placement
+  // that would break one counts as not fitting. None is set at first, and with none
+  // set the fill is exactly the plain random fill.
+  void SetLayingRules(const LayingRules& rules) { rules_ = rules; }
+  const LayingRules& Rules() const { return rules_; }
+
+ protected:
+  ~FillState() = default;
+
+  // The grid unit from the table: GCD of every tile side. Sets the up-downs to start
+  // at and step by it and rewrites the area values in normal form.
+  int32_t UnitFromTable();
+  // Cols and Rows from the area values and UnitSize (truncating division).
+  void AreaCellsFromTable();
+  // The rest of ResetFill once the grid is cleared: start cell top-left, empty
+  // pattern recording the area it is made in (length units), and the laying rules
+  // reset for the new area when one is set.
+  void StartEmptyFill(int32_t areaH, int32_t areaW);
+  // LoadSupply is ClearSupply, the unit, then LoadTileRows: tile rows
+  // 1..RowCount()-1 into Tiles and Supply with the current UnitSize, then TileCount.
+  void ClearSupply();
+  void LoadTileRows();
+  // Takes a placed tile of type `chosen` from its count and its one or two Supply
+  // entries, range-checked.
+  void TakeFromStock(int chosen);
+  // Figures of one placement of c x r cells.
+  void CountPlacement(int32_t c, int32_t r) {
+    ++stats_.placements;
+    coveredNow_ += c * r;
+    if (coveredNow_ > stats_.bestCovered) stats_.bestCovered = coveredNow_;
+  }
+  // The start cell and the free-cell position at a 0-based cell.
+  void SetStartCell(int32_t col, int32_t row) {
+    StartCol_ = col;
+    StartRow_ = row;
+    FreeCol_ = col + 1;
+    FreeRow_ = row + 1;
+  }
+  int64_t& SupplyAt(int a, int b);
+
+  // Placements of the current fill may be held packed, one word each, after those in
+  // Pattern_: a fast loop records them so and they are written out, in order, when
+  // the pattern is read. Whoever writes Pattern_ (or the Id or Color of a tile type,
+  // which the packed words refer to) writes them out first or drops them.
+  static constexpr int kMaxPacked = kMaxAreaCells * kMaxAreaCells;
+  static uint32_t Pack(int32_t col, int32_t row, int32_t w, int32_t h, int type) {
+    return static_cast<uint32_t>(col) | static_cast<uint32_t>(row) << 5 | static_cast<uint32_t>(w) << 10 |
+           static_cast<uint32_t>(h) << 15 | static_cast<uint32_t>(type) << 20;
+  }
+  void WriteOutPacked() const;
+
+  TileTable& table_;
+  LayingRules rules_;
+
+  // Mutable: reading the pattern writes the packed placements out into it.
+  mutable TSavedfig Pattern_;
+  // Sums of 32-bit counts, kept wide so that no sum can overflow.
+  std::array<std::array<int64_t, kMaxSide>, kMaxSide> Supply_{};
+  TTileArray Tiles_;
+  int32_t TileCount_ = 0;
+  int32_t StartCol_ = 0;
+  int32_t StartRow_ = 0;
+  int32_t FreeCol_ = 0;
+  int32_t FreeRow_ = 0;
+  int32_t Cols_ = 0;
+  int32_t Rows_ = 0;
+  int32_t UnitSize_ = 0;
+  int32_t coveredNow_ = 0;  // cells covered by the current fill
+  SearchStats stats_;
+  mutable std::array<uint32_t, kMaxPacked> packed_{};
+  mutable int32_t packedCount_ = 0;
+
+  // The laying rules of the current fill: on after a complete ResetFill while a rule is
+  // set; a ResetFill that fails turns them off until the next complete one.
+  bool rulesOn_ = false;
+  LayingRuleTracker tracker_;
+};
+
+}  // namespace tiling

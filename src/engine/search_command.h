@@ -1,0 +1,82 @@
+// The one search command behind every front end. The window, tilefill, the
+// benchmarks and the fuzzers fill in a SearchRequest and hand it to Search(), which
+// sets the search up (laying rules, grid unit, view scale), runs the chosen method
+// on the engine and returns one SearchResult. The front ends never set a search up
+// themselves, and the rules about a request's values live here, once.
+//
+// The engines know nothing of the command; the command knows nothing of the front
+// ends beyond the SearchHost they hand in.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "engine/exhaustive.h"
+#include "engine/fill_engine.h"
+#include "engine/laying_rules.h"
+#include "engine/model.h"
+#include "engine/search_host.h"
+
+namespace tiling {
+
+enum class SearchMethod {
+  RandomFill,  // the random fill with restarts ("Find pattern")
+  Exhaustive,  // the search that backtracks: finds a tiling or proves there is none
+  Count,       // no pattern: the number of tilings of the area
+};
+
+// The drawing panel of the main window at its designed size. The view scale rule is
+// part of a search's set-up (an area under one grid unit fails there), so a front end
+// that draws nothing scales a frame for this panel.
+inline constexpr int32_t kDesignPanelWidth = 433;
+inline constexpr int32_t kDesignPanelHeight = 442;
+
+struct SearchRequest {
+  SearchMethod method = SearchMethod::RandomFill;
+  // Honoured by every method; none set is the plain random fill.
+  LayingRules rules;
+  // The run-time limit in seconds; none: no limit.
+  //
+  // A negative limit has passed already: the random fill gives up at its first dead
+  // end, the exhaustive search and the count at their first look at the clock (every
+  // 1024 states) once it has moved at all. This is the random fill's own arithmetic
+  // (it restarts while the time elapsed is at most the limit), which the window has
+  // always shown for a negative run time and which the exhaustive methods follow
+  // here, instead of reading a negative limit as none.
+  std::optional<int32_t> maxSeconds = 30;
+  // Set: the host's generator starts again from this seed before the search. Unset:
+  // the search draws on from wherever the generator stands (the window seeds its own
+  // once, and a series of searches goes on drawing from it).
+  std::optional<uint64_t> seed;
+  // The panel the view frame is scaled to, in pixels (not for the count).
+  int32_t panelWidth = kDesignPanelWidth;
+  int32_t panelHeight = kDesignPanelHeight;
+};
+
+struct SearchResult {
+  // Covered: a tiling was found. GaveUp: the limit passed first. Exhausted: every way
+  // of filling the area was tried: no tiling exists (the count: the count is
+  // complete). Stopped: the stop request was seen first.
+  SearchOutcome outcome = SearchOutcome::Stopped;
+  // As the engine holds it at the end (also engine.Pattern()): the tiling, or the fill
+  // where the search ended, the area values recorded. The count leaves it alone.
+  TSavedfig pattern;
+  int32_t unitSize = 0;
+  // The random fill's figures (the engine's Stats() at the end).
+  SearchStats fill;
+  // The exhaustive search's and the count's figures.
+  ExhaustiveStats states;
+  // The count's number of tilings.
+  TilingCount count;
+};
+
+// Runs one search on `engine`, in this order: the laying rules into the engine, the
+// seed, then for the random fill and the exhaustive search the grid unit (stored in
+// the engine) and the view scale rule applied to `view` for the request's panel, then
+// the method's own set-up and run (LoadSupply, ResetFill, the stop request cleared,
+// host.SearchStarted()). Errors of the set-up or the run end it at once with their
+// Error, the state left as far as it got (so `view` is already scaled when loading
+// the tile table fails).
+SearchResult Search(FillEngine& engine, SearchHost& host, const SearchRequest& request, TDrawFrame& view);
+
+}  // namespace tiling

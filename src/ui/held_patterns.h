@@ -1,0 +1,44 @@
+// The held patterns: the list SaveFigList shows. Each held pattern has its label
+// ("#" and the number it was held under), whether its tiles were taken out of the
+// counts when it was held, and is owned by the list; the list keeps the order in
+// which patterns were held.
+#pragma once
+
+#include <QAbstractListModel>
+#include <QString>
+#include <vector>
+
+#include "engine/model.h"
+
+namespace tilearea {
+
+class THeldPatterns final : public QAbstractListModel {
+  Q_OBJECT
+ public:
+  using QAbstractListModel::QAbstractListModel;
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  // The label, for the display role.
+  QVariant data(const QModelIndex& index, int role) const override;
+
+  int Count() const { return static_cast<int>(items_.size()); }
+  // Row 0..Count()-1; anything else fails with "Range check error".
+  const tiling::TSavedfig& Pattern(int row) const;
+  const QString& Label(int row) const;
+  bool TilesTakenOut(int row) const;
+
+  void Add(QString label, tiling::TSavedfig pattern, bool tilesTakenOut = false);  // at the end
+  void Remove(int row);                                                            // "Range check error" outside
+  void Clear();
+
+ private:
+  struct Held {
+    QString label;
+    tiling::TSavedfig pattern;
+    bool tilesTakenOut = false;
+  };
+  const Held& At(int row) const;
+  std::vector<Held> items_;
+};
+
+}  // namespace tilearea

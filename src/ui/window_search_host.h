@@ -1,0 +1,108 @@
+// The search's surroundings in the main window (TForm1's search host): its generator,
+// the clock, the events let through at dead ends, "Stop", the repaints and the
+// message box. Private to the window's sources.
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "engine/search_host.h"
+#include "ui/mainwindow.h"
+
+namespace tilearea {
+
+// A dead end lets pending window events run, but processEvents() is only worth its
+// cost every few milliseconds: a search that reaches many dead ends a second would
+// otherwise spend most of its time there. The clock itself is read at every dead
+// end (by the engine, through Now()), so the run-time limit is exact. Repaints of
+// the incomplete fill are throttled the same way; the last one at the end of the
+// search is never skipped. The status line's progress is written more rarely still,
+// from the same dead-end call and never per placement.
+//
+// The clock the search reads (Now(), for its limit, and the status line's figures)
+// is search time: it stands still while a message box or dialog waits for the user
+// (Paused: the window runs every modal window through it), the search's own message
+// box and the dialogs of commands given while the search lets events through.
+class TForm1::WindowSearchHost final : public tiling::SearchHost {
+ public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr std::chrono::milliseconds kEventInterval{5};
+  static constexpr std::chrono::milliseconds kRepaintInterval{40};
+  static constexpr std::chrono::milliseconds kStatusInterval{150};
+
+  explicit WindowSearchHost(TForm1& form) : form_(form) {}
+
+  tiling::DefaultRandom random;
+  // Seconds of a steady clock; replaced by tests.
+  std::function<double()> clock = [] { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); };
+
+  tiling::RandomSource& Rng() override { return random; }
+  double Now() override { return clock() - paused_; }
+  void ProcessMessages() override {
+    const auto now = Clock::now();
+    if (now - lastEvents_ < kEventInterval) return;
+    if (now - lastStatus_ >= kStatusInterval) {
+      form_.ShowSearchProgress(Elapsed());
+      lastStatus_ = Clock::now();
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    lastEvents_ = Clock::now();
+  }
+  void ClearStopRequest() override { form_.Tag = 0; }
+  bool StopRequested() override { return form_.Tag == 1; }
+  void SearchStarted() override {
+    form_.StopBtn->setEnabled(true);
+    form_.WriteTestStatus();
+    lastEvents_ = Clock::now();
+    lastRepaint_ = Clock::now();
+    MarkStart();
+    lastStatus_ = lastRepaint_;
+    // The fill is empty now: the drawing, the usage and the status line say so from
+    // the start (the exhaustive search repaints nothing until it ends).
+    form_.ShowSearchProgress(0.0);
+    form_.RepaintDrawing();
+    form_.UpdateUsage();
+  }
+  void Repaint() override {
+    const auto now = Clock::now();
+    if (now - lastRepaint_ < kRepaintInterval) return;
+    lastRepaint_ = now;
+    form_.RepaintDrawing();
+    form_.UpdateUsage();  // of the fill just drawn
+  }
+  void ShowMessage(const std::string& text) override {
+    // The box waits for the user: let the status line show where the search stands.
+    form_.ShowSearchProgress(Elapsed());
+    form_.ShowMessage(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+  }
+
+  // The search time so far: from its set-up, or from the command's start while it
+  // has not got that far.
+  void MarkStart() { started_ = Now(); }
+  double Elapsed() { return Now() - started_; }
+
+  // Runs `f` with the search clock standing still.
+  template <typename F>
+  void Paused(F f) {
+    const double before = clock();
+    struct Resume {
+      WindowSearchHost& host;
+      double before;
+      ~Resume() { host.paused_ += host.clock() - before; }
+    } resume{*this, before};
+    f();
+  }
+
+ private:
+  TForm1& form_;
+  double paused_ = 0;  // seconds the search clock stood still, over all searches
+  double started_ = 0;
+  Clock::time_point lastEvents_{};
+  Clock::time_point lastRepaint_{};
+  Clock::time_point lastStatus_{};
+};
+
+}  // namespace tilearea
