@@ -4,6 +4,8 @@
 #include <boost/multiprecision/cpp_bin_float.hpp>
 #include <boost/multiprecision/cpp_int.hpp>
 #include <functional>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -388,6 +390,37 @@ TEST(CountTilings, LeavesTheCountToTheSearchWhenTheFrontierOutgrowsItsMemory) {
   EXPECT_TRUE(cut.bySearch);
   EXPECT_FALSE(cut.complete);
   EXPECT_EQ(host.processed, 3);
+}
+
+TEST(CountTilings, FrontierAndSearchAgreeOnSmallRandomSets) {
+  // Small areas and tile sets of every kind (limited and plenty stock, two rows of one
+  // size, tiles that never fit, with and without laying rules), drawn from a fixed
+  // seed: the frontier, the search and the plain enumeration count alike.
+  std::mt19937_64 draw(20240615);
+  const auto below = [&](uint64_t n) { return static_cast<int64_t>(draw() % n); };
+  for (int i = 0; i < 150; ++i) {
+    const int rows = static_cast<int>(1 + below(5));
+    const int cols = static_cast<int>(1 + below(5));
+    std::vector<TileDef> tiles;
+    const int64_t types = 1 + below(4);
+    for (int64_t k = 0; k < types; ++k)
+      tiles.push_back({"T" + std::to_string(k), 1 + below(3), 1 + below(3), below(3) == 0 ? 100 : below(6)});
+    // Sides with a common factor would make the grid unit larger than 1, which the
+    // plain enumeration does not know.
+    int64_t unit = 0;
+    for (const TileDef& t : tiles) unit = std::gcd(unit, std::gcd(t.height, t.width));
+    if (unit != 1) tiles.push_back({"U", 1, 1, 0});
+    LayingRules rules;
+    const int64_t which = below(4);
+    rules.avoidFourCorners = which == 1 || which == 3;
+    if (which >= 2) rules.maxJointLength = 1 + below(4);
+    PlainTileTable table = MakeTable(rows, cols, tiles);
+    const TilingCount byFrontier = Count(table, rules);
+    const TilingCount bySearch = Count(table, rules, -1, nullptr, 1);
+    ASSERT_TRUE(byFrontier.complete && bySearch.complete) << "case " << i;
+    EXPECT_EQ(byFrontier.count, bySearch.count) << "case " << i;
+    EXPECT_EQ(byFrontier.count, BruteForce(cols, rows, tiles, rules)) << "case " << i;
+  }
 }
 
 TEST(CountTilings, StopsIncompleteAtTheLimit) {
