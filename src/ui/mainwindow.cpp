@@ -371,8 +371,14 @@ void TForm1::FormCreate() {
   AreaHUD->Associate(AreaHeightEdit);
   AreaWidthEdit = new TIntEdit(this, Edit2);
   AreaWUD->Associate(AreaWidthEdit);
-  for (auto& a : anchors_)
-    if (a.widget == Edit1) anchors_.push_back(Anchor{AreaHeightEdit, a.design, a.edges});
+  // The height edit keeps to its placeholder's anchors. Found first, added after: a
+  // push_back inside the loop over the same vector may move it.
+  const auto placeholder =
+      std::find_if(anchors_.begin(), anchors_.end(), [this](const Anchor& a) { return a.widget == Edit1; });
+  if (placeholder != anchors_.end()) {
+    const Anchor edit{AreaHeightEdit, placeholder->design, placeholder->edges};
+    anchors_.push_back(edit);
+  }
   SetReadingTabOrder();
   host_->random.Seed(static_cast<uint64_t>(QTime::currentTime().msecsSinceStartOfDay()));
 }
