@@ -26,6 +26,7 @@
 #include "engine/errors.h"
 #include "engine/reference_engine.h"
 #include "ui/helpform.h"
+#include "ui/exclusiongrid.h"
 #include "ui/maxrunform.h"
 #include "ui/search_status.h"
 #include "ui/window_search_host.h"
@@ -170,6 +171,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   BuildMenu();
   host_ = std::make_unique<WindowSearchHost>(*this);
   BuildExtras();
+  BuildExclusionControls();
   FormCreate();
   table_ = std::make_unique<TWindowTileTable>(*Tilegrid, *AreaHeightEdit, *AreaWidthEdit, *AreaHUD, *AreaWUD);
   engine_ = MakeEngine(*table_);
@@ -230,7 +232,8 @@ void TForm1::BuildControls() {
   HeldPatterns = new THeldPatterns(this);
   SaveFigList = new QListView(s);
   SaveFigList->setModel(HeldPatterns);
-  place(SaveFigList, "SaveFigList", {22, 324, 236, 201}, Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge);
+  // Its lower part is the "Not to be tiled" group's (BuildExclusionControls).
+  place(SaveFigList, "SaveFigList", {22, 324, 236, 106}, Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge);
   SaveFigList->setToolTip(QStringLiteral("Click to display, Del to remove"));
   SaveFigList->setSelectionMode(QAbstractItemView::SingleSelection);
   SaveFigList->setUniformItemSizes(true);
@@ -387,9 +390,10 @@ void TForm1::FormCreate() {
 // down to the held list, then the right-hand side from the height at the top to the
 // check boxes and the width under the drawing, and last the credit line.
 void TForm1::SetReadingTabOrder() {
-  const std::vector<QWidget*> order = {Tilegrid, AddBtn,  RemoveBtn, ChangeBtn,     GetNextBtn,
-                                       StopBtn,  SaveBtn, ReduceBox, SaveFigList,   AreaHeightEdit,
-                                       SizeBox,  TickBox, ColorBox,  AreaWidthEdit, StaticText1};
+  const std::vector<QWidget*> order = {Tilegrid,      AddBtn,           RemoveBtn,        ChangeBtn,      GetNextBtn,
+                                       StopBtn,       SaveBtn,          ReduceBox,        SaveFigList,    ExcludeGrid,
+                                       ExcludeAddBtn, ExcludeRemoveBtn, ExcludeChangeBtn, AreaHeightEdit, SizeBox,
+                                       TickBox,       ColorBox,         AreaWidthEdit,    StaticText1};
   for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -555,8 +559,12 @@ void TForm1::StartupSteps() {
 }
 
 PatternView TForm1::PaintedView() const {
-  return MakePatternView(Pattern(), Table().AreaHeight(), Table().AreaWidth(), UnitSize(), Options(),
-                         TickBox->isChecked(), ViewFrame);
+  PatternView view = MakePatternView(Pattern(), Table().AreaHeight(), Table().AreaWidth(), UnitSize(), Options(),
+                                     TickBox->isChecked(), ViewFrame);
+  // The parts not to be tiled as the table holds them now, so that one just added
+  // or drawn shows at once.
+  view.exclusions = Exclusions();
+  return view;
 }
 
 void TForm1::FormResize() {
@@ -743,6 +751,7 @@ void TForm1::ShowHeld(int row) {
   PatternTilesTakenOut = HeldPatterns->TilesTakenOut(row);
   Table().SetAreaHeight(held.AreaH);
   Table().SetAreaWidth(held.AreaW);
+  SetExclusions(held.Exclusions);  // the parts left free when it was found
   UpdateUsage();
   tiling::ApplyViewScale(ViewFrame, Table().AreaHeight(), Table().AreaWidth(), UnitSize(), Panel1->width(),
                          Panel1->height());

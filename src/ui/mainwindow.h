@@ -75,6 +75,9 @@ class TPreviewForm;      // the print preview
 class PagePrinter;       // the print dialog and the printer it sets up
 class TUsageGrid;        // the tiles the shown pattern uses
 class THelpForm;         // the user guide
+class TExclusionGrid;    // the table "Not to be tiled"
+class TExcludeForm;      // its dialog
+class TExclusionDrag;    // drawing a part not to be tiled over the pattern
 
 // The engine every window of the program uses; switching engines is this one call.
 std::unique_ptr<tiling::FillEngine> MakeEngine(tiling::TileTable& table);
@@ -123,9 +126,10 @@ class TForm1 : public QMainWindow {
   // The client area the layout below is designed for.
   static constexpr int kDesignClientWidth = 808;
   static constexpr int kDesignClientHeight = 570;
-  // The least client area at which no control overlaps another.
+  // The least client area at which no control overlaps another (the height: the held
+  // list keeps 40 pixels above the "Not to be tiled" group).
   static constexpr int kMinClientWidth = 670;
-  static constexpr int kMinClientHeight = 430;
+  static constexpr int kMinClientHeight = 504;
 
   explicit TForm1(QWidget* parent = nullptr);
   ~TForm1() override;
@@ -324,6 +328,23 @@ class TForm1 : public QMainWindow {
   void SetSearchClock(std::function<double()> seconds);
   void RepaintDrawing();  // repaints the pattern's part of the window at once
 
+  // ---- Parts not to be tiled (mainwindow_exclusions.cpp) ----
+  QGroupBox* GroupBox3 = nullptr;  // "Not to be tiled"
+  TExclusionGrid* ExcludeGrid = nullptr;
+  QPushButton* ExcludeAddBtn = nullptr;
+  QPushButton* ExcludeRemoveBtn = nullptr;
+  QPushButton* ExcludeChangeBtn = nullptr;
+  TExcludeForm* ExcludeForm = nullptr;
+  TExclusionDrag* ExcludeDrag = nullptr;
+  // What the table holds, in its order: what the next search leaves free.
+  const std::vector<tiling::TExclusion>& Exclusions() const;
+  void SetExclusions(std::vector<tiling::TExclusion> exclusions);
+  // At the end of the table, selected (Add and drawing over the pattern).
+  void AddExclusion(const tiling::TExclusion& e);
+  void ExcludeAddBtnClick();
+  void ExcludeRemoveBtnClick();
+  void ExcludeChangeBtnClick();
+
   // ---- Printing (mainwindow_print.cpp) ----
   void PrintOptions1Click();
   void PrintPreview1Click();
@@ -360,7 +381,8 @@ class TForm1 : public QMainWindow {
   void SelectHeldRow(int row);
   void ReportLater(const QString& text);  // queued, once per distinct failure
   void StartupSteps();
-  void BuildExtras();  // the usage grid and the status line (mainwindow_desktop.cpp)
+  void BuildExtras();             // the usage grid and the status line (mainwindow_desktop.cpp)
+  void BuildExclusionControls();  // mainwindow_exclusions.cpp
   void QueueUsageUpdate();
   void ShowSearchProgress(double elapsedSecs);
   bool usageQueued_ = false;

@@ -49,6 +49,7 @@ void TForm1::Loadtiles(const QString& path) {
   Tilegrid->ReplaceRows(std::move(content.rows));
   if (content.areaWidth) Table().SetAreaWidth(*content.areaWidth);
   if (content.areaHeight) Table().SetAreaHeight(*content.areaHeight);
+  SetExclusions(content.exclusions);  // the file's, or none
   FileName = path;
   ClearHeldPatterns();
   RunSearchCommand();
@@ -56,7 +57,7 @@ void TForm1::Loadtiles(const QString& path) {
 
 void TForm1::WriteTileFile() {
   // The old file is replaced only once the new content has been written in full.
-  WriteFileReplacing(FileName, tiling::FormatTileFile(Table()));
+  WriteFileReplacing(FileName, tiling::FormatTileFile(Table(), Exclusions()));
 }
 
 void TForm1::OpenTileSet1Click() {

@@ -467,7 +467,12 @@ TEST_F(MainWindowTest, ResizingKeepsTheTenPixelGapsAndRescales) {
     EXPECT_EQ(form->AreaHeightEdit->x(), 744 + dw);  // anchored top-right
     EXPECT_EQ(form->AreaHUD->x(), 776 + dw);
     EXPECT_EQ(form->SizeBox->y(), 456 + dh);  // anchored bottom-left
-    EXPECT_EQ(form->SaveFigList->height(), 201 + dh);
+    // The held patterns grow down to the "Not to be tiled" group, which keeps to the
+    // bottom-left corner.
+    EXPECT_EQ(form->SaveFigList->height(), 106 + dh);
+    EXPECT_EQ(form->GroupBox3->geometry(), QRect(5, 434 + dh, 262, 108));
+    EXPECT_LT(form->SaveFigList->geometry().bottom(), form->GroupBox3->y());
+    EXPECT_LT(form->GroupBox3->geometry().right(), form->SizeBox->x());
     EXPECT_EQ(form->StaticText1->geometry(), QRect(0, client.height() - 24, client.width(), 24));
     const QRect p1 = form->Panel1->geometry();
     EXPECT_EQ(p1.topLeft(), QPoint(305, 7));
