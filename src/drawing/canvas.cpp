@@ -135,18 +135,22 @@ void TCanvas::LineTo(int x, int y) {
 
 void TCanvas::Hatch(const QRect& rect, int spacing, const QColor& color) {
   if (rect.isEmpty() || spacing < 1) return;
-  painter_.save();
-  painter_.setClipRect(rect, Qt::IntersectClip);
   QPen pen = MakePen();
   pen.setColor(color);
   pen.setCapStyle(Qt::FlatCap);
+  painter_.save();
+  // Each line is cut at the rectangle's edges here: an SVG drawing keeps no clipping.
+  // The clip still holds a wide pen's sides in where the device keeps it.
+  painter_.setClipRect(rect, Qt::IntersectClip);
   painter_.setPen(pen);
-  // Lines x + y = const: from the rectangle's top-left corner to its bottom-right one.
-  const int64_t first = int64_t{rect.left()} + rect.top();
-  const int64_t last = int64_t{rect.right()} + rect.bottom() + 1;
-  for (int64_t k = first + spacing / 2; k <= last; k += spacing) {
-    const auto c = static_cast<int>(k);
-    painter_.drawLine(QPoint(c - rect.bottom() - 1, rect.bottom() + 1), QPoint(c - rect.top() + 1, rect.top() - 1));
+  // Lines x + y = k, from the rectangle's top-left corner to its bottom-right one.
+  const int64_t left = rect.left(), right = rect.right(), top = rect.top(), bottom = rect.bottom();
+  for (int64_t k = left + top + spacing / 2; k <= right + bottom; k += spacing) {
+    const int64_t x1 = std::max(left, k - bottom);
+    const int64_t x2 = std::min(right, k - top);
+    if (x1 > x2) continue;
+    painter_.drawLine(QPoint(static_cast<int>(x1), static_cast<int>(k - x1)),
+                      QPoint(static_cast<int>(x2), static_cast<int>(k - x2)));
   }
   painter_.restore();
 }

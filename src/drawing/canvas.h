@@ -50,7 +50,7 @@ class TCanvas {
   void MoveTo(int x, int y);
   void LineTo(int x, int y);
   // Parallel lines from bottom-left to top-right, `spacing` pixels apart across the
-  // rectangle and cut at its edges, in `color` and the pen's width.
+  // rectangle, each ending at its edges, in `color` and the pen's width.
   void Hatch(const QRect& rect, int spacing, const QColor& color);
 
  private:
