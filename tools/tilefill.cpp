@@ -472,6 +472,7 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     tiling::SearchRequest request;
     request.method = options.count ? tiling::SearchMethod::Count : options.method;
     request.rules = options.rules;
+    request.exclusions = content.exclusions;
     request.maxSeconds = options.count ? options.maxSeconds : options.maxSeconds.value_or(30);
     request.seed = options.seed;
     tiling::TDrawFrame view;

@@ -157,6 +157,7 @@ void FastEngine::ResetFillFromTable() {
 
 void FastEngine::ResetFill() {
   rulesOn_ = false;
+  excludedOn_ = false;
   if (areaCached_ && table_.Revision() == areaRevision_) {
     UnitSize_ = cachedAreaUnit_;
     Cols_ = cachedCols_;
@@ -176,6 +177,22 @@ void FastEngine::ResetFill() {
   }
   gridRegular_ = true;
   StartEmptyFill(cachedAreaH_, cachedAreaW_);
+  CoverExcluded();
+}
+
+void FastEngine::CoverExcluded() {
+  excludedOn_ = AnyExcluded(excluded_);
+  if (!excludedOn_) return;
+  // As the plain free-cell scan: the first free cell in row-major order, or the
+  // area's last cell. The area has cells here, at most 30 x 30.
+  const uint32_t area = LowBits(Cols_);
+  for (int32_t r = 0; r < Rows_; ++r) grid_[static_cast<size_t>(r)] |= excluded_[static_cast<size_t>(r)];
+  int32_t r = 0;
+  while (r < Rows_ && (grid_[static_cast<size_t>(r)] & area) == area) ++r;
+  if (r == Rows_)
+    SetStartCell(Cols_ - 1, Rows_ - 1);
+  else
+    SetStartCell(std::countr_zero(~grid_[static_cast<size_t>(r)]), r);
 }
 
 void FastEngine::LoadSupplyFromTable() {
@@ -204,6 +221,7 @@ void FastEngine::BuildSizeList() {
   maxRows_ = 0;
   narrowEnough_.fill(0);
   lowEnough_.fill(0);
+  highExactly_.fill(0);
   shapeBits_.fill(0);
   int shapes = 0;
   for (int k = 0; k < n; ++k) {
@@ -240,6 +258,7 @@ void FastEngine::BuildSizeList() {
     if (supply > 0) inStock_ |= bit;
     for (int w = c; w <= kMaxAreaCells; ++w) narrowEnough_[static_cast<size_t>(w)] |= bit;
     for (int h = r; h <= kMaxAreaCells; ++h) lowEnough_[static_cast<size_t>(h)] |= bit;
+    highExactly_[static_cast<size_t>(r)] |= bit;
     cachedSupply_[static_cast<size_t>(k)] = supply;
     cachedStock_[e.shape] = supply;
   }
@@ -301,7 +320,7 @@ uint32_t FastEngine::KeepingRules(uint32_t mask, int32_t sc, int32_t sr) const {
   return keep;
 }
 
-template <class Bits, class Gen, bool kRules>
+template <class Bits, class Gen, bool kRules, bool kExcluded>
 [[gnu::always_inline]] inline FastEngine::FillExit FastEngine::Fill(Gen& source, const Passes& passes) {
   int32_t sr = StartRow_;
   int32_t sc = StartCol_;
@@ -318,8 +337,27 @@ template <class Bits, class Gen, bool kRules>
   uint32_t inStock = inStock_;
   uint32_t lowInStock = inStock & lowEnough_[static_cast<size_t>(rows - sr)];
   // The candidates: those of them not wider than the free cells from the start cell on.
+  // With excluded cells, the sizes in stock of each height h that the first h rows
+  // from the start row leave room for: the start cell's column free in each, and the
+  // narrowest free run from it among them at least as wide.
+  auto fitWithExcluded = [&] {
+    uint32_t fit = 0;
+    int32_t width = kMaxAreaCells;
+    const int32_t down = std::min(rows - sr, maxRows_);
+    for (int32_t i = 0; i < down; ++i) {
+      const uint32_t free = ~(grid_[static_cast<size_t>(sr + i)] | outside) >> sc;
+      if ((free & 1u) == 0) break;
+      width = std::min(width, std::countr_zero(~free));
+      fit |= narrowEnough_[static_cast<size_t>(width)] & highExactly_[static_cast<size_t>(i + 1)];
+    }
+    return fit & inStock;
+  };
   auto candidatesNow = [&] {
-    const uint32_t fit = narrowEnough_[static_cast<size_t>(std::countr_zero(cur >> sc))] & lowInStock;
+    uint32_t fit = 0;
+    if constexpr (kExcluded)
+      fit = fitWithExcluded();
+    else
+      fit = narrowEnough_[static_cast<size_t>(std::countr_zero(cur >> sc))] & lowInStock;
     if constexpr (kRules) return KeepingRules(fit, sc, sr);
     return fit;
   };
@@ -467,7 +505,7 @@ template <class Bits, class Gen, bool kRules>
     // Dead ends, one pass each, until a fill finds a candidate at its first cell. The
     // free-cell position is not the last cell (that ended the loop above).
     do {
-      if (kRules || passes.quietHost == nullptr) {
+      if (kRules || kExcluded || passes.quietHost == nullptr) {
         exit = FillExit::NoCandidate;
         goto done;
       }
@@ -530,28 +568,32 @@ done:
   return exit;
 }
 
-template <class Gen, bool kRules>
+template <class Gen, bool kRules, bool kExcluded>
 FastEngine::FillExit FastEngine::FillBaseline(Gen& gen, const Passes& passes) {
-  return Fill<BaselineBits, Gen, kRules>(gen, passes);
+  return Fill<BaselineBits, Gen, kRules, kExcluded>(gen, passes);
 }
 
-template <class Gen, bool kRules>
+template <class Gen, bool kRules, bool kExcluded>
 #if TILING_X86_64
 [[gnu::target("arch=x86-64-v3")]]
 #endif
 FastEngine::FillExit
 FastEngine::FillV3(Gen& gen, const Passes& passes) {
 #if TILING_X86_64
-  return Fill<V3Bits, Gen, kRules>(gen, passes);
+  return Fill<V3Bits, Gen, kRules, kExcluded>(gen, passes);
 #else
-  return Fill<BaselineBits, Gen, kRules>(gen, passes);
+  return Fill<BaselineBits, Gen, kRules, kExcluded>(gen, passes);
 #endif
 }
 
 template <class Gen>
 FastEngine::FillExit FastEngine::FillBest(Gen& gen, const Passes& passes) {
-  if (v3_) return rulesOn_ ? FillV3<Gen, true>(gen, passes) : FillV3<Gen, false>(gen, passes);
-  return rulesOn_ ? FillBaseline<Gen, true>(gen, passes) : FillBaseline<Gen, false>(gen, passes);
+  if (excludedOn_) {
+    if (v3_) return rulesOn_ ? FillV3<Gen, true, true>(gen, passes) : FillV3<Gen, false, true>(gen, passes);
+    return rulesOn_ ? FillBaseline<Gen, true, true>(gen, passes) : FillBaseline<Gen, false, true>(gen, passes);
+  }
+  if (v3_) return rulesOn_ ? FillV3<Gen, true, false>(gen, passes) : FillV3<Gen, false, false>(gen, passes);
+  return rulesOn_ ? FillBaseline<Gen, true, false>(gen, passes) : FillBaseline<Gen, false, false>(gen, passes);
 }
 
 // ---------------------------------------------------------------------------------

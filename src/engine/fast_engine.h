@@ -9,10 +9,11 @@
 //   of every column form one run from the top. A block of c columns and r rows then
 //   fits at the start cell exactly when c is at most the free run of the start row
 //   and r at most the rows left below; no other row needs to be read, and the next
-//   free cell lies at or after the old one. Only Fill's fit mask and its search for
-//   the next free cell rest on this; an area with cells covered from the start
-//   would need a general version of those two (each row of the block read), used
-//   only for such an area.
+//   free cell lies at or after the old one. Only Fill's fit mask rests on this: an
+//   area with excluded cells, covered from the start, has them where that run need
+//   not reach, so there the fit mask reads each row the block would cover, as the
+//   plain fit table does, down from the start cell (the next free cell still lies at
+//   or after the old one: every cell before the start cell is covered).
 // - The block sizes of the loaded tile types (at most 32) are listed once per load,
 //   in the order the candidates are collected (by columns, then rows), each with its
 //   tile types; the candidate list is a bit mask over that list: in stock, not too
@@ -86,6 +87,9 @@ class FastEngine final : public FillEngine {
   void LoadSupplyFromTable();
   void ResetFillFromTable();
   void ClearArea(int32_t cols, int32_t rows);
+  // After a complete reset: the excluded cells covered, the start cell moved to the
+  // first free cell (the area's last cell when none is free).
+  void CoverExcluded();
   void BuildSizeList();
 
   // The inner loop: placement passes at the start cell while the grid and the supply
@@ -98,7 +102,8 @@ class FastEngine final : public FillEngine {
   //  - LastCell after a pass whose tile reached the area's last cell;
   //  - TimeUp or TableChanged after a dead end's calls to the host, when the search
   //    is to give up or the table changed so that the caller restarts.
-  // kRules: the laying rules are on (then no dead end is gone through).
+  // kRules: the laying rules are on; kExcluded: the area has excluded cells (for
+  // either, no dead end is gone through: the caller's restart makes the new fill).
   enum class FillExit { NoCandidate, PassesDone, LastCell, TimeUp, TableChanged };
   struct Passes {
     const std::atomic<bool>* stop = nullptr;  // null: one pass
@@ -106,11 +111,11 @@ class FastEngine final : public FillEngine {
     double start = 0;                         // the search's start and limit, for them
     int32_t maxRunSecs = 0;
   };
-  template <class Bits, class Gen, bool kRules>
+  template <class Bits, class Gen, bool kRules, bool kExcluded>
   FillExit Fill(Gen& gen, const Passes& passes);
-  template <class Gen, bool kRules>
+  template <class Gen, bool kRules, bool kExcluded>
   FillExit FillBaseline(Gen& gen, const Passes& passes);
-  template <class Gen, bool kRules>
+  template <class Gen, bool kRules, bool kExcluded>
   FillExit FillV3(Gen& gen, const Passes& passes);
   template <class Gen>
   FillExit FillBest(Gen& gen, const Passes& passes);
@@ -136,6 +141,8 @@ class FastEngine final : public FillEngine {
   // (the size list matches the tile types and the supply); cleared when one fails.
   bool gridRegular_ = false;
   bool supplyRegular_ = false;
+  // The last complete ResetFill covered excluded cells.
+  bool excludedOn_ = false;
 
   // The size list of the loaded tile types and what the supply gives them.
   std::array<SizeEntry, kMaxSizes> sizes_{};
@@ -146,6 +153,7 @@ class FastEngine final : public FillEngine {
   uint32_t inStock_ = 0;                                    // bit k: Supply[r][c] > 0 for sizes_[k]
   std::array<uint32_t, kMaxAreaCells + 1> narrowEnough_{};  // [w]: sizes with c <= w
   std::array<uint32_t, kMaxAreaCells + 1> lowEnough_{};     // [h]: sizes with r <= h
+  std::array<uint32_t, kMaxSide + 1> highExactly_{};        // [h]: sizes with r == h
   std::array<int32_t, kMaxTileTypes + 1> upright_{};        // per type: size (c = Width, r = Height)
   std::array<int32_t, kMaxTileTypes + 1> turned_{};         // per type: size (c = Height, r = Width)
   std::array<TTileType*, kMaxTileTypes + 1> type_{};        // &Tiles_[t]

@@ -87,13 +87,17 @@ void FillState::StartEmptyFill(int32_t areaH, int32_t areaW) {
   Pattern_.Placements.clear();
   Pattern_.AreaH = areaH;
   Pattern_.AreaW = areaW;
+  Pattern_.Exclusions = exclusions_;
   coveredNow_ = 0;
-  // Cols is 0 or both are at most 30 once the grid is cleared.
-  stats_.areaCells = Cols_ * Rows_;
+  // An area of no columns has no cells, whatever its row count. Otherwise both are at
+  // most 30 once the grid is cleared.
+  const int32_t rows = Cols_ == 0 ? 0 : Rows_;
+  excluded_ = ExcludedCellRows(exclusions_, UnitSize_, Cols_, rows);
+  stats_.areaCells = Cols_ * rows - ExcludedCount(excluded_);
   if (rules_.Active()) {
-    // An area of no columns has no cells, whatever its row count; a unit below 0 (all
-    // sides negative) is as long as its magnitude.
-    const int32_t rows = Cols_ == 0 ? 0 : Rows_;
+    // Excluded cells stay free in the tracker: a joint along an exclusion's edge is
+    // judged as one along the area's border. A unit below 0 (all sides negative) is as
+    // long as its magnitude.
     tracker_.Reset(Cols_, rows, UnitSize_ < 0 ? -UnitSize_ : UnitSize_, rules_);
     rulesOn_ = tracker_.Active();
   }

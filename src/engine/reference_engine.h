@@ -36,6 +36,9 @@ class ReferenceEngine final : public FillEngine {
   int32_t& GridAt(int row, int col);
   int32_t GridAt(int row, int col) const;
   int32_t& FitAt(int rows, int cols);
+  // The free-cell scan: the start cell and the free-cell position become the first
+  // free cell in row-major order, or the area's last cell.
+  void ScanFreeCell();
   void BuildFitTable();
   int CollectCandidates(std::array<Candidate, kMaxCandidates>& list);
   int32_t CoveredCells() const;

@@ -319,8 +319,8 @@ class TForm1 : public QMainWindow {
   void SearchMethodClick();
   void AvoidFourCorners1Click();
   void LongestJoint1Click();
-  // What "Find pattern" asks for: the chosen method and rules, the run-time limit
-  // and the drawing panel.
+  // What "Find pattern" asks for: the chosen method and rules, the parts not to be
+  // tiled, the run-time limit and the drawing panel.
   tiling::SearchRequest SearchRequest() const;
   tiling::SearchHost& Host();      // the window's search host
   void SeedRandom(uint64_t seed);  // reseeds the window's generator (tests, benchmarks)

@@ -62,6 +62,7 @@ tiling::SearchRequest TForm1::SearchRequest() const {
   tiling::SearchRequest request;
   request.method = SearchMethod;
   request.rules = Rules;
+  request.exclusions = Exclusions();
   request.maxSeconds = MaxRunSecs;
   request.panelWidth = Panel1->width();
   request.panelHeight = Panel1->height();

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/exclusions.h"
+#include "engine/search_command.h"
 #include "support/modal.h"
 #include "support/qt_files.h"
 #include "support/window_fixture.h"
@@ -252,6 +254,23 @@ TEST_F(ExclusionsWindowTest, SavedAfterTheTilesAndReadBackOrCleared) {
   EXPECT_EQ(MessagesText(), "'' is not a valid integer value");
 }
 
+TEST_F(ExclusionsWindowTest, FindPatternLeavesThemFree) {
+  // An L-shaped room: 6 x 4 cells less the top-right 4 x 2, and a pillar.
+  form->AddExclusion({20, 0, 40, 20});
+  form->AddExclusion({5, 25, 5, 5});
+  ClickFind();
+  const tiling::TSavedfig& p = form->Pattern();
+  EXPECT_EQ(p.Count(), 24 - 8 - 1);
+  EXPECT_TRUE(tiling::CoversArea(p, 10, 6, 4));
+  EXPECT_EQ(p.Exclusions, form->Exclusions());
+  EXPECT_TRUE(messages.empty()) << MessagesText();
+
+  // The exhaustive search does not take them yet, and says so.
+  form->ExhaustiveSearch1->trigger();
+  ClickFind();
+  EXPECT_EQ(MessagesText(), tiling::kExclusionsRandomOnly);
+}
+
 TEST_F(ExclusionsWindowTest, AHeldPatternKeepsItsExclusionsAndShowingItBringsThemBack) {
   form->AddExclusion({0, 0, 20, 20});
   ClickFind();
@@ -267,6 +286,8 @@ TEST_F(ExclusionsWindowTest, AHeldPatternKeepsItsExclusionsAndShowingItBringsThe
   EXPECT_EQ(form->Pattern().Exclusions, form->Exclusions());
   SelectHeld(1);
   EXPECT_EQ(form->Exclusions(), (std::vector<TExclusion>{{30, 10, 10, 10}}));
+  // What the next search is asked to leave free.
+  EXPECT_EQ(form->SearchRequest().exclusions, form->Exclusions());
 }
 
 }  // namespace
