@@ -24,6 +24,7 @@
 #include "drawing/pattern_paint.h"
 #include "engine/convert.h"
 #include "engine/errors.h"
+#include "engine/limit_check.h"
 #include "engine/reference_engine.h"
 #include "ui/exclusiongrid.h"
 #include "ui/helpform.h"
@@ -421,6 +422,18 @@ void TForm1::LayoutAnchors() {
 // ---------------------------------------------------------------------------
 // Seams and the common error handling.
 
+void TForm1::ExplainingLimits(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const tiling::Error& e) {
+    // A limit the user can meet by what they typed: say which, and what was found.
+    if (e.Message() != tiling::kRangeCheckError) throw;
+    const std::string limit = tiling::DescribeBrokenLimit(Table());
+    if (limit.empty()) throw;
+    throw tiling::Error(e.Message() + "\n" + limit);
+  }
+}
+
 void TForm1::WhileWaiting(const std::function<void()>& f) {
   if (host_)
     host_->Paused(f);
@@ -596,7 +609,7 @@ void TForm1::RepaintDrawing() {
 DrawOptions TForm1::Options() const { return DrawOptions{ColorBox->isChecked(), SizeBox->isChecked()}; }
 
 int32_t TForm1::ComputeAndStoreUnitSize() {
-  SetUnitSize(engine_->ComputeUnitSize());
+  ExplainingLimits([this] { SetUnitSize(engine_->ComputeUnitSize()); });
   return UnitSize();
 }
 
@@ -652,9 +665,9 @@ void TForm1::RunOneSearch() {
   host_->MarkStart();
   tiling::SearchResult result;
   try {
-    result = tiling::Search(*engine_, Host(), SearchRequest(), ViewFrame);
+    ExplainingLimits([&] { result = tiling::Search(*engine_, Host(), SearchRequest(), ViewFrame); });
   } catch (const std::exception& e) {
-    SearchStatus->setText(SearchErrorText(ErrorText(e), host_->Elapsed()));
+    SearchStatus->setText(SearchErrorText(ErrorText(e).section(QLatin1Char('\n'), 0, 0), host_->Elapsed()));
     UpdateUsage();
     throw;
   }

@@ -269,6 +269,9 @@ class TForm1 : public QMainWindow {
 
   // Runs f; a failure shows its message (the handlers' common wrapper).
   void Guard(const std::function<void()>& f);
+  // Runs f, which reads the tile table and the area; a "Range check error" that comes
+  // from one of their limits gets a second line saying which, and what was found.
+  void ExplainingLimits(const std::function<void()>& f);
 
   // ---- Event handlers ----
   void FormCreate();

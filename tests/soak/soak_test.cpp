@@ -66,7 +66,7 @@ bool KnownMessage(const QString& m) {
              "Current pattern has already been retained",
              "No complete tilings found in \\rRetry or increase tile set and then retry",
              "System error: Tile with ID .{0,6} not found ",
-             "Range check error",
+             "Range check error(\\n.*)?",
              "Division by zero",
              "Floating point division by zero",
              "'.*' is not a valid integer value",

@@ -263,7 +263,8 @@ TEST_F(TilesWindowTest, LargeFilesOpenWholeAndShowLittle) {
   const QString many = Path("many.til");
   WriteAll(many, rows);
   Open(many);
-  EXPECT_EQ(messages, std::vector<QString>{"Range check error"});  // the search takes 16 tile types at most
+  EXPECT_EQ(messages, std::vector<QString>{"Range check error\nThe table holds 100000 tile types; a search takes at "
+                                           "most 16."});
   ASSERT_EQ(form->Tilegrid->RowCount(), 100001);
   EXPECT_EQ(form->Tilegrid->Cell(0, 100000), "T99999");
   const auto& columns = form->UsageGrid->Columns();

@@ -160,9 +160,12 @@ TEST_F(MainWindowTest, SearchEndingByAnErrorRestoresCursorAndButtons) {
     const char* message;
   } cases[] = {
       {{{"A", "x", "2", "1", ""}}, 2, 2, "'x' is not a valid integer value"},
-      {{{"A", "1", "21", "1", ""}}, 2, 2, "Range check error"},
+      {{{"A", "1", "21", "1", ""}},
+       2,
+       2,
+       "Range check error\nTile type \"A\" has a side of 21 grid units; a side may be 1 to 20 grid units."},
       {{{"A", "1", "1", "1", ""}}, 0, 0, "Division by zero"},
-      {{{"A", "1", "1", "1", ""}}, 31, 1, "Range check error"},
+      {{{"A", "1", "1", "1", ""}}, 31, 1, "Range check error\nThe area is 31 grid cells high; it may be 0 to 30."},
   };
   for (const Case& c : cases) {
     messages.clear();
