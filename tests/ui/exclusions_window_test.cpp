@@ -251,7 +251,7 @@ TEST_F(ExclusionsWindowTest, SavedAfterTheTilesAndReadBackOrCleared) {
   fileAnswers = {{path, {}}};
   form->OpenTileSet1->trigger();
   EXPECT_EQ(form->Exclusions(), (std::vector<TExclusion>{{0, 0, 10, 10}}));
-  EXPECT_EQ(MessagesText(), "'' is not a valid integer value");
+  EXPECT_EQ(MessagesText(), "'' is not a valid integer value\n" + path.toStdString());  // and which file
 }
 
 TEST_F(ExclusionsWindowTest, FindPatternLeavesThemFree) {
