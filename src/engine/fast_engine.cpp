@@ -251,8 +251,11 @@ void FastEngine::BuildSizeList() {
       if (upright) upright_[static_cast<size_t>(t)] = k;
       if (tile.Height == c && tile.Width == r) turned_[static_cast<size_t>(t)] = k;
     }
-    e.only = types.count == 1 ? static_cast<uint8_t>(types.types[0]) : 0;
-    e.onlyFirst = types.first[0];
+    e.type0 = static_cast<uint8_t>(types.types[0]);
+    e.type1 = static_cast<uint8_t>(types.types[types.count > 1 ? 1 : 0]);
+    // A square is the same size turned: the orientation draw does not matter.
+    e.first = c == r ? 0 : types.first[0];
+    e.general = types.count > 2 || (types.count == 2 && c != r && types.first[1] != types.first[0]);
     const uint32_t bit = 1u << k;
     const int64_t supply = Supply_[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)];
     if (supply > 0) inStock_ |= bit;
@@ -414,21 +417,16 @@ template <class Bits, class Gen, bool kRules, bool kExcluded>
       // size (both sum the same counts), at least 1 for a size in stock; the first type
       // whose running total reaches the draw has a count of at least 1.
       const int64_t total = stock[e.shape];
-      int t = e.only;
-      int first = e.onlyFirst;
-      if (t != 0) {
-        gen.Below(static_cast<uint64_t>(total));
-      } else {
+      const auto v = static_cast<int64_t>(gen.Below(static_cast<uint64_t>(total))) + 1;
+      // One type: its count is the total, which reaches the draw. Two: the second
+      // when the first does not. No branch on either.
+      int t = count[e.type0] < v ? e.type1 : e.type0;
+      int first = e.first;
+      if (e.general) [[unlikely]] {
         const SizeTypes& types = sizeTypes_[static_cast<size_t>(k)];
-        const auto v = static_cast<int64_t>(gen.Below(static_cast<uint64_t>(total))) + 1;
         int64_t running = count[static_cast<size_t>(types.types[0])];
         int i = 0;
-        if (types.count == 2) {
-          // The second type when the first does not reach the draw: no branch on it.
-          i = running < v ? 1 : 0;
-        } else {
-          while (running < v) running += count[static_cast<size_t>(types.types[static_cast<size_t>(++i)])];
-        }
+        while (running < v) running += count[static_cast<size_t>(types.types[static_cast<size_t>(++i)])];
         t = types.types[static_cast<size_t>(i)];
         first = types.first[static_cast<size_t>(i)];
       }
@@ -468,10 +466,10 @@ template <class Bits, class Gen, bool kRules, bool kExcluded>
       if constexpr (kRules) tracker_.Place(sc, sr, c, r);
       packed_[static_cast<size_t>(packed++)] = Pack(sc, sr, c, r, t);
       --count[static_cast<size_t>(t)];
-      if (--stock[e.shape] <= 0) {
-        inStock &= ~shapeBits_[e.shape];
-        lowInStock &= inStock;
-      }
+      // The shape leaves the stock with its last tile; no branch on it either.
+      const uint32_t gone = 0u - static_cast<uint32_t>(--stock[e.shape] <= 0);
+      inStock &= ~(shapeBits_[e.shape] & gone);
+      lowInStock &= inStock;
 
       // The next start cell: in the start row or further down (every cell before the
       // old start cell is covered), or the area's last cell.

@@ -72,16 +72,22 @@ class FastEngine final : public FillEngine {
     uint32_t turnedBits = 0;  // the same for the block turned (r columns)
     uint8_t c = 0;
     uint8_t r = 0;
-    uint8_t turned = 0;     // the size r x c in the list (this one for a square)
-    uint8_t shape = 0;      // its stock (shared with the turned size: the supply is symmetric)
-    uint8_t only = 0;       // the one tile type of this size, 0 when there are several
-    uint8_t onlyFirst = 0;  // for that type: the orientation draw that tries this size first
+    uint8_t turned = 0;  // the size r x c in the list (this one for a square)
+    uint8_t shape = 0;   // its stock (shared with the turned size: the supply is symmetric)
+    // The tile types of this size when there are at most two and they are tried this
+    // size first at the same orientation draw `first` (always so for one type, or for
+    // a square); the second is the first again for one type. Otherwise `general`.
+    uint8_t type0 = 0;
+    uint8_t type1 = 0;
+    uint8_t first = 0;
+    bool general = false;
   };
   // The tile types of a size, either way round, in table order.
   struct SizeTypes {
     int32_t count = 0;
     std::array<int32_t, kMaxTileTypes> types{};
-    std::array<uint8_t, kMaxTileTypes> first{};  // as SizeEntry::onlyFirst
+    // The orientation draw that tries the type as this size first: 0 upright.
+    std::array<uint8_t, kMaxTileTypes> first{};
   };
 
   void LoadSupplyFromTable();

@@ -64,15 +64,11 @@ void FillState::WriteOutPacked() const {
   Pattern_.Placements.reserve(Pattern_.Placements.size() + static_cast<size_t>(n));
   for (int32_t i = 0; i < n; ++i) {
     const uint32_t word = packed_[static_cast<size_t>(i)];
-    const TTileType& tile = Tiles_[static_cast<int>(word >> 20)];
-    TPlacedTile p;
+    TPlacedTile& p = Pattern_.Placements.emplace_back(stamps_[static_cast<size_t>(word >> 20)]);
     p.Col = static_cast<int32_t>(word & 31u);
     p.Row = static_cast<int32_t>((word >> 5) & 31u);
     p.W = static_cast<int32_t>((word >> 10) & 31u);
     p.H = static_cast<int32_t>((word >> 15) & 31u);
-    p.Id = tile.Id.substr(0, kIdLength);
-    p.Color = tile.Color;
-    Pattern_.Placements.push_back(std::move(p));
   }
   packedCount_ = 0;
 }
@@ -119,6 +115,9 @@ void FillState::LoadTileRows() {
     t.Width = Div32(StrToInt(table_.Cell(kColWidth, r)), UnitSize_);
     t.Count = StrToInt(table_.Cell(kColCount, r));
     t.Color = HexToInt(table_.Cell(kColColor, r));
+    TPlacedTile& stamp = stamps_[static_cast<size_t>(r)];
+    stamp.Id = t.Id.substr(0, kIdLength);
+    stamp.Color = t.Color;
     if (t.Height < 1 || t.Height > kMaxSide || t.Width < 1 || t.Width > kMaxSide) ThrowRangeError();
     SupplyAt(t.Height, t.Width) += t.Count;
     if (t.Width != t.Height) SupplyAt(t.Width, t.Height) += t.Count;

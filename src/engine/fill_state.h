@@ -145,6 +145,8 @@ class FillState {
   SearchStats stats_;
   mutable std::array<uint32_t, kMaxPacked> packed_{};
   mutable int32_t packedCount_ = 0;
+  // Per tile type 1..16: the Id and Color its placements record, from its last load.
+  std::array<TPlacedTile, kMaxTileTypes + 1> stamps_{};
 
   // The laying rules of the current fill: on after a complete ResetFill while a rule is
   // set; a ResetFill that fails turns them off until the next complete one.
