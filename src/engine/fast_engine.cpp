@@ -390,9 +390,11 @@ template <class Bits, class Gen, bool kRules, bool kExcluded>
   int32_t freeCol = FreeCol_;
   int32_t freeRow = FreeRow_;
   uint64_t restarts = 0;
-  // The figures of the fills ended by restarts in this call.
+  // The figures: at the entry, and of the fills ended by restarts in this call.
+  const uint64_t placementsAtEntry = stats_.placements;
+  const uint64_t fillsAtEntry = stats_.fills;
   uint64_t placementsBefore = 0;
-  int32_t bestBefore = 0;
+  int32_t bestBefore = stats_.bestCovered;
   auto coveredSince = [&](int32_t from) {
     int32_t cells = 0;
     for (int32_t i = from; i < packed; ++i) {
@@ -507,6 +509,14 @@ template <class Bits, class Gen, bool kRules, bool kExcluded>
         exit = FillExit::NoCandidate;
         goto done;
       }
+      // The figures are current at every dead end, the rest of the state is not.
+      coveredNow_ += coveredSince(packedBefore);
+      placementsBefore += static_cast<uint64_t>(packed - packedBefore);
+      packedBefore = packed;
+      bestBefore = std::max(bestBefore, coveredNow_);
+      stats_.placements = placementsAtEntry + placementsBefore;
+      stats_.fills = fillsAtEntry + restarts;
+      stats_.bestCovered = bestBefore;
       SearchHost& host = *passes.quietHost;
       host.ProcessMessages();
       if (!host.WithinLimit(passes.start, passes.maxRunSecs)) {
@@ -520,8 +530,6 @@ template <class Bits, class Gen, bool kRules, bool kExcluded>
       }
       // The restart, as ResetFill and LoadSupply make it from what they keep at an
       // unchanged revision.
-      placementsBefore += static_cast<uint64_t>(packed - packedBefore);
-      bestBefore = std::max(bestBefore, coveredNow_ + coveredSince(packedBefore));
       coveredNow_ = 0;
       packed = 0;
       packedBefore = 0;
@@ -556,13 +564,13 @@ done:
     UnitSize_ = cachedTilesUnit_;
     Pattern_.AreaH = cachedAreaH_;
     Pattern_.AreaW = cachedAreaW_;
-    stats_.fills += restarts;
   }
   packedCount_ = packed;
   coveredNow_ += coveredSince(packedBefore);
-  stats_.placements += placementsBefore + static_cast<uint64_t>(packed - packedBefore);
+  stats_.placements = placementsAtEntry + placementsBefore + static_cast<uint64_t>(packed - packedBefore);
+  stats_.fills = fillsAtEntry + restarts;
   // The cells covered only grow within a fill.
-  stats_.bestCovered = std::max({stats_.bestCovered, bestBefore, coveredNow_});
+  stats_.bestCovered = std::max(bestBefore, coveredNow_);
   return exit;
 }
 
@@ -834,6 +842,22 @@ SearchOutcome FastEngine::RunSearch(SearchHost& host, int32_t maxRunSecs) {
 
   // The pattern carries the area its fill was made in (ResetFill).
   return outcome;
+}
+
+std::unique_ptr<FillEngine> FastEngine::NewOfSameKind(TileTable& table) const {
+  return std::make_unique<FastEngine>(table, v3_ ? Build::Best : Build::Baseline);
+}
+
+void FastEngine::AdoptFill(FillEngine& other) {
+  auto& from = dynamic_cast<FastEngine&>(other);
+  AdoptState(from);
+  grid_ = from.grid_;
+  // This engine's conversions of its own table may be older than the fill taken over.
+  gridRegular_ = false;
+  supplyRegular_ = false;
+  unitCached_ = false;
+  areaCached_ = false;
+  tilesCached_ = false;
 }
 
 std::unique_ptr<FillEngine> MakeFastEngine(TileTable& table) { return std::make_unique<FastEngine>(table); }

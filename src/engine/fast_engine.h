@@ -62,6 +62,10 @@ class FastEngine final : public FillEngine {
   // Whether the inner loop is the x86-64-v3 build.
   bool RunsV3() const { return v3_; }
 
+ protected:
+  std::unique_ptr<FillEngine> NewOfSameKind(TileTable& table) const override;
+  void AdoptFill(FillEngine& other) override;
+
  private:
   static constexpr int kMaxSizes = 2 * kMaxTileTypes;
 

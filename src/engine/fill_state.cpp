@@ -73,6 +73,27 @@ void FillState::WriteOutPacked() const {
   packedCount_ = 0;
 }
 
+void FillState::AdoptState(FillState& other) {
+  other.Pattern();
+  Pattern_ = std::move(other.Pattern_);
+  packedCount_ = 0;
+  Supply_ = other.Supply_;
+  Tiles_ = other.Tiles_;
+  TileCount_ = other.TileCount_;
+  StartCol_ = other.StartCol_;
+  StartRow_ = other.StartRow_;
+  FreeCol_ = other.FreeCol_;
+  FreeRow_ = other.FreeRow_;
+  Cols_ = other.Cols_;
+  Rows_ = other.Rows_;
+  UnitSize_ = other.UnitSize_;
+  coveredNow_ = other.coveredNow_;
+  stats_ = other.stats_;
+  stamps_ = other.stamps_;
+  rulesOn_ = other.rulesOn_;
+  tracker_ = other.tracker_;
+}
+
 void FillState::StartEmptyFill(int32_t areaH, int32_t areaW) {
   StartCol_ = 0;
   StartRow_ = 0;

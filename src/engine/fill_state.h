@@ -111,6 +111,9 @@ class FillState {
     FreeRow_ = row + 1;
   }
   int64_t& SupplyAt(int a, int b);
+  // Takes over the state of `other` (not the table, not the rules set), its pattern
+  // moved out with every packed placement written.
+  void AdoptState(FillState& other);
 
   // Placements of the current fill may be held packed, one word each, after those in
   // Pattern_: a fast loop records them so and they are written out, in order, when

@@ -235,6 +235,16 @@ SearchOutcome ReferenceEngine::RunSearch(SearchHost& host, int32_t maxRunSecs) {
   return outcome;
 }
 
+std::unique_ptr<FillEngine> ReferenceEngine::NewOfSameKind(TileTable& table) const {
+  return std::make_unique<ReferenceEngine>(table);
+}
+
+void ReferenceEngine::AdoptFill(FillEngine& other) {
+  auto& from = dynamic_cast<ReferenceEngine&>(other);
+  AdoptState(from);
+  Grid_ = from.Grid_;
+}
+
 std::unique_ptr<FillEngine> MakeReferenceEngine(TileTable& table) { return std::make_unique<ReferenceEngine>(table); }
 
 }  // namespace tiling

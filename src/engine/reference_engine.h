@@ -21,6 +21,11 @@ class ReferenceEngine final : public FillEngine {
 
   bool Covered(int row, int col) const override;
 
+ protected:
+  std::unique_ptr<FillEngine> NewOfSameKind(TileTable& table) const override;
+  void AdoptFill(FillEngine& other) override;
+
+ public:
   // The individual steps, public for tests.
   bool TileFits(int32_t c, int32_t r) const;
   void PlaceTile(const TTileType& tile, int32_t c, int32_t r);

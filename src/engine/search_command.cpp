@@ -57,7 +57,8 @@ SearchResult Search(FillEngine& engine, SearchHost& host, const SearchRequest& r
                  request.panelHeight);
   if (request.method == SearchMethod::RandomFill) {
     // No limit is the longest one the engine takes: 68 years.
-    result.outcome = engine.RunSearch(host, request.maxSeconds.value_or(std::numeric_limits<int32_t>::max()));
+    result.outcome =
+        engine.RunSearchOnThreads(host, request.maxSeconds.value_or(std::numeric_limits<int32_t>::max()), request.jobs);
     result.fill = engine.Stats();
   } else {
     TSavedfig found;

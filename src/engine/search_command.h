@@ -54,6 +54,10 @@ struct SearchRequest {
   // the search draws on from wherever the generator stands (the window seeds its own
   // once, and a series of searches goes on drawing from it).
   std::optional<uint64_t> seed;
+  // The random fill: fills on this many threads at once, the first cover in a fixed
+  // order winning (FillEngine::RunSearchOnThreads); 1 or less: on the calling thread,
+  // as always. The exhaustive methods run on the calling thread whatever it says.
+  int32_t jobs = 1;
   // The panel the view frame is scaled to, in pixels (not for the count).
   int32_t panelWidth = kDesignPanelWidth;
   int32_t panelHeight = kDesignPanelHeight;

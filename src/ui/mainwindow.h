@@ -154,6 +154,7 @@ class TForm1 : public QMainWindow {
   QAction* ExhaustiveSearch1 = nullptr;  // search method: the exhaustive search
   QAction* AvoidFourCorners1 = nullptr;  // laying rule, checkable
   QAction* LongestJoint1 = nullptr;      // laying rule, opens TJointForm
+  QAction* AllCores1 = nullptr;          // "Search on all processor cores", checkable
 
   QGroupBox* GroupBox2 = nullptr;
   TTileGrid* Tilegrid = nullptr;
@@ -317,13 +318,16 @@ class TForm1 : public QMainWindow {
   // RandomFill or Exhaustive (the window does not count).
   tiling::SearchMethod SearchMethod = tiling::SearchMethod::RandomFill;
   tiling::LayingRules Rules;  // none at start: the plain random fill
+  // The random fill on every processor thread at once; off at start: one thread.
+  bool SearchOnAllCores = false;
   class TJointForm* JointForm = nullptr;
   void BuildOptionsMenu();
   void SearchMethodClick();
   void AvoidFourCorners1Click();
   void LongestJoint1Click();
+  void AllCores1Click();
   // What "Find pattern" asks for: the chosen method and rules, the parts not to be
-  // tiled, the run-time limit and the drawing panel.
+  // tiled, the run-time limit, the threads and the drawing panel.
   tiling::SearchRequest SearchRequest() const;
   tiling::SearchHost& Host();      // the window's search host
   void SeedRandom(uint64_t seed);  // reseeds the window's generator (tests, benchmarks)

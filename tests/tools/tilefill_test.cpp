@@ -332,12 +332,17 @@ void ExpectExactCover(const Json& j, const std::vector<TileStock>& stock) {
   for (size_t k = 0; k < stock.size(); ++k) EXPECT_LE(used[k], stock[k].count) << stock[k].id;
 }
 
+// The tile types of kMixedSet.
+std::vector<TileStock> MixedStock() {
+  return {{"BG", 20, 20, 4, tiling::HexToInt("8FC3D8")},
+          {"R", 10, 20, 8, tiling::HexToInt("3c5ac0")},
+          {"T", 30, 10, 2, tiling::HexToInt("#1")},
+          {"S", 10, 10, 30, tiling::HexToInt("908070")}};
+}
+
 TEST_F(TilefillTest, JsonIsAnExactCoverWithinTheCounts) {
   const std::string file = Write("mixed.til", kMixedSet);
-  const std::vector<TileStock> stock = {{"BG", 20, 20, 4, tiling::HexToInt("8FC3D8")},
-                                        {"R", 10, 20, 8, tiling::HexToInt("3c5ac0")},
-                                        {"T", 30, 10, 2, tiling::HexToInt("#1")},
-                                        {"S", 10, 10, 30, tiling::HexToInt("908070")}};
+  const std::vector<TileStock> stock = MixedStock();
   for (const char* seed : {"1", "2", "99"}) {
     const RunResult r = Run({"--seed", seed, "--patterns", "4", "--format", "json", file});
     ASSERT_EQ(r.code, 0) << r.err;
@@ -637,6 +642,32 @@ TEST_F(TilefillTest, BothEnginesPrintTheSameForTheSameSeed) {
       EXPECT_EQ(fast.out, reference.out) << seed << " " << format;
       EXPECT_FALSE(fast.out.empty());
     }
+  }
+}
+
+// --jobs N fills on N threads: a seed and N give one output whatever the threads'
+// timing, on both engines (their threads make the same draws), and every pattern
+// is an exact cover; N must be a whole number from 1 to 256.
+TEST_F(TilefillTest, JobsGiveOneOutputForASeed) {
+  const std::string file = Write("mixed.til", kMixedSet);
+  const std::vector<TileStock> stock = MixedStock();
+  for (const char* jobs : {"2", "5"}) {
+    const RunResult a = Run({"--jobs", jobs, "--seed", "3", "--patterns", "4", "--format", "json", file});
+    ASSERT_EQ(a.code, 0) << a.err;
+    for (int k = 0; k < 3; ++k)
+      EXPECT_EQ(Run({"--jobs", jobs, "--seed", "3", "--patterns", "4", "--format", "json", file}).out, a.out) << jobs;
+    EXPECT_EQ(
+        Run({"--engine", "reference", "--jobs", jobs, "--seed", "3", "--patterns", "4", "--format", "json", file}).out,
+        a.out)
+        << jobs;
+    const std::vector<std::string> lines = Lines(a.out);
+    ASSERT_EQ(lines.size(), 4u);
+    for (const std::string& line : lines) ExpectExactCover(ParseJson(line), stock);
+  }
+  for (const char* bad : {"0", "257", "-1", "two"}) {
+    const RunResult r = Run({"--jobs", bad, file});
+    EXPECT_EQ(r.code, 2) << bad;
+    EXPECT_NE(r.err.find("--jobs wants a whole number from 1 to 256"), std::string::npos) << r.err;
   }
 }
 

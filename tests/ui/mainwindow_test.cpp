@@ -502,7 +502,8 @@ TEST_F(MainWindowTest, MenusAndCaptions) {
   EXPECT_EQ(file, QStringList({"Open Tile Set", "Save ", "Save As...", "Export Pattern...", "Print Preview",
                                "Print Saved Page(s)...", "-", "Exit"}));
   EXPECT_EQ(options, QStringList({"Set Max Run Time...", "Print Page Layout...", "-", "Random fill",
-                                  "Exhaustive search", "-", "Avoid four-corner joints", "Longest straight joint..."}));
+                                  "Exhaustive search", "-", "Avoid four-corner joints", "Longest straight joint...",
+                                  "-", "Search on all processor cores"}));
   EXPECT_EQ(form->SizeBox->text(), "Show  tile Ids ");
   EXPECT_EQ(form->ReduceBox->text(), "Reduce supply tile counts when patterns are held");
   EXPECT_FALSE(form->Edit1->isVisible());
