@@ -1,6 +1,7 @@
 #include "drawing/canvas.h"
 
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <algorithm>
 
 namespace tilearea {
@@ -47,22 +48,31 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   painter_.fillRect(QRect(x1, y1, w, h), brush_);
   // The outline runs along the outermost pixels of the covered block; a wider pen
   // grows inwards and outwards about that line.
-  painter_.setPen(MakePen());
-  painter_.setBrush(Qt::NoBrush);
-  if (penWidth_ == 1 && ScaledDevice()) {
+  if (penWidth_ == 1 && (ScaledDevice() || RasterDevice())) {
     // The ring of outermost pixels, filled as four strips rather than stroked: at a
     // device pixel ratio of 2 a stroked one-pixel line lands half a logical pixel
-    // off, while a filled rectangle covers exactly its device pixels. Elsewhere
-    // (pictures, SVG drawings, pages) the outline stays one stroked rectangle.
+    // off, while a filled rectangle covers exactly its device pixels; at a ratio of
+    // 1 on a raster device (the window, a PNG picture) the strips are the very pixels
+    // of the stroked outline, at a fraction of its cost. Elsewhere (SVG drawings,
+    // pages) the outline stays one stroked rectangle.
     painter_.fillRect(QRect(x1, y1, w, 1), pen_);
     painter_.fillRect(QRect(x1, y2 - 1, w, 1), pen_);
     painter_.fillRect(QRect(x1, y1, 1, h), pen_);
     painter_.fillRect(QRect(x2 - 1, y1, 1, h), pen_);
-  } else if (penWidth_ == 1) {
+    return;
+  }
+  painter_.setPen(MakePen());
+  painter_.setBrush(Qt::NoBrush);
+  if (penWidth_ == 1) {
     painter_.drawRect(QRect(x1, y1, w - 1, h - 1));  // QRect(x, y, w-1, h-1) outlines x..x+w-1
   } else {
     painter_.drawRect(QRectF(x1 + 0.5, y1 + 0.5, w - 1, h - 1));
   }
+}
+
+bool TCanvas::RasterDevice() const {
+  const QPaintEngine* engine = painter_.paintEngine();
+  return engine && engine->type() == QPaintEngine::Raster;
 }
 
 bool TCanvas::ScaledDevice() const {

@@ -56,6 +56,7 @@ class TCanvas {
  private:
   QPen MakePen() const;
   bool ScaledDevice() const;  // drawn at a device pixel ratio other than 1
+  bool RasterDevice() const;  // drawn by Qt's raster engine (a widget, an image)
   QPainter& painter_;
   QRect clip_;
   QColor brush_ = Qt::white;

@@ -598,13 +598,9 @@ void TForm1::RescaleView() {
 
 void TForm1::CheckBoxClick() { Surface->repaint(); }
 
-// The drawing area and the room its tick marks and spilling labels take: repainting
-// only that keeps the repaints at dead ends and at the end of a search cheap (the
-// whole window with its controls costs a millisecond or two).
-void TForm1::RepaintDrawing() {
-  const QRect area = Panel1->geometry().adjusted(-40, -20, 40, 40);
-  Surface->repaint(area.intersected(Surface->rect()));
-}
+// Only what the drawing paints, now and before: the repaints at dead ends and at the
+// end of a search leave the controls alone.
+void TForm1::RepaintDrawing() { Drawing->RepaintView(); }
 
 DrawOptions TForm1::Options() const { return DrawOptions{ColorBox->isChecked(), SizeBox->isChecked()}; }
 

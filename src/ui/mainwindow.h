@@ -391,6 +391,9 @@ class TForm1 : public QMainWindow {
   void BuildExtras();             // the usage grid and the status line (mainwindow_desktop.cpp)
   void BuildExclusionControls();  // mainwindow_exclusions.cpp
   void QueueUsageUpdate();
+  // The drawing and the usage of a search's empty fill, shown once events run if
+  // that search is still running then.
+  void QueueSearchStartShown();
   void ShowSearchProgress(double elapsedSecs);
   bool usageQueued_ = false;
   // With TILEAREA_TEST_STATUS naming a file, the window writes its search state and
@@ -404,6 +407,7 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<WindowSearchHost> host_;
   std::vector<Anchor> anchors_;
   int searching_ = 0;
+  uint64_t searchSerial_ = 0;  // searches started, nested ones too
   bool restartPending_ = false;
   bool closeRequested_ = false;
   bool startupDone_ = false;

@@ -48,6 +48,15 @@ void TForm1::QueueUsageUpdate() {
   });
 }
 
+void TForm1::QueueSearchStartShown() {
+  const uint64_t serial = ++searchSerial_;
+  QTimer::singleShot(0, this, [this, serial] {
+    if (searching_ == 0 || serial != searchSerial_) return;
+    RepaintDrawing();
+    UpdateUsage();
+  });
+}
+
 void TForm1::UpdateUsage() {
   if (!engine_ || !UsageGrid) return;
   UsageGrid->Show(tiling::ComputeUsage(Pattern(), Table(), PatternTilesTakenOut));
