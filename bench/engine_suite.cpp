@@ -15,9 +15,10 @@
 // --cap:     run-time limit of each search in seconds; a search that reaches it gives
 //            up at its next dead end (2)
 //
-// Last, the time at which a search on an area that is never covered gives up, against
-// its limit of 1 s: the dead ends come every few nanoseconds there, and the search
-// reads the clock at each of them.
+// Then the time at which a search on an area that is never covered gives up, against
+// its limit of 1 s: the dead ends come every few nanoseconds there. Last, the mean
+// time to the first cover on the rare instance on one thread and on several
+// (--threads=T, 8; over --thread-seeds=N seeds, 40).
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -240,6 +241,33 @@ int main(int argc, char** argv) {
       "\nGiving up, limit 1 s, an area never covered (%.3g dead ends per second): the fast engine returned at most "
       "%s after the limit (%d searches).\n",
       static_cast<double>(fills) / kGiveUps, FormatTime(late, cap).c_str(), kGiveUps);
-  std::printf("The search through the main window: bench/window_bench (needs the Qt build).\n");
+
+  // Every core: the mean time to the first cover on the rare instance, on one thread
+  // and on several, over the same seeds (the threads' streams come from the seed).
+  const int threadSeeds = std::max(1, static_cast<int>(Arg(argc, argv, "--thread-seeds", 40)));
+  const int threads = std::max(2, static_cast<int>(Arg(argc, argv, "--threads", 8)));
+  const Instance& rare = suite[3];
+  double meanOne = 0;
+  std::printf("\nThe random fill on threads, %s, %d seeds, limit 60 s:\n\n", rare.name, threadSeeds);
+  std::printf("| Threads | Mean time to a cover | Covered | Speed-up |\n|---:|---:|---:|---:|\n");
+  for (int jobs : {1, threads}) {
+    PlainTileTable rareTable;
+    LoadInstance(rareTable, rare);
+    auto rareEngine = tiling::MakeFastEngine(rareTable);
+    tiling::SearchRequest jobsRequest;
+    jobsRequest.maxSeconds = 60;
+    jobsRequest.jobs = jobs;
+    int covered = 0;
+    const double start = Seconds();
+    for (int s = 1; s <= threadSeeds; ++s) {
+      jobsRequest.seed = 5000 + static_cast<uint64_t>(s);
+      if (tiling::Search(*rareEngine, host, jobsRequest, view).outcome == SearchOutcome::Covered) ++covered;
+    }
+    const double mean = (Seconds() - start) / threadSeeds;
+    if (jobs == 1) meanOne = mean;
+    std::printf("| %d | %s | %d of %d | %s |\n", jobs, FormatTime(mean, 60).c_str(), covered, threadSeeds,
+                Ratio(meanOne / mean).c_str());
+  }
+  std::printf("\nThe search through the main window: bench/window_bench (needs the Qt build).\n");
   return 0;
 }

@@ -1,11 +1,13 @@
 // Fuzz target for the fill search: any bytes are read as a tile file, put into a
-// tile table and searched with "Find pattern" on every engine, twice in a row (the
+// tile table and searched with "Find pattern" on every engine, leaving the file's
+// parts not to be tiled free, twice in a row (the
 // second search starts from the state the first left). The clock moves on by a
 // fixed step at every reading, so the run-time limit ends a search after a handful
 // of dead ends; the area is whatever the file says (the engine takes at most
 // 30 x 30 cells). tiling::Error is a normal outcome. Engines must agree on
 // everything they report, and every result is checked for what a search
-// guarantees: a covered area is covered exactly with tiles of the stock.
+// guarantees: a covered area is covered exactly with tiles of the stock, and no tile
+// lies on an excluded cell.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +23,7 @@
 
 #include "engine/convert.h"
 #include "engine/errors.h"
+#include "engine/exclusions.h"
 #include "engine/fill_engine.h"
 #include "engine/search_command.h"
 #include "engine/tiletable.h"
@@ -95,7 +98,8 @@ std::optional<std::map<std::pair<int64_t, int64_t>, int64_t>> StockBySize(const 
   return stock;
 }
 
-void CheckResult(const char* engine, const Report& res, const PlainTileTable& table) {
+void CheckResult(const char* engine, const Report& res, const PlainTileTable& table,
+                 const std::vector<TExclusion>& exclusions) {
   for (const std::string& m : res.messages)
     if (m == kTileDidNotFitMessage) Fail(engine, "a drawn tile did not fit");
   if (!res.outcome) {
@@ -108,6 +112,7 @@ void CheckResult(const char* engine, const Report& res, const PlainTileTable& ta
     Fail(engine, "giving up and its message do not go together");
   if (res.pattern.AreaW != table.AreaWidth() || res.pattern.AreaH != table.AreaHeight())
     Fail(engine, "the pattern does not record the area");
+  if (res.pattern.Exclusions != exclusions) Fail(engine, "the pattern does not record the parts left free");
   if (res.cols < 0 || res.cols > kMaxAreaCells || (res.cols > 0 && (res.rows < 0 || res.rows > kMaxAreaCells)))
     Fail(engine, "a search ran on an area outside the limits");
 
@@ -115,6 +120,16 @@ void CheckResult(const char* engine, const Report& res, const PlainTileTable& ta
   // from the stock of their size.
   const int cols = res.cols, rows = res.rows;
   std::vector<char> covered(static_cast<size_t>(cols) * static_cast<size_t>(rows > 0 ? rows : 0), 0);
+  // The excluded cells, taken from the start (2).
+  int64_t excluded = 0;
+  if (cols > 0 && rows > 0) {
+    const ExcludedRows bits = ExcludedCellRows(exclusions, res.unitSize, cols, rows);
+    excluded = ExcludedCount(bits);
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < cols; ++c)
+        if ((bits[static_cast<size_t>(r)] >> c) & 1u)
+          covered[static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c)] = 2;
+  }
   std::map<std::pair<int64_t, int64_t>, int64_t> used;
   int64_t cells = 0;
   for (const TPlacedTile& p : res.pattern.Placements) {
@@ -125,6 +140,7 @@ void CheckResult(const char* engine, const Report& res, const PlainTileTable& ta
     for (int r = p.Row; r < p.Row + p.H; ++r)
       for (int c = p.Col; c < p.Col + p.W; ++c) {
         char& cell = covered[static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c)];
+        if (cell == 2) Fail(engine, "a placement on an excluded cell");
         if (cell) Fail(engine, "two placements overlap");
         cell = 1;
       }
@@ -137,11 +153,12 @@ void CheckResult(const char* engine, const Report& res, const PlainTileTable& ta
         if (n > (*stock)[size]) Fail(engine, "more tiles placed than the stock holds");
     }
   }
-  if (*res.outcome == SearchOutcome::Covered && cells != static_cast<int64_t>(cols) * rows)
+  if (*res.outcome == SearchOutcome::Covered && cells + excluded != static_cast<int64_t>(cols) * rows)
     Fail(engine, "reported covered but is not");
 }
 
-Report RunSearch(FillEngine& engine, PlainTileTable& table, uint64_t seed, TDrawFrame view, bool quietHost) {
+Report RunSearch(FillEngine& engine, PlainTileTable& table, uint64_t seed, TDrawFrame view, bool quietHost,
+                 const std::vector<TExclusion>& exclusions) {
   Report res;
   test::SteppingHost host;
   host.step = kClockStep;
@@ -152,6 +169,7 @@ Report RunSearch(FillEngine& engine, PlainTileTable& table, uint64_t seed, TDraw
   SearchRequest request;
   request.seed = seed;
   request.maxSeconds = kMaxRunSecs;
+  request.exclusions = exclusions;
   request.panelWidth = kPanelWidth;
   request.panelHeight = kPanelHeight;
   try {
@@ -187,11 +205,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PlainTileTable table;
     ApplyTileFile(content, table);
     std::unique_ptr<FillEngine> engine = kind.make(table);
-    first.push_back(RunSearch(*engine, table, seed, TDrawFrame{}, kind.quietHost));
-    CheckResult(kind.name, first.back(), table);
+    first.push_back(RunSearch(*engine, table, seed, TDrawFrame{}, kind.quietHost, content.exclusions));
+    CheckResult(kind.name, first.back(), table, content.exclusions);
     // A second search on the same engine, from what the first left behind.
-    second.push_back(RunSearch(*engine, table, seed + 1, first.back().view, kind.quietHost));
-    CheckResult(kind.name, second.back(), table);
+    second.push_back(RunSearch(*engine, table, seed + 1, first.back().view, kind.quietHost, content.exclusions));
+    CheckResult(kind.name, second.back(), table, content.exclusions);
   }
   for (size_t i = 1; i < first.size(); ++i) {
     if (!(first[i] == first[0])) Fail(kEngines[i].name, "differs from the reference in the first search");

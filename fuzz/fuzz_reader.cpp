@@ -74,7 +74,7 @@ void CheckRoundTrip(const TileFileContent& content) {
   tiling::ApplyTileFile(content, table);
   Check(table.RowCount() == static_cast<int>(content.rows.size()) + 1, "the table lost or gained rows");
 
-  const std::string saved = tiling::FormatTileFile(table);
+  const std::string saved = tiling::FormatTileFile(table, content.exclusions);
   TileFileContent again;
   try {
     again = tiling::ParseTileFile(saved);
@@ -84,10 +84,11 @@ void CheckRoundTrip(const TileFileContent& content) {
   Check(again.rows == content.rows, "the rows changed over a save and a read");
   Check(again.areaWidth == table.AreaWidth() && again.areaHeight == table.AreaHeight(),
         "the area changed over a save and a read");
+  Check(again.exclusions == content.exclusions, "the parts not to be tiled changed over a save and a read");
 
   PlainTileTable table2;
   tiling::ApplyTileFile(again, table2);
-  Check(tiling::FormatTileFile(table2) == saved, "the saved bytes are not a fixed point");
+  Check(tiling::FormatTileFile(table2, again.exclusions) == saved, "the saved bytes are not a fixed point");
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tilefill [--seed N] [--max-seconds S] [--patterns K] [--format text|json]\n"
-    "                [--engine reference|fast] [--method random|exhaustive] [--count]\n"
+    "                [--jobs N] [--engine reference|fast] [--method random|exhaustive] [--count]\n"
     "                [--no-four-corners] [--max-joint N] [--rewrite] [--png FILE]\n"
     "                [--svg FILE] [--ids] [--ticks] FILE.til\n"
     "  --seed N         seed of the random generator (default 1)\n"
@@ -32,6 +32,8 @@ constexpr const char* kUsage =
     "  --patterns K     search K times on the same engine state (default 1)\n"
     "  --format F       text (a drawing, default) or json (one object per search and line;\n"
     "                   Id bytes below 0x20 and from 0x7F up are written as \\u00XX)\n"
+    "  --jobs N         the random fill on N threads at once (default 1); the first cover\n"
+    "                   in the order fill, then thread wins, so a seed and N give one pattern\n"
     "  --engine E       fast (default) or reference: the same draws give the same patterns\n"
     "  --method M       random (default): the random fill with restarts; exhaustive: a\n"
     "                   search that backtracks and so finds a tiling or proves there is none\n"
@@ -76,6 +78,7 @@ class SteadyHost final : public tiling::SearchHost {
 
 struct Options {
   uint64_t seed = 1;
+  int32_t jobs = 1;
   std::optional<int32_t> maxSeconds;  // not given: 30, and no limit for --count
   int64_t patterns = 1;
   bool json = false;
@@ -122,6 +125,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
         optionsEnded = true;
       } else if (a == "--seed") {
         o.seed = ParseNumber<uint64_t>(a, value(), 0, std::numeric_limits<uint64_t>::max());
+      } else if (a == "--jobs") {
+        o.jobs = ParseNumber<int32_t>(a, value(), 1, 256);
       } else if (a == "--max-seconds") {
         // Any limit the search takes; what a negative one means is the search's rule.
         o.maxSeconds =
@@ -472,8 +477,10 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     tiling::SearchRequest request;
     request.method = options.count ? tiling::SearchMethod::Count : options.method;
     request.rules = options.rules;
+    request.exclusions = content.exclusions;
     request.maxSeconds = options.count ? options.maxSeconds : options.maxSeconds.value_or(30);
     request.seed = options.seed;
+    request.jobs = options.jobs;
     tiling::TDrawFrame view;
     if (options.count) {
       const tiling::TilingCount count = tiling::Search(*engine, host, request, view).count;

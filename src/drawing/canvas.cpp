@@ -1,6 +1,7 @@
 #include "drawing/canvas.h"
 
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <algorithm>
 
 namespace tilearea {
@@ -47,22 +48,31 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   painter_.fillRect(QRect(x1, y1, w, h), brush_);
   // The outline runs along the outermost pixels of the covered block; a wider pen
   // grows inwards and outwards about that line.
-  painter_.setPen(MakePen());
-  painter_.setBrush(Qt::NoBrush);
-  if (penWidth_ == 1 && ScaledDevice()) {
+  if (penWidth_ == 1 && (ScaledDevice() || RasterDevice())) {
     // The ring of outermost pixels, filled as four strips rather than stroked: at a
     // device pixel ratio of 2 a stroked one-pixel line lands half a logical pixel
-    // off, while a filled rectangle covers exactly its device pixels. Elsewhere
-    // (pictures, SVG drawings, pages) the outline stays one stroked rectangle.
+    // off, while a filled rectangle covers exactly its device pixels; at a ratio of
+    // 1 on a raster device (the window, a PNG picture) the strips are the very pixels
+    // of the stroked outline, at a fraction of its cost. Elsewhere (SVG drawings,
+    // pages) the outline stays one stroked rectangle.
     painter_.fillRect(QRect(x1, y1, w, 1), pen_);
     painter_.fillRect(QRect(x1, y2 - 1, w, 1), pen_);
     painter_.fillRect(QRect(x1, y1, 1, h), pen_);
     painter_.fillRect(QRect(x2 - 1, y1, 1, h), pen_);
-  } else if (penWidth_ == 1) {
+    return;
+  }
+  painter_.setPen(MakePen());
+  painter_.setBrush(Qt::NoBrush);
+  if (penWidth_ == 1) {
     painter_.drawRect(QRect(x1, y1, w - 1, h - 1));  // QRect(x, y, w-1, h-1) outlines x..x+w-1
   } else {
     painter_.drawRect(QRectF(x1 + 0.5, y1 + 0.5, w - 1, h - 1));
   }
+}
+
+bool TCanvas::RasterDevice() const {
+  const QPaintEngine* engine = painter_.paintEngine();
+  return engine && engine->type() == QPaintEngine::Raster;
 }
 
 bool TCanvas::ScaledDevice() const {
@@ -135,18 +145,22 @@ void TCanvas::LineTo(int x, int y) {
 
 void TCanvas::Hatch(const QRect& rect, int spacing, const QColor& color) {
   if (rect.isEmpty() || spacing < 1) return;
-  painter_.save();
-  painter_.setClipRect(rect, Qt::IntersectClip);
   QPen pen = MakePen();
   pen.setColor(color);
   pen.setCapStyle(Qt::FlatCap);
+  painter_.save();
+  // Each line is cut at the rectangle's edges here: an SVG drawing keeps no clipping.
+  // The clip still holds a wide pen's sides in where the device keeps it.
+  painter_.setClipRect(rect, Qt::IntersectClip);
   painter_.setPen(pen);
-  // Lines x + y = const: from the rectangle's top-left corner to its bottom-right one.
-  const int64_t first = int64_t{rect.left()} + rect.top();
-  const int64_t last = int64_t{rect.right()} + rect.bottom() + 1;
-  for (int64_t k = first + spacing / 2; k <= last; k += spacing) {
-    const auto c = static_cast<int>(k);
-    painter_.drawLine(QPoint(c - rect.bottom() - 1, rect.bottom() + 1), QPoint(c - rect.top() + 1, rect.top() - 1));
+  // Lines x + y = k, from the rectangle's top-left corner to its bottom-right one.
+  const int64_t left = rect.left(), right = rect.right(), top = rect.top(), bottom = rect.bottom();
+  for (int64_t k = left + top + spacing / 2; k <= right + bottom; k += spacing) {
+    const int64_t x1 = std::max(left, k - bottom);
+    const int64_t x2 = std::min(right, k - top);
+    if (x1 > x2) continue;
+    painter_.drawLine(QPoint(static_cast<int>(x1), static_cast<int>(k - x1)),
+                      QPoint(static_cast<int>(x2), static_cast<int>(k - x2)));
   }
   painter_.restore();
 }

@@ -50,12 +50,13 @@ class TCanvas {
   void MoveTo(int x, int y);
   void LineTo(int x, int y);
   // Parallel lines from bottom-left to top-right, `spacing` pixels apart across the
-  // rectangle and cut at its edges, in `color` and the pen's width.
+  // rectangle, each ending at its edges, in `color` and the pen's width.
   void Hatch(const QRect& rect, int spacing, const QColor& color);
 
  private:
   QPen MakePen() const;
   bool ScaledDevice() const;  // drawn at a device pixel ratio other than 1
+  bool RasterDevice() const;  // drawn by Qt's raster engine (a widget, an image)
   QPainter& painter_;
   QRect clip_;
   QColor brush_ = Qt::white;

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QSvgGenerator>
+#include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <new>
 
@@ -72,6 +74,36 @@ void PaintPattern(TCanvas& canvas, const PatternView& v) {
     canvas.MoveTo(xr + 5, y);
     canvas.LineTo(xr + 15, y);
   });
+}
+
+QRect PaintedExtent(const PatternView& v) {
+  const tiling::TDrawFrame& f = v.frame;
+  const int64_t unit = v.unitSize == 0 ? 1 : std::abs(int64_t{v.unitSize});
+  // Pixels of the area's cells and of the placements, in 64 bits: nothing here can
+  // overflow, whatever the view holds.
+  int64_t x1 = f.Left;
+  int64_t y1 = f.Top;
+  int64_t x2 = f.Left + std::clamp<int64_t>(v.areaWidth / unit, 0, 1 << 20) * f.CellW;
+  int64_t y2 = f.Top + std::clamp<int64_t>(v.areaHeight / unit, 0, 1 << 20) * f.CellH;
+  if (v.pattern)
+    for (const tiling::TPlacedTile& p : v.pattern->Placements) {
+      const int64_t a = int64_t{p.Col} * f.CellW + f.Left;
+      const int64_t b = int64_t{p.Row} * f.CellH + f.Top;
+      const int64_t c = (int64_t{p.Col} + p.W) * f.CellW + f.Left;
+      const int64_t d = (int64_t{p.Row} + p.H) * f.CellH + f.Top;
+      x1 = std::min({x1, a, c});
+      y1 = std::min({y1, b, d});
+      x2 = std::max({x2, a, c});
+      y2 = std::max({y2, b, d});
+    }
+  if (v.ticks) {
+    x2 += 16;
+    y2 += 16;
+  }
+  constexpr int64_t kSpare = 2;
+  static constexpr int64_t kMost = 1 << 24;
+  auto fit = [](int64_t x) { return static_cast<int>(std::clamp<int64_t>(x, -kMost, kMost)); };
+  return QRect(QPoint(fit(x1 - kSpare), fit(y1 - kSpare)), QPoint(fit(x2 + kSpare), fit(y2 + kSpare)));
 }
 
 tiling::TDrawFrame ExportFrame(int64_t areaHeight, int64_t areaWidth, int32_t unitSize, int32_t longSide) {

@@ -2,6 +2,7 @@
 // picture. The window's paint event and the exports share it.
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <vector>
 
@@ -40,6 +41,11 @@ inline constexpr int kMinTickGap = 4;
 // Fails with "Division by zero" (ticks with a unit of 0) or "Range check error";
 // what was drawn before the failure stays.
 void PaintPattern(TCanvas& canvas, const PatternView& view);
+
+// The part of the canvas PaintPattern draws on for a view: the area's cells, every
+// placement (one outside the area too) and, with ticks, their room beside the area,
+// with a pixel or two to spare for the pen. Raises nothing.
+QRect PaintedExtent(const PatternView& view);
 
 enum class ExportFormat { Png, Svg };
 

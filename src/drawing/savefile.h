@@ -19,4 +19,9 @@ void WriteFileReplacing(const QString& path, std::string_view bytes);
 // become '?').
 std::string ShownPath(const QString& path);
 
+// The message of a failed operation on the file at `path`, naming it: the
+// platform's text first ("Disk full"), then the path on a line of its own, unless
+// the text names the file already ("'<path>' is not a tile file").
+std::string FileMessage(std::string_view message, const QString& path);
+
 }  // namespace tilearea

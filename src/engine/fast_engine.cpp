@@ -157,6 +157,7 @@ void FastEngine::ResetFillFromTable() {
 
 void FastEngine::ResetFill() {
   rulesOn_ = false;
+  excludedOn_ = false;
   if (areaCached_ && table_.Revision() == areaRevision_) {
     UnitSize_ = cachedAreaUnit_;
     Cols_ = cachedCols_;
@@ -176,6 +177,22 @@ void FastEngine::ResetFill() {
   }
   gridRegular_ = true;
   StartEmptyFill(cachedAreaH_, cachedAreaW_);
+  CoverExcluded();
+}
+
+void FastEngine::CoverExcluded() {
+  excludedOn_ = AnyExcluded(excluded_);
+  if (!excludedOn_) return;
+  // As the plain free-cell scan: the first free cell in row-major order, or the
+  // area's last cell. The area has cells here, at most 30 x 30.
+  const uint32_t area = LowBits(Cols_);
+  for (int32_t r = 0; r < Rows_; ++r) grid_[static_cast<size_t>(r)] |= excluded_[static_cast<size_t>(r)];
+  int32_t r = 0;
+  while (r < Rows_ && (grid_[static_cast<size_t>(r)] & area) == area) ++r;
+  if (r == Rows_)
+    SetStartCell(Cols_ - 1, Rows_ - 1);
+  else
+    SetStartCell(std::countr_zero(~grid_[static_cast<size_t>(r)]), r);
 }
 
 void FastEngine::LoadSupplyFromTable() {
@@ -204,6 +221,7 @@ void FastEngine::BuildSizeList() {
   maxRows_ = 0;
   narrowEnough_.fill(0);
   lowEnough_.fill(0);
+  highExactly_.fill(0);
   shapeBits_.fill(0);
   int shapes = 0;
   for (int k = 0; k < n; ++k) {
@@ -233,13 +251,17 @@ void FastEngine::BuildSizeList() {
       if (upright) upright_[static_cast<size_t>(t)] = k;
       if (tile.Height == c && tile.Width == r) turned_[static_cast<size_t>(t)] = k;
     }
-    e.only = types.count == 1 ? static_cast<uint8_t>(types.types[0]) : 0;
-    e.onlyFirst = types.first[0];
+    e.type0 = static_cast<uint8_t>(types.types[0]);
+    e.type1 = static_cast<uint8_t>(types.types[types.count > 1 ? 1 : 0]);
+    // A square is the same size turned: the orientation draw does not matter.
+    e.first = c == r ? 0 : types.first[0];
+    e.general = types.count > 2 || (types.count == 2 && c != r && types.first[1] != types.first[0]);
     const uint32_t bit = 1u << k;
     const int64_t supply = Supply_[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)];
     if (supply > 0) inStock_ |= bit;
     for (int w = c; w <= kMaxAreaCells; ++w) narrowEnough_[static_cast<size_t>(w)] |= bit;
     for (int h = r; h <= kMaxAreaCells; ++h) lowEnough_[static_cast<size_t>(h)] |= bit;
+    highExactly_[static_cast<size_t>(r)] |= bit;
     cachedSupply_[static_cast<size_t>(k)] = supply;
     cachedStock_[e.shape] = supply;
   }
@@ -301,7 +323,7 @@ uint32_t FastEngine::KeepingRules(uint32_t mask, int32_t sc, int32_t sr) const {
   return keep;
 }
 
-template <class Bits, class Gen, bool kRules>
+template <class Bits, class Gen, bool kRules, bool kExcluded>
 [[gnu::always_inline]] inline FastEngine::FillExit FastEngine::Fill(Gen& source, const Passes& passes) {
   int32_t sr = StartRow_;
   int32_t sc = StartCol_;
@@ -318,8 +340,27 @@ template <class Bits, class Gen, bool kRules>
   uint32_t inStock = inStock_;
   uint32_t lowInStock = inStock & lowEnough_[static_cast<size_t>(rows - sr)];
   // The candidates: those of them not wider than the free cells from the start cell on.
+  // With excluded cells, the sizes in stock of each height h that the first h rows
+  // from the start row leave room for: the start cell's column free in each, and the
+  // narrowest free run from it among them at least as wide.
+  auto fitWithExcluded = [&] {
+    uint32_t fit = 0;
+    int32_t width = kMaxAreaCells;
+    const int32_t down = std::min(rows - sr, maxRows_);
+    for (int32_t i = 0; i < down; ++i) {
+      const uint32_t free = ~(grid_[static_cast<size_t>(sr + i)] | outside) >> sc;
+      if ((free & 1u) == 0) break;
+      width = std::min(width, std::countr_zero(~free));
+      fit |= narrowEnough_[static_cast<size_t>(width)] & highExactly_[static_cast<size_t>(i + 1)];
+    }
+    return fit & inStock;
+  };
   auto candidatesNow = [&] {
-    const uint32_t fit = narrowEnough_[static_cast<size_t>(std::countr_zero(cur >> sc))] & lowInStock;
+    uint32_t fit = 0;
+    if constexpr (kExcluded)
+      fit = fitWithExcluded();
+    else
+      fit = narrowEnough_[static_cast<size_t>(std::countr_zero(cur >> sc))] & lowInStock;
     if constexpr (kRules) return KeepingRules(fit, sc, sr);
     return fit;
   };
@@ -349,9 +390,11 @@ template <class Bits, class Gen, bool kRules>
   int32_t freeCol = FreeCol_;
   int32_t freeRow = FreeRow_;
   uint64_t restarts = 0;
-  // The figures of the fills ended by restarts in this call.
+  // The figures: at the entry, and of the fills ended by restarts in this call.
+  const uint64_t placementsAtEntry = stats_.placements;
+  const uint64_t fillsAtEntry = stats_.fills;
   uint64_t placementsBefore = 0;
-  int32_t bestBefore = 0;
+  int32_t bestBefore = stats_.bestCovered;
   auto coveredSince = [&](int32_t from) {
     int32_t cells = 0;
     for (int32_t i = from; i < packed; ++i) {
@@ -376,21 +419,16 @@ template <class Bits, class Gen, bool kRules>
       // size (both sum the same counts), at least 1 for a size in stock; the first type
       // whose running total reaches the draw has a count of at least 1.
       const int64_t total = stock[e.shape];
-      int t = e.only;
-      int first = e.onlyFirst;
-      if (t != 0) {
-        gen.Below(static_cast<uint64_t>(total));
-      } else {
+      const auto v = static_cast<int64_t>(gen.Below(static_cast<uint64_t>(total))) + 1;
+      // One type: its count is the total, which reaches the draw. Two: the second
+      // when the first does not. No branch on either.
+      int t = count[e.type0] < v ? e.type1 : e.type0;
+      int first = e.first;
+      if (e.general) [[unlikely]] {
         const SizeTypes& types = sizeTypes_[static_cast<size_t>(k)];
-        const auto v = static_cast<int64_t>(gen.Below(static_cast<uint64_t>(total))) + 1;
         int64_t running = count[static_cast<size_t>(types.types[0])];
         int i = 0;
-        if (types.count == 2) {
-          // The second type when the first does not reach the draw: no branch on it.
-          i = running < v ? 1 : 0;
-        } else {
-          while (running < v) running += count[static_cast<size_t>(types.types[static_cast<size_t>(++i)])];
-        }
+        while (running < v) running += count[static_cast<size_t>(types.types[static_cast<size_t>(++i)])];
         t = types.types[static_cast<size_t>(i)];
         first = types.first[static_cast<size_t>(i)];
       }
@@ -430,10 +468,10 @@ template <class Bits, class Gen, bool kRules>
       if constexpr (kRules) tracker_.Place(sc, sr, c, r);
       packed_[static_cast<size_t>(packed++)] = Pack(sc, sr, c, r, t);
       --count[static_cast<size_t>(t)];
-      if (--stock[e.shape] <= 0) {
-        inStock &= ~shapeBits_[e.shape];
-        lowInStock &= inStock;
-      }
+      // The shape leaves the stock with its last tile; no branch on it either.
+      const uint32_t gone = 0u - static_cast<uint32_t>(--stock[e.shape] <= 0);
+      inStock &= ~(shapeBits_[e.shape] & gone);
+      lowInStock &= inStock;
 
       // The next start cell: in the start row or further down (every cell before the
       // old start cell is covered), or the area's last cell.
@@ -467,10 +505,18 @@ template <class Bits, class Gen, bool kRules>
     // Dead ends, one pass each, until a fill finds a candidate at its first cell. The
     // free-cell position is not the last cell (that ended the loop above).
     do {
-      if (kRules || passes.quietHost == nullptr) {
+      if (kRules || kExcluded || passes.quietHost == nullptr) {
         exit = FillExit::NoCandidate;
         goto done;
       }
+      // The figures are current at every dead end, the rest of the state is not.
+      coveredNow_ += coveredSince(packedBefore);
+      placementsBefore += static_cast<uint64_t>(packed - packedBefore);
+      packedBefore = packed;
+      bestBefore = std::max(bestBefore, coveredNow_);
+      stats_.placements = placementsAtEntry + placementsBefore;
+      stats_.fills = fillsAtEntry + restarts;
+      stats_.bestCovered = bestBefore;
       SearchHost& host = *passes.quietHost;
       host.ProcessMessages();
       if (!host.WithinLimit(passes.start, passes.maxRunSecs)) {
@@ -484,8 +530,6 @@ template <class Bits, class Gen, bool kRules>
       }
       // The restart, as ResetFill and LoadSupply make it from what they keep at an
       // unchanged revision.
-      placementsBefore += static_cast<uint64_t>(packed - packedBefore);
-      bestBefore = std::max(bestBefore, coveredNow_ + coveredSince(packedBefore));
       coveredNow_ = 0;
       packed = 0;
       packedBefore = 0;
@@ -520,38 +564,42 @@ done:
     UnitSize_ = cachedTilesUnit_;
     Pattern_.AreaH = cachedAreaH_;
     Pattern_.AreaW = cachedAreaW_;
-    stats_.fills += restarts;
   }
   packedCount_ = packed;
   coveredNow_ += coveredSince(packedBefore);
-  stats_.placements += placementsBefore + static_cast<uint64_t>(packed - packedBefore);
+  stats_.placements = placementsAtEntry + placementsBefore + static_cast<uint64_t>(packed - packedBefore);
+  stats_.fills = fillsAtEntry + restarts;
   // The cells covered only grow within a fill.
-  stats_.bestCovered = std::max({stats_.bestCovered, bestBefore, coveredNow_});
+  stats_.bestCovered = std::max(bestBefore, coveredNow_);
   return exit;
 }
 
-template <class Gen, bool kRules>
+template <class Gen, bool kRules, bool kExcluded>
 FastEngine::FillExit FastEngine::FillBaseline(Gen& gen, const Passes& passes) {
-  return Fill<BaselineBits, Gen, kRules>(gen, passes);
+  return Fill<BaselineBits, Gen, kRules, kExcluded>(gen, passes);
 }
 
-template <class Gen, bool kRules>
+template <class Gen, bool kRules, bool kExcluded>
 #if TILING_X86_64
 [[gnu::target("arch=x86-64-v3")]]
 #endif
 FastEngine::FillExit
 FastEngine::FillV3(Gen& gen, const Passes& passes) {
 #if TILING_X86_64
-  return Fill<V3Bits, Gen, kRules>(gen, passes);
+  return Fill<V3Bits, Gen, kRules, kExcluded>(gen, passes);
 #else
-  return Fill<BaselineBits, Gen, kRules>(gen, passes);
+  return Fill<BaselineBits, Gen, kRules, kExcluded>(gen, passes);
 #endif
 }
 
 template <class Gen>
 FastEngine::FillExit FastEngine::FillBest(Gen& gen, const Passes& passes) {
-  if (v3_) return rulesOn_ ? FillV3<Gen, true>(gen, passes) : FillV3<Gen, false>(gen, passes);
-  return rulesOn_ ? FillBaseline<Gen, true>(gen, passes) : FillBaseline<Gen, false>(gen, passes);
+  if (excludedOn_) {
+    if (v3_) return rulesOn_ ? FillV3<Gen, true, true>(gen, passes) : FillV3<Gen, false, true>(gen, passes);
+    return rulesOn_ ? FillBaseline<Gen, true, true>(gen, passes) : FillBaseline<Gen, false, true>(gen, passes);
+  }
+  if (v3_) return rulesOn_ ? FillV3<Gen, true, false>(gen, passes) : FillV3<Gen, false, false>(gen, passes);
+  return rulesOn_ ? FillBaseline<Gen, true, false>(gen, passes) : FillBaseline<Gen, false, false>(gen, passes);
 }
 
 // ---------------------------------------------------------------------------------
@@ -794,6 +842,22 @@ SearchOutcome FastEngine::RunSearch(SearchHost& host, int32_t maxRunSecs) {
 
   // The pattern carries the area its fill was made in (ResetFill).
   return outcome;
+}
+
+std::unique_ptr<FillEngine> FastEngine::NewOfSameKind(TileTable& table) const {
+  return std::make_unique<FastEngine>(table, v3_ ? Build::Best : Build::Baseline);
+}
+
+void FastEngine::AdoptFill(FillEngine& other) {
+  auto& from = dynamic_cast<FastEngine&>(other);
+  AdoptState(from);
+  grid_ = from.grid_;
+  // This engine's conversions of its own table may be older than the fill taken over.
+  gridRegular_ = false;
+  supplyRegular_ = false;
+  unitCached_ = false;
+  areaCached_ = false;
+  tilesCached_ = false;
 }
 
 std::unique_ptr<FillEngine> MakeFastEngine(TileTable& table) { return std::make_unique<FastEngine>(table); }

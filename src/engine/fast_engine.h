@@ -9,10 +9,11 @@
 //   of every column form one run from the top. A block of c columns and r rows then
 //   fits at the start cell exactly when c is at most the free run of the start row
 //   and r at most the rows left below; no other row needs to be read, and the next
-//   free cell lies at or after the old one. Only Fill's fit mask and its search for
-//   the next free cell rest on this; an area with cells covered from the start
-//   would need a general version of those two (each row of the block read), used
-//   only for such an area.
+//   free cell lies at or after the old one. Only Fill's fit mask rests on this: an
+//   area with excluded cells, covered from the start, has them where that run need
+//   not reach, so there the fit mask reads each row the block would cover, as the
+//   plain fit table does, down from the start cell (the next free cell still lies at
+//   or after the old one: every cell before the start cell is covered).
 // - The block sizes of the loaded tile types (at most 32) are listed once per load,
 //   in the order the candidates are collected (by columns, then rows), each with its
 //   tile types; the candidate list is a bit mask over that list: in stock, not too
@@ -61,6 +62,10 @@ class FastEngine final : public FillEngine {
   // Whether the inner loop is the x86-64-v3 build.
   bool RunsV3() const { return v3_; }
 
+ protected:
+  std::unique_ptr<FillEngine> NewOfSameKind(TileTable& table) const override;
+  void AdoptFill(FillEngine& other) override;
+
  private:
   static constexpr int kMaxSizes = 2 * kMaxTileTypes;
 
@@ -71,21 +76,30 @@ class FastEngine final : public FillEngine {
     uint32_t turnedBits = 0;  // the same for the block turned (r columns)
     uint8_t c = 0;
     uint8_t r = 0;
-    uint8_t turned = 0;     // the size r x c in the list (this one for a square)
-    uint8_t shape = 0;      // its stock (shared with the turned size: the supply is symmetric)
-    uint8_t only = 0;       // the one tile type of this size, 0 when there are several
-    uint8_t onlyFirst = 0;  // for that type: the orientation draw that tries this size first
+    uint8_t turned = 0;  // the size r x c in the list (this one for a square)
+    uint8_t shape = 0;   // its stock (shared with the turned size: the supply is symmetric)
+    // The tile types of this size when there are at most two and they are tried this
+    // size first at the same orientation draw `first` (always so for one type, or for
+    // a square); the second is the first again for one type. Otherwise `general`.
+    uint8_t type0 = 0;
+    uint8_t type1 = 0;
+    uint8_t first = 0;
+    bool general = false;
   };
   // The tile types of a size, either way round, in table order.
   struct SizeTypes {
     int32_t count = 0;
     std::array<int32_t, kMaxTileTypes> types{};
-    std::array<uint8_t, kMaxTileTypes> first{};  // as SizeEntry::onlyFirst
+    // The orientation draw that tries the type as this size first: 0 upright.
+    std::array<uint8_t, kMaxTileTypes> first{};
   };
 
   void LoadSupplyFromTable();
   void ResetFillFromTable();
   void ClearArea(int32_t cols, int32_t rows);
+  // After a complete reset: the excluded cells covered, the start cell moved to the
+  // first free cell (the area's last cell when none is free).
+  void CoverExcluded();
   void BuildSizeList();
 
   // The inner loop: placement passes at the start cell while the grid and the supply
@@ -98,7 +112,8 @@ class FastEngine final : public FillEngine {
   //  - LastCell after a pass whose tile reached the area's last cell;
   //  - TimeUp or TableChanged after a dead end's calls to the host, when the search
   //    is to give up or the table changed so that the caller restarts.
-  // kRules: the laying rules are on (then no dead end is gone through).
+  // kRules: the laying rules are on; kExcluded: the area has excluded cells (for
+  // either, no dead end is gone through: the caller's restart makes the new fill).
   enum class FillExit { NoCandidate, PassesDone, LastCell, TimeUp, TableChanged };
   struct Passes {
     const std::atomic<bool>* stop = nullptr;  // null: one pass
@@ -106,11 +121,11 @@ class FastEngine final : public FillEngine {
     double start = 0;                         // the search's start and limit, for them
     int32_t maxRunSecs = 0;
   };
-  template <class Bits, class Gen, bool kRules>
+  template <class Bits, class Gen, bool kRules, bool kExcluded>
   FillExit Fill(Gen& gen, const Passes& passes);
-  template <class Gen, bool kRules>
+  template <class Gen, bool kRules, bool kExcluded>
   FillExit FillBaseline(Gen& gen, const Passes& passes);
-  template <class Gen, bool kRules>
+  template <class Gen, bool kRules, bool kExcluded>
   FillExit FillV3(Gen& gen, const Passes& passes);
   template <class Gen>
   FillExit FillBest(Gen& gen, const Passes& passes);
@@ -136,6 +151,8 @@ class FastEngine final : public FillEngine {
   // (the size list matches the tile types and the supply); cleared when one fails.
   bool gridRegular_ = false;
   bool supplyRegular_ = false;
+  // The last complete ResetFill covered excluded cells.
+  bool excludedOn_ = false;
 
   // The size list of the loaded tile types and what the supply gives them.
   std::array<SizeEntry, kMaxSizes> sizes_{};
@@ -146,6 +163,7 @@ class FastEngine final : public FillEngine {
   uint32_t inStock_ = 0;                                    // bit k: Supply[r][c] > 0 for sizes_[k]
   std::array<uint32_t, kMaxAreaCells + 1> narrowEnough_{};  // [w]: sizes with c <= w
   std::array<uint32_t, kMaxAreaCells + 1> lowEnough_{};     // [h]: sizes with r <= h
+  std::array<uint32_t, kMaxSide + 1> highExactly_{};        // [h]: sizes with r == h
   std::array<int32_t, kMaxTileTypes + 1> upright_{};        // per type: size (c = Width, r = Height)
   std::array<int32_t, kMaxTileTypes + 1> turned_{};         // per type: size (c = Height, r = Width)
   std::array<TTileType*, kMaxTileTypes + 1> type_{};        // &Tiles_[t]

@@ -50,6 +50,23 @@ class FillEngine : public FillState {
 
   // Occupancy of the area, row 1..Rows(), column 1..Cols(): true when covered.
   virtual bool Covered(int row, int col) const = 0;
+
+  // The random fill on `jobs` threads at once (see engine/parallel_search.cpp): the
+  // set-up as RunSearch makes it on this engine, then independent fills of engines of
+  // this kind on copies of the tile table, each thread with its own generator seeded
+  // from a draw of the host's; the first cover in a fixed order wins and this engine
+  // takes over its fill. The host is asked from the calling thread only: its events
+  // run every few milliseconds, its stop request stops every thread, the message
+  // after the limit is shown once. `jobs` below 2 is RunSearch itself.
+  SearchOutcome RunSearchOnThreads(SearchHost& host, int32_t maxRunSecs, int32_t jobs);
+
+ protected:
+  // An engine of the same kind (and build) over another table.
+  virtual std::unique_ptr<FillEngine> NewOfSameKind(TileTable& table) const = 0;
+  // Takes over the fill state of `other`, an engine of the same kind, its pattern
+  // included; what either converted from its table is dropped here, so the next
+  // set-up converts afresh.
+  virtual void AdoptFill(FillEngine& other) = 0;
 };
 
 std::unique_ptr<FillEngine> MakeReferenceEngine(TileTable& table);

@@ -64,17 +64,34 @@ void FillState::WriteOutPacked() const {
   Pattern_.Placements.reserve(Pattern_.Placements.size() + static_cast<size_t>(n));
   for (int32_t i = 0; i < n; ++i) {
     const uint32_t word = packed_[static_cast<size_t>(i)];
-    const TTileType& tile = Tiles_[static_cast<int>(word >> 20)];
-    TPlacedTile p;
+    TPlacedTile& p = Pattern_.Placements.emplace_back(stamps_[static_cast<size_t>(word >> 20)]);
     p.Col = static_cast<int32_t>(word & 31u);
     p.Row = static_cast<int32_t>((word >> 5) & 31u);
     p.W = static_cast<int32_t>((word >> 10) & 31u);
     p.H = static_cast<int32_t>((word >> 15) & 31u);
-    p.Id = tile.Id.substr(0, kIdLength);
-    p.Color = tile.Color;
-    Pattern_.Placements.push_back(std::move(p));
   }
   packedCount_ = 0;
+}
+
+void FillState::AdoptState(FillState& other) {
+  other.Pattern();
+  Pattern_ = std::move(other.Pattern_);
+  packedCount_ = 0;
+  Supply_ = other.Supply_;
+  Tiles_ = other.Tiles_;
+  TileCount_ = other.TileCount_;
+  StartCol_ = other.StartCol_;
+  StartRow_ = other.StartRow_;
+  FreeCol_ = other.FreeCol_;
+  FreeRow_ = other.FreeRow_;
+  Cols_ = other.Cols_;
+  Rows_ = other.Rows_;
+  UnitSize_ = other.UnitSize_;
+  coveredNow_ = other.coveredNow_;
+  stats_ = other.stats_;
+  stamps_ = other.stamps_;
+  rulesOn_ = other.rulesOn_;
+  tracker_ = other.tracker_;
 }
 
 void FillState::StartEmptyFill(int32_t areaH, int32_t areaW) {
@@ -87,13 +104,17 @@ void FillState::StartEmptyFill(int32_t areaH, int32_t areaW) {
   Pattern_.Placements.clear();
   Pattern_.AreaH = areaH;
   Pattern_.AreaW = areaW;
+  Pattern_.Exclusions = exclusions_;
   coveredNow_ = 0;
-  // Cols is 0 or both are at most 30 once the grid is cleared.
-  stats_.areaCells = Cols_ * Rows_;
+  // An area of no columns has no cells, whatever its row count. Otherwise both are at
+  // most 30 once the grid is cleared.
+  const int32_t rows = Cols_ == 0 ? 0 : Rows_;
+  excluded_ = ExcludedCellRows(exclusions_, UnitSize_, Cols_, rows);
+  stats_.areaCells = Cols_ * rows - ExcludedCount(excluded_);
   if (rules_.Active()) {
-    // An area of no columns has no cells, whatever its row count; a unit below 0 (all
-    // sides negative) is as long as its magnitude.
-    const int32_t rows = Cols_ == 0 ? 0 : Rows_;
+    // Excluded cells stay free in the tracker: a joint along an exclusion's edge is
+    // judged as one along the area's border. A unit below 0 (all sides negative) is as
+    // long as its magnitude.
     tracker_.Reset(Cols_, rows, UnitSize_ < 0 ? -UnitSize_ : UnitSize_, rules_);
     rulesOn_ = tracker_.Active();
   }
@@ -115,6 +136,9 @@ void FillState::LoadTileRows() {
     t.Width = Div32(StrToInt(table_.Cell(kColWidth, r)), UnitSize_);
     t.Count = StrToInt(table_.Cell(kColCount, r));
     t.Color = HexToInt(table_.Cell(kColColor, r));
+    TPlacedTile& stamp = stamps_[static_cast<size_t>(r)];
+    stamp.Id = t.Id.substr(0, kIdLength);
+    stamp.Color = t.Color;
     if (t.Height < 1 || t.Height > kMaxSide || t.Width < 1 || t.Width > kMaxSide) ThrowRangeError();
     SupplyAt(t.Height, t.Width) += t.Count;
     if (t.Width != t.Height) SupplyAt(t.Width, t.Height) += t.Count;

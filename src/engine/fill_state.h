@@ -11,6 +11,9 @@
 #include <array>
 #include <cstdint>
 
+#include <vector>
+
+#include "engine/exclusions.h"
 #include "engine/laying_rules.h"
 #include "engine/model.h"
 #include "engine/tiletable.h"
@@ -22,7 +25,7 @@ struct SearchStats {
   uint64_t placements = 0;  // tiles placed, all fills together
   uint64_t fills = 0;       // fills started (1 + restarts)
   int32_t bestCovered = 0;  // most cells covered by one fill so far
-  int32_t areaCells = 0;    // cells of the area (Cols x Rows) at the last set-up
+  int32_t areaCells = 0;    // cells to tile at the last set-up: Cols x Rows less the excluded ones
 };
 
 class FillState {
@@ -64,6 +67,15 @@ class FillState {
   void SetLayingRules(const LayingRules& rules) { rules_ = rules; }
   const LayingRules& Rules() const { return rules_; }
 
+  // The parts of the area that every fill from the next ResetFill on leaves free, in
+  // length units; their cells are worked out with that ResetFill's unit and area and
+  // count as covered from the fill's start. None at first. Each fill's pattern
+  // records them.
+  void SetExclusions(std::vector<TExclusion> exclusions) { exclusions_ = std::move(exclusions); }
+  const std::vector<TExclusion>& Exclusions() const { return exclusions_; }
+  // The excluded cells of the area at the last complete ResetFill.
+  const ExcludedRows& Excluded() const { return excluded_; }
+
  protected:
   ~FillState() = default;
 
@@ -72,9 +84,11 @@ class FillState {
   int32_t UnitFromTable();
   // Cols and Rows from the area values and UnitSize (truncating division).
   void AreaCellsFromTable();
-  // The rest of ResetFill once the grid is cleared: start cell top-left, empty
-  // pattern recording the area it is made in (length units), and the laying rules
-  // reset for the new area when one is set.
+  // The rest of ResetFill once the grid is cleared: start cell top-left, the excluded
+  // cells worked out (Excluded()), empty pattern recording the area it is made in
+  // (length units) and the exclusions, and the laying rules reset for the new area
+  // when one is set. The engine then marks the excluded cells covered in its grid
+  // and, when there are any, moves the start cell to the first free cell.
   void StartEmptyFill(int32_t areaH, int32_t areaW);
   // LoadSupply is ClearSupply, the unit, then LoadTileRows: tile rows
   // 1..RowCount()-1 into Tiles and Supply with the current UnitSize, then TileCount.
@@ -97,6 +111,9 @@ class FillState {
     FreeRow_ = row + 1;
   }
   int64_t& SupplyAt(int a, int b);
+  // Takes over the state of `other` (not the table, not the rules set), its pattern
+  // moved out with every packed placement written.
+  void AdoptState(FillState& other);
 
   // Placements of the current fill may be held packed, one word each, after those in
   // Pattern_: a fast loop records them so and they are written out, in order, when
@@ -111,6 +128,8 @@ class FillState {
 
   TileTable& table_;
   LayingRules rules_;
+  std::vector<TExclusion> exclusions_;
+  ExcludedRows excluded_{};
 
   // Mutable: reading the pattern writes the packed placements out into it.
   mutable TSavedfig Pattern_;
@@ -129,6 +148,8 @@ class FillState {
   SearchStats stats_;
   mutable std::array<uint32_t, kMaxPacked> packed_{};
   mutable int32_t packedCount_ = 0;
+  // Per tile type 1..16: the Id and Color its placements record, from its last load.
+  std::array<TPlacedTile, kMaxTileTypes + 1> stamps_{};
 
   // The laying rules of the current fill: on after a complete ResetFill while a rule is
   // set; a ResetFill that fails turns them off until the next complete one.

@@ -40,6 +40,15 @@ void ReferenceEngine::ResetFill() {
     }
   }
   StartEmptyFill(static_cast<int32_t>(table_.AreaHeight()), static_cast<int32_t>(table_.AreaWidth()));
+  // Excluded cells are covered from the start, and the fill begins at the first free
+  // cell. Without an exclusion the start cell stays top-left and the free-cell
+  // position as the last scan left it.
+  if (AnyExcluded(excluded_)) {
+    for (int r = 1; r <= Rows_; ++r)
+      for (int c = 1; c <= Cols_; ++c)
+        if ((excluded_[static_cast<size_t>(r - 1)] >> (c - 1)) & 1u) GridAt(r, c) = 1;
+    ScanFreeCell();
+  }
 }
 
 void ReferenceEngine::LoadSupply() {
@@ -73,9 +82,12 @@ void ReferenceEngine::PlaceTile(const TTileType& tile, int32_t c, int32_t r) {
   p.Color = tile.Color;
   Pattern_.Placements.push_back(std::move(p));
   CountPlacement(c, r);
+  ScanFreeCell();
+}
 
-  // Free-cell scan from the top-left corner, stopping at the first free cell or at
-  // the area's last cell.
+void ReferenceEngine::ScanFreeCell() {
+  // From the top-left corner, stopping at the first free cell or at the area's last
+  // cell.
   int row = 1;
   int col = 1;
   while (GridAt(row, col) != 0 && !(row == Rows_ && col == Cols_)) {
@@ -221,6 +233,16 @@ SearchOutcome ReferenceEngine::RunSearch(SearchHost& host, int32_t maxRunSecs) {
   // of this moment, unless it was typed while the last dead end let events through
   // and the search then gave up: the fill kept was made in the area before.
   return outcome;
+}
+
+std::unique_ptr<FillEngine> ReferenceEngine::NewOfSameKind(TileTable& table) const {
+  return std::make_unique<ReferenceEngine>(table);
+}
+
+void ReferenceEngine::AdoptFill(FillEngine& other) {
+  auto& from = dynamic_cast<ReferenceEngine&>(other);
+  AdoptState(from);
+  Grid_ = from.Grid_;
 }
 
 std::unique_ptr<FillEngine> MakeReferenceEngine(TileTable& table) { return std::make_unique<ReferenceEngine>(table); }

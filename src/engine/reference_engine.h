@@ -21,6 +21,11 @@ class ReferenceEngine final : public FillEngine {
 
   bool Covered(int row, int col) const override;
 
+ protected:
+  std::unique_ptr<FillEngine> NewOfSameKind(TileTable& table) const override;
+  void AdoptFill(FillEngine& other) override;
+
+ public:
   // The individual steps, public for tests.
   bool TileFits(int32_t c, int32_t r) const;
   void PlaceTile(const TTileType& tile, int32_t c, int32_t r);
@@ -36,6 +41,9 @@ class ReferenceEngine final : public FillEngine {
   int32_t& GridAt(int row, int col);
   int32_t GridAt(int row, int col) const;
   int32_t& FitAt(int rows, int cols);
+  // The free-cell scan: the start cell and the free-cell position become the first
+  // free cell in row-major order, or the area's last cell.
+  void ScanFreeCell();
   void BuildFitTable();
   int CollectCandidates(std::array<Candidate, kMaxCandidates>& list);
   int32_t CoveredCells() const;

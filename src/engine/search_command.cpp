@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/errors.h"
+
 namespace tiling {
 
 namespace {
@@ -31,7 +33,11 @@ int32_t ExhaustiveLimit(const std::optional<int32_t>& maxSeconds) {
 }  // namespace
 
 SearchResult Search(FillEngine& engine, SearchHost& host, const SearchRequest& request, TDrawFrame& view) {
+  // The exhaustive search and the count still cover the whole rectangle: refused
+  // rather than give a pattern or a number that ignores the parts left free.
+  if (request.method != SearchMethod::RandomFill && !request.exclusions.empty()) throw Error(kExclusionsRandomOnly);
   engine.SetLayingRules(request.rules);
+  engine.SetExclusions(request.exclusions);
   if (request.seed) host.Rng().Seed(*request.seed);
   SearchResult result;
   if (request.method == SearchMethod::Count) {
@@ -51,7 +57,8 @@ SearchResult Search(FillEngine& engine, SearchHost& host, const SearchRequest& r
                  request.panelHeight);
   if (request.method == SearchMethod::RandomFill) {
     // No limit is the longest one the engine takes: 68 years.
-    result.outcome = engine.RunSearch(host, request.maxSeconds.value_or(std::numeric_limits<int32_t>::max()));
+    result.outcome =
+        engine.RunSearchOnThreads(host, request.maxSeconds.value_or(std::numeric_limits<int32_t>::max()), request.jobs);
     result.fill = engine.Stats();
   } else {
     TSavedfig found;

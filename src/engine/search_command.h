@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "engine/exhaustive.h"
 #include "engine/fill_engine.h"
@@ -35,6 +36,11 @@ struct SearchRequest {
   SearchMethod method = SearchMethod::RandomFill;
   // Honoured by every method; none set is the plain random fill.
   LayingRules rules;
+  // The parts of the area to leave free, in length units (engine/exclusions.h tells
+  // which cells they take): their cells count as covered from the start, and the
+  // pattern found records them. None: the whole area. Only the random fill takes
+  // them so far; the other methods refuse a request with any (kExclusionsRandomOnly).
+  std::vector<TExclusion> exclusions;
   // The run-time limit in seconds; none: no limit.
   //
   // A negative limit has passed already: the random fill gives up at its first dead
@@ -48,10 +54,17 @@ struct SearchRequest {
   // the search draws on from wherever the generator stands (the window seeds its own
   // once, and a series of searches goes on drawing from it).
   std::optional<uint64_t> seed;
+  // The random fill: fills on this many threads at once, the first cover in a fixed
+  // order winning (FillEngine::RunSearchOnThreads); 1 or less: on the calling thread,
+  // as always. The exhaustive methods run on the calling thread whatever it says.
+  int32_t jobs = 1;
   // The panel the view frame is scaled to, in pixels (not for the count).
   int32_t panelWidth = kDesignPanelWidth;
   int32_t panelHeight = kDesignPanelHeight;
 };
+
+inline constexpr const char* kExclusionsRandomOnly =
+    "Only the random fill can leave parts of the area free; choose it, or remove the parts not to be tiled.";
 
 struct SearchResult {
   // Covered: a tiling was found. GaveUp: the limit passed first. Exhausted: every way
@@ -70,8 +83,8 @@ struct SearchResult {
   TilingCount count;
 };
 
-// Runs one search on `engine`, in this order: the laying rules into the engine, the
-// seed, then for the random fill and the exhaustive search the grid unit (stored in
+// Runs one search on `engine`, in this order: the laying rules and the exclusions
+// into the engine, the seed, then for the random fill and the exhaustive search the grid unit (stored in
 // the engine) and the view scale rule applied to `view` for the request's panel, then
 // the method's own set-up and run (LoadSupply, ResetFill, the stop request cleared,
 // host.SearchStarted()). Errors of the set-up or the run end it at once with their

@@ -131,7 +131,11 @@ void PrintPdf(PrintHost& host, int32_t perPage, const QPrinter& printer) {
     }
     painter.end();
   }
-  WriteFileReplacing(printer.outputFileName(), std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())));
+  try {
+    WriteFileReplacing(printer.outputFileName(), std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())));
+  } catch (const tiling::Error& e) {
+    throw tiling::Error(FileMessage(e.Message(), printer.outputFileName()));
+  }
   if (drawFailure) std::rethrow_exception(drawFailure);
 }
 

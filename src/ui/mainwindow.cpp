@@ -24,7 +24,9 @@
 #include "drawing/pattern_paint.h"
 #include "engine/convert.h"
 #include "engine/errors.h"
+#include "engine/limit_check.h"
 #include "engine/reference_engine.h"
+#include "ui/exclusiongrid.h"
 #include "ui/helpform.h"
 #include "ui/maxrunform.h"
 #include "ui/search_status.h"
@@ -170,6 +172,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   BuildMenu();
   host_ = std::make_unique<WindowSearchHost>(*this);
   BuildExtras();
+  BuildExclusionControls();
   FormCreate();
   table_ = std::make_unique<TWindowTileTable>(*Tilegrid, *AreaHeightEdit, *AreaWidthEdit, *AreaHUD, *AreaWUD);
   engine_ = MakeEngine(*table_);
@@ -230,7 +233,8 @@ void TForm1::BuildControls() {
   HeldPatterns = new THeldPatterns(this);
   SaveFigList = new QListView(s);
   SaveFigList->setModel(HeldPatterns);
-  place(SaveFigList, "SaveFigList", {22, 324, 236, 201}, Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge);
+  // Its lower part is the "Not to be tiled" group's (BuildExclusionControls).
+  place(SaveFigList, "SaveFigList", {22, 324, 236, 106}, Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge);
   SaveFigList->setToolTip(QStringLiteral("Click to display, Del to remove"));
   SaveFigList->setSelectionMode(QAbstractItemView::SingleSelection);
   SaveFigList->setUniformItemSizes(true);
@@ -371,8 +375,14 @@ void TForm1::FormCreate() {
   AreaHUD->Associate(AreaHeightEdit);
   AreaWidthEdit = new TIntEdit(this, Edit2);
   AreaWUD->Associate(AreaWidthEdit);
-  for (auto& a : anchors_)
-    if (a.widget == Edit1) anchors_.push_back(Anchor{AreaHeightEdit, a.design, a.edges});
+  // The height edit keeps to its placeholder's anchors. Found first, added after: a
+  // push_back inside the loop over the same vector may move it.
+  const auto placeholder =
+      std::find_if(anchors_.begin(), anchors_.end(), [this](const Anchor& a) { return a.widget == Edit1; });
+  if (placeholder != anchors_.end()) {
+    const Anchor edit{AreaHeightEdit, placeholder->design, placeholder->edges};
+    anchors_.push_back(edit);
+  }
   SetReadingTabOrder();
   host_->random.Seed(static_cast<uint64_t>(QTime::currentTime().msecsSinceStartOfDay()));
 }
@@ -381,9 +391,10 @@ void TForm1::FormCreate() {
 // down to the held list, then the right-hand side from the height at the top to the
 // check boxes and the width under the drawing, and last the credit line.
 void TForm1::SetReadingTabOrder() {
-  const std::vector<QWidget*> order = {Tilegrid, AddBtn,  RemoveBtn, ChangeBtn,     GetNextBtn,
-                                       StopBtn,  SaveBtn, ReduceBox, SaveFigList,   AreaHeightEdit,
-                                       SizeBox,  TickBox, ColorBox,  AreaWidthEdit, StaticText1};
+  const std::vector<QWidget*> order = {Tilegrid,      AddBtn,           RemoveBtn,        ChangeBtn,      GetNextBtn,
+                                       StopBtn,       SaveBtn,          ReduceBox,        SaveFigList,    ExcludeGrid,
+                                       ExcludeAddBtn, ExcludeRemoveBtn, ExcludeChangeBtn, AreaHeightEdit, SizeBox,
+                                       TickBox,       ColorBox,         AreaWidthEdit,    StaticText1};
   for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -410,6 +421,18 @@ void TForm1::LayoutAnchors() {
 
 // ---------------------------------------------------------------------------
 // Seams and the common error handling.
+
+void TForm1::ExplainingLimits(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const tiling::Error& e) {
+    // A limit the user can meet by what they typed: say which, and what was found.
+    if (e.Message() != tiling::kRangeCheckError) throw;
+    const std::string limit = tiling::DescribeBrokenLimit(Table());
+    if (limit.empty()) throw;
+    throw tiling::Error(e.Message() + "\n" + limit);
+  }
+}
 
 void TForm1::WhileWaiting(const std::function<void()>& f) {
   if (host_)
@@ -549,8 +572,12 @@ void TForm1::StartupSteps() {
 }
 
 PatternView TForm1::PaintedView() const {
-  return MakePatternView(Pattern(), Table().AreaHeight(), Table().AreaWidth(), UnitSize(), Options(),
-                         TickBox->isChecked(), ViewFrame);
+  PatternView view = MakePatternView(Pattern(), Table().AreaHeight(), Table().AreaWidth(), UnitSize(), Options(),
+                                     TickBox->isChecked(), ViewFrame);
+  // The parts not to be tiled as the table holds them now, so that one just added
+  // or drawn shows at once.
+  view.exclusions = Exclusions();
+  return view;
 }
 
 void TForm1::FormResize() {
@@ -571,18 +598,14 @@ void TForm1::RescaleView() {
 
 void TForm1::CheckBoxClick() { Surface->repaint(); }
 
-// The drawing area and the room its tick marks and spilling labels take: repainting
-// only that keeps the repaints at dead ends and at the end of a search cheap (the
-// whole window with its controls costs a millisecond or two).
-void TForm1::RepaintDrawing() {
-  const QRect area = Panel1->geometry().adjusted(-40, -20, 40, 40);
-  Surface->repaint(area.intersected(Surface->rect()));
-}
+// Only what the drawing paints, now and before: the repaints at dead ends and at the
+// end of a search leave the controls alone.
+void TForm1::RepaintDrawing() { Drawing->RepaintView(); }
 
 DrawOptions TForm1::Options() const { return DrawOptions{ColorBox->isChecked(), SizeBox->isChecked()}; }
 
 int32_t TForm1::ComputeAndStoreUnitSize() {
-  SetUnitSize(engine_->ComputeUnitSize());
+  ExplainingLimits([this] { SetUnitSize(engine_->ComputeUnitSize()); });
   return UnitSize();
 }
 
@@ -638,9 +661,9 @@ void TForm1::RunOneSearch() {
   host_->MarkStart();
   tiling::SearchResult result;
   try {
-    result = tiling::Search(*engine_, Host(), SearchRequest(), ViewFrame);
+    ExplainingLimits([&] { result = tiling::Search(*engine_, Host(), SearchRequest(), ViewFrame); });
   } catch (const std::exception& e) {
-    SearchStatus->setText(SearchErrorText(ErrorText(e), host_->Elapsed()));
+    SearchStatus->setText(SearchErrorText(ErrorText(e).section(QLatin1Char('\n'), 0, 0), host_->Elapsed()));
     UpdateUsage();
     throw;
   }
@@ -737,6 +760,7 @@ void TForm1::ShowHeld(int row) {
   PatternTilesTakenOut = HeldPatterns->TilesTakenOut(row);
   Table().SetAreaHeight(held.AreaH);
   Table().SetAreaWidth(held.AreaW);
+  SetExclusions(held.Exclusions);  // the parts left free when it was found
   UpdateUsage();
   tiling::ApplyViewScale(ViewFrame, Table().AreaHeight(), Table().AreaWidth(), UnitSize(), Panel1->width(),
                          Panel1->height());

@@ -75,6 +75,9 @@ class TPreviewForm;      // the print preview
 class PagePrinter;       // the print dialog and the printer it sets up
 class TUsageGrid;        // the tiles the shown pattern uses
 class THelpForm;         // the user guide
+class TExclusionGrid;    // the table "Not to be tiled"
+class TExcludeForm;      // its dialog
+class TExclusionDrag;    // drawing a part not to be tiled over the pattern
 
 // The engine every window of the program uses; switching engines is this one call.
 std::unique_ptr<tiling::FillEngine> MakeEngine(tiling::TileTable& table);
@@ -123,9 +126,10 @@ class TForm1 : public QMainWindow {
   // The client area the layout below is designed for.
   static constexpr int kDesignClientWidth = 808;
   static constexpr int kDesignClientHeight = 570;
-  // The least client area at which no control overlaps another.
+  // The least client area at which no control overlaps another (the height: the held
+  // list keeps 40 pixels above the "Not to be tiled" group).
   static constexpr int kMinClientWidth = 670;
-  static constexpr int kMinClientHeight = 430;
+  static constexpr int kMinClientHeight = 504;
 
   explicit TForm1(QWidget* parent = nullptr);
   ~TForm1() override;
@@ -150,6 +154,7 @@ class TForm1 : public QMainWindow {
   QAction* ExhaustiveSearch1 = nullptr;  // search method: the exhaustive search
   QAction* AvoidFourCorners1 = nullptr;  // laying rule, checkable
   QAction* LongestJoint1 = nullptr;      // laying rule, opens TJointForm
+  QAction* AllCores1 = nullptr;          // "Search on all processor cores", checkable
 
   QGroupBox* GroupBox2 = nullptr;
   TTileGrid* Tilegrid = nullptr;
@@ -265,6 +270,9 @@ class TForm1 : public QMainWindow {
 
   // Runs f; a failure shows its message (the handlers' common wrapper).
   void Guard(const std::function<void()>& f);
+  // Runs f, which reads the tile table and the area; a "Range check error" that comes
+  // from one of their limits gets a second line saying which, and what was found.
+  void ExplainingLimits(const std::function<void()>& f);
 
   // ---- Event handlers ----
   void FormCreate();
@@ -310,19 +318,39 @@ class TForm1 : public QMainWindow {
   // RandomFill or Exhaustive (the window does not count).
   tiling::SearchMethod SearchMethod = tiling::SearchMethod::RandomFill;
   tiling::LayingRules Rules;  // none at start: the plain random fill
+  // The random fill on every processor thread at once; off at start: one thread.
+  bool SearchOnAllCores = false;
   class TJointForm* JointForm = nullptr;
   void BuildOptionsMenu();
   void SearchMethodClick();
   void AvoidFourCorners1Click();
   void LongestJoint1Click();
-  // What "Find pattern" asks for: the chosen method and rules, the run-time limit
-  // and the drawing panel.
+  void AllCores1Click();
+  // What "Find pattern" asks for: the chosen method and rules, the parts not to be
+  // tiled, the run-time limit, the threads and the drawing panel.
   tiling::SearchRequest SearchRequest() const;
   tiling::SearchHost& Host();      // the window's search host
   void SeedRandom(uint64_t seed);  // reseeds the window's generator (tests, benchmarks)
   // Replaces the steady clock, in seconds, that the search time is measured on (tests).
   void SetSearchClock(std::function<double()> seconds);
   void RepaintDrawing();  // repaints the pattern's part of the window at once
+
+  // ---- Parts not to be tiled (mainwindow_exclusions.cpp) ----
+  QGroupBox* GroupBox3 = nullptr;  // "Not to be tiled"
+  TExclusionGrid* ExcludeGrid = nullptr;
+  QPushButton* ExcludeAddBtn = nullptr;
+  QPushButton* ExcludeRemoveBtn = nullptr;
+  QPushButton* ExcludeChangeBtn = nullptr;
+  TExcludeForm* ExcludeForm = nullptr;
+  TExclusionDrag* ExcludeDrag = nullptr;
+  // What the table holds, in its order: what the next search leaves free.
+  const std::vector<tiling::TExclusion>& Exclusions() const;
+  void SetExclusions(std::vector<tiling::TExclusion> exclusions);
+  // At the end of the table, selected (Add and drawing over the pattern).
+  void AddExclusion(const tiling::TExclusion& e);
+  void ExcludeAddBtnClick();
+  void ExcludeRemoveBtnClick();
+  void ExcludeChangeBtnClick();
 
   // ---- Printing (mainwindow_print.cpp) ----
   void PrintOptions1Click();
@@ -360,8 +388,12 @@ class TForm1 : public QMainWindow {
   void SelectHeldRow(int row);
   void ReportLater(const QString& text);  // queued, once per distinct failure
   void StartupSteps();
-  void BuildExtras();  // the usage grid and the status line (mainwindow_desktop.cpp)
+  void BuildExtras();             // the usage grid and the status line (mainwindow_desktop.cpp)
+  void BuildExclusionControls();  // mainwindow_exclusions.cpp
   void QueueUsageUpdate();
+  // The drawing and the usage of a search's empty fill, shown once events run if
+  // that search is still running then.
+  void QueueSearchStartShown();
   void ShowSearchProgress(double elapsedSecs);
   bool usageQueued_ = false;
   // With TILEAREA_TEST_STATUS naming a file, the window writes its search state and
@@ -375,6 +407,7 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<WindowSearchHost> host_;
   std::vector<Anchor> anchors_;
   int searching_ = 0;
+  uint64_t searchSerial_ = 0;  // searches started, nested ones too
   bool restartPending_ = false;
   bool closeRequested_ = false;
   bool startupDone_ = false;

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "drawing/pattern_paint.h"
+#include "drawing/savefile.h"
 #include "engine/usage.h"
 #include "ui/mainwindow.h"
 #include "ui/search_status.h"
@@ -47,6 +48,15 @@ void TForm1::QueueUsageUpdate() {
   });
 }
 
+void TForm1::QueueSearchStartShown() {
+  const uint64_t serial = ++searchSerial_;
+  QTimer::singleShot(0, this, [this, serial] {
+    if (searching_ == 0 || serial != searchSerial_) return;
+    RepaintDrawing();
+    UpdateUsage();
+  });
+}
+
 void TForm1::UpdateUsage() {
   if (!engine_ || !UsageGrid) return;
   UsageGrid->Show(tiling::ComputeUsage(Pattern(), Table(), PatternTilesTakenOut));
@@ -72,7 +82,8 @@ void TForm1::ExportPattern1Click() {
   const PatternView view = ForExport(PaintedView());  // raises "Division by zero"
   const QString error = ExportPattern(view, path, ExportFormatForPath(path));
   if (!error.isEmpty()) {
-    ShowMessage(QStringLiteral("The pattern could not be exported to %1: %2").arg(path, error));
+    ShowMessage(QStringLiteral("The pattern could not be exported: ") +
+                QString::fromLatin1(FileMessage(error.toLatin1().toStdString(), path)));
     return;
   }
   ExportDialog1.InitialDir = QFileInfo(path).absolutePath();

@@ -1,8 +1,10 @@
-// The search method and the laying rules: the Options menu's choices beyond the
-// run-time limit and the page layout. With the defaults ("Random fill", no rule)
-// "Find pattern" is the plain random fill.
+// The search method, the laying rules and the search on all processor cores: the
+// Options menu's choices beyond the run-time limit and the page layout. With the
+// defaults ("Random fill", no rule, one core) "Find pattern" is the plain random fill.
 #include <QActionGroup>
 #include <QMenu>
+#include <algorithm>
+#include <thread>
 
 #include "ui/jointform.h"
 #include "ui/mainwindow.h"
@@ -39,6 +41,11 @@ void TForm1::BuildOptionsMenu() {
   LongestJoint1->setObjectName(QStringLiteral("LongestJoint1"));
   LongestJoint1->setCheckable(true);
   connect(LongestJoint1, &QAction::triggered, this, [this] { Guard([this] { LongestJoint1Click(); }); });
+  Oprtions1->addSeparator();
+  AllCores1 = Oprtions1->addAction(QStringLiteral("Search on all processor cores"));
+  AllCores1->setObjectName(QStringLiteral("AllCores1"));
+  AllCores1->setCheckable(true);
+  connect(AllCores1, &QAction::triggered, this, [this] { Guard([this] { AllCores1Click(); }); });
 
   JointForm = new TJointForm(this);
   JointForm->showMessage = [this](const QString& text) { ShowMessage(text); };
@@ -58,11 +65,17 @@ void TForm1::LongestJoint1Click() {
   LongestJoint1->setText(JointCaption(Rules.maxJointLength));
 }
 
+void TForm1::AllCores1Click() { SearchOnAllCores = AllCores1->isChecked(); }
+
 tiling::SearchRequest TForm1::SearchRequest() const {
   tiling::SearchRequest request;
   request.method = SearchMethod;
   request.rules = Rules;
+  request.exclusions = Exclusions();
   request.maxSeconds = MaxRunSecs;
+  // The random fill on as many threads as the processor runs at once; the exhaustive
+  // search takes one whatever this says.
+  if (SearchOnAllCores) request.jobs = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
   request.panelWidth = Panel1->width();
   request.panelHeight = Panel1->height();
   return request;

@@ -42,13 +42,19 @@ void TForm1::Loadtiles(const QString& path) {
   // another table over the file that failed to load.
   // A file without a single record (a text file, a picture, an empty file) and
   // anything but a regular file are refused the same way.
-  tiling::TileFileContent content = tiling::LoadTileFile(QFile::encodeName(path).toStdString(), ShownPath(path));
+  tiling::TileFileContent content;
+  try {
+    content = tiling::LoadTileFile(QFile::encodeName(path).toStdString(), ShownPath(path));
+  } catch (const tiling::Error& e) {
+    throw tiling::Error(FileMessage(e.Message(), path));
+  }
 
   // All rows at once (a file may hold a hundred thousand); the header row stays as it
   // is, and selected.
   Tilegrid->ReplaceRows(std::move(content.rows));
   if (content.areaWidth) Table().SetAreaWidth(*content.areaWidth);
   if (content.areaHeight) Table().SetAreaHeight(*content.areaHeight);
+  SetExclusions(content.exclusions);  // the file's, or none
   FileName = path;
   ClearHeldPatterns();
   RunSearchCommand();
@@ -56,7 +62,12 @@ void TForm1::Loadtiles(const QString& path) {
 
 void TForm1::WriteTileFile() {
   // The old file is replaced only once the new content has been written in full.
-  WriteFileReplacing(FileName, tiling::FormatTileFile(Table()));
+  const std::string content = tiling::FormatTileFile(Table(), Exclusions());
+  try {
+    WriteFileReplacing(FileName, content);
+  } catch (const tiling::Error& e) {
+    throw tiling::Error(FileMessage(e.Message(), FileName));
+  }
 }
 
 void TForm1::OpenTileSet1Click() {

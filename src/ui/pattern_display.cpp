@@ -16,13 +16,29 @@ TPatternDisplay::TPatternDisplay(ViewSource source, QWidget* parent) : QWidget(p
 void TPatternDisplay::paintEvent(QPaintEvent*) {
   QString error;
   try {
+    const PatternView view = source_();
+    painted_ = PaintedExtent(view);
     QPainter painter(this);
     TCanvas canvas(painter, rect());
-    PaintPattern(canvas, source_());
+    PaintPattern(canvas, view);
   } catch (const std::exception& e) {
     error = QString::fromLatin1(e.what());
+    // Whatever it drew before the failure lies within the widget.
+    painted_ = rect();
   }
   emit painted(error);
+}
+
+void TPatternDisplay::RepaintView() {
+  QRect now;
+  try {
+    now = PaintedExtent(source_());
+  } catch (const std::exception&) {
+    // A view that cannot be made: the paint will say why.
+    now = rect();
+  }
+  const QRect dirty = now.united(painted_).intersected(rect());
+  if (!dirty.isEmpty()) repaint(dirty);
 }
 
 }  // namespace tilearea

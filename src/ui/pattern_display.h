@@ -19,6 +19,12 @@ class TPatternDisplay final : public QWidget {
 
   TPatternDisplay(ViewSource source, QWidget* parent);
 
+  // Repaints at once the part of the widget that the view paints now and the part the
+  // last paint drew on: all that a new pattern, frame or check box can change. The
+  // controls beside the drawing are left alone (a repaint of the whole window with
+  // them costs a millisecond or two).
+  void RepaintView();
+
  signals:
   // After every paint: empty when it succeeded, else the failure's message. The
   // widget shows no message itself: a message box inside a paint would paint the
@@ -30,6 +36,7 @@ class TPatternDisplay final : public QWidget {
 
  private:
   ViewSource source_;
+  QRect painted_;  // the part the last paint drew on
 };
 
 }  // namespace tilearea

@@ -18,8 +18,8 @@ namespace tilearea {
 // cost every few milliseconds: a search that reaches many dead ends a second would
 // otherwise spend most of its time there. The clock itself is read at every dead
 // end (by the engine, through Now()), so the run-time limit is exact. Repaints of
-// the incomplete fill are throttled the same way; the last one at the end of the
-// search is never skipped. The status line's progress is written more rarely still,
+// the incomplete fill are throttled the same way, from the search's start; the one
+// at the end of the search is never skipped. The status line's progress is written more rarely still,
 // from the same dead-end call and never per placement.
 //
 // The clock the search reads (Now(), for its limit, and the status line's figures)
@@ -61,10 +61,11 @@ class TForm1::WindowSearchHost final : public tiling::SearchHost {
     MarkStart();
     lastStatus_ = lastRepaint_;
     // The fill is empty now: the drawing, the usage and the status line say so from
-    // the start (the exhaustive search repaints nothing until it ends).
+    // the start, the first two once events run (the exhaustive search lets them
+    // through too). A search that ends sooner shows only its result, and costs the
+    // window one repaint.
     form_.ShowSearchProgress(0.0);
-    form_.RepaintDrawing();
-    form_.UpdateUsage();
+    form_.QueueSearchStartShown();
   }
   void Repaint() override {
     const auto now = Clock::now();

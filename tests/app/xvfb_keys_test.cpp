@@ -122,9 +122,10 @@ TEST_F(RealKeysWindow, TabWalksTheWindowInReadingOrderAndOutOfTheTileTable) {
   form->Tilegrid->setFocus(Qt::TabFocusReason);
   QCoreApplication::processEvents();
   visited.clear();
-  const std::vector<QString> expected = {"AddBtn",    "RemoveBtn",   "ChangeBtn",   "GetNextBtn", "SaveBtn",
-                                         "ReduceBox", "SaveFigList", "IntEdit1",    "SizeBox",    "TickBox",
-                                         "ColorBox",  "IntEdit2",    "StaticText1", "Tilegrid"};
+  const std::vector<QString> expected = {
+      "AddBtn",      "RemoveBtn",   "ChangeBtn",     "GetNextBtn",       "SaveBtn",          "ReduceBox",
+      "SaveFigList", "ExcludeGrid", "ExcludeAddBtn", "ExcludeRemoveBtn", "ExcludeChangeBtn", "IntEdit1",
+      "SizeBox",     "TickBox",     "ColorBox",      "IntEdit2",         "StaticText1",      "Tilegrid"};
   QStringList tabs;
   for (size_t i = 0; i < expected.size(); ++i) tabs << "Tab";
   Press(tabs);

@@ -116,8 +116,9 @@ TEST_F(ExportTest, CancelWritesNothingAndAFailingPathShowsAMessage) {
 
   const QString bad = Export("no/such/folder/p.png", png);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_TRUE(messages[0].startsWith("The pattern could not be exported to " + bad + ": "))
-      << messages[0].toStdString();
+  // What went wrong first, then the file.
+  EXPECT_TRUE(messages[0].startsWith("The pattern could not be exported: ")) << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].endsWith("\n" + bad)) << messages[0].toStdString();
   EXPECT_FALSE(QFile::exists(bad));
 
   // Over a folder.

@@ -22,7 +22,7 @@ prefix="$work/prefix"
 for f in bin/tilearea bin/tilefill; do
   [ -x "$prefix/$f" ] || fail "$f is not installed as a program"
 done
-for f in share/tilearea/sample.til share/applications/tilearea.desktop \
+for f in share/tilearea/sample.til share/tilearea/l-shaped-room.til share/applications/tilearea.desktop \
          share/icons/hicolor/scalable/apps/tilearea.svg share/doc/tilearea/tilearea-guide.html; do
   [ -s "$prefix/$f" ] || fail "$f is not installed"
 done

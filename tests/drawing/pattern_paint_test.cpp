@@ -267,9 +267,28 @@ TEST(Export, ExcludedPartsAreHatchedInPicturesAndDrawings) {
   EXPECT_NE(QImage(png).pixelColor(20, 20), QColor(255, 0, 0));
   EXPECT_EQ(QImage(png).pixelColor(20, 40), QColor(255, 0, 0));
 
+  // In the drawing every hatch line ends inside the excluded cells (x 30..49, y 10..49):
+  // an SVG file keeps no clipping.
   const QString svg = dir.filePath("p.svg");
   ASSERT_EQ(ExportPattern(v, svg, ExportFormat::Svg), QString());
   QFile f(svg);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains("#808080", Qt::CaseInsensitive));
+  const QString text = QString::fromUtf8(f.readAll());
+  const qsizetype hatch = text.indexOf("stroke=\"#808080\"");
+  ASSERT_GE(hatch, 0);
+  const qsizetype groupEnd = text.indexOf("</g>", hatch);
+  const QString group = text.mid(hatch, groupEnd - hatch);
+  int lines = 0;
+  for (auto it = QRegularExpression("points=\"([0-9.]+),([0-9.]+) ([0-9.]+),([0-9.]+) ?\"").globalMatch(group);
+       it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    ++lines;
+    for (int i : {1, 3}) {
+      EXPECT_GE(m.captured(i).toDouble(), 30) << m.captured(0).toStdString();
+      EXPECT_LE(m.captured(i).toDouble(), 49) << m.captured(0).toStdString();
+      EXPECT_GE(m.captured(i + 1).toDouble(), 10) << m.captured(0).toStdString();
+      EXPECT_LE(m.captured(i + 1).toDouble(), 49) << m.captured(0).toStdString();
+    }
+  }
+  EXPECT_GT(lines, 3) << group.toStdString();
 }

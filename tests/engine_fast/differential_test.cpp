@@ -45,7 +45,9 @@ std::string Snapshot(const FillEngine& e, const PlainTileTable& t) {
     o << " [" << tt.Id << ' ' << tt.Height << ' ' << tt.Width << ' ' << tt.Count << ' ' << tt.Color << ']';
   }
   const TSavedfig& p = e.Pattern();
-  o << "\n pattern " << p.Count() << " " << p.AreaW << "x" << p.AreaH << ":";
+  o << "\n pattern " << p.Count() << " " << p.AreaW << "x" << p.AreaH << " excluded";
+  for (const TExclusion& x : p.Exclusions) o << ' ' << x.Left << ',' << x.Top << ',' << x.Width << ',' << x.Height;
+  o << ":";
   for (const TPlacedTile& pt : p.Placements)
     o << ' ' << pt.Col << ',' << pt.Row << ',' << pt.W << ',' << pt.H << ',' << pt.Id << ',' << pt.Color;
   o << "\n table rev" << t.Revision() << " h'" << t.AreaHeightText() << "' w'" << t.AreaWidthText() << "' steps "
@@ -196,6 +198,19 @@ LayingRules RandomRules(TableMaker& m) {
   return rules;
 }
 
+// Random parts not to be tiled, in length units: one to three rectangles, some
+// partly or wholly outside the area, now and then one of no size.
+std::vector<TExclusion> RandomExclusions(TableMaker& m) {
+  std::vector<TExclusion> list(static_cast<size_t>(m.Pick(1, 3)));
+  for (TExclusion& e : list) {
+    e.Left = static_cast<int32_t>(m.Pick(-3, 16));
+    e.Top = static_cast<int32_t>(m.Pick(-3, 16));
+    e.Width = static_cast<int32_t>(m.Chance(5) ? m.Pick(-1, 0) : m.Pick(1, 8));
+    e.Height = static_cast<int32_t>(m.Chance(5) ? m.Pick(-1, 0) : m.Pick(1, 8));
+  }
+  return list;
+}
+
 // How a host hands out its stop request and its dead ends (SearchHost::StopFlag and
 // QuietDeadEnds): the fast engine then fills without calling it between placements,
 // or between dead ends, and must still agree with the reference in everything the
@@ -255,6 +270,11 @@ class ScriptHost final : public SearchHost {
       engine_->SetLayingRules(maker_.Chance(20) ? LayingRules{} : RandomRules(maker_));
       log_ += "rules ";
     }
+    if (exclusionChanges_ && maker_.Chance(5)) {
+      // The same: now and then none again.
+      engine_->SetExclusions(maker_.Chance(20) ? std::vector<TExclusion>{} : RandomExclusions(maker_));
+      log_ += "exclusions ";
+    }
     if (depth_ == 0 && maker_.Chance(2)) Nested("nested");
   }
   void ClearStopRequest() override {
@@ -289,6 +309,7 @@ class ScriptHost final : public SearchHost {
   void SetEditPercent(int p) { editPercent_ = p; }
   void SetHostile(bool h) { hostile_ = h; }
   void SetRuleChanges(bool on) { ruleChanges_ = on; }
+  void SetExclusionChanges(bool on) { exclusionChanges_ = on; }
 
   // Set-up calls between two passes that may fail halfway and leave a grid or a
   // supply that no fill makes; the search must go on from there all the same.
@@ -352,6 +373,7 @@ class ScriptHost final : public SearchHost {
       TDrawFrame frame;
       SearchRequest request;
       request.maxSeconds = 1;
+      request.exclusions = engine_->Exclusions();
       request.panelWidth = 400;
       request.panelHeight = 300;
       const SearchOutcome o = Search(*engine_, *this, request, frame).outcome;
@@ -379,15 +401,17 @@ class ScriptHost final : public SearchHost {
   std::atomic<bool> stop_{false};
   bool hostile_ = false;
   bool ruleChanges_ = false;
+  bool exclusionChanges_ = false;
   int depth_ = 0;
   int64_t stopChecks_ = 0;
 };
 
 // Runs one scenario on a fresh engine: a random table, then a few searches and
 // set-up calls in a row, the host editing the table in between. With `rules`, the
-// engine starts with random laying rules and the host changes them now and then.
-// A host with a stop flag has a plain generator for every second seed.
-std::string RunScenario(uint64_t seed, EngineFactory make, bool rules, HostKind kind) {
+// engine starts with random laying rules and the host changes them now and then; with
+// `exclusions` the same for parts of the area not to be tiled. A host with a stop
+// flag has a plain generator for every second seed.
+std::string RunScenario(uint64_t seed, EngineFactory make, bool rules, HostKind kind, bool exclusions) {
   std::string log;
   PlainTileTable table;
   ScriptHost host(seed, table, log, kind, kind == HostKind::Calls || seed % 2 == 1);
@@ -398,6 +422,10 @@ std::string RunScenario(uint64_t seed, EngineFactory make, bool rules, HostKind 
   if (rules) {
     engine->SetLayingRules(RandomRules(maker));
     host.SetRuleChanges(true);
+  }
+  if (exclusions) {
+    engine->SetExclusions(RandomExclusions(maker));
+    host.SetExclusionChanges(true);
   }
   host.SetStep(0.05 * static_cast<double>(maker.Pick(1, 10)));
   host.SetEditPercent(static_cast<int>(maker.Pick(0, 30)));
@@ -420,6 +448,7 @@ std::string RunScenario(uint64_t seed, EngineFactory make, bool rules, HostKind 
           TDrawFrame frame;
           SearchRequest request;
           request.maxSeconds = static_cast<int32_t>(maker.Pick(0, 2));
+          request.exclusions = engine->Exclusions();
           request.panelWidth = 400;
           request.panelHeight = 300;
           const auto o = Search(*engine, host, request, frame).outcome;
@@ -459,6 +488,7 @@ struct ScenarioSet {
   const char* name;
   HostKind host;
   bool rules;
+  bool exclusions;
   uint64_t seeds;
   int minCovered;
   int minFailed;
@@ -475,9 +505,9 @@ TEST_P(Scenarios, FastAgreesWithReference) {
   int covered = 0;
   int failed = 0;
   for (uint64_t seed = 1; seed <= set.seeds; ++seed) {
-    const std::string ref = RunScenario(seed, &MakeReferenceEngine, set.rules, set.host);
+    const std::string ref = RunScenario(seed, &MakeReferenceEngine, set.rules, set.host, set.exclusions);
     for (const test::NamedFactory& build : kFastBuilds) {
-      const std::string fast = RunScenario(seed, build.make, set.rules, set.host);
+      const std::string fast = RunScenario(seed, build.make, set.rules, set.host, set.exclusions);
       ASSERT_EQ(ref.size(), fast.size()) << build.name << " seed " << seed << " " << FirstDifference(ref, fast);
       ASSERT_TRUE(ref == fast) << build.name << " seed " << seed << " " << FirstDifference(ref, fast);
     }
@@ -493,13 +523,19 @@ TEST_P(Scenarios, FastAgreesWithReference) {
 
 INSTANTIATE_TEST_SUITE_P(
     FastEngineDifferential, Scenarios,
-    ::testing::Values(ScenarioSet{"Plain", HostKind::Calls, false, 4000, 400, 400, false},
-                      ScenarioSet{"UnderLayingRules", HostKind::Calls, true, 3000, 300, 300, true},
-                      ScenarioSet{"StopFlag", HostKind::StopFlag, false, 2000, 200, 200, false},
-                      ScenarioSet{"StopFlagUnderLayingRules", HostKind::StopFlag, true, 1000, 100, 100, true},
-                      ScenarioSet{"QuietDeadEnds", HostKind::QuietDeadEnds, false, 3000, 300, 300, false},
-                      ScenarioSet{"QuietDeadEndsUnderLayingRules", HostKind::QuietDeadEnds, true, 1000, 100, 100,
-                                  true}),
+    ::testing::Values(
+        ScenarioSet{"Plain", HostKind::Calls, false, false, 4000, 400, 400, false},
+        ScenarioSet{"UnderLayingRules", HostKind::Calls, true, false, 3000, 300, 300, true},
+        ScenarioSet{"StopFlag", HostKind::StopFlag, false, false, 2000, 200, 200, false},
+        ScenarioSet{"StopFlagUnderLayingRules", HostKind::StopFlag, true, false, 1000, 100, 100, true},
+        ScenarioSet{"QuietDeadEnds", HostKind::QuietDeadEnds, false, false, 3000, 300, 300, false},
+        ScenarioSet{"QuietDeadEndsUnderLayingRules", HostKind::QuietDeadEnds, true, false, 1000, 100, 100, true},
+        // Parts of the area not to be tiled: the fit read row by row, the start cell
+        // after them, the restarts through the search's own set-up.
+        ScenarioSet{"WithExclusions", HostKind::Calls, false, true, 3000, 300, 300, false},
+        ScenarioSet{"WithExclusionsUnderLayingRules", HostKind::Calls, true, true, 1000, 100, 100, true},
+        ScenarioSet{"WithExclusionsStopFlag", HostKind::StopFlag, false, true, 1000, 100, 100, false},
+        ScenarioSet{"WithExclusionsQuietDeadEnds", HostKind::QuietDeadEnds, false, true, 1000, 100, 100, false}),
     [](const auto& param) { return std::string(param.param.name); });
 
 class BothEngines : public ::testing::TestWithParam<test::NamedFactory> {};

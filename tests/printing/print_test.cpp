@@ -132,7 +132,7 @@ TEST_F(PrintToPdf, AFileThatCannotBeWrittenIsReported) {
   const QString bad = dir.filePath("missing/folder/pages.pdf");
   printer.Printer().setOutputFileName(bad);
   const std::string message = PrintAll();
-  EXPECT_EQ(message, "Invalid filename");
+  EXPECT_EQ(message, "Invalid filename\n" + bad.toStdString());  // the platform's text, then the file
   EXPECT_FALSE(QFile::exists(bad));
 }
 
@@ -155,7 +155,7 @@ TEST_F(PrintToPdf, AFullDiskLeavesNoCutOffPdfAndSaysWhy) {
     }
     const std::string message = testsupport::RunInChild(
         [this] { return PrintAll(); }, testsupport::ChildLimits().DiskFullAt(static_cast<rlim_t>(size / 2)));
-    EXPECT_EQ(message, "Disk full");
+    EXPECT_EQ(message, "Disk full\n" + pdf.toStdString());
     EXPECT_TRUE(testsupport::FileHolds(pdf.toStdString(), old));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"pages.pdf"});
   }

@@ -58,7 +58,8 @@ uint64_t EnvNumber(const char* name, uint64_t fallback) {
   return ok ? v : fallback;
 }
 
-// Every text the program may show: its own messages and the errors' messages.
+// Every text the program may show: its own messages and the errors' messages (a
+// file's, with the file's path on a line of its own).
 bool KnownMessage(const QString& m) {
   static const std::vector<QRegularExpression> known = [] {
     std::vector<QRegularExpression> v;
@@ -66,17 +67,17 @@ bool KnownMessage(const QString& m) {
              "Current pattern has already been retained",
              "No complete tilings found in \\rRetry or increase tile set and then retry",
              "System error: Tile with ID .{0,6} not found ",
-             "Range check error",
+             "Range check error(\\n.*)?",
              "Division by zero",
              "Floating point division by zero",
-             "'.*' is not a valid integer value",
-             "File not found",
-             "Invalid filename",
-             "File access denied",
-             "Too many open files",
-             "Disk full",
+             "'.*' is not a valid integer value(\\n.*)?",
+             "File not found(\\n.*)?",
+             "Invalid filename(\\n.*)?",
+             "File access denied(\\n.*)?",
+             "Too many open files(\\n.*)?",
+             "Disk full(\\n.*)?",
              "Out of memory",
-             "I/O error -?[0-9]+",
+             "I/O error -?[0-9]+(\\n.*)?",
              "'.*' is not a tile file",
              "'.*' is not a regular file",
              "Columns and rows must be at least 1.",

@@ -233,7 +233,7 @@ TEST_F(TilesWindowTest, WhatIsNotATileSetIsRefusedAndChangesNothing) {
 TEST_F(TilesWindowTest, MessagesShowTheWholeValueAndSayOutOfMemory) {
   WriteAll(Path("nul.til"), std::string("TILE A,1,1,1\r\nTABLESIZE 4\0x,2\r\n", 32));
   Open(Path("nul.til"));
-  EXPECT_EQ(messages, std::vector<QString>{"'4\\0x' is not a valid integer value"});
+  EXPECT_EQ(messages, std::vector<QString>{"'4\\0x' is not a valid integer value\n" + Path("nul.til")});
 
 #ifdef __SANITIZE_ADDRESS__
   GTEST_SKIP() << "no memory limit under AddressSanitizer";
@@ -263,7 +263,8 @@ TEST_F(TilesWindowTest, LargeFilesOpenWholeAndShowLittle) {
   const QString many = Path("many.til");
   WriteAll(many, rows);
   Open(many);
-  EXPECT_EQ(messages, std::vector<QString>{"Range check error"});  // the search takes 16 tile types at most
+  EXPECT_EQ(messages, std::vector<QString>{"Range check error\nThe table holds 100000 tile types; a search takes at "
+                                           "most 16."});
   ASSERT_EQ(form->Tilegrid->RowCount(), 100001);
   EXPECT_EQ(form->Tilegrid->Cell(0, 100000), "T99999");
   const auto& columns = form->UsageGrid->Columns();
@@ -360,7 +361,7 @@ TEST_F(TilesWindowTest, ASaveOnAFullDiskLeavesTheOldFileAndSaysSo) {
             return MessagesText();
           },
           testsupport::ChildLimits().DiskFullAt(std::min<rlim_t>(20, idLength)));
-      EXPECT_EQ(message, "Disk full");
+      EXPECT_EQ(message, "Disk full\n" + path.toStdString());
       EXPECT_TRUE(testsupport::FileHolds(path.toStdString(), kGoodFile));
       EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.til"});
     }
@@ -403,7 +404,7 @@ TEST_F(TilesWindowTest, SaveAsThatCannotWriteShowsWhyAndKeepsTheChosenName) {
   for (const auto& c : cases) {
     messages.clear();
     SaveAs(c.path);
-    EXPECT_EQ(messages, std::vector<QString>{c.message}) << c.path.toStdString();
+    EXPECT_EQ(messages, std::vector<QString>{c.message + ("\n" + c.path)}) << c.path.toStdString();
     EXPECT_EQ(form->FileName, c.path);
   }
   EXPECT_TRUE(QFileInfo(Path("folder")).isDir());
@@ -433,7 +434,7 @@ TEST_F(TilesWindowTest, AFailedLoadChangesNothing) {
   for (const auto& c : cases) {
     messages.clear();
     Open(c.path);
-    EXPECT_EQ(messages, std::vector<QString>{c.message}) << c.path.toStdString();
+    EXPECT_EQ(messages, std::vector<QString>{c.message + ("\n" + c.path)}) << c.path.toStdString();
     EXPECT_EQ(Rows(), rowsBefore);
     EXPECT_EQ(form->Tilegrid->Revision(), revisionBefore);
     EXPECT_EQ(form->AreaWidthEdit->Value(), 4);

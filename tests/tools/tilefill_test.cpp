@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/convert.h"
+#include "engine/search_command.h"
 #include "support/child_process.h"
 #include "support/files.h"
 #include "tileset/format.h"
@@ -331,12 +332,17 @@ void ExpectExactCover(const Json& j, const std::vector<TileStock>& stock) {
   for (size_t k = 0; k < stock.size(); ++k) EXPECT_LE(used[k], stock[k].count) << stock[k].id;
 }
 
+// The tile types of kMixedSet.
+std::vector<TileStock> MixedStock() {
+  return {{"BG", 20, 20, 4, tiling::HexToInt("8FC3D8")},
+          {"R", 10, 20, 8, tiling::HexToInt("3c5ac0")},
+          {"T", 30, 10, 2, tiling::HexToInt("#1")},
+          {"S", 10, 10, 30, tiling::HexToInt("908070")}};
+}
+
 TEST_F(TilefillTest, JsonIsAnExactCoverWithinTheCounts) {
   const std::string file = Write("mixed.til", kMixedSet);
-  const std::vector<TileStock> stock = {{"BG", 20, 20, 4, tiling::HexToInt("8FC3D8")},
-                                        {"R", 10, 20, 8, tiling::HexToInt("3c5ac0")},
-                                        {"T", 30, 10, 2, tiling::HexToInt("#1")},
-                                        {"S", 10, 10, 30, tiling::HexToInt("908070")}};
+  const std::vector<TileStock> stock = MixedStock();
   for (const char* seed : {"1", "2", "99"}) {
     const RunResult r = Run({"--seed", seed, "--patterns", "4", "--format", "json", file});
     ASSERT_EQ(r.code, 0) << r.err;
@@ -354,20 +360,65 @@ TEST_F(TilefillTest, JsonIsAnExactCoverWithinTheCounts) {
   }
 }
 
-TEST_F(TilefillTest, SampleFileIsCoveredQuickly) {
-  // The shipped sample: every seed here covers the area (a give-up would take the
-  // whole time limit and exit 1).
-  const tiling::TileFileContent sample = tiling::LoadTileFile(SAMPLE_TIL_PATH);
-  std::vector<TileStock> stock;
-  for (const auto& row : sample.rows)
-    stock.push_back({row[0], tiling::StrToInt(row[1]), tiling::StrToInt(row[2]), tiling::StrToInt(row[3]),
-                     tiling::HexToInt(row[4])});
-  for (int seed = 1; seed <= 20; ++seed) {
-    const RunResult r =
-        Run({"--seed", std::to_string(seed), "--max-seconds", "5", "--format", "json", SAMPLE_TIL_PATH});
-    ASSERT_EQ(r.code, 0) << "seed " << seed << ": " << r.err;
-    ExpectExactCover(ParseJson(r.out), stock);
+TEST_F(TilefillTest, SampleFilesAreCoveredQuickly) {
+  // The shipped samples, the second an L-shaped room with a pillar: every seed here
+  // covers the area (a give-up would take the whole time limit and exit 1).
+  for (const char* path : {SAMPLE_TIL_PATH, ROOM_TIL_PATH}) {
+    const tiling::TileFileContent sample = tiling::LoadTileFile(path);
+    std::vector<TileStock> stock;
+    for (const auto& row : sample.rows)
+      stock.push_back({row[0], tiling::StrToInt(row[1]), tiling::StrToInt(row[2]), tiling::StrToInt(row[3]),
+                       tiling::HexToInt(row[4])});
+    for (int seed = 1; seed <= 20; ++seed) {
+      const RunResult r = Run({"--seed", std::to_string(seed), "--max-seconds", "5", "--format", "json", path});
+      ASSERT_EQ(r.code, 0) << path << ", seed " << seed << ": " << r.err;
+      const Json j = ParseJson(r.out);
+      EXPECT_EQ(j["excluded"].Arr().size(), sample.exclusions.size()) << path;
+      ExpectExactCover(j, stock);
+    }
   }
+}
+
+// The file's EXCLUDE records: the cells they take, rounded outward and cut at the
+// area's edge, are listed with every pattern and left free by every method and
+// engine; the text drawing hatches them.
+TEST_F(TilefillTest, ExcludedCellsAreListedAndLeftFree) {
+  const std::string file = Write("room.til",
+                                 "TABLESIZE 12,10\r\n"
+                                 "TILE D,2,4,20,0000FF\r\n"
+                                 "TILE S,2,2,30,00FF00\r\n"
+                                 "EXCLUDE 7,0,5,3\r\n"    // cells 3..5 across, 0..1 down
+                                 "EXCLUDE -4,8,5,9\r\n"   // cut to cell 0 across, 4 down
+                                 "EXCLUDE 12,0,4,4\r\n"   // wholly outside: none
+                                 "EXCLUDE 2,2,0,2\r\n");  // no width: none
+  const std::vector<TileStock> stock = {{"D", 2, 4, 20, 255}, {"S", 2, 2, 30, 0xFF00}};
+  const std::vector<std::vector<std::string>> ways = {{"--engine", "reference"}, {"--engine", "fast"}};
+  for (const auto& way : ways) {
+    std::vector<std::string> args = way;
+    for (const char* a : {"--format", "json", "--seed", "3"}) args.push_back(a);
+    args.push_back(file);
+    const RunResult r = Run(args);
+    ASSERT_EQ(r.code, 0) << way[1] << ": " << r.err;
+    const Json j = ParseJson(r.out);
+    const JsonArray& excluded = j["excluded"].Arr();
+    ASSERT_EQ(excluded.size(), 2u) << r.out;
+    auto rect = [](const Json& e) {
+      return std::vector<int64_t>{e["col"].Int(), e["row"].Int(), e["w"].Int(), e["h"].Int()};
+    };
+    EXPECT_EQ(rect(excluded[0]), (std::vector<int64_t>{3, 0, 3, 2}));
+    EXPECT_EQ(rect(excluded[1]), (std::vector<int64_t>{0, 4, 1, 1}));
+    ExpectExactCover(j, stock);
+  }
+  const std::vector<std::string> text = Lines(Run({"--seed", "3", file}).out);
+  ASSERT_EQ(text.size(), 13u);
+  EXPECT_EQ(text[1].substr(12), "+-----------+");  // the corner's outline
+  EXPECT_EQ(text[2].substr(12), "|///////////|");
+  EXPECT_EQ(text[3].substr(12), "|///////////|");  // no line between its cells
+  EXPECT_EQ(text[10].substr(0, 4), "|///");
+  // The other methods do not leave parts free yet, and say so.
+  const RunResult exhaustive = Run({"--method", "exhaustive", file});
+  EXPECT_EQ(exhaustive.code, 2);
+  EXPECT_EQ(exhaustive.err, std::string(tiling::kExclusionsRandomOnly) + "\n");
 }
 
 TEST_F(TilefillTest, ExitCodesAndMessages) {
@@ -591,6 +642,32 @@ TEST_F(TilefillTest, BothEnginesPrintTheSameForTheSameSeed) {
       EXPECT_EQ(fast.out, reference.out) << seed << " " << format;
       EXPECT_FALSE(fast.out.empty());
     }
+  }
+}
+
+// --jobs N fills on N threads: a seed and N give one output whatever the threads'
+// timing, on both engines (their threads make the same draws), and every pattern
+// is an exact cover; N must be a whole number from 1 to 256.
+TEST_F(TilefillTest, JobsGiveOneOutputForASeed) {
+  const std::string file = Write("mixed.til", kMixedSet);
+  const std::vector<TileStock> stock = MixedStock();
+  for (const char* jobs : {"2", "5"}) {
+    const RunResult a = Run({"--jobs", jobs, "--seed", "3", "--patterns", "4", "--format", "json", file});
+    ASSERT_EQ(a.code, 0) << a.err;
+    for (int k = 0; k < 3; ++k)
+      EXPECT_EQ(Run({"--jobs", jobs, "--seed", "3", "--patterns", "4", "--format", "json", file}).out, a.out) << jobs;
+    EXPECT_EQ(
+        Run({"--engine", "reference", "--jobs", jobs, "--seed", "3", "--patterns", "4", "--format", "json", file}).out,
+        a.out)
+        << jobs;
+    const std::vector<std::string> lines = Lines(a.out);
+    ASSERT_EQ(lines.size(), 4u);
+    for (const std::string& line : lines) ExpectExactCover(ParseJson(line), stock);
+  }
+  for (const char* bad : {"0", "257", "-1", "two"}) {
+    const RunResult r = Run({"--jobs", bad, file});
+    EXPECT_EQ(r.code, 2) << bad;
+    EXPECT_NE(r.err.find("--jobs wants a whole number from 1 to 256"), std::string::npos) << r.err;
   }
 }
 

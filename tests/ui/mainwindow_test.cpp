@@ -160,9 +160,12 @@ TEST_F(MainWindowTest, SearchEndingByAnErrorRestoresCursorAndButtons) {
     const char* message;
   } cases[] = {
       {{{"A", "x", "2", "1", ""}}, 2, 2, "'x' is not a valid integer value"},
-      {{{"A", "1", "21", "1", ""}}, 2, 2, "Range check error"},
+      {{{"A", "1", "21", "1", ""}},
+       2,
+       2,
+       "Range check error\nTile type \"A\" has a side of 21 grid units; a side may be 1 to 20 grid units."},
       {{{"A", "1", "1", "1", ""}}, 0, 0, "Division by zero"},
-      {{{"A", "1", "1", "1", ""}}, 31, 1, "Range check error"},
+      {{{"A", "1", "1", "1", ""}}, 31, 1, "Range check error\nThe area is 31 grid cells high; it may be 0 to 30."},
   };
   for (const Case& c : cases) {
     messages.clear();
@@ -467,7 +470,12 @@ TEST_F(MainWindowTest, ResizingKeepsTheTenPixelGapsAndRescales) {
     EXPECT_EQ(form->AreaHeightEdit->x(), 744 + dw);  // anchored top-right
     EXPECT_EQ(form->AreaHUD->x(), 776 + dw);
     EXPECT_EQ(form->SizeBox->y(), 456 + dh);  // anchored bottom-left
-    EXPECT_EQ(form->SaveFigList->height(), 201 + dh);
+    // The held patterns grow down to the "Not to be tiled" group, which keeps to the
+    // bottom-left corner.
+    EXPECT_EQ(form->SaveFigList->height(), 106 + dh);
+    EXPECT_EQ(form->GroupBox3->geometry(), QRect(5, 434 + dh, 262, 108));
+    EXPECT_LT(form->SaveFigList->geometry().bottom(), form->GroupBox3->y());
+    EXPECT_LT(form->GroupBox3->geometry().right(), form->SizeBox->x());
     EXPECT_EQ(form->StaticText1->geometry(), QRect(0, client.height() - 24, client.width(), 24));
     const QRect p1 = form->Panel1->geometry();
     EXPECT_EQ(p1.topLeft(), QPoint(305, 7));
@@ -494,7 +502,8 @@ TEST_F(MainWindowTest, MenusAndCaptions) {
   EXPECT_EQ(file, QStringList({"Open Tile Set", "Save ", "Save As...", "Export Pattern...", "Print Preview",
                                "Print Saved Page(s)...", "-", "Exit"}));
   EXPECT_EQ(options, QStringList({"Set Max Run Time...", "Print Page Layout...", "-", "Random fill",
-                                  "Exhaustive search", "-", "Avoid four-corner joints", "Longest straight joint..."}));
+                                  "Exhaustive search", "-", "Avoid four-corner joints", "Longest straight joint...",
+                                  "-", "Search on all processor cores"}));
   EXPECT_EQ(form->SizeBox->text(), "Show  tile Ids ");
   EXPECT_EQ(form->ReduceBox->text(), "Reduce supply tile counts when patterns are held");
   EXPECT_FALSE(form->Edit1->isVisible());

@@ -1,5 +1,7 @@
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
+#include <thread>
 
 #include "engine/laying_rules.h"
 #include "support/stepping_host.h"
@@ -82,6 +84,43 @@ TEST_F(OptionsTest, TheTimeLimitAndStopEndAnExhaustiveSearch) {
   EXPECT_TRUE(messages.empty());
   EXPECT_TRUE(form->SearchStatus->text().startsWith("Stopped")) << form->SearchStatus->text().toStdString();
   EXPECT_FALSE(form->StopBtn->isEnabled());
+}
+
+// "Search on all processor cores" is off at first; on, "Find pattern" fills on every
+// processor thread: the window shows the cover and its status line, "Stop" ends a
+// search that would run for an hour, the limit gives up with one message.
+TEST_F(OptionsTest, SearchOnAllCores) {
+  EXPECT_FALSE(form->AllCores1->isChecked());
+  EXPECT_EQ(form->SearchRequest().jobs, 1);
+  form->AllCores1->trigger();
+  EXPECT_TRUE(form->SearchOnAllCores);
+  EXPECT_EQ(form->SearchRequest().jobs, static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency())));
+
+  SetTable({{"B", "4", "5", "20", "0000FF"}, {"S", "2", "3", "67", "FF0000"}}, 20, 20);
+  form->MaxRunSecs = 3600;
+  ClickFind();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(CoveredCells(), 400);
+  EXPECT_TRUE(form->SearchStatus->text().startsWith("Covered")) << form->SearchStatus->text().toStdString();
+
+  // 3 x 1 cells and 1 x 2 tiles are never covered.
+  SetTable({{"D", "1", "2", "10", "0000FF"}}, 1, 3);
+  During(50, [this] { QTest::mouseClick(form->StopBtn, Qt::LeftButton); });
+  ClickFind();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(form->SearchStatus->text().startsWith("Stopped")) << form->SearchStatus->text().toStdString();
+  EXPECT_FALSE(form->StopBtn->isEnabled());
+  EXPECT_TRUE(form->SaveBtn->isEnabled());
+
+  form->MaxRunSecs = 0;
+  ClickFind();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].toStdString(), tiling::kGaveUpMessage);
+  EXPECT_TRUE(form->SearchStatus->text().startsWith("Gave up")) << form->SearchStatus->text().toStdString();
+
+  form->AllCores1->trigger();
+  EXPECT_FALSE(form->SearchOnAllCores);
+  EXPECT_EQ(form->SearchRequest().jobs, 1);
 }
 
 TEST_F(OptionsTest, TheRuleItemsSetTheRulesTheSearchesUse) {

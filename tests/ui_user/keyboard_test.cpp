@@ -32,8 +32,9 @@ class KeyboardTest : public WindowTest {
 TEST_F(KeyboardTest, TabWalksEveryControlInReadingOrder) {
   form->Tilegrid->setFocus();
   const std::vector<QString> forward = {
-      "AddBtn",  "RemoveBtn", "ChangeBtn", "GetNextBtn", "SaveBtn",     "ReduceBox", "SaveFigList", "IntEdit1",
-      "SizeBox", "TickBox",   "ColorBox",  "IntEdit2",   "StaticText1", "Tilegrid"};  // "Stop" is disabled while idle
+      "AddBtn",      "RemoveBtn",     "ChangeBtn",        "GetNextBtn",       "SaveBtn",  "ReduceBox", "SaveFigList",
+      "ExcludeGrid", "ExcludeAddBtn", "ExcludeRemoveBtn", "ExcludeChangeBtn", "IntEdit1", "SizeBox",   "TickBox",
+      "ColorBox",    "IntEdit2",      "StaticText1",      "Tilegrid"};  // "Stop" is disabled while idle
   EXPECT_EQ(Walk(Qt::Key_Tab, Qt::NoModifier, static_cast<int>(forward.size())), forward);
   // Shift+Tab walks back the same way.
   std::vector<QString> back(forward.rbegin() + 1, forward.rend());

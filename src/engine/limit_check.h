@@ -1,0 +1,19 @@
+// In words, which limit of the data model a tile table and its area break: the
+// second line of a "Range check error" that a user can meet by what they typed.
+#pragma once
+
+#include <string>
+
+#include "engine/tiletable.h"
+
+namespace tiling {
+
+// The first limit that a search's set-up would meet, in the order it checks them:
+// a table without tile types; then row by row, a 17th tile type or a side outside
+// 1..20 grid units; then the area beyond 30 grid cells (or below 0) along a side.
+// Empty when the table and the area keep every one of these limits, or when the
+// set-up would fail before it reached them (a cell that is not a number, a grid unit
+// of 0 or beyond 16 bits): those failures have messages of their own.
+std::string DescribeBrokenLimit(const TileTable& table);
+
+}  // namespace tiling

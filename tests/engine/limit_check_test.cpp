@@ -1,0 +1,83 @@
+// The second line of a "Range check error" a user can meet: which limit the tile
+// table or the area breaks, with the value found, in the order the search's set-up
+// meets them; nothing where the set-up fails otherwise or not at all.
+#include "engine/limit_check.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/errors.h"
+#include "engine/reference_engine.h"
+
+using namespace tiling;
+
+namespace {
+
+struct Tile {
+  const char* id;
+  const char* height;
+  const char* width;
+};
+
+PlainTileTable Table(const std::vector<Tile>& tiles, const char* height, const char* width) {
+  PlainTileTable t;
+  for (const Tile& tile : tiles) t.AddRow({tile.id, tile.height, tile.width, "5", "0000FF"});
+  t.SetAreaHeightText(height);
+  t.SetAreaWidthText(width);
+  return t;
+}
+
+TEST(LimitCheck, NamesTheLimitTheSetUpMeets) {
+  const std::vector<Tile> seventeen(17, Tile{"A", "30", "30"});
+  struct Case {
+    const char* name;
+    PlainTileTable table;
+    std::string said;
+  } cases[] = {
+      {"no tile types", Table({}, "300", "360"), "The tile table is empty: add a tile type first."},
+      {"a 17th type", Table(seventeen, "300", "360"), "The table holds 17 tile types; a search takes at most 16."},
+      {"a side of 21 units", Table({{"S", "30", "30"}, {"R", "30", "630"}}, "300", "360"),
+       "Tile type \"R\" has a side of 21 grid units (630 length units at a grid unit of 30); a side may be 1 to 20 "
+       "grid units."},
+      {"a side of 0", Table({{"Z", "0", "2"}}, "4", "4"),
+       "Tile type \"Z\" has a side of 0 grid units (0 length units at a grid unit of 2); a side may be 1 to 20 grid "
+       "units."},
+      {"a bad side before a 17th type",
+       Table(
+           [] {
+             std::vector<Tile> t(17, Tile{"A", "1", "1"});
+             t[2] = {"B", "1", "21"};
+             return t;
+           }(),
+           "3", "3"),
+       "Tile type \"B\" has a side of 21 grid units; a side may be 1 to 20 grid units."},
+      {"an area 31 cells wide", Table({{"S", "30", "30"}}, "300", "930"),
+       "The area is 31 grid cells wide (930 length units at a grid unit of 30); it may be 0 to 30."},
+      {"an area 31 cells high", Table({{"S", "1", "1"}}, "31", "1"),
+       "The area is 31 grid cells high; it may be 0 to 30."},
+      {"a negative width", Table({{"S", "1", "1"}}, "3", "-2"), "The area is -2 grid cells wide; it may be 0 to 30."},
+      {"no columns: any height", Table({{"S", "1", "1"}}, "99", "0"), ""},
+      {"within every limit", Table({{"S", "30", "30"}}, "900", "900"), ""},
+      {"a side that is no number", Table({{"S", "x", "30"}}, "300", "300"), ""},
+      {"a unit of 0", Table({{"S", "0", "0"}}, "3", "3"), ""},
+  };
+  for (Case& c : cases) {
+    EXPECT_EQ(DescribeBrokenLimit(c.table), c.said) << c.name;
+    // Whatever it names is what makes the search's set-up fail with a range error.
+    if (c.said.empty()) continue;
+    ReferenceEngine engine(c.table);
+    std::string error;
+    try {
+      engine.SetUnitSize(engine.ComputeUnitSize());
+      engine.LoadSupply();
+      engine.ResetFill();
+    } catch (const Error& e) {
+      error = e.Message();
+    }
+    EXPECT_EQ(error, kRangeCheckError) << c.name;
+  }
+}
+
+}  // namespace
