@@ -86,6 +86,9 @@ TEST_F(KeepTest, HeldPatternsSurviveClosingAndReopeningTheProgram) {
     Session first;
     first.form->SeedRandom(7);
     first.Open(file);
+    // The held patterns keep the parts their search left free.
+    first.form->AddExclusion({0, 0, 2, 1});
+    first.ClickFind();
     for (int i = 0; i < 3; ++i) {
       first.Hold();
       first.ClickFind();
@@ -105,6 +108,7 @@ TEST_F(KeepTest, HeldPatternsSurviveClosingAndReopeningTheProgram) {
   EXPECT_GT(held[0].Count(), 0);
   EXPECT_EQ(held[0].AreaW, 4);
   EXPECT_EQ(held[0].AreaH, 2);
+  EXPECT_EQ(held[0].Exclusions, (std::vector<tiling::TExclusion>{{0, 0, 2, 1}}));
   const std::string saved = ReadAll(file);
 
   Session second;
@@ -185,6 +189,11 @@ TEST_F(KeepTest, TheQuestionComesExactlyWhenSomethingChanged) {
        [](Session& s) {
          s.form->Tilegrid->SetRow(2);
          s.form->RemoveBtn->click();
+       },
+       true},
+      {"add a part not to be tiled",
+       [](Session& s) {
+         s.form->AddExclusion({0, 0, 2, 1});
        },
        true},
       {"hold", [](Session& s) { s.Hold(); }, true},
