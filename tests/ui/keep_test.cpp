@@ -375,7 +375,8 @@ TEST_F(KeepTest, RecentFiles) {
   EXPECT_EQ(s.form->RecentFiles.front(), Path("f8.til"));
   s.messages.clear();
   s.form->OpenRecentFile(Path("f9.til"));  // gone since the menu was shown
-  EXPECT_EQ(s.MessagesText(), "File not found\nIt has been removed from the recent files.");
+  EXPECT_EQ(s.MessagesText(),
+            "File not found\n" + Path("f9.til").toStdString() + "\nIt has been removed from the recent files.");
   EXPECT_FALSE(s.form->RecentFiles.contains(Path("f9.til")));
   EXPECT_EQ(s.form->FileName, Path("f8.til"));
 }
@@ -389,6 +390,7 @@ struct Remembered {
   tiling::SearchMethod method;
   bool fourCorners;
   int64_t joint;
+  bool allCores;
   bool reduce, ids, ticks, colors;
   QString openFolder, exportFolder;
   QStringList recent;
@@ -402,6 +404,7 @@ Remembered Of(const TForm1& f) {
           f.SearchMethod,
           f.Rules.avoidFourCorners,
           f.Rules.maxJointLength,
+          f.SearchOnAllCores,
           f.ReduceBox->isChecked(),
           f.SizeBox->isChecked(),
           f.TickBox->isChecked(),
@@ -413,8 +416,9 @@ Remembered Of(const TForm1& f) {
 void PrintTo(const Remembered& r, std::ostream* os) {
   *os << r.maxRunSecs << "s " << r.columns << "x" << r.rows << (r.captions ? " captions" : "")
       << (r.method == tiling::SearchMethod::Exhaustive ? " exhaustive" : " random") << (r.fourCorners ? " 4c" : "")
-      << " joint " << r.joint << " boxes " << r.reduce << r.ids << r.ticks << r.colors << " "
-      << r.openFolder.toStdString() << " " << r.exportFolder.toStdString() << " recent " << r.recent.size();
+      << " joint " << r.joint << (r.allCores ? " all cores" : "") << " boxes " << r.reduce << r.ids << r.ticks
+      << r.colors << " " << r.openFolder.toStdString() << " " << r.exportFolder.toStdString() << " recent "
+      << r.recent.size();
 }
 
 TEST_F(KeepTest, SettingsSurviveARestart) {
@@ -431,6 +435,7 @@ TEST_F(KeepTest, SettingsSurviveARestart) {
     s.form->ExhaustiveSearch1->trigger();
     s.form->AvoidFourCorners1->trigger();
     s.form->Rules.maxJointLength = 5;
+    s.form->AllCores1->trigger();
     for (QCheckBox* box : {s.form->ReduceBox, s.form->SizeBox, s.form->TickBox, s.form->ColorBox}) box->click();
     s.Open(Path("a.til"));
     s.form->ExportDialog1.InitialDir = QDir::tempPath();
@@ -451,6 +456,7 @@ TEST_F(KeepTest, SettingsSurviveARestart) {
                                 true,
                                 true,
                                 true,
+                                true,
                                 false,
                                 dir.path(),
                                 QDir::tempPath(),
@@ -463,6 +469,7 @@ TEST_F(KeepTest, SettingsSurviveARestart) {
   EXPECT_EQ(again.form->PatternsPerPage, 6);
   EXPECT_TRUE(again.form->ExhaustiveSearch1->isChecked());
   EXPECT_EQ(again.form->LongestJoint1->text(), "Longest straight joint: 5...");
+  EXPECT_TRUE(again.form->AllCores1->isChecked());
   EXPECT_EQ(again.form->size(), geometry.size());
   EXPECT_TRUE(again.messages.empty()) << again.MessagesText();
 
@@ -478,7 +485,8 @@ TEST_F(KeepTest, SettingsSurviveARestart) {
       {"a bad escape", "maxRunSeconds=125\nexportFolder=\\q\n"},
       {"values out of range",
        "maxRunSeconds=-1\npageColumns=0\npageRows=2\npageCaptions=yes\nsearchMethod=count\navoidFourCorners=2\n"
-       "longestJoint=-4\nreduceCounts=\nshowIds=true\nshowTicks=01\nshowColors=0x1\nwindowGeometry=@@@\n"
+       "longestJoint=-4\nsearchOnAllCores=on\nreduceCounts=\nshowIds=true\nshowTicks=01\nshowColors="
+       "0x1\nwindowGeometry=@@@\n"
        "tileFileFolder=/no/such/folder\nexportFolder=\n"},
       {"too large to be a product", "pageColumns=65536\npageRows=65536\n"},
       {"a number with more", "maxRunSeconds=12 s\n"},
@@ -544,8 +552,8 @@ TEST_F(KeepTest, WhereNothingCanBeWrittenBackSaveOffersSaveAs) {
       },
       testsupport::ChildLimits().AsNobody().Timeout(30));
   ::chmod(QFile::encodeName(Path("share")).constData(), 0755);
-  EXPECT_EQ(outcome, "The tile set could not be saved to '" + sample.toStdString() +
-                         "': File access denied\nSave it under another name?; ; now " + mine.toStdString());
+  EXPECT_EQ(outcome, "File access denied\n" + sample.toStdString() + "\nSave it under another name?; ; now " +
+                         mine.toStdString());
   EXPECT_TRUE(FileHolds(sample, kSet));
   EXPECT_TRUE(FileHolds(mine, expected));
 }
