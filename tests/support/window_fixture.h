@@ -124,6 +124,15 @@ class TestWindow {
     form->SaveFigList->setCurrentIndex(form->HeldPatterns->index(row));
   }
 
+  // Chooses "Open Tile Set" (or "Save As...") and answers its dialog with `path`.
+  void Open(const QString& path) {
+    fileAnswers = {{path, {}}};
+    form->OpenTileSet1->trigger();
+  }
+  void SaveAs(const QString& path) {
+    fileAnswers = {{path, {}}};
+    form->SaveAs1->trigger();
+  }
   void ClickFind() { QTest::mouseClick(form->GetNextBtn, Qt::LeftButton); }
   // Runs `f` from the event loop after `ms` milliseconds: inside a running search,
   // once it lets events through.

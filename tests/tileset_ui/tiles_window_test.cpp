@@ -60,15 +60,6 @@ class TilesWindowTest : public windowtest::WindowTest {
   void Hold(int count) {
     for (int i = 0; i < count; ++i) form->HeldPatterns->Add(QStringLiteral("#%1").arg(++form->HeldCount), {});
   }
-  // Chooses "Open Tile Set" and answers its dialog with `path`.
-  void Open(const QString& path) {
-    fileAnswers = {{path, {}}};
-    form->OpenTileSet1->trigger();
-  }
-  void SaveAs(const QString& path) {
-    fileAnswers = {{path, {}}};
-    form->SaveAs1->trigger();
-  }
   void Click(QPushButton* b, bool ok = true, std::function<void()> open = {}) {
     pressOk = ok;
     whileOpen = std::move(open);

@@ -41,14 +41,6 @@ const std::string kSet = "TABLESIZE 4,2\r\nTILE A,1,2,4,0000FF\r\nTILE B,2,2,1,0
 // Drives one window; a test may make several, one after another, over one folder.
 struct Session : TestWindow {
   explicit Session(const QString& settings = {}) : TestWindow(settings) { Start(); }
-  void Open(const QString& path) {
-    fileAnswers = {{path, {}}};
-    form->OpenTileSet1->trigger();
-  }
-  void SaveAs(const QString& path) {
-    fileAnswers = {{path, {}}};
-    form->SaveAs1->trigger();
-  }
   void Hold() { QTest::mouseClick(form->SaveBtn, Qt::LeftButton); }
   std::vector<QString> Labels() const {
     std::vector<QString> labels;
