@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
 
   tilearea::TForm1 form;
+  form.SettingsFile.clear();                 // the defaults, whatever the user's settings are
   form.showMessage = [](const QString&) {};  // the search's failure: no box to close
   form.CreateDialogs();
   form.show();

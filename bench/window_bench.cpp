@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
   const int only = static_cast<int>(bench::Arg(argc, argv, "--only", 0));
 
   tilearea::TForm1 form;
+  form.SettingsFile.clear();                 // the defaults, whatever the user's settings are
   form.showMessage = [](const QString&) {};  // the give-up message: no box to close
   form.CreateDialogs();
   form.show();

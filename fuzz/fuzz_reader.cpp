@@ -1,9 +1,9 @@
 // Fuzz target for the ".til" reader: any bytes go through the line splitting, the
 // field splitting (NextToken and FieldReader must agree on every line) and the
 // reader. What reads must survive a save and a second read unchanged, and the saved
-// bytes must be a fixed point of read-then-write. The only failure the reader may
-// report is tiling::Error with a conversion message; anything else escapes and is a
-// finding.
+// bytes must be a fixed point of read-then-write. The only failures the reader may
+// report are tiling::Error with a conversion message or a damaged held pattern's
+// record by its line; anything else escapes and is a finding.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -74,7 +74,7 @@ void CheckRoundTrip(const TileFileContent& content) {
   tiling::ApplyTileFile(content, table);
   Check(table.RowCount() == static_cast<int>(content.rows.size()) + 1, "the table lost or gained rows");
 
-  const std::string saved = tiling::FormatTileFile(table, content.exclusions);
+  const std::string saved = tiling::FormatTileFile(table, content.exclusions, content.held);
   TileFileContent again;
   try {
     again = tiling::ParseTileFile(saved);
@@ -85,10 +85,11 @@ void CheckRoundTrip(const TileFileContent& content) {
   Check(again.areaWidth == table.AreaWidth() && again.areaHeight == table.AreaHeight(),
         "the area changed over a save and a read");
   Check(again.exclusions == content.exclusions, "the parts not to be tiled changed over a save and a read");
+  Check(again.held == content.held, "the held patterns changed over a save and a read");
 
   PlainTileTable table2;
   tiling::ApplyTileFile(again, table2);
-  Check(tiling::FormatTileFile(table2, again.exclusions) == saved, "the saved bytes are not a fixed point");
+  Check(tiling::FormatTileFile(table2, again.exclusions, again.held) == saved, "the saved bytes are not a fixed point");
 }
 
 }  // namespace
@@ -105,7 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     content = tiling::ParseTileFile(bytes);
   } catch (const tiling::Error& e) {
     const std::string& m = e.Message();  // whole, NUL bytes of the field included
-    Check(m.starts_with("'") && m.ends_with("' is not a valid integer value"),
+    // A "TABLESIZE" or "EXCLUDE" field, or a damaged held pattern's record by its line.
+    Check((m.starts_with("'") && m.ends_with("' is not a valid integer value")) || m.starts_with("Line "),
           "the reader failed with an unexpected message");
     return 0;
   }

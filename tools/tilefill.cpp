@@ -469,7 +469,7 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     const tiling::TileFileContent content = tiling::LoadTileFile(options.file);
     tiling::ApplyTileFile(content, table);
     if (options.rewrite) {
-      out << tiling::FormatTileFile(table, content.exclusions);
+      out << tiling::FormatTileFile(table, content.exclusions, content.held);
       return 0;
     }
     std::unique_ptr<tiling::FillEngine> engine = MakeEngine(options.engine, table);

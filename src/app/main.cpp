@@ -10,8 +10,9 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Tile an area"));
   tilearea::TForm1 Form1;
   Form1.CreateDialogs();
-  // Centred on the screen when first shown.
-  if (const QScreen* screen = Form1.screen()) {
+  // Where it was when it last closed; else centred on the screen when first shown.
+  const QScreen* screen = Form1.screen();
+  if (!Form1.RestorePlacement() && screen) {
     const QRect area = screen->availableGeometry();
     Form1.move(area.center() - QPoint(Form1.width() / 2, Form1.height() / 2));
   }

@@ -56,10 +56,11 @@ void PaintPattern(TCanvas& canvas, const PatternView& v) {
   if (v.pattern)
     for (const auto& p : v.pattern->Placements) DrawPlacement(p, v.frame, canvas, v.options);
   DrawExclusions(v.exclusions, v.areaHeight, v.areaWidth, v.unitSize, v.frame, canvas);
-  if (!v.ticks) return;
+  // Without a unit there is no tile set yet (the window before its first search):
+  // nothing to measure, and no tick marks.
+  if (!v.ticks || v.unitSize == 0) return;
   const int32_t ah = Fit32(v.areaHeight);
   const int32_t aw = Fit32(v.areaWidth);
-  if (v.unitSize == 0) tiling::ThrowDivisionByZero();
   const tiling::TDrawFrame& f = v.frame;
   const int32_t yb = Fit32((int64_t{ah} * f.CellH) / v.unitSize + f.Top);
   Fit32(int64_t{yb} + 5 + 10);

@@ -1,7 +1,11 @@
 #include "printing/page_drawing.h"
 
+#include <QFontMetrics>
+#include <QPaintDevice>
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <string>
 
 #include "engine/errors.h"
 
@@ -14,7 +18,37 @@ int32_t Narrow(int64_t v) {
   return static_cast<int32_t>(v);
 }
 
+// The caption's line in the band [top, top + height) of a cell, from x, at most
+// `width` pixels wide.
+void DrawCaption(const QString& text, int64_t x, int64_t top, int64_t width, int64_t height, TCanvas& canvas) {
+  const QPaintDevice* device = canvas.Painter().device();
+  const int dpi = device && device->logicalDpiY() > 0 ? device->logicalDpiY() : 96;
+  // As large as the band allows, and never above 10 points.
+  const int64_t pixels = std::min<int64_t>(height * 7 / 10, int64_t{dpi} * 10 / 72);
+  if (pixels < 4 || width < 1) return;
+  canvas.SetFont(QStringLiteral("Arial"), static_cast<double>(pixels) * 72.0 / dpi);
+  const QFontMetrics metrics(canvas.Font(), canvas.Painter().device());
+  const QString shown = metrics.elidedText(text, Qt::ElideRight, Narrow(width));
+  canvas.SetBrushColor(QColor(Qt::white));
+  const QRect band(Narrow(x), Narrow(top), Narrow(width), Narrow(height));
+  canvas.TextOut(band.left(), Narrow(top + (height - metrics.height()) / 2), shown, band);
+}
+
 }  // namespace
+
+QString CaptionText(const QString& label, const tiling::TSavedfig& pattern) {
+  std::map<std::string, int64_t> uses;
+  for (const tiling::TPlacedTile& p : pattern.Placements) ++uses[p.Id];
+  QString tiles;
+  for (const auto& [id, count] : uses) {
+    if (!tiles.isEmpty()) tiles += QStringLiteral(", ");
+    tiles += QString::fromLatin1(id.data(), static_cast<qsizetype>(id.size())) + QStringLiteral(": ") +
+             QString::number(count);
+  }
+  QString text = label + QStringLiteral("   %1 \u00D7 %2").arg(pattern.AreaW).arg(pattern.AreaH);
+  if (!tiles.isEmpty()) text += QStringLiteral("   ") + tiles;
+  return text;
+}
 
 void DrawPatternPage(PatternPages& pages, int64_t firstIndex, int64_t columns, int64_t rows, TCanvas& canvas) {
   // Only the size of the clip rectangle counts: the cells start at the origin.
@@ -53,6 +87,7 @@ void DrawPatternPage(PatternPages& pages, int64_t firstIndex, int64_t columns, i
 
   if (firstIndex < 0) tiling::ThrowRangeError();
   const DrawOptions options = pages.Options();
+  const bool captions = pages.Captions();
   for (int64_t r = 1; r <= rows; ++r) {
     frame.Top = Narrow((r - 1) * rowHeight + marginY);
     for (int64_t c = 1; c <= columns; ++c) {
@@ -65,6 +100,9 @@ void DrawPatternPage(PatternPages& pages, int64_t firstIndex, int64_t columns, i
       for (const tiling::TPlacedTile& placement : pattern.Placements) DrawPlacement(placement, frame, canvas, options);
       // The parts its search left free, cut at the area it was found for.
       DrawExclusions(pattern.Exclusions, pattern.AreaH, pattern.AreaW, static_cast<int32_t>(unit), frame, canvas);
+      if (captions)
+        DrawCaption(CaptionText(pages.HeldLabel(static_cast<int>(index)), pattern), (c - 1) * columnWidth + marginX,
+                    r * rowHeight - marginY, columnWidth - 2 * marginX, marginY, canvas);
     }
   }
 }

@@ -1,6 +1,7 @@
 // Drawing one page of held patterns on any canvas.
 #pragma once
 
+#include <QString>
 #include <cstdint>
 
 #include "drawing/canvas.h"
@@ -22,6 +23,14 @@ namespace tilearea {
 // negative first index or a frame outside 32 bits, and with whatever the grid unit
 // or DrawPlacement raise. What was drawn before the failure stays on the canvas.
 // Negative columns or rows draw nothing.
+//
+// With captions (pages.Captions()), the last tenth of each cell, under the 80 % a
+// pattern of the current area spans, holds the pattern's CaptionText in black on
+// white, cut to the cell's width; a cell too small for a 4-pixel line shows none.
 void DrawPatternPage(PatternPages& pages, int64_t firstIndex, int64_t columns, int64_t rows, TCanvas& canvas);
+
+// "#3   8 × 12   A: 5, B: 1": the label, the pattern's area (width × height, in length
+// units) and how many tiles of each Id it uses, the Ids in order.
+QString CaptionText(const QString& label, const tiling::TSavedfig& pattern);
 
 }  // namespace tilearea

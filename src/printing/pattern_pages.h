@@ -28,6 +28,13 @@ class PatternPages {
   virtual int32_t ComputeAndStoreUnitSize() = 0;
   // The "Show colors" and "Show  tile Ids " settings.
   virtual DrawOptions Options() const = 0;
+  // Whether each pattern gets its caption (the page layout's option, off unless
+  // chosen), and the label a held pattern is shown under ("#3").
+  virtual bool Captions() const { return false; }
+  virtual QString HeldLabel(int index) const {
+    (void)index;
+    return {};
+  }
 };
 
 // The preview loop and the print loop also need the layout and the two commands

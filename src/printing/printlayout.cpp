@@ -33,6 +33,11 @@ TPrintLayoutForm::TPrintLayoutForm(QWidget* parent) : QDialog(parent) {
   BitBtn1->setAutoDefault(true);
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 
+  CaptionBox = new QCheckBox(QStringLiteral("Captions under the patterns"), this);
+  CaptionBox->setObjectName(QStringLiteral("CaptionBox"));
+  CaptionBox->move(32, 184);
+  CaptionBox->adjustSize();
+
   showMessage = [this](const QString& text) { QMessageBox::information(this, QApplication::applicationName(), text); };
 
   FormCreate();
@@ -60,6 +65,7 @@ void TPrintLayoutForm::FormCreate() {
   // The OK button comes first in the tab order, then columns, then rows.
   setTabOrder(BitBtn1, ColumnsEdit);
   setTabOrder(ColumnsEdit, RowsEdit);
+  setTabOrder(RowsEdit, CaptionBox);
   BitBtn1->setFocus();
 }
 
@@ -77,6 +83,13 @@ void TPrintLayoutForm::done(int result) {
   lastColumns_ = ColumnsEdit->Value();
   lastRows_ = RowsEdit->Value();
   QDialog::done(result);
+}
+
+void TPrintLayoutForm::SetLayout(int64_t columns, int64_t rows) {
+  ColumnsEdit->SetValue(columns);
+  RowsEdit->SetValue(rows);
+  lastColumns_ = ColumnsEdit->Value();
+  lastRows_ = RowsEdit->Value();
 }
 
 int32_t LayoutProduct(const TPrintLayoutForm& form) {

@@ -2,6 +2,7 @@
 // held patterns on a printed page.
 #pragma once
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -26,6 +27,9 @@ class TPrintLayoutForm : public QDialog {
   QPushButton* BitBtn1 = nullptr;
   TIntEdit* ColumnsEdit = nullptr;
   TIntEdit* RowsEdit = nullptr;
+  // Beyond the designed dialog: under each printed pattern its label, its area and
+  // the tiles it uses. Off at first, so that pages stay as they were.
+  QCheckBox* CaptionBox = nullptr;
 
   // Shows a refusal to the user; a modal message box unless replaced (tests).
   std::function<void(const QString&)> showMessage;
@@ -33,6 +37,9 @@ class TPrintLayoutForm : public QDialog {
   // The values the dialog last closed with (at first the designed 1 and 2).
   int64_t LastGoodColumns() const { return lastColumns_; }
   int64_t LastGoodRows() const { return lastRows_; }
+  // Both values at once, as if typed and confirmed (remembered settings); each must
+  // be at least 1.
+  void SetLayout(int64_t columns, int64_t rows);
 
  protected:
   // Every way of closing (OK, Enter, Escape, the close box) comes through here.

@@ -1,7 +1,12 @@
 // The ".til" tile file: one record per line, "TABLESIZE <width>,<height>",
 // "TILE <Id>,<Height>,<Width>,<Count>,<Color>" and "EXCLUDE <left>,<top>,<width>,
 // <height>" (a part of the area not to be tiled, in length units from its top-left
-// corner). Plain C++, no Qt: the main window, tilefill and the tests share it.
+// corner), then the held patterns: per pattern one "PATTERN <label>,<area width>,
+// <area height>[,<left>,<top>,<width>,<height>]..." (its parts not to be tiled, four
+// values each) followed by one "PLACE <col>,<row>,<width>,<height>,<Id>,<colour>" per
+// placed tile (grid units, the colour as a decimal number). Readers that know only
+// the tile set skip the held patterns' records as they skip any other line.
+// Plain C++, no Qt: the main window, tilefill and the tests share it.
 #pragma once
 
 #include <cstdint>
@@ -53,13 +58,31 @@ std::vector<std::string_view> SplitTileFileLines(std::string_view bytes);
 // Count, Color as text, Color "008080" when the line left it empty), the area values
 // of the last "TABLESIZE" line, if any (both are set together), and the "EXCLUDE"
 // rectangles in file order, each as written (none of them is judged here).
+// A held pattern as the file keeps it: its label ("#" and the number it was held
+// under, as written) and the pattern with its placements, area and exclusions.
+struct THeldRecord {
+  std::string label;
+  TSavedfig pattern;
+  bool operator==(const THeldRecord&) const = default;
+};
+
 struct TileFileContent {
   std::vector<PlainTileTable::Row> rows;
   std::optional<int32_t> areaWidth;
   std::optional<int32_t> areaHeight;
   std::vector<TExclusion> exclusions;
+  std::vector<THeldRecord> held;  // in file order
   bool operator==(const TileFileContent&) const = default;
 };
+
+// The number of a held pattern's label: "#" and decimal digits whose value fits in
+// 32 bits ("#12" gives 12). None for any other text.
+std::optional<int32_t> HeldLabelNumber(std::string_view label);
+
+// The "PATTERN" line and the "PLACE" lines of one held pattern, each with its CR LF.
+// A tile Id's blanks, tabs, commas, line ends, byte 26 and "%" are written as "%"
+// and two hexadecimal digits, so that every Id comes back as it was.
+std::string HeldPatternLines(const THeldRecord& held);
 
 // The fields of an "EXCLUDE" record after its name: left, top, width and height,
 // each converted as a "TABLESIZE" field is; fields after the fourth are ignored.
@@ -68,9 +91,14 @@ TExclusion ReadExcludeFields(FieldReader& fields);
 std::string ExcludeLine(const TExclusion& exclusion);
 
 // Reads a whole tile file from its bytes. A "TABLESIZE" or "EXCLUDE" field that is
-// not an integer fails with "'<field>' is not a valid integer value"; nothing is
-// returned then, so a load that fails changes nothing.
-TileFileContent ParseTileFile(std::string_view bytes);
+// not an integer fails with "'<field>' is not a valid integer value"; a damaged
+// "PATTERN" or "PLACE" record fails with a message naming the file and the line
+// (DamagedRecordMessage). Nothing is returned then, so a load that fails changes
+// nothing.
+TileFileContent ParseTileFile(std::string_view bytes, std::string_view shownName = {});
+
+// "'<name>' line <n>: <reason>" ("Line <n>: <reason>" without a name).
+std::string DamagedRecordMessage(std::string_view shownName, size_t line, std::string_view reason);
 
 // The largest tile file read. A tile set of the engine's 16 types takes a few hundred
 // bytes; this leaves room for any table a person keeps, and stops what is plainly
@@ -84,7 +112,8 @@ inline constexpr size_t kMaxTileFileBytes = size_t{32} << 20;
 std::string ReadFileBytes(const std::string& path, std::string_view shownName);
 std::string ReadFileBytes(const std::string& path);  // shown by its path
 
-// Whether read content holds a record at all: a "TILE", "TABLESIZE" or "EXCLUDE" line.
+// Whether read content holds a record at all: a "TILE", "TABLESIZE", "EXCLUDE" or
+// "PATTERN" line.
 bool HoldsRecords(const TileFileContent& content);
 // "'<name>' is not a tile file"
 std::string NotATileFileMessage(std::string_view name);
@@ -101,10 +130,12 @@ void ApplyTileFile(const TileFileContent& content, PlainTileTable& table);
 
 // The bytes a save writes: "TABLESIZE <w>,<h>" with the area values in decimal, then
 // one "TILE Id,Height,Width,Count,Color" line per tile row with each cell's text as
-// the table holds it, then one ExcludeLine per exclusion in order; every line ends
-// with CR LF. Without exclusions nothing follows the "TILE" lines.
-std::string FormatTileFile(const TileTable& table, std::span<const TExclusion> exclusions = {});
+// the table holds it, then one ExcludeLine per exclusion in order, then the
+// HeldPatternLines of each held pattern in order; every line ends with CR LF.
+// Without exclusions and held patterns nothing follows the "TILE" lines.
+std::string FormatTileFile(const TileTable& table, std::span<const TExclusion> exclusions = {},
+                           std::span<const THeldRecord> held = {});
 std::string FormatTileFile(int64_t areaWidth, int64_t areaHeight, const std::vector<PlainTileTable::Row>& rows,
-                           std::span<const TExclusion> exclusions = {});
+                           std::span<const TExclusion> exclusions = {}, std::span<const THeldRecord> held = {});
 
 }  // namespace tiling

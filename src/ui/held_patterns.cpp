@@ -34,6 +34,15 @@ void THeldPatterns::Remove(int row) {
   endRemoveRows();
 }
 
+void THeldPatterns::Replace(std::vector<std::pair<QString, tiling::TSavedfig>> items) {
+  std::vector<Held> held;
+  held.reserve(items.size());
+  for (auto& [label, pattern] : items) held.push_back(Held{std::move(label), std::move(pattern)});
+  beginResetModel();
+  items_ = std::move(held);
+  endResetModel();
+}
+
 void THeldPatterns::Clear() {
   beginResetModel();
   items_.clear();

@@ -6,6 +6,7 @@
 
 #include <QAbstractListModel>
 #include <QString>
+#include <utility>
 #include <vector>
 
 #include "engine/model.h"
@@ -30,6 +31,8 @@ class THeldPatterns final : public QAbstractListModel {
   void Add(QString label, tiling::TSavedfig pattern, bool tilesTakenOut = false);  // at the end
   void Remove(int row);                                                            // "Range check error" outside
   void Clear();
+  // Every held pattern at once, in this order (a tile file's held patterns).
+  void Replace(std::vector<std::pair<QString, tiling::TSavedfig>> items);
 
  private:
   struct Held {

@@ -69,14 +69,6 @@ class ScopeExit {
 // A text as the window shows it: a NUL, which would end it in a box or a label, as \0.
 QString Visible(QString text) { return text.replace(QChar(0), QStringLiteral("\\0")); }
 
-// The text a failure shows: the whole message of the program's own errors, "Out of
-// memory" for an allocation that failed.
-QString ErrorText(const std::exception& e) {
-  if (dynamic_cast<const std::bad_alloc*>(&e)) return QStringLiteral("Out of memory");
-  if (const auto* error = dynamic_cast<const tiling::Error*>(&e)) return Visible(Latin1(error->Message()));
-  return QString::fromLatin1(e.what());
-}
-
 QFont FormFont() {
   QFont f(QStringLiteral("MS Sans Serif"));
   f.setPixelSize(10);
@@ -84,6 +76,12 @@ QFont FormFont() {
 }
 
 }  // namespace
+
+QString ErrorText(const std::exception& e) {
+  if (dynamic_cast<const std::bad_alloc*>(&e)) return QStringLiteral("Out of memory");
+  if (const auto* error = dynamic_cast<const tiling::Error*>(&e)) return Visible(Latin1(error->Message()));
+  return QString::fromLatin1(e.what());
+}
 
 // ---------------------------------------------------------------------------
 
@@ -158,6 +156,21 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     d.SelectedFilter = dialog.selectedNameFilter();
     return true;
   };
+  askSaveChanges = [this](const QString& name) {
+    QMessageBox box(QMessageBox::Warning, windowTitle(), QStringLiteral("Save changes to %1?").arg(name),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    const int answer = box.exec();
+    return answer == QMessageBox::Save      ? SaveAnswer::Save
+           : answer == QMessageBox::Discard ? SaveAnswer::Discard
+                                            : SaveAnswer::Cancel;
+  };
+  offerSaveAs = [this](const QString& text) {
+    return QMessageBox::question(this, windowTitle(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
+           QMessageBox::Yes;
+  };
+  SettingsFile = DefaultSettingsFile();
   execDialog = [](QDialog& dialog) { return dialog.exec(); };
   openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
   HomePage = QStringLiteral(TILEAREA_HOME_PAGE);
@@ -170,12 +183,14 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   testStatusFile_ = qEnvironmentVariable("TILEAREA_TEST_STATUS");
   BuildControls();
   BuildMenu();
+  BuildRecentMenu();
   host_ = std::make_unique<WindowSearchHost>(*this);
   BuildExtras();
   BuildExclusionControls();
   FormCreate();
   table_ = std::make_unique<TWindowTileTable>(*Tilegrid, *AreaHeightEdit, *AreaWidthEdit, *AreaHUD, *AreaWUD);
   engine_ = MakeEngine(*table_);
+  MarkSaved();  // nothing to save yet
   // The designed client area, plus the menu bar above it and the status line under it.
   resize(kDesignClientWidth, kDesignClientHeight + MainMenu1->sizeHint().height() + StatusBar1->sizeHint().height());
 }
@@ -514,6 +529,14 @@ void TForm1::showEvent(QShowEvent* e) {
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {
+  if (!closeConfirmed_) {
+    // Asked before a running search is stopped: Cancel lets it go on.
+    if (!ConfirmDiscard()) {
+      e->ignore();
+      return;
+    }
+    closeConfirmed_ = true;
+  }
   if (searching_ > 0) {
     // The search runs inside a handler further down the stack: ask it to stop and
     // close again once it has returned.
@@ -521,6 +544,12 @@ void TForm1::closeEvent(QCloseEvent* e) {
     Tag = 1;
     e->ignore();
     return;
+  }
+  closeConfirmed_ = false;
+  try {
+    SaveSettings();
+  } catch (const std::exception& error) {
+    ShowMessage(QStringLiteral("The settings could not be saved: ") + ErrorText(error));
   }
   e->accept();
 }
@@ -554,8 +583,11 @@ void TForm1::StartupSteps() {
   }
   engine_->SetPattern(tiling::TSavedfig{});
   PatternsPerPage = LayoutPatternsPerPage();
-  const QString dir = QCoreApplication::applicationDirPath();
-  OpenDialog1.InitialDir = dir;
+  OpenDialog1.InitialDir = StartFolder();
+  SaveDialog1.InitialDir = OpenDialog1.InitialDir;
+  // What the last run left, over the defaults; a first start keeps the defaults.
+  LoadSettings();
+  MarkSaved();
   const QString sample = StartupSampleFile();
   // The header row is written even when the sample fails to load.
   std::exception_ptr failure;

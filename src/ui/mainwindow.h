@@ -40,9 +40,11 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -78,6 +80,10 @@ class THelpForm;         // the user guide
 class TExclusionGrid;    // the table "Not to be tiled"
 class TExcludeForm;      // its dialog
 class TExclusionDrag;    // drawing a part not to be tiled over the pattern
+
+// The text a failure shows: the whole message of the program's own errors (a NUL as
+// \0), "Out of memory" for an allocation that failed.
+QString ErrorText(const std::exception& e);
 
 // The engine every window of the program uses; switching engines is this one call.
 std::unique_ptr<tiling::FillEngine> MakeEngine(tiling::TileTable& table);
@@ -326,6 +332,7 @@ class TForm1 : public QMainWindow {
   void AvoidFourCorners1Click();
   void LongestJoint1Click();
   void AllCores1Click();
+  void ShowLayingRules();  // the menu's checks and caption after Rules changed
   // What "Find pattern" asks for: the chosen method and rules, the parts not to be
   // tiled, the run-time limit, the threads and the drawing panel.
   tiling::SearchRequest SearchRequest() const;
@@ -351,6 +358,56 @@ class TForm1 : public QMainWindow {
   void ExcludeAddBtnClick();
   void ExcludeRemoveBtnClick();
   void ExcludeChangeBtnClick();
+
+  // ---- Keeping the user's work (mainwindow_keep.cpp) ----
+  // The bytes Save writes now: the tile set with its parts not to be tiled, then the
+  // held patterns.
+  std::string FileContent() const;
+  // Whether what Save writes (the tile table, the area, the held patterns) differs
+  // from what the last Open or Save left; a search alone changes none of it.
+  bool Modified() const;
+  // The name the question shows: the tile file's name, "Untitled" without one.
+  QString DocumentName() const;
+  // Before something is thrown away (closing the window, Exit, Open): when something
+  // changed, asks "Save changes to <name>?". True to go on (nothing changed, saved, or
+  // discarded); false to leave everything as it is (Cancel, or a save that did not
+  // happen).
+  bool ConfirmDiscard();
+  enum class SaveAnswer { Save, Discard, Cancel };
+  // The question with Save, Discard and Cancel; a message box unless replaced (tests).
+  std::function<SaveAnswer(const QString& name)> askSaveChanges;
+  // Offered when Save cannot write its file, with the reason: true to choose another
+  // name (Save As). A message box with Yes and No unless replaced (tests).
+  std::function<bool(const QString& text)> offerSaveAs;
+  // Save; a file that cannot be written back offers Save As. False when nothing was
+  // saved (a cancelled dialog or a failure, whose message has been shown).
+  bool SaveOrOfferSaveAs();
+  // Save As: false when its dialog was cancelled; a failure is raised.
+  bool SaveAsChosen();
+
+  // The recent files: the last eight opened or saved, most recent first, in the File
+  // menu's "Open Recent"; missing ones are greyed, and one that cannot be opened
+  // when chosen is removed with a message.
+  static constexpr int kMaxRecentFiles = 8;
+  QMenu* RecentFiles1 = nullptr;
+  QStringList RecentFiles;
+  void AddRecentFile(const QString& path);
+  void UpdateRecentMenu();
+  void OpenRecentFile(const QString& path);
+
+  // The remembered settings: where they are kept (DefaultSettingsFile(), unless a test
+  // puts them elsewhere), read by the start-up steps over the defaults and written
+  // when the window closes.
+  QString SettingsFile;
+  static QString DefaultSettingsFile();
+  void LoadSettings();
+  void SaveSettings();  // raises on failure
+  // The window's remembered size and position, before it is first shown; false when
+  // there are none (it is then centred, as on a first start).
+  bool RestorePlacement();
+  // Where the file dialogs start: the program's folder where it may be written (a
+  // copy of the program of one's own), else the documents folder (an installed one).
+  static QString StartFolder();
 
   // ---- Printing (mainwindow_print.cpp) ----
   void PrintOptions1Click();
@@ -410,6 +467,12 @@ class TForm1 : public QMainWindow {
   uint64_t searchSerial_ = 0;  // searches started, nested ones too
   bool restartPending_ = false;
   bool closeRequested_ = false;
+  bool closeConfirmed_ = false;  // the question before closing has been answered
+  bool asking_ = false;          // the question is up
+  std::string savedContent_;     // FileContent() after the last Open or Save
+  void MarkSaved() { savedContent_ = FileContent(); }
+  void BuildRecentMenu();
+  void RememberFolder(const TFileDialog& d);
   bool startupDone_ = false;
   bool startupQueued_ = false;
   bool selfSelecting_ = false;  // the list's selection is being changed by the program

@@ -61,6 +61,11 @@ void TForm1::AvoidFourCorners1Click() { Rules.avoidFourCorners = AvoidFourCorner
 void TForm1::LongestJoint1Click() {
   JointForm->JointEdit->SetValue(Rules.maxJointLength);
   if (ExecDialog(*JointForm) == QDialog::Accepted) Rules.maxJointLength = JointForm->JointEdit->Value();
+  ShowLayingRules();
+}
+
+void TForm1::ShowLayingRules() {
+  AvoidFourCorners1->setChecked(Rules.avoidFourCorners);
   LongestJoint1->setChecked(Rules.maxJointLength > 0);
   LongestJoint1->setText(JointCaption(Rules.maxJointLength));
 }

@@ -21,6 +21,8 @@ class TForm1Pages final : public PrintHost {
   int64_t AreaWidth() const override { return form_.Table().AreaWidth(); }
   int32_t ComputeAndStoreUnitSize() override { return form_.ComputeAndStoreUnitSize(); }
   DrawOptions Options() const override { return form_.Options(); }
+  bool Captions() const override { return form_.PrintLayoutForm->CaptionBox->isChecked(); }
+  QString HeldLabel(int index) const override { return form_.HeldPatterns->Label(index); }
   int64_t LayoutColumns() const override { return form_.PrintLayoutForm->ColumnsEdit->Value(); }
   int64_t LayoutRows() const override { return form_.PrintLayoutForm->RowsEdit->Value(); }
   int32_t PatternsPerPage() const override { return form_.PatternsPerPage; }

@@ -4,8 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+#include <algorithm>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "drawing/savefile.h"
 #include "engine/convert.h"
@@ -48,6 +51,15 @@ void TForm1::Loadtiles(const QString& path) {
   } catch (const tiling::Error& e) {
     throw tiling::Error(FileMessage(e.Message(), path));
   }
+  // The file's held patterns replace the list (a file without them empties it); the
+  // numbering goes on after the highest label read, or where it was.
+  std::vector<std::pair<QString, tiling::TSavedfig>> held;
+  held.reserve(content.held.size());
+  int32_t heldCount = HeldCount;
+  for (tiling::THeldRecord& h : content.held) {
+    heldCount = std::max(heldCount, tiling::HeldLabelNumber(h.label).value_or(0));
+    held.emplace_back(Latin1(h.label), std::move(h.pattern));
+  }
 
   // All rows at once (a file may hold a hundred thousand); the header row stays as it
   // is, and selected.
@@ -56,38 +68,51 @@ void TForm1::Loadtiles(const QString& path) {
   if (content.areaHeight) Table().SetAreaHeight(*content.areaHeight);
   SetExclusions(content.exclusions);  // the file's, or none
   FileName = path;
-  ClearHeldPatterns();
+  selfSelecting_ = true;
+  HeldPatterns->Replace(std::move(held));
+  selfSelecting_ = false;
+  HeldCount = heldCount;
+  MarkSaved();
   RunSearchCommand();
 }
 
 void TForm1::WriteTileFile() {
   // The old file is replaced only once the new content has been written in full.
-  const std::string content = tiling::FormatTileFile(Table(), Exclusions());
+  const std::string content = FileContent();
   try {
     WriteFileReplacing(FileName, content);
   } catch (const tiling::Error& e) {
     throw tiling::Error(FileMessage(e.Message(), FileName));
   }
+  savedContent_ = content;
 }
 
 void TForm1::OpenTileSet1Click() {
+  if (!ConfirmDiscard()) return;
   if (!ExecuteFileDialog(OpenDialog1)) return;
+  RememberFolder(OpenDialog1);
   Loadtiles(OpenDialog1.FileName);
+  AddRecentFile(OpenDialog1.FileName);
 }
 
 void TForm1::Save1Click() {
   if (FileName.isEmpty()) return;
-  WriteTileFile();
+  SaveOrOfferSaveAs();
 }
 
-void TForm1::SaveAs1Click() {
-  if (!ExecuteFileDialog(SaveDialog1)) return;
+void TForm1::SaveAs1Click() { SaveAsChosen(); }
+
+bool TForm1::SaveAsChosen() {
+  if (!ExecuteFileDialog(SaveDialog1)) return false;
   FileName = SaveDialog1.FileName;
   // A name typed without an extension is a tile file all the same (as the file
   // dialog has it: a folder keeps its name).
   const QFileInfo chosen(FileName);
   if (chosen.suffix().isEmpty() && !chosen.isDir()) FileName += QStringLiteral(".til");
+  RememberFolder(SaveDialog1);
   WriteTileFile();
+  AddRecentFile(FileName);
+  return true;
 }
 
 // ---------------------------------------------------------------------------

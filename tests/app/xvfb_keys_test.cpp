@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -148,6 +150,43 @@ TEST_F(RealKeysWindow, UpAndDownInTheAreaEditsStepThem) {
   Press({"Up", "Up", "Down"});
   (void)QTest::qWaitFor([&] { return form->AreaHeightEdit->Value() == before + step; }, 8000);
   EXPECT_EQ(form->AreaHeightEdit->Value(), before + step);
+  EXPECT_TRUE(messages.empty());
+}
+
+// The question before unsaved changes are thrown away, as a user answers it: Escape
+// is Cancel and leaves the window and its table as they were; Enter is Save, which
+// without a file goes through Save As, and then the window closes.
+TEST_F(RealKeysWindow, TheQuestionBeforeClosingAnsweredWithKeys) {
+  form->askSaveChanges = ownAskSaveChanges;  // the real message box
+  SetTable({{"A", "1", "1", "1", "0000FF"}}, 1, 1);
+  QTemporaryDir dir;
+  const QString saved = dir.filePath("kept.til");
+  auto answerWith = [&](const QStringList& keys) {
+    QTimer::singleShot(0, form.get(), [keys] {
+      QWidget* box = nullptr;
+      if (!QTest::qWaitFor([&] { return (box = QApplication::activeModalWidget()) != nullptr; }, 8000)) return;
+      if (!QTest::qWaitForWindowActive(box) || !WaitForXFocus(box)) return;
+      Press(keys);
+    });
+    // Never left hanging: a box still up after some seconds is closed (a Cancel).
+    QTimer::singleShot(15000, form.get(), [] {
+      if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    });
+  };
+  answerWith({"Escape"});
+  EXPECT_FALSE(form->close());
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(Rows(), (std::vector<windowtest::Row>{{"A", "1", "1", "1", "0000FF"}}));
+  EXPECT_TRUE(fileDialogs.empty());
+
+  fileAnswers = {{saved, {}}};
+  answerWith({"Return"});
+  EXPECT_TRUE(form->close());
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(fileDialogs.size(), 1u);
+  QFile file(saved);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), QByteArray("TABLESIZE 1,1\r\nTILE A,1,1,1,0000FF\r\n"));
   EXPECT_TRUE(messages.empty());
 }
 

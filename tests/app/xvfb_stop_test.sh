@@ -29,6 +29,8 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(cat "$work/display")"
 export QT_QPA_PLATFORM=xcb
+# Settings of its own, never the developer's.
+export XDG_CONFIG_HOME="$work/config"
 # Under LeakSanitizer, leave out what the X11 plugin's system libraries keep.
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan.supp"
 

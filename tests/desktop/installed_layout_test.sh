@@ -40,6 +40,8 @@ fi
   fail "tilefill on the installed sample.til failed"
 
 # The installed program, started from somewhere else, finds its sample.til.
+# Settings of its own, never the developer's.
+export XDG_CONFIG_HOME="$work/config"
 status() { sed -n "s/^$1 //p" "$work/status" 2>/dev/null; }
 cd "$work"
 QT_QPA_PLATFORM=offscreen TILEAREA_TEST_STATUS="$work/status" "$prefix/bin/tilearea" >"$work/app.log" 2>&1 &

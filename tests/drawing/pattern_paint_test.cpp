@@ -113,7 +113,7 @@ TEST(PaintPattern, CrowdedTicksMoveToMultiplesOfTheUnit) {
   }
 }
 
-TEST(PaintPattern, NegativeAreaGivesNoTicksAndAUnitOfZeroFails) {
+TEST(PaintPattern, NegativeAreaOrNoUnitGivesNoTicks) {
   tiling::TSavedfig empty;
   QImage img(40, 40, QImage::Format_RGB32);
   img.fill(Qt::white);
@@ -126,10 +126,15 @@ TEST(PaintPattern, NegativeAreaGivesNoTicksAndAUnitOfZeroFails) {
     w.fill(Qt::white);
     return w;
   }());
+  // Without a unit (no tile set yet, as at a start with "Show tick marks" remembered)
+  // there is nothing to measure: no ticks, and no failure.
   QImage img2(40, 40, QImage::Format_RGB32);
+  img2.fill(Qt::white);
   QPainter p2(&img2);
   TCanvas c2(p2, img2.rect());
-  EXPECT_THROW(PaintPattern(c2, PatternView{&empty, {0, 0, 2, 2}, {}, true, 3, 3, 0, {}}), tiling::Error);
+  PaintPattern(c2, PatternView{&empty, {0, 0, 2, 2}, {}, true, 3, 3, 0, {}});
+  p2.end();
+  EXPECT_EQ(img2, img);
 }
 
 TEST(PaintPattern, AHugeAreaValueDrawsOnlyTheTicksOnTheCanvas) {

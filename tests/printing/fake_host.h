@@ -61,6 +61,9 @@ class FakeHost : public tilearea::PrintHost {
     return unit;
   }
   tilearea::DrawOptions Options() const override { return options; }
+  bool captions = false;
+  bool Captions() const override { return captions; }
+  QString HeldLabel(int index) const override { return QStringLiteral("#%1").arg(index + 1); }
   int64_t LayoutColumns() const override { return columns; }
   int64_t LayoutRows() const override { return rows; }
   int32_t PatternsPerPage() const override { return patternsPerPage; }

@@ -304,3 +304,50 @@ TEST(PageDrawing, DrawsEachPatternsExclusionsHatched) {
   EXPECT_EQ(colour, 0);
   EXPECT_EQ(img.pixelColor(80, 120), QColor(Qt::white));  // no hatching past x = 68
 }
+
+// Captions: in the last tenth of each filled cell, the label, the area and the tiles
+// by Id; off (as at first) that band stays white, so pages stay as they were.
+TEST(PageDrawing, CaptionsUnderThePatternsWhenChosen) {
+  auto darkIn = [](const QImage& img, int x1, int y1, int x2, int y2) {
+    int dark = 0;
+    for (int y = y1; y < y2; ++y)
+      for (int x = x1; x < x2; ++x) dark += img.pixelColor(x, y).lightness() < 100;
+    return dark;
+  };
+  struct Case {
+    int64_t columns, rows;
+    int held;
+    int width, height;  // of the page
+  };
+  // The preview's page, and a printer's page at 600 dots per inch (A4's printable part).
+  for (const Case& c : {Case{1, 2, 1, 249, 337}, Case{2, 2, 3, 249, 337}, Case{2, 3, 5, 4760, 6920}}) {
+    SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows) + " on " + std::to_string(c.width));
+    FakeHost host;
+    host.columns = c.columns;
+    host.rows = c.rows;
+    host.Hold(c.held);
+    QImage plain = WhitePage(c.width, c.height);
+    Draw(host, plain, 0);
+    host.captions = true;
+    QImage captioned = WhitePage(c.width, c.height);
+    Draw(host, captioned, 0);
+    const int cw = c.width / static_cast<int>(c.columns), rh = c.height / static_cast<int>(c.rows);
+    for (int cell = 0; cell < c.columns * c.rows; ++cell) {
+      const int x1 = (cell % static_cast<int>(c.columns)) * cw, top = (cell / static_cast<int>(c.columns)) * rh;
+      // The band under the pattern, and the pattern's part above it as before.
+      const int bandTop = top + rh - rh / 10;
+      EXPECT_EQ(darkIn(plain, x1, bandTop, x1 + cw, top + rh), 0) << cell;
+      EXPECT_EQ(darkIn(captioned, x1, bandTop, x1 + cw, top + rh) > 0, cell < c.held) << cell;
+      EXPECT_EQ(captioned.copy(x1, top, cw, rh - rh / 10), plain.copy(x1, top, cw, rh - rh / 10)) << cell;
+    }
+  }
+}
+
+TEST(PageDrawing, CaptionTextNamesLabelAreaAndTilesById) {
+  tiling::TSavedfig fig;
+  fig.AreaW = 8;
+  fig.AreaH = 12;
+  EXPECT_EQ(tilearea::CaptionText("#1", fig), QStringLiteral("#1   8 \u00D7 12"));
+  fig.Placements = {{0, 0, 1, 1, "B", 0}, {0, 0, 1, 1, "A", 0}, {0, 0, 1, 1, "B", 0}, {0, 0, 1, 1, "\xE9", 0}};
+  EXPECT_EQ(tilearea::CaptionText("#12", fig), QStringLiteral("#12   8 \u00D7 12   A: 1, B: 2, \u00E9: 1"));
+}

@@ -42,6 +42,7 @@
 #include "printing/print_pages.h"
 #include "support/filesize_limit.h"
 #include "support/window_fixture.h"
+#include "tileset/format.h"
 #include "ui/mainwindow.h"
 #include "ui/maxrunform.h"
 
@@ -315,6 +316,10 @@ class Soak {
       }
       out += "\r\n";
     }
+    // The held patterns follow, each as the reader takes it back.
+    for (int i = 0; i < form_->HeldPatternCount(); ++i)
+      out += QByteArray::fromStdString(tiling::HeldPatternLines(
+          tiling::THeldRecord{form_->HeldPatterns->Label(i).toStdString(), form_->HeldPattern(i)}));
     return out;
   }
 
@@ -504,7 +509,8 @@ class Soak {
         const QString written = a == kSave ? target : lastDialogName_;
         Note("  to " + QFileInfo(written).fileName().toStdString());
         if (written.isEmpty()) break;  // Save without a name, or Save As cancelled
-        if (window_->messages.size() == firstMessage) Written(written, expected);
+        if (window_->messages.size() == firstMessage && window_->saveAsOffers.empty()) Written(written, expected);
+        window_->saveAsOffers.clear();
         break;
       }
       case kSaveFull: {
@@ -524,10 +530,12 @@ class Soak {
         Note("  to " + QFileInfo(written).fileName().toStdString() + " with room for " + std::to_string(room) +
              " bytes");
         if (written.isEmpty()) break;
-        if (window_->messages.size() == firstMessage) {
+        // Save offers Save As with the reason (declined here); Save As says it.
+        if (window_->messages.size() == firstMessage && window_->saveAsOffers.empty()) {
           if (static_cast<rlim_t>(expected.size()) > room) Fail("a save on a full disk said nothing");
           Written(written, expected);
         }
+        window_->saveAsOffers.clear();
         break;
       }
       case kRunTime:

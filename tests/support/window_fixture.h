@@ -1,7 +1,9 @@
 // The main window for the tests, on the offscreen platform, with its seams replaced:
-// messages and the addresses the credit line opens are collected, and the file dialog
+// messages and the addresses the credit line opens are collected, the file dialog
 // answers from a queue the test fills (an empty queue or an empty name: cancelled)
-// and records how it was asked. The four dialogs are created as at start-up.
+// and records how it was asked, and so does the question before unsaved changes are
+// thrown away. The settings go to a folder of the test's own. The four dialogs are
+// created as at start-up.
 //
 // TestWindow holds it for tests that drive it their own way (the soak run, a start-up
 // with a file beside the program); WindowTest is the fixture of the window tests: it
@@ -17,6 +19,7 @@
 #include <QLocale>
 #include <QRect>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -40,11 +43,26 @@ class TestWindow {
     QString filter;  // the filter the user picked; empty: as the dialog had it
   };
 
-  TestWindow() {
+  // `settingsFile`: where the window keeps its settings; by default a file of the
+  // test's own, so that no test sees another's settings or the developer's.
+  explicit TestWindow(const QString& settingsFile = {}) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     form = std::make_unique<tilearea::TForm1>();
+    form->SettingsFile = settingsFile.isEmpty() ? settingsDir.filePath(QStringLiteral("tilearea.conf")) : settingsFile;
     ownFileDialog = form->runFileDialog;
+    ownAskSaveChanges = form->askSaveChanges;
     form->showMessage = [this](const QString& text) { messages.push_back(text); };
+    form->askSaveChanges = [this](const QString& name) {
+      questions.push_back(name);
+      if (saveAnswers.empty()) return tilearea::TForm1::SaveAnswer::Discard;
+      const auto answer = saveAnswers.front();
+      saveAnswers.pop_front();
+      return answer;
+    };
+    form->offerSaveAs = [this](const QString& text) {
+      saveAsOffers.push_back(text);
+      return acceptSaveAs;
+    };
     form->openUrl = [this](const QUrl& url) {
       urls.push_back(url);
       return browserAnswers;
@@ -106,6 +124,15 @@ class TestWindow {
     form->SaveFigList->setCurrentIndex(form->HeldPatterns->index(row));
   }
 
+  // Chooses "Open Tile Set" (or "Save As...") and answers its dialog with `path`.
+  void Open(const QString& path) {
+    fileAnswers = {{path, {}}};
+    form->OpenTileSet1->trigger();
+  }
+  void SaveAs(const QString& path) {
+    fileAnswers = {{path, {}}};
+    form->SaveAs1->trigger();
+  }
   void ClickFind() { QTest::mouseClick(form->GetNextBtn, Qt::LeftButton); }
   // Runs `f` from the event loop after `ms` milliseconds: inside a running search,
   // once it lets events through.
@@ -118,8 +145,17 @@ class TestWindow {
     return text;
   }
 
+  QTemporaryDir settingsDir;
   std::unique_ptr<tilearea::TForm1> form;
   std::function<bool(tilearea::TFileDialog&)> ownFileDialog;  // the window's own
+  std::function<tilearea::TForm1::SaveAnswer(const QString&)> ownAskSaveChanges;
+  // "Save changes to <name>?": the names asked about, and the answers given in turn
+  // (Discard once they run out, as the window did before it asked).
+  std::vector<QString> questions;
+  std::deque<tilearea::TForm1::SaveAnswer> saveAnswers;
+  // Save As offered after a failed Save: the texts, and the answer.
+  std::vector<QString> saveAsOffers;
+  bool acceptSaveAs = false;
   std::vector<QString> messages;
   std::vector<QUrl> urls;
   bool browserAnswers = true;  // what opening an address in the browser returns

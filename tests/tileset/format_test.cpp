@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -363,6 +364,131 @@ TEST(TileFileReaderTest, LongLinesAndManyRows) {
   EXPECT_EQ(content.rows[0][kColColor], "008080");
   EXPECT_EQ(content.rows[100000][kColId], "T99999");
   EXPECT_EQ(content.areaWidth, 7);
+}
+
+// Held patterns after the tile set: a pattern record with its label, area and parts
+// not to be tiled, then one record per placed tile; they come back as they were and
+// are written back to the same bytes.
+TEST(HeldPatternRecordsTest, RoundTripByteForByte) {
+  PlainTileTable table;
+  table.SetAreaWidth(6);
+  table.SetAreaHeight(4);
+  table.AddRow({"A", "1", "2", "3", "0000FF"});
+  table.AddRow({"B", "2", "2", "1", "008080"});
+  THeldRecord first{"#3", {}};
+  first.pattern.AreaW = 6;
+  first.pattern.AreaH = 4;
+  first.pattern.Placements = {{0, 0, 2, 1, "A", 255}, {2, 0, 2, 2, "B", 0x808000}};
+  first.pattern.Exclusions = {{4, 0, 2, 2}, {-1, 3, 10, 5}};
+  // Ids with what a field or a line cannot hold, an empty Id, six characters, a
+  // colour above 31 bits; a pattern held empty, with no placement.
+  THeldRecord second{"#12", {}};
+  second.pattern.AreaW = 2147483647;
+  second.pattern.AreaH = -3;
+  second.pattern.Placements = {{29, 29, 1, 1, "a b,c", -1},
+                               {0, 0, 1, 1, "", 0},
+                               {1, 0, 1, 1, "%\t\r\n\x1A\xff", 16777215},
+                               {0, 1, 1, 1, "SIXSIX", 1}};
+  const THeldRecord empty{"#0013", {}};
+  const std::vector<TExclusion> exclusions = {{1, 1, 1, 1}};
+  const std::vector<THeldRecord> held = {first, second, empty};
+
+  const std::string bytes = FormatTileFile(table, exclusions, held);
+  EXPECT_EQ(bytes,
+            "TABLESIZE 6,4\r\n"
+            "TILE A,1,2,3,0000FF\r\n"
+            "TILE B,2,2,1,008080\r\n"
+            "EXCLUDE 1,1,1,1\r\n"
+            "PATTERN #3,6,4,4,0,2,2,-1,3,10,5\r\n"
+            "PLACE 0,0,2,1,A,255\r\n"
+            "PLACE 2,0,2,2,B,8421376\r\n"
+            "PATTERN #12,2147483647,-3\r\n"
+            "PLACE 29,29,1,1,a%20b%2Cc,-1\r\n"
+            "PLACE 0,0,1,1,,0\r\n"
+            "PLACE 1,0,1,1,%25%09%0D%0A%1A\xff,16777215\r\n"
+            "PLACE 0,1,1,1,SIXSIX,1\r\n"
+            "PATTERN #0013,0,0\r\n");
+  const TileFileContent content = ParseTileFile(bytes);
+  EXPECT_EQ(content.held, held);
+  EXPECT_EQ(content.exclusions, exclusions);
+  EXPECT_EQ(content.rows.size(), 2u);
+  PlainTileTable loaded;
+  ApplyTileFile(content, loaded);
+  EXPECT_EQ(FormatTileFile(loaded, content.exclusions, content.held), bytes);
+
+  // As any record: the name in any case, a longer name is no record; escapes read
+  // in either case; empty fields at a pattern record's end are no part.
+  const TileFileContent loose = ParseTileFile(
+      "pattern #1 5 5,,\r\n"
+      "Place 0,0,1,1,x%2cy,7,more\r\n"
+      "PLACES 9,9,9,9,Q,1\r\n"
+      "PATTERNS #9,1,1\r\n");
+  ASSERT_EQ(loose.held.size(), 1u);
+  EXPECT_EQ(loose.held[0].label, "#1");
+  EXPECT_TRUE(loose.held[0].pattern.Exclusions.empty());
+  EXPECT_EQ(loose.held[0].pattern.Placements, (std::vector<TPlacedTile>{{0, 0, 1, 1, "x,y", 7}}));
+  // A file of held patterns alone is a tile file.
+  EXPECT_TRUE(HoldsRecords(ParseTileFile("PATTERN #1,0,0\r\n")));
+}
+
+TEST(HeldPatternRecordsTest, LabelNumbers) {
+  const std::vector<std::pair<std::string, std::optional<int32_t>>> cases = {
+      {"#1", 1},           {"#0", 0},
+      {"#007", 7},         {"#2147483647", 2147483647},
+      {"#2147483648", {}}, {"#", {}},
+      {"1", {}},           {"#-1", {}},
+      {"#+1", {}},         {"# 1", {}},
+      {"#1a", {}},         {"", {}},
+      {"##1", {}},         {"#99999999999999999999", {}},
+  };
+  for (const auto& [label, number] : cases) EXPECT_EQ(HeldLabelNumber(label), number) << label;
+}
+
+// A damaged record refuses the whole file with a message that names the line (and the
+// file, when the reader is given its name); nothing is returned.
+TEST(HeldPatternRecordsTest, DamagedRecordsNameTheirLine) {
+  const std::string head = "TABLESIZE 6,4\r\nTILE A,1,2,3,0000FF\r\nPATTERN #1,6,4\r\n";  // lines 1-3
+  struct Case {
+    std::string line;  // line 4
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"PATTERN 1,6,4", "'1' is not the label of a held pattern"},
+      {"PATTERN ,6,4", "'' is not the label of a held pattern"},
+      {"PATTERN #x,6,4", "'#x' is not the label of a held pattern"},
+      {"PATTERN #2,6", "'' is not a valid integer value"},
+      {"PATTERN #2,six,4", "'six' is not a valid integer value"},
+      {"PATTERN #2,6,4,1,1,1", "a part not to be tiled needs four values: left, top, width and height"},
+      {"PATTERN #2,6,4,1", "a part not to be tiled needs four values: left, top, width and height"},
+      {"PATTERN #2,6,4,1,,1,1", "'' is not a valid integer value"},
+      {"PATTERN #2,6,4,1,1,1,1x", "'1x' is not a valid integer value"},
+      {"PLACE 0,0,1,1,A", "'' is not a valid integer value"},
+      {"PLACE 0,0,1,1", "'' is not a valid integer value"},
+      {"PLACE 0,0,one,1,A,1", "'one' is not a valid integer value"},
+      {"PLACE 0,0,1,1,A,2147483648", "'2147483648' is not a valid integer value"},
+      {"PLACE -1,0,1,1,A,1",
+       "the tile placed at column -1, row 0, 1 wide and 1 high, does not lie within 30 x 30 cells"},
+      {"PLACE 0,0,0,1,A,1", "the tile placed at column 0, row 0, 0 wide and 1 high, does not lie within 30 x 30 cells"},
+      {"PLACE 29,0,2,1,A,1",
+       "the tile placed at column 29, row 0, 2 wide and 1 high, does not lie within 30 x 30 cells"},
+      {"PLACE 0,1,1,2147483647,A,1",
+       "the tile placed at column 0, row 1, 1 wide and 2147483647 high, does not lie within 30 x 30 cells"},
+      {"PLACE 0,0,1,1,SEVEN77,1", "'SEVEN77' is a tile Id of more than 6 characters"},
+      {"PLACE 0,0,1,1,%41%42%43%44%45%46%47,1", "'%41%42%43%44%45%46%47' is a tile Id of more than 6 characters"},
+      {"PLACE 0,0,1,1,A%2,1", "'A%2' is not a valid tile Id"},
+      {"PLACE 0,0,1,1,A%G0,1", "'A%G0' is not a valid tile Id"},
+      {"PLACE 0,0,1,1,%,1", "'%' is not a valid tile Id"},
+  };
+  for (const Case& c : cases) {
+    const std::string bytes = head + c.line + "\r\nTILE B,1,1,1,1\r\n";
+    EXPECT_EQ(test::ErrorOf([&] { ParseTileFile(bytes); }), "Line 4: " + c.reason) << c.line;
+    EXPECT_EQ(test::ErrorOf([&] { ParseTileFile(bytes, "/x/set.til"); }), "'/x/set.til' line 4: " + c.reason) << c.line;
+  }
+  // A placed tile needs a pattern to belong to; line ends of every kind count lines.
+  EXPECT_EQ(test::ErrorOf([] { ParseTileFile("TILE A,1,1,1,1\nPLACE 0,0,1,1,A,1\n"); }),
+            "Line 2: a PLACE record before any PATTERN record");
+  EXPECT_EQ(test::ErrorOf([] { ParseTileFile("\r\r\nTILE A,1,1,1,1\n\rPATTERN 7,1,1"); }),
+            "Line 5: '7' is not the label of a held pattern");
 }
 
 class TileFileOnDiskTest : public ::testing::Test {

@@ -60,15 +60,6 @@ class TilesWindowTest : public windowtest::WindowTest {
   void Hold(int count) {
     for (int i = 0; i < count; ++i) form->HeldPatterns->Add(QStringLiteral("#%1").arg(++form->HeldCount), {});
   }
-  // Chooses "Open Tile Set" and answers its dialog with `path`.
-  void Open(const QString& path) {
-    fileAnswers = {{path, {}}};
-    form->OpenTileSet1->trigger();
-  }
-  void SaveAs(const QString& path) {
-    fileAnswers = {{path, {}}};
-    form->SaveAs1->trigger();
-  }
   void Click(QPushButton* b, bool ok = true, std::function<void()> open = {}) {
     pressOk = ok;
     whileOpen = std::move(open);
@@ -151,7 +142,9 @@ TEST_F(TilesWindowTest, OpenReadsEachLineIntoTheCellsItNames) {
 
     ASSERT_EQ(fileDialogs.size(), 1u);
     EXPECT_EQ(fileDialogs[0].Filter, "Tile File (*.til)");
-    EXPECT_EQ(fileDialogs[0].InitialDir, QCoreApplication::applicationDirPath());
+    // At first the program's folder, then the folder of the file opened last.
+    EXPECT_EQ(fileDialogs[0].InitialDir,
+              lineEnd == std::string("\r\n") ? QCoreApplication::applicationDirPath() : dir.path());
     EXPECT_EQ(Rows(), expected);
     EXPECT_EQ(form->AreaWidthEdit->Value(), 6);
     EXPECT_EQ(form->AreaHeightEdit->Value(), 4);
@@ -222,7 +215,8 @@ TEST_F(TilesWindowTest, WhatIsNotATileSetIsRefusedAndChangesNothing) {
   // Save still writes the file that loaded, and nothing else.
   form->Tilegrid->SetCell(3, 1, "9");
   form->Save1->trigger();
-  EXPECT_TRUE(testsupport::FileHolds(good.toStdString(), "TABLESIZE 4,2\r\nTILE A,1,2,9,0000FF\r\n"));
+  EXPECT_TRUE(testsupport::FileHolds(good.toStdString(),
+                                     "TABLESIZE 4,2\r\nTILE A,1,2,9,0000FF\r\nPATTERN #1,0,0\r\nPATTERN #2,0,0\r\n"));
   EXPECT_TRUE(testsupport::FileHolds(Path("list.txt").toStdString(), list));
   EXPECT_TRUE(testsupport::FileHolds(Path("empty.til").toStdString(), ""));
 }
@@ -358,10 +352,14 @@ TEST_F(TilesWindowTest, ASaveOnAFullDiskLeavesTheOldFileAndSaysSo) {
           [&] {
             fileAnswers = {{path, {}}};
             command->trigger();
+            // Save offers Save As with the reason; Save As says it.
+            for (const QString& offer : saveAsOffers) messages.push_back(offer);
             return MessagesText();
           },
           testsupport::ChildLimits().DiskFullAt(std::min<rlim_t>(20, idLength)));
-      EXPECT_EQ(message, "Disk full\n" + path.toStdString());
+      // Save offers Save As with the reason; Save As says it.
+      EXPECT_EQ(message,
+                "Disk full\n" + path.toStdString() + (command == form->Save1 ? "\nSave it under another name?" : ""));
       EXPECT_TRUE(testsupport::FileHolds(path.toStdString(), kGoodFile));
       EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.til"});
     }
@@ -444,7 +442,7 @@ TEST_F(TilesWindowTest, AFailedLoadChangesNothing) {
   }
   // So Save still writes the file that loaded, not the one that failed.
   form->Save1->trigger();
-  EXPECT_EQ(ReadAll(good), kGoodFile);
+  EXPECT_EQ(ReadAll(good), std::string(kGoodFile) + "PATTERN #1,0,0\r\nPATTERN #2,0,0\r\n");
   EXPECT_FALSE(QFileInfo::exists(Path("nothing.til")));
 }
 

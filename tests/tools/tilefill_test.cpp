@@ -545,6 +545,22 @@ TEST_F(TilefillTest, RewriteGivesTheWritersBytes) {
   const RunResult withRoom = Run({"--rewrite", Write("room.til", room)});
   EXPECT_EQ(withRoom.code, 0) << withRoom.err;
   EXPECT_EQ(withRoom.out, room);
+  // And one with held patterns; a damaged one is refused, naming its line.
+  tiling::THeldRecord held{"#4", {}};
+  held.pattern.AreaW = 12;
+  held.pattern.AreaH = 7;
+  held.pattern.Placements = {{0, 0, 2, 1, "A B", 255}};
+  held.pattern.Exclusions = {{4, 0, 8, 3}};
+  const std::string kept = tiling::FormatTileFile(table, {}, std::vector<tiling::THeldRecord>{held});
+  const RunResult withHeld = Run({"--rewrite", Write("held.til", kept)});
+  EXPECT_EQ(withHeld.code, 0) << withHeld.err;
+  EXPECT_EQ(withHeld.out, kept);
+  const std::string damaged = Write("damaged.til", kept + "PLACE 0,0,1,1,A\r\n");
+  const RunResult refused = Run({"--rewrite", damaged});
+  EXPECT_EQ(refused.code, 2);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_NE(refused.err.find("'" + damaged + "' line 7: '' is not a valid integer value"), std::string::npos)
+      << refused.err;
 
   // Any other file comes out as it reads: records in normal form, comments gone.
   const RunResult normal = Run({"--rewrite", Write("loose.til",
