@@ -1,6 +1,7 @@
 #include "ui/exclusiongrid.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 
 #include "engine/errors.h"
 
@@ -79,6 +80,15 @@ TExclusionGrid::TExclusionGrid(QWidget* parent) : QTableView(parent), model_(new
   verticalHeader()->setDefaultSectionSize(kRowHeight);
   horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+}
+
+void TExclusionGrid::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+    emit deletePressed();
+    event->accept();
+    return;
+  }
+  QTableView::keyPressEvent(event);
 }
 
 int TExclusionGrid::Row() const {

@@ -54,6 +54,13 @@ class TExclusionGrid final : public QTableView {
   // Selects a row (-1: none); "Range check error" outside.
   void SetRow(int row);
 
+ signals:
+  // Del was pressed in the table.
+  void deletePressed();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   TExclusionGridModel* model_;
 };

@@ -36,7 +36,9 @@ void TForm1::BuildExclusionControls() {
   ExcludeRemoveBtn = button("ExcludeRemoveBtn", QStringLiteral("Remove"), 93, &TForm1::ExcludeRemoveBtnClick);
   ExcludeChangeBtn = button("ExcludeChangeBtn", QStringLiteral("Change"), 181, &TForm1::ExcludeChangeBtnClick);
   connect(ExcludeGrid, &QAbstractItemView::doubleClicked, this, [this] { Guard([this] { ExcludeChangeBtnClick(); }); });
-  ExcludeGrid->setToolTip(QStringLiteral("Parts of the area no tile may cover; drag over the pattern to add one"));
+  connect(ExcludeGrid, &TExclusionGrid::deletePressed, this, [this] { Guard([this] { ExcludeRemoveBtnClick(); }); });
+  ExcludeGrid->setToolTip(
+      QStringLiteral("Parts of the area no tile may cover: drag over the pattern to add one, Del to remove"));
 
   // Every change shows at once, hatched over the pattern.
   TExclusionGridModel* model = ExcludeGrid->Model();

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <functional>
 #include <string>
 #include <vector>
@@ -106,6 +107,23 @@ TEST_F(ExclusionsWindowTest, AddChangeAndRemoveThroughTheDialog) {
   form->ExcludeRemoveBtn->click();
   EXPECT_TRUE(form->Exclusions().empty());
   EXPECT_EQ(form->ExcludeGrid->Row(), -1);
+  // Del in the table removes the selected row too; double-click opens Change.
+  form->AddExclusion({1, 2, 3, 4});
+  form->AddExclusion({5, 6, 7, 8});
+  form->ExcludeGrid->SetRow(0);
+  QTest::keyClick(form->ExcludeGrid, Qt::Key_Delete);
+  EXPECT_EQ(form->Exclusions(), (std::vector<TExclusion>{{5, 6, 7, 8}}));
+  whileOpen = [&] {
+    shown = dialog().Exclusion();
+    dialog().CancelBtn->click();
+  };
+  const QRect cell = form->ExcludeGrid->visualRect(form->ExcludeGrid->model()->index(0, 1));
+  // As a mouse does it: a press before the double click.
+  QTest::mousePress(form->ExcludeGrid->viewport(), Qt::LeftButton, {}, cell.center());
+  QTest::mouseDClick(form->ExcludeGrid->viewport(), Qt::LeftButton, {}, cell.center());
+  whileOpen = {};
+  EXPECT_EQ(shown, (TExclusion{5, 6, 7, 8}));
+  form->ExcludeRemoveBtn->click();
   // With nothing selected Remove and Change do nothing, and open no dialog.
   bool opened = false;
   Click(form->ExcludeChangeBtn, [&] { opened = true; });
