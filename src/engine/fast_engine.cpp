@@ -852,6 +852,7 @@ void FastEngine::AdoptFill(FillEngine& other) {
   auto& from = dynamic_cast<FastEngine&>(other);
   AdoptState(from);
   grid_ = from.grid_;
+  excludedOn_ = from.excludedOn_;
   // This engine's conversions of its own table may be older than the fill taken over.
   gridRegular_ = false;
   supplyRegular_ = false;

@@ -92,6 +92,7 @@ void FillState::AdoptState(FillState& other) {
   stamps_ = other.stamps_;
   rulesOn_ = other.rulesOn_;
   tracker_ = other.tracker_;
+  excluded_ = other.excluded_;
 }
 
 void FillState::StartEmptyFill(int32_t areaH, int32_t areaW) {

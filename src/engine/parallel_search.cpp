@@ -123,6 +123,7 @@ SearchOutcome FillEngine::RunSearchOnThreads(SearchHost& host, int32_t maxRunSec
     tables.push_back(Snapshot(table_));
     engines.push_back(NewOfSameKind(tables.back()));
     engines.back()->SetLayingRules(rules_);
+    engines.back()->SetExclusions(exclusions_);
     hosts.push_back(std::make_unique<ThreadHost>(base + i));
     hosts.back()->SetEngine(engines.back().get());
   }

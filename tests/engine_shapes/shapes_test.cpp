@@ -114,6 +114,24 @@ TEST_P(RandomFillOfShapes, LeavesTheExcludedCellsFreeAndCoversTheRest) {
   }
 }
 
+// On several threads every thread's fill leaves them free, and the engine takes
+// over a winner that does.
+TEST_P(RandomFillOfShapes, OnSeveralThreadsToo) {
+  const Shape& s = GetParam().shape;
+  PlainTileTable table = MakeTable(s.height, s.width, s.tiles);
+  std::unique_ptr<FillEngine> engine = GetParam().engine.make(table);
+  SteppingHost host(5);
+  host.realClock = true;
+  SearchRequest request = RandomFillRequest(s);
+  request.jobs = 4;
+  request.maxSeconds = 5;  // each of these shapes is covered in milliseconds
+  const SearchResult result = Search(*engine, host, request, view);
+  ASSERT_EQ(result.outcome, SearchOutcome::Covered);
+  EXPECT_EQ(result.pattern.Exclusions, s.exclusions);
+  EXPECT_EQ(ShapeFault(result.pattern, s.unit, engine->Cols(), engine->Rows(), s.tiles), "");
+  EXPECT_EQ(engine->Excluded(), ExcludedCellRows(s.exclusions, s.unit, engine->Cols(), engine->Rows()));
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, RandomFillOfShapes, ::testing::ValuesIn(EveryEngineAndShape()),
                          [](const ::testing::TestParamInfo<EngineShape>& p) {
                            return std::string(p.param.engine.name) + "_" + p.param.shape.name;

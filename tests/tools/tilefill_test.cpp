@@ -392,7 +392,7 @@ TEST_F(TilefillTest, ExcludedCellsAreListedAndLeftFree) {
                                  "EXCLUDE 12,0,4,4\r\n"   // wholly outside: none
                                  "EXCLUDE 2,2,0,2\r\n");  // no width: none
   const std::vector<TileStock> stock = {{"D", 2, 4, 20, 255}, {"S", 2, 2, 30, 0xFF00}};
-  const std::vector<std::vector<std::string>> ways = {{"--engine", "reference"}, {"--engine", "fast"}};
+  const std::vector<std::vector<std::string>> ways = {{"--engine", "reference"}, {"--engine", "fast"}, {"--jobs", "3"}};
   for (const auto& way : ways) {
     std::vector<std::string> args = way;
     for (const char* a : {"--format", "json", "--seed", "3"}) args.push_back(a);
