@@ -33,6 +33,9 @@ struct Problem {
   int32_t cols = 0;
   int32_t rows = 0;
   int32_t unit = 0;
+  // The cells left free on purpose (bit c of entry r: the cell in row r and column c),
+  // covered from the start and by no tile.
+  ExcludedRows excluded{};
   std::vector<Type> types;                         // table order
   std::vector<std::array<int32_t, 2>> classSides;  // {h, w} of the first type of each class
 };
@@ -45,6 +48,7 @@ Problem LoadProblem(FillEngine& engine) {
   p.rows = engine.Rows();
   p.unit = engine.UnitSize();
   if (p.cols < 0 || p.rows < 0 || p.cols > kMaxAreaCells || p.rows > kMaxAreaCells) ThrowRangeError();
+  p.excluded = engine.Excluded();
   const TTileArray& tiles = engine.Tiles();
   for (int t = 1; t <= engine.TileCount(); ++t) {
     const TTileType& tile = tiles[t];
@@ -67,10 +71,23 @@ Problem LoadProblem(FillEngine& engine) {
   return p;
 }
 
+// The same area seen in its diagonal mirror (columns become rows), the excluded cells
+// with it: it has as many tilings.
+void Transpose(Problem& p) {
+  ExcludedRows t{};
+  for (int32_t r = 0; r < p.rows; ++r)
+    for (int32_t c = 0; c < p.cols; ++c)
+      if ((p.excluded[static_cast<size_t>(r)] >> c) & 1u) t[static_cast<size_t>(c)] |= 1u << r;
+  p.excluded = t;
+  std::swap(p.cols, p.rows);
+}
+
 // A fill state: the filled cells of every column form a run from the top, because
 // each tile goes where the cells above it and left of it are covered. So the column
 // heights and the tiles left are the whole state, and with laying rules the joints
-// that end at the frontier (see Solver::MakeKey). Packed: 5 bits a height, 10 bits a
+// that end at the frontier (see Solver::MakeKey). Excluded cells do not change that:
+// they are the same in every state, and a column's height is its first free cell, the
+// excluded cells below it filled from the start. Packed: 5 bits a height, 10 bits a
 // count of tiles left, 5 bits a joint length.
 struct Key {
   std::array<uint64_t, 8> words{};
@@ -231,12 +248,21 @@ class Solver {
         host_(host),
         limit_(limitSecs),
         rulesOn_(rules.avoidFourCorners || MaxJointCells(rules, p.unit) >= 0),
+        excludedOn_(AnyExcluded(p.excluded)),
         dead_(memoSlots, KeyWords(p, rulesOn_)),
         counted_(memoSlots, KeyWords(p, rulesOn_)) {
     cols_ = p.cols;
     rows_ = p.rows;
-    heights_.fill(0);
-    freeCells_ = cols_ * rows_;
+    freeCells_ = cols_ * rows_ - ExcludedCount(p.excluded);
+    // Free cells from each cell down to the next excluded one or the area's bottom.
+    for (int32_t c = 0; c < cols_; ++c) {
+      int32_t below = 0;
+      for (int32_t r = rows_ - 1; r >= 0; --r) {
+        below = Excluded(r, c) ? 0 : below + 1;
+        freeBelow_[static_cast<size_t>(r)][static_cast<size_t>(c)] = static_cast<uint8_t>(below);
+      }
+      heights_[static_cast<size_t>(c)] = static_cast<uint8_t>(FirstFree(c, 0));
+    }
     for (size_t t = 0; t < p.types.size(); ++t) {
       count_[t] = p.types[t].count;
       availArea_ += static_cast<int64_t>(count_[t]) * p.types[t].area;
@@ -246,7 +272,7 @@ class Solver {
     }
     for (size_t c = 0; c < static_cast<size_t>(cols_); ++c)
       for (size_t h = 0; h <= static_cast<size_t>(rows_); ++h) heightHash_[c][h] = Mix(c << 8 | h);
-    for (int32_t c = 0; c < cols_; ++c) hash_ ^= HeightHash(c, 0);
+    for (int32_t c = 0; c < cols_; ++c) hash_ ^= HeightHash(c, heights_[static_cast<size_t>(c)]);
     frontierRules_.avoidFourCorners = rules.avoidFourCorners;
     frontierRules_.maxCells = MaxJointCells(rules, p.unit);
     reach_ = &ReachFor(availMask_);
@@ -299,7 +325,8 @@ class Solver {
     }
     const uint64_t nodesBefore = stats.nodes;
     if (!rulesOn_ && !MostConstrained(col, row, run)) return DeadEnd(firstCol, firstRow, hash, false);
-    const int32_t depth = rows_ - row;
+    // The rows a block of each width has from the cell down.
+    const DepthByWidth depth = DepthsAt(col, row, run);
     const size_t ntypes = p_.types.size();
 
     // Options: tile type t upright (o = 0: W columns, H rows) or turned (o = 1).
@@ -309,8 +336,8 @@ class Solver {
     for (size_t t = 0; t < ntypes; ++t) {
       if (count_[t] <= 0) continue;
       const Problem::Type& ty = p_.types[t];
-      if (ty.w <= run && ty.h <= depth) open[t][0] = true;
-      if (ty.w != ty.h && ty.h <= run && ty.w <= depth) open[t][1] = true;
+      if (ty.w <= run && ty.h <= depth[static_cast<size_t>(ty.w)]) open[t][0] = true;
+      if (ty.w != ty.h && ty.h <= run && ty.w <= depth[static_cast<size_t>(ty.h)]) open[t][1] = true;
       const int n = (open[t][0] ? 1 : 0) + (open[t][1] ? 1 : 0);
       classOpen[static_cast<size_t>(ty.sizeClass)] += n;
       left += n;
@@ -331,16 +358,16 @@ class Solver {
         if (classOpen[k] == 0) continue;
         const int32_t a = p_.classSides[k][0];
         const int32_t b = p_.classSides[k][1];
-        if (b <= run && a <= depth) entries[static_cast<size_t>(n++)] = Entry{b, a, static_cast<int>(k)};
-        if (a != b && a <= run && b <= depth) entries[static_cast<size_t>(n++)] = Entry{a, b, static_cast<int>(k)};
+        if (b <= run && a <= depth[static_cast<size_t>(b)])
+          entries[static_cast<size_t>(n++)] = Entry{b, a, static_cast<int>(k)};
+        if (a != b && a <= run && b <= depth[static_cast<size_t>(a)])
+          entries[static_cast<size_t>(n++)] = Entry{a, b, static_cast<int>(k)};
       }
       std::sort(entries.begin(), entries.begin() + n,
                 [](const Entry& x, const Entry& y) { return x.c != y.c ? x.c < y.c : x.r < y.r; });
       const Entry& drawn = entries[rng.Random(static_cast<uint64_t>(n))];
       // The tile type, weighted by the tiles left of it.
-      const auto candidate = [&](size_t t) {
-        return p_.types[t].sizeClass == drawn.cls && (open[t][0] || open[t][1]);
-      };
+      const auto candidate = [&](size_t t) { return p_.types[t].sizeClass == drawn.cls && (open[t][0] || open[t][1]); };
       int64_t total = 0;
       for (size_t t = 0; t < ntypes; ++t)
         if (candidate(t)) total += count_[t];
@@ -393,7 +420,7 @@ class Solver {
       ++stats.memoHits;
       return *known;
     }
-    const int32_t depth = rows_ - row;
+    const DepthByWidth depth = DepthsAt(col, row, run);
     BigCount total = 0;
     for (size_t t = 0; t < p_.types.size(); ++t) {
       if (count_[t] <= 0) continue;
@@ -401,7 +428,7 @@ class Solver {
       for (int o = 0; o < (ty.w == ty.h ? 1 : 2); ++o) {
         const int32_t w = o == 0 ? ty.w : ty.h;
         const int32_t h = o == 0 ? ty.h : ty.w;
-        if (w > run || h > depth) continue;
+        if (w > run || h > depth[static_cast<size_t>(w)]) continue;
         if (rulesOn_ && Breaks(col, row, w, h)) continue;
         Place(static_cast<int>(t), col, row, w, h);
         if (Feasible(col, w, row + h)) {
@@ -418,6 +445,31 @@ class Solver {
   }
 
  private:
+  // Rows a block has from a cell down, by its width (index 1..run).
+  using DepthByWidth = std::array<int32_t, kMaxAreaCells + 1>;
+
+  bool Excluded(int32_t r, int32_t c) const { return ((p_.excluded[static_cast<size_t>(r)] >> c) & 1u) != 0; }
+  // The first row from `r` down in column c that is not excluded (rows_ if none).
+  int32_t FirstFree(int32_t c, int32_t r) const {
+    while (r < rows_ && Excluded(r, c)) ++r;
+    return r;
+  }
+  // Free cells from (r, c) down, to the next excluded cell or the area's bottom.
+  int32_t FreeBelow(int32_t c, int32_t r) const {
+    return r >= rows_ ? 0 : freeBelow_[static_cast<size_t>(r)][static_cast<size_t>(c)];
+  }
+  // For a free run of `run` columns from (col, row): how many rows a block of each
+  // width has before an excluded cell or the area's bottom.
+  DepthByWidth DepthsAt(int32_t col, int32_t row, int32_t run) const {
+    DepthByWidth d{};
+    int32_t least = rows_ - row;
+    for (int32_t w = 1; w <= run; ++w) {
+      if (excludedOn_) least = std::min(least, FreeBelow(col + w - 1, row));
+      d[static_cast<size_t>(w)] = least;
+    }
+    return d;
+  }
+
   // Counts a state; every 1024 states lets window events run and looks at the stop
   // request and the clock. True when the search must end.
   bool Tick() {
@@ -472,13 +524,13 @@ class Solver {
                           (b == cols_ || heights_[static_cast<size_t>(b)] > h);
       if (valley) {
         const int32_t width = b - a;
-        const int32_t depth = rows_ - h;
+        const DepthByWidth depth = DepthsAt(a, h, width);
         int options = 0;
         for (size_t t = 0; t < p_.types.size(); ++t) {
           if (count_[t] <= 0) continue;
           const Problem::Type& ty = p_.types[t];
-          if (ty.w <= width && ty.h <= depth) ++options;
-          if (ty.w != ty.h && ty.h <= width && ty.w <= depth) ++options;
+          if (ty.w <= width && ty.h <= depth[static_cast<size_t>(ty.w)]) ++options;
+          if (ty.w != ty.h && ty.h <= width && ty.w <= depth[static_cast<size_t>(ty.h)]) ++options;
         }
         if (options == 0) return false;
         if (options < best || (options == best && h < row)) {
@@ -523,8 +575,10 @@ class Solver {
 
   void Place(int type, int32_t col, int32_t row, int32_t w, int32_t h) {
     for (int32_t c = col; c < col + w; ++c) {
-      hash_ ^= HeightHash(c, row) ^ HeightHash(c, row + h);
-      heights_[static_cast<size_t>(c)] = static_cast<uint8_t>(row + h);
+      // The column's first free cell: past the tile and the excluded cells under it.
+      const int32_t top = excludedOn_ ? FirstFree(c, row + h) : row + h;
+      hash_ ^= HeightHash(c, row) ^ HeightHash(c, top);
+      heights_[static_cast<size_t>(c)] = static_cast<uint8_t>(top);
     }
     if (binds_[static_cast<size_t>(type)])
       hash_ ^=
@@ -546,7 +600,7 @@ class Solver {
     const Placement pl = path.back();
     path.pop_back();
     for (int32_t c = pl.col; c < pl.col + pl.w; ++c) {
-      hash_ ^= HeightHash(c, pl.row) ^ HeightHash(c, pl.row + pl.h);
+      hash_ ^= HeightHash(c, pl.row) ^ HeightHash(c, heights_[static_cast<size_t>(c)]);
       heights_[static_cast<size_t>(c)] = static_cast<uint8_t>(pl.row);
     }
     if (binds_[static_cast<size_t>(pl.type)])
@@ -565,6 +619,7 @@ class Solver {
   // The joints beside a tile at the first free cell (col, row), w columns wide.
   TileSides SidesAt(int32_t col, int32_t row, int32_t w) const {
     TileSides in;
+    if (excludedOn_) in.excluded = &p_.excluded;
     in.rowJoint = RowJoint(col, row);
     if (col > 0) {
       in.left = vjoint_[static_cast<size_t>(col)];
@@ -626,11 +681,18 @@ class Solver {
   // Every column's free depth and every closed run.
   bool ColumnsFeasibleAll() const {
     for (int32_t c = 0; c < cols_; ++c) {
-      const int32_t d = rows_ - heights_[static_cast<size_t>(c)];
-      if (((reach_->width[kMaxAreaCells] >> d) & 1u) == 0) return false;
+      if (!ColumnFeasible(c)) return false;
       if (!SegmentFeasible(c)) return false;
     }
     return true;
+  }
+
+  // The free cells at the top of column c down to an excluded cell or the bottom are
+  // covered by tiles stacked on each other.
+  bool ColumnFeasible(int32_t c) const {
+    const int32_t top = heights_[static_cast<size_t>(c)];
+    const int32_t d = excludedOn_ ? FreeBelow(c, top) : rows_ - top;
+    return ((reach_->width[kMaxAreaCells] >> d) & 1u) != 0;
   }
 
   // The free run of cells at the top of the segment of equal columns around column c:
@@ -645,7 +707,14 @@ class Solver {
     int32_t b = c + 1;
     while (b < cols_ && heights_[static_cast<size_t>(b)] == h) ++b;
     if (b < cols_ && heights_[static_cast<size_t>(b)] < h) return true;
-    return ((reach_->width[static_cast<size_t>(rows_ - h)] >> (b - a)) & 1u) != 0;
+    // A tile there is no higher than the free cells of its columns; the deepest
+    // column of the run bounds them all.
+    int32_t depth = rows_ - h;
+    if (excludedOn_) {
+      depth = 0;
+      for (int32_t x = a; x < b; ++x) depth = std::max(depth, FreeBelow(x, h));
+    }
+    return ((reach_->width[static_cast<size_t>(depth)] >> (b - a)) & 1u) != 0;
   }
 
   // The cheap tests after a block of w columns from column col was placed, its columns
@@ -657,7 +726,12 @@ class Solver {
     // filled with has changed too.
     if (reachChanged_) return ColumnsFeasibleAll();
     // Each column's free cells are covered by tiles stacked on each other.
-    if (top < rows_ && ((reach_->width[kMaxAreaCells] >> (rows_ - top)) & 1u) == 0) return false;
+    if (excludedOn_) {
+      for (int32_t c = col; c < col + w; ++c)
+        if (!ColumnFeasible(c)) return false;
+    } else if (top < rows_ && ((reach_->width[kMaxAreaCells] >> (rows_ - top)) & 1u) == 0) {
+      return false;
+    }
     if (!SegmentFeasible(col)) return false;
     if (col > 0 && !SegmentFeasible(col - 1)) return false;
     if (col + w < cols_ && !SegmentFeasible(col + w)) return false;
@@ -708,6 +782,8 @@ class Solver {
   double limit_;
   double start_ = 0;
   bool rulesOn_ = false;
+  bool excludedOn_ = false;  // the area has excluded cells
+  std::array<std::array<uint8_t, kMaxAreaCells>, kMaxAreaCells> freeBelow_{};
   std::array<std::array<uint64_t, kMaxAreaCells + 1>, kMaxAreaCells> heightHash_{};
   std::array<bool, kMaxTileTypes> binds_{};  // the type's count is less than fills the area
   uint64_t hash_ = 0;
@@ -805,6 +881,7 @@ ExhaustiveOutcome RunExhaustive(FillEngine& engine, SearchHost& host, int32_t ma
   if (outcome == ExhaustiveOutcome::Exhausted) host.ShowMessage(kNoTilingMessage);
   result.AreaH = static_cast<int32_t>(engine.Table().AreaHeight());
   result.AreaW = static_cast<int32_t>(engine.Table().AreaWidth());
+  result.Exclusions = engine.Exclusions();
   engine.SetPattern(result);
   out = std::move(result);
   return outcome;
@@ -819,6 +896,7 @@ TilingCount CountTilings(FillEngine& engine, SearchHost& host, double maxSeconds
   for (const Problem::Type& t : p.types) frontier.tiles.push_back(FrontierTile{t.h, t.w, t.count});
   frontier.avoidFourCorners = rules.avoidFourCorners;
   frontier.maxJointCells = MaxJointCells(rules, p.unit);
+  frontier.excluded = p.excluded;
   host.ClearStopRequest();
   host.SearchStarted();
   const double start = host.Now();
@@ -839,7 +917,7 @@ TilingCount CountTilings(FillEngine& engine, SearchHost& host, double maxSeconds
   // The search, in the time left. The tilings of an area and of its mirror image in
   // the diagonal match one to one, and it has far fewer states to remember along the
   // shorter side.
-  if (p.cols > p.rows) std::swap(p.cols, p.rows);
+  if (p.cols > p.rows) Transpose(p);
   const double left = maxSeconds < 0 ? -1.0 : std::max(0.0, maxSeconds - (host.Now() - start));
   Solver solver(p, host, left, rules, kCountSlots);
   result.bySearch = true;

@@ -4,7 +4,9 @@
 //
 // Both read the tile table and the area through a FillEngine's LoadSupply and
 // ResetFill, so a table the random fill refuses fails here with the same error, and both
-// respect every tile type's count (a count below 0 counts as 0).
+// respect every tile type's count (a count below 0 counts as 0). Both leave the engine's
+// excluded cells (FillState::Excluded()) free: they count as covered from the start, no
+// tile covers one, and a joint beside one is none to the laying rules.
 #pragma once
 
 #include <boost/multiprecision/cpp_int.hpp>

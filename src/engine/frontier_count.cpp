@@ -269,23 +269,42 @@ class FrontierCounter {
     rows_ = problem.rows;
     // Along the shorter side the frontier holds fewer states; the tilings of the
     // area and of its mirror image in the diagonal match one to one (every type lies
-    // either way, the rules read the same both ways).
-    if (cols_ > rows_) std::swap(cols_, rows_);
+    // either way, the rules read the same both ways), the excluded cells mirrored too.
+    const bool mirrored = cols_ > rows_;
+    if (mirrored) std::swap(cols_, rows_);
+    for (int32_t r = 0; r < rows_; ++r)
+      for (int32_t c = 0; c < cols_; ++c) {
+        const int32_t fr = mirrored ? c : r;
+        const int32_t fc = mirrored ? r : c;
+        if ((problem.excluded[static_cast<size_t>(fr)] >> fc) & 1u) excluded_[static_cast<size_t>(r)] |= 1u << c;
+      }
     rules_.avoidFourCorners = problem.avoidFourCorners;
     rules_.maxCells = problem.maxJointCells;
     rulesOn_ = rules_.avoidFourCorners || rules_.maxCells >= 0;
     total_ = cols_ * rows_;
+    // Excluded cells from each cell on in walk order, and free ones from each cell down.
+    excludedFrom_.assign(static_cast<size_t>(total_) + 1, 0);
+    for (int32_t i = total_ - 1; i >= 0; --i)
+      excludedFrom_[static_cast<size_t>(i)] = excludedFrom_[static_cast<size_t>(i) + 1] + (Excluded(i) ? 1 : 0);
+    freeTotal_ = total_ - excludedFrom_[0];
+    for (int32_t c = 0; c < cols_; ++c) {
+      int32_t below = 0;
+      for (int32_t r = rows_ - 1; r >= 0; --r) {
+        below = Excluded(r * cols_ + c) ? 0 : below + 1;
+        freeBelow_[static_cast<size_t>(r)][static_cast<size_t>(c)] = below;
+      }
+    }
     SetUpMoves(problem);
     SetUpKey();
   }
 
   FrontierResult Run() {
     FrontierResult result;
-    if (total_ == 0) {
+    if (freeTotal_ == 0) {
       result.count = 1;
       return result;
     }
-    if (moves_.empty() || total_ % areaGcd_ != 0) {
+    if (moves_.empty() || freeTotal_ % areaGcd_ != 0) {
       result.count = 0;
       return result;
     }
@@ -360,7 +379,7 @@ class FrontierCounter {
     depthOk_ = 1;  // depth 0
     for (const SizeClass& k : classes) {
       const int32_t area = k.h * k.w;
-      const int32_t most = total_ / area;  // tiles of this size that fit into the area
+      const int32_t most = freeTotal_ / area;  // tiles of this size that fit into the area
       areaGcd_ = std::gcd(areaGcd_, area);
       int stock = -1;
       uint32_t mult = 1;
@@ -452,23 +471,32 @@ class FrontierCounter {
 
   // The free cells left once the walk stands at cell `i` with the state `key`.
   int32_t FreeCells(const uint64_t* key, int32_t i) const {
-    int32_t covered = i;
+    int32_t covered = i + excludedFrom_[static_cast<size_t>(i)];
     for (int32_t c = 0; c < cols_; ++c) covered += static_cast<int32_t>(Get(key, profile_[static_cast<size_t>(c)]));
     return total_ - covered;
   }
+
+  bool Excluded(int32_t i) const { return ((excluded_[static_cast<size_t>(i / cols_)] >> (i % cols_)) & 1u) != 0; }
 
   // The rules for a tile of w x h at cell (r, c) of the state `old`, written into
   // `key`; false when the tile breaks one.
   bool ApplyRules(const uint64_t* old, uint64_t* key, int32_t r, int32_t c, int32_t w, int32_t h) const {
     TileSides in;
     in.rowJoint = static_cast<uint32_t>(Get(old, hrun_));
+    if (freeTotal_ < total_) in.excluded = &excluded_;
+    // A column's height: its first free cell, the excluded cells under its tiles
+    // counted in.
+    const auto height = [&](int32_t x, int32_t y) {
+      while (in.excluded != nullptr && y < rows_ && Excluded(y * cols_ + x)) ++y;
+      return y;
+    };
     if (c > 0) {
       in.left = static_cast<uint32_t>(Get(old, vline_[static_cast<size_t>(c)]));
-      in.leftHeight = r + 1 + static_cast<int32_t>(Get(old, profile_[static_cast<size_t>(c - 1)]));
+      in.leftHeight = height(c - 1, r + 1 + static_cast<int32_t>(Get(old, profile_[static_cast<size_t>(c - 1)])));
     }
     if (c + w < cols_) {
       in.right = static_cast<uint32_t>(Get(old, vline_[static_cast<size_t>(c + w)]));
-      in.rightHeight = r + static_cast<int32_t>(Get(old, profile_[static_cast<size_t>(c + w)]));
+      in.rightHeight = height(c + w, r + static_cast<int32_t>(Get(old, profile_[static_cast<size_t>(c + w)])));
     }
     TileJoints out;
     if (!JointsAfterTile(rules_, cols_, rows_, c, r, w, h, in, out)) return false;
@@ -486,7 +514,10 @@ class FrontierCounter {
     const int32_t r = i / cols_;
     const int32_t c = i % cols_;
     const bool rowEnd = c == cols_ - 1;
-    const int32_t depth = rows_ - r;
+    const bool excludedHere = Excluded(i);
+    // The free cells from this one down in its column, to an excluded cell or the
+    // bottom (the area's depth from this row when none is excluded).
+    const int32_t depth = freeBelow_[static_cast<size_t>(r)][static_cast<size_t>(c)];
     const Field& here = profile_[static_cast<size_t>(c)];
     std::array<uint64_t, kMaxKeyWords> old{};
     std::array<uint64_t, kMaxKeyWords> key{};
@@ -503,6 +534,18 @@ class FrontierCounter {
       const Limb* n = cur.Count(e);
       for (int l = 0; l < limbs_; ++l) count[static_cast<size_t>(l)] = n[l];
       const uint64_t v = Get(old.data(), here);
+      if (excludedHere) {
+        // Left free on purpose: passed over (no tile reaches into it). No joint runs
+        // along its top: the one along this row ends here.
+        if (v != 0) continue;
+        key = old;
+        if (rulesOn_) {
+          Set(key.data(), hrun_, 0);
+          Set(key.data(), pending_, 0);
+        }
+        Emit(next, cur, key.data(), count, 1, result);
+        continue;
+      }
       if (v > 0) {
         // Covered already: one row less of this column lies past the line.
         key = old;
@@ -519,10 +562,19 @@ class FrontierCounter {
         Emit(next, cur, key.data(), count, 1, result);
         continue;
       }
+      // The free cells of this row from here on, and for each width the rows down to
+      // the first excluded cell or the bottom.
       int32_t run = 1;
-      while (run < maxW_ && c + run < cols_ && Get(old.data(), profile_[static_cast<size_t>(c + run)]) == 0) ++run;
+      std::array<int32_t, kMaxWidth + 1> down{};
+      down[1] = depth;
+      while (run < maxW_ && c + run < cols_ && Get(old.data(), profile_[static_cast<size_t>(c + run)]) == 0 &&
+             !Excluded(i + run)) {
+        down[static_cast<size_t>(run + 1)] =
+            std::min(down[static_cast<size_t>(run)], freeBelow_[static_cast<size_t>(r)][static_cast<size_t>(c + run)]);
+        ++run;
+      }
       for (const Move& m : moves_) {
-        if (m.w > run || m.h > depth) continue;
+        if (m.w > run || m.h > down[static_cast<size_t>(m.w)]) continue;
         if (((depthOk_ >> (depth - m.h)) & 1u) == 0) {
           ++result.pruned;  // the columns below could never be filled
           continue;
@@ -572,12 +624,17 @@ class FrontierCounter {
   }
 
   static constexpr int32_t kMaxDepthBits = 63;
+  static constexpr int32_t kMaxWidth = 32;
 
   size_t budget_;
   const std::function<bool()>& interrupted_;
   int32_t cols_ = 0;
   int32_t rows_ = 0;
   int32_t total_ = 0;
+  int32_t freeTotal_ = 0;  // cells not excluded
+  ExcludedRows excluded_{};
+  std::vector<int32_t> excludedFrom_;                    // [i]: excluded cells at i or later
+  std::array<std::array<int32_t, 32>, 32> freeBelow_{};  // [r][c]
   FrontierRules rules_;
   bool rulesOn_ = false;
   std::vector<Move> moves_;

@@ -23,8 +23,9 @@
 // (or as one bit for "Avoid four-corner joints" alone); a placement that makes one
 // longer, or that closes a four-corner joint, is left out.
 //
-// Pre-covered cells could be added by reading them where the walk reads a column's
-// depth; the state would stay as it is.
+// Excluded cells (left free on purpose) are read where the walk reads a column's
+// depth: the walk passes over them, and no tile covers one. They are the same in every
+// state, so the state stays as it is; a joint beside one is none (frontier_joints.h).
 #pragma once
 
 #include <boost/multiprecision/cpp_int.hpp>
@@ -32,6 +33,8 @@
 #include <cstdint>
 #include <functional>
 #include <vector>
+
+#include "engine/exclusions.h"
 
 namespace tiling {
 
@@ -47,6 +50,7 @@ struct FrontierProblem {
   std::vector<FrontierTile> tiles;  // told apart by their place in the list
   bool avoidFourCorners = false;
   int32_t maxJointCells = -1;  // longest straight joint in cells; -1: no limit
+  ExcludedRows excluded{};     // bit c of entry r: the cell in row r, column c is left free
 };
 
 enum class FrontierEnd {

@@ -18,10 +18,17 @@
 // lie in different tiles. Lengths are kept up to `cap`, the longest allowed (1 for
 // four-corner joints alone): no longer one can be part of the fill, and no rule tells
 // the shorter ones apart. A line whose two columns are full is done: its length is 0.
+//
+// Excluded cells (left free on purpose, never a tile's) are filled cells to the fill
+// but no tile to the rules: a segment beside one is no joint and ends the run it would
+// be part of, as the area's border does. A column's height is then its first free
+// cell, the excluded cells under its tiles counted in.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
+
+#include "engine/exclusions.h"
 
 namespace tiling {
 
@@ -37,11 +44,12 @@ struct FrontierRules {
 // The joints at a tile's sides before it is placed, with the heights (filled cells)
 // of the columns beside it.
 struct TileSides {
-  uint32_t rowJoint = 0;    // along the top of the row, ending left of the tile
-  uint32_t left = 0;        // on the line along the tile's left side (col > 0)
-  int32_t leftHeight = 0;   // of column col - 1
-  uint32_t right = 0;       // on the line along its right side (col + w < cols)
-  int32_t rightHeight = 0;  // of column col + w
+  uint32_t rowJoint = 0;                   // along the top of the row, ending left of the tile
+  uint32_t left = 0;                       // on the line along the tile's left side (col > 0)
+  int32_t leftHeight = 0;                  // of column col - 1
+  uint32_t right = 0;                      // on the line along its right side (col + w < cols)
+  int32_t rightHeight = 0;                 // of column col + w
+  const ExcludedRows* excluded = nullptr;  // the area's excluded cells, if it has any
 };
 
 // The same after the tile; `right` changes only when rightChanged.
@@ -62,24 +70,50 @@ inline bool JointsAfterTile(const FrontierRules& rules, int32_t cols, int32_t ro
     return rules.maxCells >= 0 && length > static_cast<uint32_t>(rules.maxCells);
   };
   const int32_t bottom = row + h;
+  const ExcludedRows* excluded = in.excluded;
+  const auto excludedAt = [&](int32_t y, int32_t x) { return ((*excluded)[static_cast<size_t>(y)] >> x & 1u) != 0; };
+  // One more segment of a run: a joint, or beside an excluded cell, which ends it.
+  const auto extend = [&](uint32_t& length, bool joint) {
+    length = joint ? length + 1 : 0;
+    return !tooLong(length);
+  };
   out.rowJoint = 0;
   if (row > 0) {
-    const uint32_t length = in.rowJoint + static_cast<uint32_t>(w);
-    if (tooLong(length)) return false;
+    uint32_t length = in.rowJoint;
+    if (excluded == nullptr) {
+      length += static_cast<uint32_t>(w);
+      if (tooLong(length)) return false;
+    } else {
+      for (int32_t x = col; x < col + w; ++x)
+        if (!extend(length, !excludedAt(row - 1, x))) return false;
+    }
     out.rowJoint = std::min(length, cap);
   }
   // The joint on a side's line grows by the cells beside the tile that are filled.
-  const auto side = [&](uint32_t before, int32_t height, uint32_t& after) {
-    const uint32_t length = before + static_cast<uint32_t>(std::min(bottom, height) - row);
-    if (tooLong(length)) return false;
-    after = height == rows && bottom == rows ? 0 : std::min(length, cap);
+  // With excluded cells: by the filled cells beside the tile that are not excluded,
+  // and the excluded cells under the tile in its own column `own` end it where the
+  // column `beside` is filled alongside them.
+  const auto side = [&](uint32_t before, int32_t height, int32_t beside, int32_t own, uint32_t& after) {
+    if (excluded == nullptr) {
+      const uint32_t length = before + static_cast<uint32_t>(std::min(bottom, height) - row);
+      if (tooLong(length)) return false;
+      after = height == rows && bottom == rows ? 0 : std::min(length, cap);
+      return true;
+    }
+    uint32_t length = before;
+    for (int32_t y = row; y < std::min(bottom, height); ++y)
+      if (!extend(length, !excludedAt(y, beside))) return false;
+    int32_t top = bottom;
+    while (top < rows && excludedAt(top, own)) ++top;
+    if (std::min(height, top) > bottom) length = 0;
+    after = height == rows && top == rows ? 0 : std::min(length, cap);
     return true;
   };
   out.left = in.left;
-  if (col > 0 && !side(in.left, in.leftHeight, out.left)) return false;
+  if (col > 0 && !side(in.left, in.leftHeight, col - 1, col, out.left)) return false;
   out.right = in.right;
   out.rightChanged = col + w < cols && in.rightHeight > row;
-  if (out.rightChanged && !side(in.right, in.rightHeight, out.right)) return false;
+  if (out.rightChanged && !side(in.right, in.rightHeight, col + w, col + w - 1, out.right)) return false;
   return true;
 }
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/errors.h"
-
 namespace tiling {
 
 namespace {
@@ -33,9 +31,6 @@ int32_t ExhaustiveLimit(const std::optional<int32_t>& maxSeconds) {
 }  // namespace
 
 SearchResult Search(FillEngine& engine, SearchHost& host, const SearchRequest& request, TDrawFrame& view) {
-  // The exhaustive search and the count still cover the whole rectangle: refused
-  // rather than give a pattern or a number that ignores the parts left free.
-  if (request.method != SearchMethod::RandomFill && !request.exclusions.empty()) throw Error(kExclusionsRandomOnly);
   engine.SetLayingRules(request.rules);
   engine.SetExclusions(request.exclusions);
   if (request.seed) host.Rng().Seed(*request.seed);

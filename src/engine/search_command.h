@@ -37,9 +37,9 @@ struct SearchRequest {
   // Honoured by every method; none set is the plain random fill.
   LayingRules rules;
   // The parts of the area to leave free, in length units (engine/exclusions.h tells
-  // which cells they take): their cells count as covered from the start, and the
-  // pattern found records them. None: the whole area. Only the random fill takes
-  // them so far; the other methods refuse a request with any (kExclusionsRandomOnly).
+  // which cells they take). Honoured by every method: their cells count as covered
+  // from the start, no tile covers one, and the pattern found records them. None: the
+  // whole area.
   std::vector<TExclusion> exclusions;
   // The run-time limit in seconds; none: no limit.
   //
@@ -62,9 +62,6 @@ struct SearchRequest {
   int32_t panelWidth = kDesignPanelWidth;
   int32_t panelHeight = kDesignPanelHeight;
 };
-
-inline constexpr const char* kExclusionsRandomOnly =
-    "Only the random fill can leave parts of the area free; choose it, or remove the parts not to be tiled.";
 
 struct SearchResult {
   // Covered: a tiling was found. GaveUp: the limit passed first. Exhausted: every way

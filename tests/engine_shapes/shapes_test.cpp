@@ -3,11 +3,14 @@
 // exclusion's edge is a border to the laying rules.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/exclusions.h"
+#include "engine/exhaustive.h"
+#include "engine/reference_engine.h"
 #include "engine/search_command.h"
 #include "support/engine_support.h"
 
@@ -217,22 +220,155 @@ TEST_P(RandomFillExclusions, AnExclusionsEdgeIsABorderToTheLayingRules) {
   }
 }
 
-// Until they leave the excluded cells free, the other methods refuse a request with
-// parts not to be tiled, before anything is set up.
-TEST_P(RandomFillExclusions, TheOtherMethodsRefuseThem) {
-  for (SearchMethod method : {SearchMethod::Exhaustive, SearchMethod::Count}) {
-    PlainTileTable table = MakeTable(8, 8, {{"D", 1, 2, 32}});
-    std::unique_ptr<FillEngine> engine = GetParam().make(table);
-    SteppingHost host;
-    SearchRequest request;
-    request.method = method;
-    request.exclusions = {{0, 0, 1, 1}};
-    EXPECT_EQ(ErrorOf([&] { Search(*engine, host, request, view); }), kExclusionsRandomOnly);
-    EXPECT_EQ(host.started, 0);
+INSTANTIATE_TEST_SUITE_P(Engines, RandomFillExclusions, ::testing::ValuesIn(EngineFactories()), FactoryName);
+
+// ---- The exhaustive search and the count ----------------------------------------
+
+// Every exact cover of the cells left free, by trying every tile type in each
+// orientation at the first free cell (tile types told apart by their row, placements
+// by position and size), within the counts; with laying rules only the covers that
+// obey them.
+int64_t BruteCount(int32_t cols, int32_t rows, const std::vector<TileDef>& tiles, const std::vector<TExclusion>& ex,
+                   const LayingRules& rules) {
+  std::vector<int64_t> left;
+  for (const TileDef& t : tiles) left.push_back(std::max<int64_t>(t.count, 0));
+  TSavedfig pattern;
+  pattern.Exclusions = ex;
+  ExcludedRows taken = ExcludedCellRows(ex, 1, cols, rows);
+  int64_t n = 0;
+  std::function<void()> fill = [&] {
+    int first = 0;
+    while (first < cols * rows && ((taken[static_cast<size_t>(first / cols)] >> (first % cols)) & 1u)) ++first;
+    if (first == cols * rows) {
+      if (!rules.Active() || ObeysLayingRules(pattern, cols, rows, 1, rules)) ++n;
+      return;
+    }
+    const int32_t c = first % cols, r = first / cols;
+    for (size_t t = 0; t < tiles.size(); ++t) {
+      if (left[t] == 0) continue;
+      const auto h = static_cast<int32_t>(tiles[t].height), w = static_cast<int32_t>(tiles[t].width);
+      // Upright, then turned (a square lies one way).
+      for (int o = 0; o < (w == h ? 1 : 2); ++o) {
+        const int32_t bw = o == 0 ? w : h, bh = o == 0 ? h : w;
+        if (c + bw > cols || r + bh > rows) continue;
+        const uint32_t bits = ((1u << bw) - 1u) << c;
+        bool free = true;
+        for (int32_t y = r; y < r + bh; ++y) free = free && (taken[static_cast<size_t>(y)] & bits) == 0;
+        if (!free) continue;
+        for (int32_t y = r; y < r + bh; ++y) taken[static_cast<size_t>(y)] |= bits;
+        --left[t];
+        pattern.Placements.push_back(Placed(c, r, bw, bh, tiles[t].id));
+        fill();
+        pattern.Placements.pop_back();
+        ++left[t];
+        for (int32_t y = r; y < r + bh; ++y) taken[static_cast<size_t>(y)] &= ~bits;
+      }
+    }
+  };
+  fill();
+  return n;
+}
+
+SearchResult RunMethod(SearchMethod method, PlainTileTable& table, const std::vector<TExclusion>& ex,
+                       const LayingRules& rules = {}, uint64_t seed = 1) {
+  ReferenceEngine engine(table);
+  SteppingHost host(seed);
+  SearchRequest request;
+  request.method = method;
+  request.exclusions = ex;
+  request.rules = rules;
+  request.maxSeconds = std::nullopt;
+  return Search(engine, host, request, view);
+}
+
+// The exhaustive search covers every shape exactly, leaving its exclusions free.
+TEST(ExhaustiveOfShapes, CoversEachShapeExactly) {
+  for (const Shape& s : TileableShapes()) {
+    for (uint64_t seed : {1u, 7u}) {
+      PlainTileTable table = MakeTable(s.height, s.width, s.tiles);
+      const SearchResult r = RunMethod(SearchMethod::Exhaustive, table, s.exclusions, {}, seed);
+      ASSERT_EQ(r.outcome, SearchOutcome::Covered) << s.name;
+      EXPECT_EQ(r.pattern.Exclusions, s.exclusions) << s.name;
+      const int32_t unit = s.unit;
+      EXPECT_TRUE(
+          CoversArea(r.pattern, unit, static_cast<int32_t>(s.width / unit), static_cast<int32_t>(s.height / unit)))
+          << s.name << ": " << Describe(r.pattern);
+    }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, RandomFillExclusions, ::testing::ValuesIn(EngineFactories()), FactoryName);
+// 8 x 8 less two opposite corners has no domino tiling: both the search and the count
+// prove it, with and without a laying rule (the rule takes the count to the search).
+TEST(ExhaustiveOfShapes, TheMutilatedChessboardIsProvedImpossible) {
+  const std::vector<TExclusion> corners = {{0, 0, 1, 1}, {7, 7, 1, 1}};
+  for (const LayingRules& rules : {LayingRules{}, LayingRules{false, 5}}) {
+    PlainTileTable table = MakeTable(8, 8, {{"D", 1, 2, 31}});
+    const SearchResult search = RunMethod(SearchMethod::Exhaustive, table, corners, rules);
+    EXPECT_EQ(search.outcome, SearchOutcome::Exhausted) << rules.maxJointLength;
+    EXPECT_TRUE(search.pattern.Placements.empty());
+    const SearchResult count = RunMethod(SearchMethod::Count, table, corners, rules);
+    EXPECT_EQ(count.outcome, SearchOutcome::Exhausted);
+    EXPECT_TRUE(count.count.complete);
+    EXPECT_EQ(count.count.ToString(), "0");
+  }
+  // Two corners of different colours leave a tileable board: 8 x 8 less a 1 x 2 strip
+  // has as many domino tilings as the counts of the strip's neighbour say; the point
+  // is that there are some.
+  PlainTileTable table = MakeTable(8, 8, {{"D", 1, 2, 31}});
+  const SearchResult count = RunMethod(SearchMethod::Count, table, {{0, 0, 1, 1}, {7, 0, 1, 1}});
+  EXPECT_NE(count.count.ToString(), "0");
+}
+
+// Counts on small boards with random exclusions, tile sets and rules, against the
+// brute-force count; the exhaustive search finds a tiling exactly when there is one.
+TEST(ExhaustiveOfShapes, CountsMatchABruteForceCount) {
+  DefaultRandom r(20261224);
+  auto pick = [&](int64_t lo, int64_t hi) {
+    return lo + static_cast<int64_t>(r.Random(static_cast<uint64_t>(hi - lo + 1)));
+  };
+  int nonZero = 0, withRules = 0;
+  for (int round = 0; round < 160; ++round) {
+    const auto cols = static_cast<int32_t>(pick(1, 5));
+    const auto rows = static_cast<int32_t>(pick(1, 5));
+    std::vector<TileDef> tiles = {{"S", 1, 1, pick(0, 4)}, {"D", 1, 2, pick(0, 6)}};
+    if (pick(0, 1) == 1) tiles.push_back({"Q", 2, 2, pick(0, 2)});
+    if (pick(0, 1) == 1) tiles.push_back({"T", 1, 3, pick(0, 3)});
+    if (pick(0, 2) == 0) tiles.push_back({"E", 1, 2, pick(1, 3)});  // a second type of one size
+    std::vector<TExclusion> ex;
+    for (int64_t k = pick(1, 3); k > 0; --k)
+      ex.push_back({static_cast<int32_t>(pick(-1, cols)), static_cast<int32_t>(pick(-1, rows)),
+                    static_cast<int32_t>(pick(1, 3)), static_cast<int32_t>(pick(1, 3))});
+    LayingRules rules;
+    if (round % 3 == 1) rules.avoidFourCorners = true;
+    if (round % 3 == 2) rules.maxJointLength = pick(1, 3);
+    const int64_t expected = BruteCount(cols, rows, tiles, ex, rules);
+    PlainTileTable table = MakeTable(rows, cols, tiles);
+    const SearchResult count = RunMethod(SearchMethod::Count, table, ex, rules);
+    SCOPED_TRACE("round " + std::to_string(round) + ": " + std::to_string(cols) + " x " + std::to_string(rows));
+    ASSERT_TRUE(count.count.complete);
+    EXPECT_EQ(count.count.ToString(), std::to_string(expected));
+    const SearchResult search = RunMethod(SearchMethod::Exhaustive, table, ex, rules, static_cast<uint64_t>(round));
+    EXPECT_EQ(search.outcome, expected > 0 ? SearchOutcome::Covered : SearchOutcome::Exhausted);
+    if (expected > 0) {
+      EXPECT_TRUE(CoversArea(search.pattern, 1, cols, rows)) << Describe(search.pattern);
+      EXPECT_TRUE(ObeysLayingRules(search.pattern, cols, rows, 1, rules)) << Describe(search.pattern);
+      ++nonZero;
+      if (rules.Active()) ++withRules;
+    }
+  }
+  // Enough of them have tilings to mean something.
+  EXPECT_GT(nonZero, 40);
+  EXPECT_GT(withRules, 15);
+}
+
+// The laying rules see an exclusion's edge as a border in the exhaustive search too.
+TEST(ExhaustiveOfShapes, AnExclusionsEdgeIsABorderToTheLayingRules) {
+  PlainTileTable fourCorners = MakeTable(2, 2, {{"S", 1, 1, 3}});
+  EXPECT_EQ(RunMethod(SearchMethod::Exhaustive, fourCorners, {{0, 0, 1, 1}}, {true, 0}).outcome,
+            SearchOutcome::Covered);
+  PlainTileTable joint = MakeTable(2, 3, {{"S", 1, 1, 5}});
+  EXPECT_EQ(RunMethod(SearchMethod::Count, joint, {{0, 0, 1, 1}}, {false, 2}).count.ToString(), "1");
+}
 
 }  // namespace
 }  // namespace tiling::test

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/convert.h"
+#include "engine/exhaustive.h"
 #include "engine/search_command.h"
 #include "support/child_process.h"
 #include "support/files.h"
@@ -392,7 +393,8 @@ TEST_F(TilefillTest, ExcludedCellsAreListedAndLeftFree) {
                                  "EXCLUDE 12,0,4,4\r\n"   // wholly outside: none
                                  "EXCLUDE 2,2,0,2\r\n");  // no width: none
   const std::vector<TileStock> stock = {{"D", 2, 4, 20, 255}, {"S", 2, 2, 30, 0xFF00}};
-  const std::vector<std::vector<std::string>> ways = {{"--engine", "reference"}, {"--engine", "fast"}, {"--jobs", "3"}};
+  const std::vector<std::vector<std::string>> ways = {
+      {"--engine", "reference"}, {"--engine", "fast"}, {"--jobs", "3"}, {"--method", "exhaustive"}};
   for (const auto& way : ways) {
     std::vector<std::string> args = way;
     for (const char* a : {"--format", "json", "--seed", "3"}) args.push_back(a);
@@ -415,10 +417,16 @@ TEST_F(TilefillTest, ExcludedCellsAreListedAndLeftFree) {
   EXPECT_EQ(text[2].substr(12), "|///////////|");
   EXPECT_EQ(text[3].substr(12), "|///////////|");  // no line between its cells
   EXPECT_EQ(text[10].substr(0, 4), "|///");
-  // The other methods do not leave parts free yet, and say so.
-  const RunResult exhaustive = Run({"--method", "exhaustive", file});
-  EXPECT_EQ(exhaustive.code, 2);
-  EXPECT_EQ(exhaustive.err, std::string(tiling::kExclusionsRandomOnly) + "\n");
+
+  // The mutilated chessboard: no domino tiling, proved by the search and counted.
+  const std::string board =
+      Write("board.til", "TABLESIZE 8,8\r\nTILE D,1,2,32,0\r\nEXCLUDE 0,0,1,1\r\nEXCLUDE 7,7,1,1\r\n");
+  const RunResult proof = Run({"--method", "exhaustive", board});
+  EXPECT_EQ(proof.code, 1);
+  EXPECT_EQ(proof.err, std::string(tiling::kNoTilingMessage) + "\n");
+  const RunResult count = Run({"--count", board});
+  EXPECT_EQ(count.code, 0) << count.err;
+  EXPECT_EQ(count.out, "0\n");
 }
 
 TEST_F(TilefillTest, ExitCodesAndMessages) {

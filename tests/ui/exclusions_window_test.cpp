@@ -283,10 +283,12 @@ TEST_F(ExclusionsWindowTest, FindPatternLeavesThemFree) {
   EXPECT_EQ(p.Exclusions, form->Exclusions());
   EXPECT_TRUE(messages.empty()) << MessagesText();
 
-  // The exhaustive search does not take them yet, and says so.
+  // And so does the exhaustive search.
   form->ExhaustiveSearch1->trigger();
   ClickFind();
-  EXPECT_EQ(MessagesText(), tiling::kExclusionsRandomOnly);
+  EXPECT_TRUE(tiling::CoversArea(form->Pattern(), 10, 6, 4));
+  EXPECT_EQ(form->Pattern().Exclusions, form->Exclusions());
+  EXPECT_TRUE(messages.empty()) << MessagesText();
 }
 
 TEST_F(ExclusionsWindowTest, AHeldPatternKeepsItsExclusionsAndShowingItBringsThemBack) {
