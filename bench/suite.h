@@ -55,7 +55,7 @@ class BenchHost final : public tiling::SearchHost {
   tiling::RandomSource& Rng() override { return rng_; }
   double Now() override { return tiling::SteadySeconds(); }
   bool WithinLimit(double start, int32_t maxRunSecs) override { return clock_.WithinLimit(start, maxRunSecs); }
-  void ClearStopRequest() override { stop_ = false; }
+  void ClearStopRequest() override { stop_.store(false, std::memory_order_relaxed); }
   bool StopRequested() override { return stop_.load(std::memory_order_relaxed); }
   const std::atomic<bool>* StopFlag() override { return &stop_; }
   bool QuietDeadEnds() override { return true; }

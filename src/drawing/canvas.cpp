@@ -45,22 +45,21 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   const int w = x2 - x1;
   const int h = y2 - y1;
   if (w <= 0 || h <= 0) return;
-  painter_.fillRect(QRect(x1, y1, w, h), brush_);
   // The outline runs along the outermost pixels of the covered block; a wider pen
   // grows inwards and outwards about that line.
   if (penWidth_ == 1 && (ScaledDevice() || RasterDevice())) {
-    // The ring of outermost pixels, filled as four strips rather than stroked: at a
-    // device pixel ratio of 2 a stroked one-pixel line lands half a logical pixel
-    // off, while a filled rectangle covers exactly its device pixels; at a ratio of
-    // 1 on a raster device (the window, a PNG picture) the strips are the very pixels
-    // of the stroked outline, at a fraction of its cost. Elsewhere (SVG drawings,
-    // pages) the outline stays one stroked rectangle.
-    painter_.fillRect(QRect(x1, y1, w, 1), pen_);
-    painter_.fillRect(QRect(x1, y2 - 1, w, 1), pen_);
-    painter_.fillRect(QRect(x1, y1, 1, h), pen_);
-    painter_.fillRect(QRect(x2 - 1, y1, 1, h), pen_);
+    // The ring of outermost pixels filled, not stroked: the block in the pen's
+    // colour, then all but that ring in the brush's. At a device pixel ratio of 2 a
+    // stroked one-pixel line lands half a logical pixel off, while a filled rectangle
+    // covers exactly its device pixels; at a ratio of 1 on a raster device (the
+    // window, a PNG picture) these are the very pixels of the stroked outline, at a
+    // fraction of its cost. Elsewhere (SVG drawings, pages) the outline stays one
+    // stroked rectangle.
+    painter_.fillRect(QRect(x1, y1, w, h), pen_);
+    if (w > 2 && h > 2) painter_.fillRect(QRect(x1 + 1, y1 + 1, w - 2, h - 2), brush_);
     return;
   }
+  painter_.fillRect(QRect(x1, y1, w, h), brush_);
   painter_.setPen(MakePen());
   painter_.setBrush(Qt::NoBrush);
   if (penWidth_ == 1) {

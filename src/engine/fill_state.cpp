@@ -110,8 +110,14 @@ void FillState::StartEmptyFill(int32_t areaH, int32_t areaW) {
   // An area of no columns has no cells, whatever its row count. Otherwise both are at
   // most 30 once the grid is cleared.
   const int32_t rows = Cols_ == 0 ? 0 : Rows_;
-  excluded_ = ExcludedCellRows(exclusions_, UnitSize_, Cols_, rows);
-  stats_.areaCells = Cols_ * rows - ExcludedCount(excluded_);
+  if (exclusions_.empty()) {
+    // The common case, at every restart: nothing to work out.
+    excluded_ = ExcludedRows{};
+    stats_.areaCells = Cols_ * rows;
+  } else {
+    excluded_ = ExcludedCellRows(exclusions_, UnitSize_, Cols_, rows);
+    stats_.areaCells = Cols_ * rows - ExcludedCount(excluded_);
+  }
   if (rules_.Active()) {
     // Excluded cells stay free in the tracker: a joint along an exclusion's edge is
     // judged as one along the area's border. A unit below 0 (all sides negative) is as

@@ -24,35 +24,25 @@ double SteadySeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-bool DeadEndClock::WithinLimit(double start, int32_t maxRunSecs) {
-  if (start != start_) {
-    // A new search: read at once.
-    start_ = start;
-    unread_ = 0;
-    interval_ = 1;
-    last_ = start;
-  }
-  if (unread_ > 0) {
-    --unread_;
-    return true;
-  }
+void DeadEndPace::Restart(double now) {
+  last_ = now;
+  interval_ = 1;
+  unread_ = 0;
+}
+
+void DeadEndPace::Read(double now, bool stretch) {
   constexpr double kPace = 25e-6;  // time between two readings
-  constexpr double kGuard = 2e-3;  // before the limit every dead end reads
-  constexpr int32_t kMostUnread = 63;
-  const double now = SteadySeconds();
+  constexpr int32_t kMost = 64;
   const double perDeadEnd = (now - last_) / interval_;
   last_ = now;
-  const double elapsed = now - start;
-  const auto limit = static_cast<double>(maxRunSecs);
   int32_t next = 1;
-  if (limit - elapsed > kGuard) {
+  if (stretch) {
     // At most twice as many as last time, so that one quick interval counts little.
-    const int32_t most = std::min(kMostUnread + 1, 2 * interval_);
+    const int32_t most = std::min(kMost, 2 * interval_);
     next = perDeadEnd * most <= kPace ? most : std::max(1, static_cast<int32_t>(kPace / perDeadEnd));
   }
   interval_ = next;
   unread_ = next - 1;
-  return elapsed <= limit;
 }
 
 }  // namespace tiling

@@ -94,24 +94,62 @@ class SearchHost {
 // Seconds on the steady clock.
 double SteadySeconds();
 
-// The run-time test of dead ends on the steady clock, for a host whose Now() is
-// SteadySeconds() and whose dead ends do little work of their own (no events to run).
-// Reading the clock costs some 25 ns, as much as a short fill of the fast engine; so
-// it is read at one dead end in up to 64, as many as took some 25 us at the pace of
-// the last ones (at most twice as many as the time before), and the dead ends in
-// between are answered from the last reading. Once a reading finds less than 2 ms
-// left, every dead end reads. A search therefore ends late only when the dead ends
-// between two readings take over 2 ms, 80 times the pace they were planned at: a
-// fill of the fast engine takes at most some 20 us.
-class DeadEndClock {
+// The dead ends at which a clock is worth reading. Reading one costs some 25 ns, as
+// much as a short fill of the fast engine; so it is read at one dead end in up to 64,
+// as many as took some 25 us at the pace of the last ones (at most twice as many as
+// the time before), and the dead ends in between go without.
+class DeadEndPace {
  public:
-  bool WithinLimit(double start, int32_t maxRunSecs);
+  // Whether this dead end is one to read the clock at.
+  bool Due() {
+    if (unread_ == 0) return true;
+    --unread_;
+    return false;
+  }
+  // The reading made at a due dead end. With `stretch` false the next dead end reads
+  // again (the pace is kept short near a limit).
+  void Read(double now, bool stretch);
+  // The next dead end reads: a new search (from `now`), or after work of a while.
+  void Restart(double now);
+  void ReadNext() { unread_ = 0; }
 
  private:
-  double start_ = 0;      // the search the readings belong to
   double last_ = 0;       // the last reading
   int32_t interval_ = 1;  // dead ends from the reading before to the last one
-  int32_t unread_ = 0;    // dead ends still to be answered from the last reading
+  int32_t unread_ = 0;    // dead ends to go before the next reading
+};
+
+// The run-time test of dead ends at that pace, for a host whose dead ends do little
+// work of their own between two readings (a host that runs events at some tells it
+// so with ReadNext). Once a reading finds less than 2 ms left, every dead end reads.
+// A search therefore ends late only when the dead ends between two readings take
+// over 2 ms, 80 times the pace they were planned at: a fill of the fast engine takes
+// at most some 20 us.
+class DeadEndClock {
+ public:
+  // On the steady clock: for a host whose Now() is SteadySeconds().
+  bool WithinLimit(double start, int32_t maxRunSecs) { return WithinLimit(start, maxRunSecs, &SteadySeconds); }
+  // On the host's own clock, `now()` reading what its Now() reads.
+  template <class Clock>
+  bool WithinLimit(double start, int32_t maxRunSecs, Clock&& now) {
+    if (start != start_) {
+      // A new search: read at once.
+      start_ = start;
+      pace_.Restart(start);
+    }
+    if (!pace_.Due()) return true;
+    const double reading = now();
+    const double elapsed = reading - start;
+    const auto limit = static_cast<double>(maxRunSecs);
+    pace_.Read(reading, limit - elapsed > kGuard);
+    return elapsed <= limit;
+  }
+  void ReadNext() { pace_.ReadNext(); }
+
+ private:
+  static constexpr double kGuard = 2e-3;  // before the limit every dead end reads
+  double start_ = 0;                      // the search the readings belong to
+  DeadEndPace pace_;
 };
 
 inline constexpr const char* kTileDidNotFitMessage = "System Error: Selected Tile didn't fit";

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -16,8 +17,9 @@ namespace tilearea {
 
 // A dead end lets pending window events run, but processEvents() is only worth its
 // cost every few milliseconds: a search that reaches many dead ends a second would
-// otherwise spend most of its time there. The clock itself is read at every dead
-// end (by the engine, through Now()), so the run-time limit is exact. Repaints of
+// otherwise spend most of its time there. Even the clock is read only at the dead
+// ends' pace (tiling::DeadEndPace, some 25 us apart), for the events and for the
+// run-time limit alike, which so ends a search within a few microseconds of time. Repaints of
 // the incomplete fill are throttled the same way, from the search's start; the one
 // at the end of the search is never skipped. The status line's progress is written more rarely still,
 // from the same dead-end call and never per placement.
@@ -41,8 +43,16 @@ class TForm1::WindowSearchHost final : public tiling::SearchHost {
 
   tiling::RandomSource& Rng() override { return random; }
   double Now() override { return clock() - paused_; }
+  // The limit on the search clock, read at the dead ends' pace (DeadEndClock); a dead
+  // end that ran events reads it at the next one.
+  bool WithinLimit(double start, int32_t maxRunSecs) override {
+    return limitClock_.WithinLimit(start, maxRunSecs, [this] { return Now(); });
+  }
   void ProcessMessages() override {
+    // Whether events are due is itself looked up at the dead ends' pace.
+    if (!eventPace_.Due()) return;
     const auto now = Clock::now();
+    eventPace_.Read(std::chrono::duration<double>(now.time_since_epoch()).count(), true);
     if (now - lastEvents_ < kEventInterval) return;
     if (now - lastStatus_ >= kStatusInterval) {
       form_.ShowSearchProgress(Elapsed());
@@ -50,13 +60,27 @@ class TForm1::WindowSearchHost final : public tiling::SearchHost {
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     lastEvents_ = Clock::now();
+    eventPace_.ReadNext();
+    limitClock_.ReadNext();
+    FollowTag();
   }
-  void ClearStopRequest() override { form_.Tag = 0; }
-  bool StopRequested() override { return form_.Tag == 1; }
+  void ClearStopRequest() override {
+    form_.Tag = 0;
+    FollowTag();
+  }
+  bool StopRequested() override {
+    FollowTag();
+    return stop_.load(std::memory_order_relaxed);
+  }
+  // Tag as a flag the fast engine reads between placements. Only event handlers set
+  // Tag, and events run only in the calls above and in ShowMessage, which bring the
+  // flag up to date: it is Tag == 1 whenever the engine reads it.
+  const std::atomic<bool>* StopFlag() override { return &stop_; }
   void SearchStarted() override {
     form_.StopBtn->setEnabled(true);
     form_.WriteTestStatus();
     lastEvents_ = Clock::now();
+    eventPace_.Restart(std::chrono::duration<double>(lastEvents_.time_since_epoch()).count());
     lastRepaint_ = Clock::now();
     MarkStart();
     lastStatus_ = lastRepaint_;
@@ -78,6 +102,8 @@ class TForm1::WindowSearchHost final : public tiling::SearchHost {
     // The box waits for the user: let the status line show where the search stands.
     form_.ShowSearchProgress(Elapsed());
     form_.ShowMessage(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    limitClock_.ReadNext();
+    FollowTag();
   }
 
   // The search time so far: from its set-up, or from the command's start while it
@@ -98,7 +124,12 @@ class TForm1::WindowSearchHost final : public tiling::SearchHost {
   }
 
  private:
+  void FollowTag() { stop_.store(form_.Tag == 1, std::memory_order_relaxed); }
+
   TForm1& form_;
+  std::atomic<bool> stop_{false};
+  tiling::DeadEndClock limitClock_;
+  tiling::DeadEndPace eventPace_;
   double paused_ = 0;  // seconds the search clock stood still, over all searches
   double started_ = 0;
   Clock::time_point lastEvents_{};
