@@ -57,19 +57,33 @@ void FillState::AreaCellsFromTable() {
   Rows_ = NarrowOrRange(table_.AreaHeight() / UnitSize_);
 }
 
-void FillState::WriteOutPacked() const {
-  const int32_t n = packedCount_;
-  // Room first: once it is there, nothing below can fail (an Id of at most six
-  // characters needs no memory of its own).
-  Pattern_.Placements.reserve(Pattern_.Placements.size() + static_cast<size_t>(n));
-  for (int32_t i = 0; i < n; ++i) {
+void FillState::CopyPatternInto(TSavedfig& dest) const {
+  if (&dest == &Pattern_) return;
+  dest.Placements.clear();
+  dest.Placements.reserve(Pattern_.Placements.size() + static_cast<size_t>(packedCount_));
+  dest.Placements.insert(dest.Placements.end(), Pattern_.Placements.begin(), Pattern_.Placements.end());
+  AppendPacked(dest);
+  dest.AreaW = Pattern_.AreaW;
+  dest.AreaH = Pattern_.AreaH;
+  dest.Exclusions = Pattern_.Exclusions;
+}
+
+void FillState::AppendPacked(TSavedfig& dest) const {
+  for (int32_t i = 0; i < packedCount_; ++i) {
     const uint32_t word = packed_[static_cast<size_t>(i)];
-    TPlacedTile& p = Pattern_.Placements.emplace_back(stamps_[static_cast<size_t>(word >> 20)]);
+    TPlacedTile& p = dest.Placements.emplace_back(stamps_[static_cast<size_t>(word >> 20)]);
     p.Col = static_cast<int32_t>(word & 31u);
     p.Row = static_cast<int32_t>((word >> 5) & 31u);
     p.W = static_cast<int32_t>((word >> 10) & 31u);
     p.H = static_cast<int32_t>((word >> 15) & 31u);
   }
+}
+
+void FillState::WriteOutPacked() const {
+  // Room first: once it is there, nothing below can fail (an Id of at most six
+  // characters needs no memory of its own).
+  Pattern_.Placements.reserve(Pattern_.Placements.size() + static_cast<size_t>(packedCount_));
+  AppendPacked(Pattern_);
   packedCount_ = 0;
 }
 

@@ -42,6 +42,9 @@ class FillState {
     if (packedCount_ != 0) WriteOutPacked();
     return Pattern_;
   }
+  // The current pattern copied into `dest` (as CopyPattern(dest, Pattern()) would),
+  // the placements still held packed written out into `dest` alone.
+  void CopyPatternInto(TSavedfig& dest) const;
   // CopyPattern into the current pattern.
   void SetPattern(const TSavedfig& pattern) {
     packedCount_ = 0;
@@ -111,8 +114,8 @@ class FillState {
     FreeRow_ = row + 1;
   }
   int64_t& SupplyAt(int a, int b);
-  // Takes over the state of `other` (not the table, not the rules set), its pattern
-  // moved out with every packed placement written.
+  // Takes over the state of `other` (not the table, not the rules and exclusions
+  // set), its pattern moved out with every packed placement written.
   void AdoptState(FillState& other);
 
   // Placements of the current fill may be held packed, one word each, after those in
@@ -125,6 +128,7 @@ class FillState {
            static_cast<uint32_t>(h) << 15 | static_cast<uint32_t>(type) << 20;
   }
   void WriteOutPacked() const;
+  void AppendPacked(TSavedfig& dest) const;  // the packed placements, after dest's
 
   TileTable& table_;
   LayingRules rules_;

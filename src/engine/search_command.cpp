@@ -60,7 +60,7 @@ SearchResult Search(FillEngine& engine, SearchHost& host, const SearchRequest& r
     result.outcome = FromExhaustive(
         RunExhaustive(engine, host, ExhaustiveLimit(request.maxSeconds), request.rules, found, &result.states));
   }
-  result.pattern = engine.Pattern();
+  engine.CopyPatternInto(result.pattern);
   result.unitSize = engine.UnitSize();
   return result;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/exclusions.h"
 #include "engine/fast_engine.h"
 #include "engine/search_command.h"
 #include "support/engine_support.h"
@@ -130,6 +131,28 @@ TEST(SearchOnThreads, BothEnginesGiveTheSamePattern) {
       EXPECT_EQ(engine->RunSearchOnThreads(host, 600, 4), SearchOutcome::Covered) << kind.name;
       patterns.push_back(engine->Pattern());
       CheckPattern(engine->Pattern(), 6, 6, tiles, true);
+    }
+    for (size_t k = 1; k < patterns.size(); ++k) EXPECT_EQ(patterns[k], patterns[0]) << "seed " << seed;
+  }
+}
+
+// The parts not to be tiled are left free on every thread, the same on both engines:
+// a 6 x 6 area without its 2 x 2 middle.
+TEST(SearchOnThreads, ExclusionsHoldOnEveryThread) {
+  const std::vector<TileDef> tiles = {{"A", 1, 2, 9}, {"B", 2, 2, 3}, {"C", 1, 3, 4}};
+  for (uint64_t seed : {8u, 9u}) {
+    std::vector<TSavedfig> patterns;
+    for (const test::NamedFactory& kind : test::EngineFactories()) {
+      PlainTileTable table;
+      SetTiles(table, tiles);
+      SetArea(table, 6, 6);
+      auto engine = kind.make(table);
+      engine->SetExclusions({TExclusion{2, 2, 2, 2}});
+      CallerHost host(seed);
+      EXPECT_EQ(engine->RunSearchOnThreads(host, 600, 4), SearchOutcome::Covered) << kind.name;
+      EXPECT_TRUE(CoversArea(engine->Pattern(), 1, 6, 6)) << kind.name;
+      EXPECT_EQ(engine->Stats().areaCells, 32) << kind.name;
+      patterns.push_back(engine->Pattern());
     }
     for (size_t k = 1; k < patterns.size(); ++k) EXPECT_EQ(patterns[k], patterns[0]) << "seed " << seed;
   }
