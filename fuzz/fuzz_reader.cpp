@@ -33,8 +33,9 @@ void Check(bool ok, const char* what) {
 bool IsSeparator(char ch) { return ch == ' ' || ch == '\t' || ch == ','; }
 
 // NextToken over a copy of the line, FieldReader over a view of it: the same fields
-// in the same order, the same rest of the line after each, and the line used up
-// after at most one field per byte (plus the one that empties it).
+// in the same order, the same rest of the line after each (with or without a field
+// in it), and the line used up after at most one field per byte (plus the one that
+// empties it).
 void CheckFieldSplitting(std::string_view original) {
   std::string line(original);
   std::string token;
@@ -47,6 +48,8 @@ void CheckFieldSplitting(std::string_view original) {
     const std::string_view field = reader.Next();
     Check(token == field, "FieldReader gives a different field than NextToken");
     Check(reader.Rest() == line, "FieldReader leaves a different rest than NextToken");
+    Check(reader.MoreFields() == (line.find_first_not_of(" \t,") != std::string::npos),
+          "FieldReader::MoreFields disagrees with the rest of the line");
     Check(line.size() < before, "NextToken took nothing off the line");
     for (char ch : token) Check(!IsSeparator(ch), "a field holds a separator");
   }

@@ -83,14 +83,6 @@ int32_t HeldNumber(std::string_view field) {
   return value;
 }
 
-// Whether the rest of a line holds another field (empty fields at its end do not count).
-bool MoreFields(const FieldReader& fields) {
-  const std::string rest = fields.Rest();
-  for (char ch : rest)
-    if (!IsSeparator(ch)) return true;
-  return false;
-}
-
 THeldRecord ReadPatternRecord(FieldReader& fields) {
   THeldRecord held;
   held.label = std::string(fields.Next());
@@ -98,13 +90,13 @@ THeldRecord ReadPatternRecord(FieldReader& fields) {
     throw DamagedRecord{QuotedMessage(held.label, " is not the label of a held pattern")};
   held.pattern.AreaW = HeldNumber(fields.Next());
   held.pattern.AreaH = HeldNumber(fields.Next());
-  while (MoreFields(fields)) {
+  while (fields.MoreFields()) {
     TExclusion e;
     const std::string_view left = fields.Next();
     const std::string_view top = fields.Next();
     const std::string_view width = fields.Next();
     const std::string_view height = fields.Next();
-    if (height.empty() && !MoreFields(fields))
+    if (height.empty() && !fields.MoreFields())
       throw DamagedRecord{"a part not to be tiled needs four values: left, top, width and height"};
     e.Left = HeldNumber(left);
     e.Top = HeldNumber(top);
@@ -210,6 +202,13 @@ std::string FieldReader::Rest() const {
   std::string rest(line_.substr(pos_ < line_.size() ? pos_ : line_.size()));
   if (extraComma_) rest.push_back(',');
   return rest;
+}
+
+bool FieldReader::MoreFields() const {
+  // The comma NextToken appends is a separator: the line itself tells.
+  for (size_t i = pos_; i < line_.size(); ++i)
+    if (!IsSeparator(line_[i])) return true;
+  return false;
 }
 
 std::vector<std::string_view> SplitTileFileLines(std::string_view bytes) {

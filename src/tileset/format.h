@@ -39,6 +39,9 @@ class FieldReader {
   std::string_view Next();
   // What NextToken would have left in the line after the same calls.
   std::string Rest() const;
+  // Whether the rest holds a field that is not empty; it looks no further than the
+  // next such field, so asking after every field keeps a pass over a line linear.
+  bool MoreFields() const;
 
  private:
   std::string_view line_;

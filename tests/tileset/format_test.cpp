@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/errors.h"
+#include "support/child_process.h"
 #include "support/engine_support.h"
 #include "support/files.h"
 
@@ -364,6 +365,23 @@ TEST(TileFileReaderTest, LongLinesAndManyRows) {
   EXPECT_EQ(content.rows[0][kColColor], "008080");
   EXPECT_EQ(content.rows[100000][kColId], "T99999");
   EXPECT_EQ(content.areaWidth, 7);
+}
+
+// A held pattern's record with a million parts not to be tiled, 8 MB within the
+// reader's cap, reads in one pass over its line. A reader that looked at the whole
+// rest of the line after every part would take many minutes: the child that reads it
+// is stopped long before that.
+TEST(TileFileReaderTest, APatternRecordOfAMillionPartsReadsInOnePass) {
+  std::string line = "PATTERN #1,30,30";
+  for (int i = 0; i < 1000000; ++i) line += "," + std::to_string(i % 30) + ",0,1,1";
+  const std::string read = testsupport::RunInChild(
+      [&] {
+        const TileFileContent content = ParseTileFile(line + "\r\n");
+        const std::vector<TExclusion>& parts = content.held.at(0).pattern.Exclusions;
+        return std::to_string(parts.size()) + " parts, the last at " + std::to_string(parts.back().Left);
+      },
+      testsupport::ChildLimits().Timeout(30));
+  EXPECT_EQ(read, "1000000 parts, the last at 9");
 }
 
 // Held patterns after the tile set: a pattern record with its label, area and parts
