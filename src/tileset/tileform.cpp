@@ -20,6 +20,7 @@
 #include <cmath>
 #include <limits>
 
+#include "controls/form_style.h"
 #include "controls/intedit.h"
 #include "drawing/canvas.h"
 #include "engine/errors.h"
@@ -146,27 +147,14 @@ int RoundToInt(long double value) {
 }  // namespace
 
 TTileForm::TTileForm(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("TileForm"));
-  setWindowTitle(QStringLiteral("Tile"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setPixelSize(10);
-  setFont(font);
-  setFixedSize(289, 271);
+  SetUpFixedDialog(*this, QStringLiteral("TileForm"), QStringLiteral("Tile"), 289, 271);
   move(227, 151);
 
   // Created in tab order: OK, Cancel, Id, Choose Color; the integer edits made by
   // FormCreate join the end of the chain.
-  TileOKBtn = new QPushButton(QStringLiteral("OK"), this);
-  TileOKBtn->setObjectName(QStringLiteral("TileOKBtn"));
-  TileOKBtn->setGeometry(45, 222, 61, 20);
-  // Enter in a field confirms the dialog. Left to itself, Qt would make the first
-  // button after the focused OK, that is Cancel, the one Enter presses.
-  TileOKBtn->setDefault(true);
-  TileCancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-  TileCancelBtn->setObjectName(QStringLiteral("TileCancelBtn"));
-  TileCancelBtn->setGeometry(123, 222, 61, 20);
+  const OkCancelButtons buttons = AddOkCancel(*this, 222, QStringLiteral("TileOKBtn"), QStringLiteral("TileCancelBtn"));
+  TileOKBtn = buttons.ok;
+  TileCancelBtn = buttons.cancel;
   IdEdt = new TIdEdit(this);
   IdEdt->setObjectName(QStringLiteral("IdEdt"));
   IdEdt->setText(QStringLiteral("A"));
@@ -198,8 +186,6 @@ TTileForm::TTileForm(QWidget* parent) : QDialog(parent) {
   ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
   ColorDialog1->setOption(QColorDialog::DontUseNativeDialog);
 
-  connect(TileOKBtn, &QPushButton::clicked, this, &QDialog::accept);
-  connect(TileCancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(Button1, &QPushButton::clicked, this, &TTileForm::Button1Click);
 
   FormCreate();

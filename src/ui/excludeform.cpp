@@ -2,10 +2,10 @@
 
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 #include <algorithm>
 #include <exception>
 
+#include "controls/form_style.h"
 #include "drawing/canvas.h"
 #include "drawing/drawing.h"
 #include "engine/convert.h"
@@ -52,14 +52,7 @@ void TExclusionPreview::paintEvent(QPaintEvent*) {
 }
 
 TExcludeForm::TExcludeForm(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("ExcludeForm"));
-  setWindowTitle(QStringLiteral("Not to be tiled"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setPixelSize(10);
-  setFont(font);
-  setFixedSize(289, 196);
+  SetUpFixedDialog(*this, QStringLiteral("ExcludeForm"), QStringLiteral("Not to be tiled"), 289, 196);
 
   Preview = new TExclusionPreview(this);
   Preview->setObjectName(QStringLiteral("Preview"));
@@ -84,15 +77,9 @@ TExcludeForm::TExcludeForm(QWidget* parent) : QDialog(parent) {
   WidthEdit->SetValue(1);
   HeightEdit->SetValue(1);
 
-  OKBtn = new QPushButton(QStringLiteral("OK"), this);
-  OKBtn->setObjectName(QStringLiteral("OKBtn"));
-  OKBtn->setGeometry(45, 156, 61, 20);
-  OKBtn->setDefault(true);
-  CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-  CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-  CancelBtn->setGeometry(123, 156, 61, 20);
-  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+  const OkCancelButtons buttons = AddOkCancel(*this, 156, QStringLiteral("OKBtn"), QStringLiteral("CancelBtn"));
+  OKBtn = buttons.ok;
+  CancelBtn = buttons.cancel;
   LeftEdit->setFocus();
 }
 

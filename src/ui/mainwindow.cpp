@@ -21,6 +21,7 @@
 #include <limits>
 #include <new>
 
+#include "controls/form_style.h"
 #include "drawing/pattern_paint.h"
 #include "engine/convert.h"
 #include "engine/errors.h"
@@ -68,12 +69,6 @@ class ScopeExit {
 
 // A text as the window shows it: a NUL, which would end it in a box or a label, as \0.
 QString Visible(QString text) { return text.replace(QChar(0), QStringLiteral("\\0")); }
-
-QFont FormFont() {
-  QFont f(QStringLiteral("MS Sans Serif"));
-  f.setPixelSize(10);
-  return f;
-}
 
 }  // namespace
 
@@ -130,7 +125,7 @@ void TStaticText::paintEvent(QPaintEvent* event) {
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Tile an area"));
-  setFont(FormFont());
+  setFont(DesignFont());
 
   showMessage = [this](const QString& text) {
     QString shown = text;
@@ -291,8 +286,7 @@ void TForm1::BuildControls() {
   place(StaticText1, "StaticText1", {0, kDesignClientHeight - 24, kDesignClientWidth, 24},
         Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
   StaticText1->setAlignment(Qt::AlignCenter);
-  QFont credit(QStringLiteral("MS Sans Serif"));
-  credit.setPixelSize(16);
+  QFont credit = DesignFont(16);
   credit.setBold(true);
   credit.setUnderline(true);
   StaticText1->setFont(credit);

@@ -1,13 +1,13 @@
 #include "ui/maxrunform.h"
 
+#include "controls/form_style.h"
+
 namespace tilearea {
 
 TMaxRunForm::TMaxRunForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("MaxRunForm"));
   setWindowTitle(QStringLiteral("Set maximun run time"));
-  QFont f(QStringLiteral("MS Sans Serif"));
-  f.setPixelSize(10);
-  setFont(f);
+  setFont(DesignFont());
   // The designed outer size is 298 x 123 at (119, 174); this is its client area.
   resize(290, 96);
   move(119, 174);
