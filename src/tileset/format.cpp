@@ -1,5 +1,6 @@
 #include "tileset/format.h"
 
+#include <initializer_list>
 #include <limits>
 
 #include "engine/convert.h"
@@ -52,6 +53,20 @@ std::string EscapeId(std::string_view id) {
   }
   return out;
 }
+
+// The values in decimal, separated by commas.
+std::string Decimals(std::initializer_list<int32_t> values) {
+  std::string out;
+  for (const int32_t v : values) {
+    if (!out.empty()) out += ',';
+    out += std::to_string(v);
+  }
+  return out;
+}
+
+// An exclusion's fields as "EXCLUDE" and "PATTERN" records write them: left, top,
+// width and height.
+std::string ExclusionFields(const TExclusion& e) { return Decimals({e.Left, e.Top, e.Width, e.Height}); }
 
 // A damaged record: the reason, without the line; ParseTileFile adds where it is.
 struct DamagedRecord {
@@ -138,15 +153,12 @@ std::optional<int32_t> HeldLabelNumber(std::string_view label) {
 }
 
 std::string HeldPatternLines(const THeldRecord& held) {
-  std::string out =
-      "PATTERN " + held.label + "," + std::to_string(held.pattern.AreaW) + "," + std::to_string(held.pattern.AreaH);
-  for (const TExclusion& e : held.pattern.Exclusions)
-    out += "," + std::to_string(e.Left) + "," + std::to_string(e.Top) + "," + std::to_string(e.Width) + "," +
-           std::to_string(e.Height);
+  std::string out = "PATTERN " + held.label + "," + Decimals({held.pattern.AreaW, held.pattern.AreaH});
+  for (const TExclusion& e : held.pattern.Exclusions) out += "," + ExclusionFields(e);
   out += "\r\n";
   for (const TPlacedTile& p : held.pattern.Placements)
-    out += "PLACE " + std::to_string(p.Col) + "," + std::to_string(p.Row) + "," + std::to_string(p.W) + "," +
-           std::to_string(p.H) + "," + EscapeId(p.Id) + "," + std::to_string(p.Color) + "\r\n";
+    out +=
+        "PLACE " + Decimals({p.Col, p.Row, p.W, p.H}) + "," + EscapeId(p.Id) + "," + std::to_string(p.Color) + "\r\n";
   return out;
 }
 
@@ -238,10 +250,7 @@ TExclusion ReadExcludeFields(FieldReader& fields) {
   return e;
 }
 
-std::string ExcludeLine(const TExclusion& e) {
-  return "EXCLUDE " + std::to_string(e.Left) + "," + std::to_string(e.Top) + "," + std::to_string(e.Width) + "," +
-         std::to_string(e.Height) + "\r\n";
-}
+std::string ExcludeLine(const TExclusion& e) { return "EXCLUDE " + ExclusionFields(e) + "\r\n"; }
 
 TileFileContent ParseTileFile(std::string_view bytes, std::string_view shownName) {
   TileFileContent content;
