@@ -27,30 +27,19 @@ struct ChildLimits {
   unsigned timeoutSeconds = 60;
 
   // ChildLimits().DiskFullAt(64).AsNobody()
-  ChildLimits DiskFullAt(rlim_t bytes) const {
-    ChildLimits l = *this;
-    l.fileSizeLimit = bytes;
-    return l;
-  }
+  ChildLimits DiskFullAt(rlim_t bytes) const { return With(&ChildLimits::fileSizeLimit, bytes); }
   // Keeps code that would eat memory without end from taking the machine with it.
-  ChildLimits MemoryAt(rlim_t bytes) const {
+  ChildLimits MemoryAt(rlim_t bytes) const { return With(&ChildLimits::memoryLimit, bytes); }
+  ChildLimits MemoryHeadroom(rlim_t bytes) const { return With(&ChildLimits::memoryHeadroom, bytes); }
+  ChildLimits AsNobody() const { return With(&ChildLimits::asNobody, true); }
+  ChildLimits Timeout(unsigned seconds) const { return With(&ChildLimits::timeoutSeconds, seconds); }
+
+ private:
+  // A copy with one limit changed.
+  template <typename Field, typename Value>
+  ChildLimits With(Field ChildLimits::*field, Value value) const {
     ChildLimits l = *this;
-    l.memoryLimit = bytes;
-    return l;
-  }
-  ChildLimits MemoryHeadroom(rlim_t bytes) const {
-    ChildLimits l = *this;
-    l.memoryHeadroom = bytes;
-    return l;
-  }
-  ChildLimits AsNobody() const {
-    ChildLimits l = *this;
-    l.asNobody = true;
-    return l;
-  }
-  ChildLimits Timeout(unsigned seconds) const {
-    ChildLimits l = *this;
-    l.timeoutSeconds = seconds;
+    l.*field = value;
     return l;
   }
 };
@@ -92,7 +81,9 @@ inline std::string RunInChild(const std::function<std::string()>& body, const Ch
       if (!ready) result = "<no file size limit>";
     }
 #ifndef __SANITIZE_ADDRESS__  // its shadow memory alone is far beyond any limit
-    if (ready && limits.memoryHeadroom) {
+    // The address space: a fixed limit, or the child's own at its start and some room.
+    std::optional<rlim_t> addressSpace = limits.memoryLimit;
+    if (ready && limits.memoryHeadroom && !addressSpace) {
       unsigned long kb = 0;
       if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
         char line[256];
@@ -100,16 +91,14 @@ inline std::string RunInChild(const std::function<std::string()>& body, const Ch
           if (std::sscanf(line, "VmSize: %lu kB", &kb) == 1) break;
         std::fclose(f);
       }
-      const rlim_t bytes = rlim_t{kb} * 1024 + *limits.memoryHeadroom;
-      const rlimit limit{bytes, bytes};
-      ready = kb > 0 && ::setrlimit(RLIMIT_AS, &limit) == 0;
-      if (!ready) result = "<no memory limit>";
+      if (kb > 0) addressSpace = rlim_t{kb} * 1024 + *limits.memoryHeadroom;
+      ready = kb > 0;
     }
-    if (ready && limits.memoryLimit) {
-      const rlimit limit{*limits.memoryLimit, *limits.memoryLimit};
+    if (ready && addressSpace) {
+      const rlimit limit{*addressSpace, *addressSpace};
       ready = ::setrlimit(RLIMIT_AS, &limit) == 0;
-      if (!ready) result = "<no memory limit>";
     }
+    if (!ready && result.empty()) result = "<no memory limit>";
 #endif
     if (ready) {
       try {
