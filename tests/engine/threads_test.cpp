@@ -3,7 +3,6 @@
 // afterwards.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -23,31 +22,9 @@ using test::SetArea;
 using test::SetTiles;
 using test::TileDef;
 
-// The calling thread's host: a seeded generator, the steady clock, the stop request
-// raised at a given round of messages, the messages recorded.
-class CallerHost final : public SearchHost {
- public:
-  explicit CallerHost(uint64_t seed) : rng_(seed) {}
-  RandomSource& Rng() override { return rng_; }
-  double Now() override { return SteadySeconds(); }
-  void ProcessMessages() override {
-    ++rounds;
-    if (stopAtRound > 0 && rounds >= stopAtRound) stop = true;
-  }
-  void ClearStopRequest() override { stop = false; }
-  bool StopRequested() override { return stop; }
-  void SearchStarted() override { ++started; }
-  void ShowMessage(const std::string& text) override { messages.push_back(text); }
-
-  int rounds = 0;
-  int stopAtRound = 0;
-  int started = 0;
-  bool stop = false;
-  std::vector<std::string> messages;
-
- private:
-  DefaultRandom rng_;
-};
+// Every host here is the test host on the steady clock (realClock): the calling
+// thread's, whose stop request a test raises at a given round of messages and whose
+// messages it reads, and the host of a thread's search on its own.
 
 // One thread's search on its own, as a thread of the search on threads runs it: the
 // generator seeded with `seed`, a host that hands out its stop flag and counts the
@@ -62,20 +39,12 @@ Alone SearchAlone(const std::vector<TileDef>& tiles, int64_t height, int64_t wid
   SetTiles(table, tiles);
   SetArea(table, height, width);
   auto engine = MakeFastEngine(table);
-  struct Host final : SearchHost {
-    explicit Host(uint64_t s) : rng(s) {}
-    DefaultRandom rng;
-    std::atomic<bool> stop{false};
-    uint64_t deadEnds = 0;
-    RandomSource& Rng() override { return rng; }
-    double Now() override { return SteadySeconds(); }
-    bool StopRequested() override { return stop; }
-    const std::atomic<bool>* StopFlag() override { return &stop; }
-    bool QuietDeadEnds() override { return true; }
-    void ProcessMessages() override { ++deadEnds; }
-  } host(seed);
+  test::SteppingHost host(seed);
+  host.realClock = true;
+  host.handsOutStopFlag = true;
+  host.quietDeadEnds = true;
   const SearchOutcome outcome = engine->RunSearch(host, 600);
-  return Alone{outcome, host.deadEnds, engine->Pattern()};
+  return Alone{outcome, static_cast<uint64_t>(host.processed), engine->Pattern()};
 }
 
 const std::vector<TileDef> kRare = {{"B", 4, 5, 20}, {"S", 2, 3, 67}};
@@ -107,7 +76,8 @@ TEST(SearchOnThreads, FirstCoverInTheOrderFillThenThreadWins) {
       SetTiles(table, c.tiles);
       SetArea(table, c.height, c.width);
       auto engine = MakeFastEngine(table);
-      CallerHost host(seed);
+      test::SteppingHost host(seed);
+      host.realClock = true;
       EXPECT_EQ(engine->RunSearchOnThreads(host, 600, c.jobs), SearchOutcome::Covered);
       EXPECT_EQ(engine->Pattern().Placements, first.pattern.Placements);
       EXPECT_EQ(host.started, 1);
@@ -117,44 +87,38 @@ TEST(SearchOnThreads, FirstCoverInTheOrderFillThenThreadWins) {
 }
 
 // The reference engine runs on threads as well, and its threads make the same draws:
-// the same pattern as the fast engine's, on an area that needs a few fills.
+// the same pattern as the fast engine's, on an area that needs a few fills; the parts
+// not to be tiled are left free on every thread, the same on both engines.
 TEST(SearchOnThreads, BothEnginesGiveTheSamePattern) {
   const std::vector<TileDef> tiles = {{"A", 1, 2, 9}, {"B", 2, 2, 3}, {"C", 1, 3, 4}};
-  for (uint64_t seed : {5u, 6u, 7u}) {
-    std::vector<TSavedfig> patterns;
-    for (const test::NamedFactory& kind : test::EngineFactories()) {
-      PlainTileTable table;
-      SetTiles(table, tiles);
-      SetArea(table, 6, 6);
-      auto engine = kind.make(table);
-      CallerHost host(seed);
-      EXPECT_EQ(engine->RunSearchOnThreads(host, 600, 4), SearchOutcome::Covered) << kind.name;
-      patterns.push_back(engine->Pattern());
-      CheckPattern(engine->Pattern(), 6, 6, tiles, true);
+  struct Case {
+    const char* name;
+    std::vector<TExclusion> exclusions;
+    std::vector<uint64_t> seeds;
+    int32_t areaCells;
+  };
+  const Case cases[] = {{"the whole 6 x 6 area", {}, {5, 6, 7}, 36},
+                        {"the 6 x 6 area without its 2 x 2 middle", {{2, 2, 2, 2}}, {8, 9}, 32}};
+  for (const Case& c : cases) {
+    for (uint64_t seed : c.seeds) {
+      SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(seed));
+      std::vector<TSavedfig> patterns;
+      for (const test::NamedFactory& kind : test::EngineFactories()) {
+        PlainTileTable table;
+        SetTiles(table, tiles);
+        SetArea(table, 6, 6);
+        auto engine = kind.make(table);
+        engine->SetExclusions(c.exclusions);
+        test::SteppingHost host(seed);
+        host.realClock = true;
+        EXPECT_EQ(engine->RunSearchOnThreads(host, 600, 4), SearchOutcome::Covered) << kind.name;
+        EXPECT_TRUE(CoversArea(engine->Pattern(), 1, 6, 6)) << kind.name;
+        EXPECT_EQ(engine->Stats().areaCells, c.areaCells) << kind.name;
+        if (c.exclusions.empty()) CheckPattern(engine->Pattern(), 6, 6, tiles, true);
+        patterns.push_back(engine->Pattern());
+      }
+      for (size_t k = 1; k < patterns.size(); ++k) EXPECT_EQ(patterns[k], patterns[0]);
     }
-    for (size_t k = 1; k < patterns.size(); ++k) EXPECT_EQ(patterns[k], patterns[0]) << "seed " << seed;
-  }
-}
-
-// The parts not to be tiled are left free on every thread, the same on both engines:
-// a 6 x 6 area without its 2 x 2 middle.
-TEST(SearchOnThreads, ExclusionsHoldOnEveryThread) {
-  const std::vector<TileDef> tiles = {{"A", 1, 2, 9}, {"B", 2, 2, 3}, {"C", 1, 3, 4}};
-  for (uint64_t seed : {8u, 9u}) {
-    std::vector<TSavedfig> patterns;
-    for (const test::NamedFactory& kind : test::EngineFactories()) {
-      PlainTileTable table;
-      SetTiles(table, tiles);
-      SetArea(table, 6, 6);
-      auto engine = kind.make(table);
-      engine->SetExclusions({TExclusion{2, 2, 2, 2}});
-      CallerHost host(seed);
-      EXPECT_EQ(engine->RunSearchOnThreads(host, 600, 4), SearchOutcome::Covered) << kind.name;
-      EXPECT_TRUE(CoversArea(engine->Pattern(), 1, 6, 6)) << kind.name;
-      EXPECT_EQ(engine->Stats().areaCells, 32) << kind.name;
-      patterns.push_back(engine->Pattern());
-    }
-    for (size_t k = 1; k < patterns.size(); ++k) EXPECT_EQ(patterns[k], patterns[0]) << "seed " << seed;
   }
 }
 
@@ -165,7 +129,8 @@ TEST(SearchOnThreads, EngineHoldsTheWinningFill) {
   SetTiles(table, kRare);
   SetArea(table, 20, 20);
   auto engine = MakeFastEngine(table);
-  CallerHost host(11);
+  test::SteppingHost host(11);
+  host.realClock = true;
   ASSERT_EQ(engine->RunSearchOnThreads(host, 600, 4), SearchOutcome::Covered);
   const auto used = CheckPattern(engine->Pattern(), 20, 20, kRare, true);
   EXPECT_EQ(engine->Tiles()[1].Count, 20 - used.at("B"));
@@ -196,11 +161,12 @@ TEST(SearchOnThreads, StopLimitAndErrorsAsOnOneThread) {
     SetTiles(table, never);
     SetArea(table, 1, 3);
     auto engine = MakeFastEngine(table);
-    CallerHost host(1);
+    test::SteppingHost host(1);
+    host.realClock = true;
     host.stop = true;  // left from before: the start clears it
-    host.stopAtRound = 2;
+    host.stopAfter = 2;
     EXPECT_EQ(engine->RunSearchOnThreads(host, 600, 4), SearchOutcome::Stopped);
-    EXPECT_GE(host.rounds, 2);
+    EXPECT_GE(host.processed, 2);
     EXPECT_TRUE(host.messages.empty());
     CheckPattern(engine->Pattern(), 3, 1, never, false);
   }
@@ -210,7 +176,8 @@ TEST(SearchOnThreads, StopLimitAndErrorsAsOnOneThread) {
     SetTiles(table, never);
     SetArea(table, 1, 3);
     auto engine = MakeFastEngine(table);
-    CallerHost host(1);
+    test::SteppingHost host(1);
+    host.realClock = true;
     EXPECT_EQ(engine->RunSearchOnThreads(host, 0, 4), SearchOutcome::GaveUp);
     EXPECT_EQ(host.messages, std::vector<std::string>{kGaveUpMessage});
     EXPECT_EQ(engine->Pattern().Count(), 1);
@@ -223,7 +190,8 @@ TEST(SearchOnThreads, StopLimitAndErrorsAsOnOneThread) {
       SetTiles(table, never);
       table.SetCell(kColCount, 1, "ten");
       auto engine = MakeFastEngine(table);
-      CallerHost host(1);
+      test::SteppingHost host(1);
+      host.realClock = true;
       EXPECT_EQ(ErrorOf([&] { engine->RunSearchOnThreads(host, 30, jobs); }), "'ten' is not a valid integer value");
       EXPECT_EQ(host.started, 0);
     }
@@ -238,7 +206,8 @@ TEST(SearchOnThreads, SearchCommandTakesTheJobs) {
     SetTiles(table, kRare);
     SetArea(table, 20, 20);
     auto engine = MakeFastEngine(table);
-    CallerHost host(1);
+    test::SteppingHost host(1);
+    host.realClock = true;
     SearchRequest request;
     request.seed = seed;
     request.maxSeconds = 600;
