@@ -13,6 +13,15 @@ int Coordinate(int64_t v) {
   return static_cast<int>(v);
 }
 
+// The pixel corners of a block of cells at a frame, each one checked.
+struct Corners {
+  int x1, y1, x2, y2;
+};
+Corners CellCorners(int32_t col, int32_t row, int32_t w, int32_t h, const tiling::TDrawFrame& f) {
+  return {Coordinate(int64_t{col} * f.CellW + f.Left), Coordinate(int64_t{row} * f.CellH + f.Top),
+          Coordinate((int64_t{col} + w) * f.CellW + f.Left), Coordinate((int64_t{row} + h) * f.CellH + f.Top)};
+}
+
 // Writes the Id centred in the tile. Where its 8-point text box fits inside the
 // outline, with a pixel to spare, it is drawn there as designed. Elsewhere the
 // largest size down to kMinIdPointSize whose ink fits there is used, the ink
@@ -52,10 +61,7 @@ void DrawId(const tiling::TPlacedTile& p, int x1, int y1, int x2, int y2, TCanva
 }  // namespace
 
 void DrawPlacement(const tiling::TPlacedTile& p, tiling::TDrawFrame f, TCanvas& canvas, const DrawOptions& options) {
-  const int x1 = Coordinate(int64_t{p.Col} * f.CellW + f.Left);
-  const int y1 = Coordinate(int64_t{p.Row} * f.CellH + f.Top);
-  const int x2 = Coordinate((int64_t{p.Col} + p.W) * f.CellW + f.Left);
-  const int y2 = Coordinate((int64_t{p.Row} + p.H) * f.CellH + f.Top);
+  const auto [x1, y1, x2, y2] = CellCorners(p.Col, p.Row, p.W, p.H, f);
   if (options.showColors)
     canvas.SetBrushColor(p.Color);
   else
@@ -65,10 +71,7 @@ void DrawPlacement(const tiling::TPlacedTile& p, tiling::TDrawFrame f, TCanvas& 
 }
 
 void DrawExclusion(const tiling::CellRect& e, tiling::TDrawFrame f, TCanvas& canvas) {
-  const int x1 = Coordinate(int64_t{e.Col} * f.CellW + f.Left);
-  const int y1 = Coordinate(int64_t{e.Row} * f.CellH + f.Top);
-  const int x2 = Coordinate((int64_t{e.Col} + e.W) * f.CellW + f.Left);
-  const int y2 = Coordinate((int64_t{e.Row} + e.H) * f.CellH + f.Top);
+  const auto [x1, y1, x2, y2] = CellCorners(e.Col, e.Row, e.W, e.H, f);
   canvas.SetBrushColor(QColor(Qt::white));
   canvas.Rectangle(x1, y1, x2, y2);
   // Inside the outline; the lines a quarter of a cell apart, but never closer than a
