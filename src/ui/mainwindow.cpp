@@ -482,19 +482,24 @@ void TForm1::ReportLater(const QString& text) {
   QTimer::singleShot(0, this, [this, text] { ShowMessage(text); });
 }
 
-QString TForm1::StartupSampleFile() {
-  const QString dir = QCoreApplication::applicationDirPath();
-  const QString beside = QDir(dir).filePath(QStringLiteral("sample.til"));
-  const QString installed = QDir::cleanPath(QDir(dir).filePath(QStringLiteral(TILEAREA_DATA_RELPATH "/sample.til")));
+namespace {
+// A file the program ships: `name` beside the program, or else in the installed
+// folder `installedDir` (relative to the program's); the first of them when neither
+// exists.
+QString ShippedFile(const QString& name, const QString& installedDir) {
+  const QDir dir(QCoreApplication::applicationDirPath());
+  const QString beside = dir.filePath(name);
+  const QString installed = QDir::cleanPath(dir.filePath(installedDir + QLatin1Char('/') + name));
   return QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed;
+}
+}  // namespace
+
+QString TForm1::StartupSampleFile() {
+  return ShippedFile(QStringLiteral("sample.til"), QStringLiteral(TILEAREA_DATA_RELPATH));
 }
 
 QString TForm1::GuideFile() {
-  const QString dir = QCoreApplication::applicationDirPath();
-  const QString beside = QDir(dir).filePath(QString::fromLatin1(kGuideName));
-  const QString installed =
-      QDir::cleanPath(QDir(dir).filePath(QStringLiteral(TILEAREA_GUIDE_RELPATH "/") + QString::fromLatin1(kGuideName)));
-  return QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed;
+  return ShippedFile(QString::fromLatin1(kGuideName), QStringLiteral(TILEAREA_GUIDE_RELPATH));
 }
 
 QUrl TForm1::HomePageUrl() const {
