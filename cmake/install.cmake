@@ -12,11 +12,7 @@ if(TARGET tilefill)
   install(TARGETS tilefill RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 # The sample tile sets: the one opened at start, and an L-shaped room with a pillar.
-foreach(sample sample.til l-shaped-room.til)
-  if(EXISTS ${CMAKE_SOURCE_DIR}/${sample})
-    install(FILES ${sample} DESTINATION ${TILEAREA_DATA_DIR})
-  endif()
-endforeach()
+install(FILES sample.til l-shaped-room.til DESTINATION ${TILEAREA_DATA_DIR})
 install(FILES data/tilearea-guide.html DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tilearea)
 
 set(CPACK_PACKAGE_NAME "tilearea")
