@@ -44,8 +44,9 @@ class FillEngine : public FillState {
   virtual void LoadSupply() = 0;
 
   // Runs the search from its set-up (LoadSupply, ResetFill, clearing the stop
-  // request, host.SearchStarted()) to its end, then records the area values in the
-  // pattern. Errors end it at once with an Error; the state stays as far as it got.
+  // request, host.SearchStarted()) to its end; every fill's pattern records the area
+  // values it was started in (ResetFill). Errors end it at once with an Error; the
+  // state stays as far as it got.
   virtual SearchOutcome RunSearch(SearchHost& host, int32_t maxRunSecs) = 0;
 
   // Occupancy of the area, row 1..Rows(), column 1..Cols(): true when covered.
