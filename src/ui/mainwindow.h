@@ -309,8 +309,11 @@ class TForm1 : public QMainWindow {
   void RunSearchCommand();
 
   // ---- Tile table and files (mainwindow_tiles.cpp) ----
-  void Loadtiles(const QString& path);  // raises on failure
-  void WriteTileFile();                 // raises on failure
+  void Loadtiles(const QString& path);  // ReadTileFile, then a search; raises on failure
+  // The tile file at `path` into the table, the area, the parts not to be tiled and
+  // the held list, FileName set; raises on failure, and nothing has changed then.
+  void ReadTileFile(const QString& path);
+  void WriteTileFile();  // raises on failure
   void OpenTileSet1Click();
   void Save1Click();
   void SaveAs1Click();

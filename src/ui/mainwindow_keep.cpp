@@ -136,7 +136,7 @@ void TForm1::UpdateRecentMenu() {
 void TForm1::OpenRecentFile(const QString& path) {
   if (!ConfirmDiscard()) return;
   try {
-    Loadtiles(path);
+    ReadTileFile(path);
   } catch (const std::exception& e) {
     // A file that cannot be opened any more leaves the list.
     const QString file = Canonical(path);
@@ -145,7 +145,9 @@ void TForm1::OpenRecentFile(const QString& path) {
     ShowMessage(ErrorText(e) + QStringLiteral("\nIt has been removed from the recent files."));
     return;
   }
+  // Opened: a failure of its first search is the search's, not the file's.
   AddRecentFile(path);
+  RunSearchCommand();
 }
 
 // ---------------------------------------------------------------------------

@@ -39,6 +39,11 @@ void TForm1::CreateTileForm() {
 // Tile files.
 
 void TForm1::Loadtiles(const QString& path) {
+  ReadTileFile(path);
+  RunSearchCommand();
+}
+
+void TForm1::ReadTileFile(const QString& path) {
   // The whole file is read and parsed before anything changes: a file that can't be
   // opened, fails part-way or holds a bad "TABLESIZE" field leaves the table, the
   // area, the held patterns and FileName as they were, so a later Save can't write
@@ -73,7 +78,6 @@ void TForm1::Loadtiles(const QString& path) {
   selfSelecting_ = false;
   HeldCount = heldCount;
   MarkSaved();
-  RunSearchCommand();
 }
 
 void TForm1::WriteTileFile() {
@@ -91,8 +95,9 @@ void TForm1::OpenTileSet1Click() {
   if (!ConfirmDiscard()) return;
   if (!ExecuteFileDialog(OpenDialog1)) return;
   RememberFolder(OpenDialog1);
-  Loadtiles(OpenDialog1.FileName);
-  AddRecentFile(OpenDialog1.FileName);
+  ReadTileFile(OpenDialog1.FileName);
+  AddRecentFile(OpenDialog1.FileName);  // opened, whatever its first search meets
+  RunSearchCommand();
 }
 
 void TForm1::Save1Click() {

@@ -373,6 +373,34 @@ TEST_F(KeepTest, RecentFiles) {
   EXPECT_EQ(s.form->FileName, Path("f8.til"));
 }
 
+// A file that opens but whose first search fails (an area wider than 30 grid cells)
+// was opened all the same: it is the file in use and a recent file, by Open and by
+// the recent files alike, and the message is the search's.
+TEST_F(KeepTest, AFileWhoseSearchFailsIsOpenedAndRecent) {
+  Session s;
+  WriteAll(Path("wide.til"), "TABLESIZE 930,30\r\nTILE A,30,30,40,0000FF\r\n");
+  WriteAll(Path("other.til"), kSet);
+  for (const bool recent : {false, true}) {
+    SCOPED_TRACE(recent ? "from the recent files" : "by Open");
+    if (recent) {
+      s.form->RecentFiles = {Path("wide.til")};
+      emit s.form->RecentFiles1->aboutToShow();
+      ASSERT_FALSE(s.form->RecentFiles1->actions().isEmpty());
+      s.form->RecentFiles1->actions().front()->trigger();
+    } else {
+      s.Open(Path("wide.til"));
+    }
+    EXPECT_EQ(s.form->FileName, Path("wide.til"));
+    ASSERT_FALSE(s.form->RecentFiles.isEmpty());
+    EXPECT_EQ(s.form->RecentFiles.front(), Path("wide.til"));
+    ASSERT_EQ(s.messages.size(), 1u) << s.MessagesText();
+    EXPECT_TRUE(s.messages[0].startsWith("Range check error\nThe area is 31 grid cells wide")) << s.MessagesText();
+    s.messages.clear();
+    s.Open(Path("other.til"));
+    EXPECT_TRUE(s.messages.empty()) << s.MessagesText();
+  }
+}
+
 // What the window looked like and how it searched when it closed is there when the
 // program starts again; a missing or damaged settings file starts as on a first start.
 struct Remembered {
