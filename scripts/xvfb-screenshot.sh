@@ -8,6 +8,7 @@ out="${1:-$here/build/tilearea-screenshot.png}"
 wait_s="${2:-3}"
 program="${BUILD_DIR:-$here/build}/src/app/tilearea"
 [ -x "$program" ] || { echo "build the program first: $program" >&2; exit 1; }
+command -v import >/dev/null || { echo "needs ImageMagick's import: apt-get install imagemagick" >&2; exit 1; }
 work=$(mktemp -d)
 xvfb_pid=
 app_pid=
