@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <type_traits>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define TILING_X86_64 1
@@ -219,6 +220,7 @@ void FastEngine::BuildSizeList() {
   sizeCount_ = n;
   inStock_ = 0;
   maxRows_ = 0;
+  sharedSizes_ = false;
   narrowEnough_.fill(0);
   lowEnough_.fill(0);
   highExactly_.fill(0);
@@ -251,6 +253,7 @@ void FastEngine::BuildSizeList() {
       if (upright) upright_[static_cast<size_t>(t)] = k;
       if (tile.Height == c && tile.Width == r) turned_[static_cast<size_t>(t)] = k;
     }
+    sharedSizes_ = sharedSizes_ || types.count > 1;
     e.type0 = static_cast<uint8_t>(types.types[0]);
     e.type1 = static_cast<uint8_t>(types.types[types.count > 1 ? 1 : 0]);
     // A square is the same size turned: the orientation draw does not matter.
@@ -387,6 +390,9 @@ template <class Bits, class Gen, bool kRules, bool kExcluded>
     packed = 0;
   }
   int32_t packedBefore = packed;  // the records of this call start there
+  const std::atomic<bool>* const stop = passes.stop;
+  const bool sharedSizes = sharedSizes_;
+  constexpr bool kOutputsAtOnce = std::is_same_v<Gen, Xoshiro256>;
   int32_t freeCol = FreeCol_;
   int32_t freeRow = FreeRow_;
   uint64_t restarts = 0;
@@ -413,30 +419,54 @@ template <class Bits, class Gen, bool kRules, bool kExcluded>
     for (;;) {
       // The size: one of the candidates, all equally likely.
       const auto n = static_cast<uint32_t>(Bits::PopCount(candidates));
-      const int k = Bits::Select(candidates, static_cast<uint32_t>(gen.Below(n)));
-      const SizeEntry e = sizes_[static_cast<size_t>(k)];
+      // A placement draws three times (size, type, orientation), each draw one output of
+      // a Xoshiro256 whatever its range: those are taken at once, off the path from one
+      // placement to the next.
+      uint64_t typeOutput = 0;
+      uint64_t coinOutput = 0;
+      uint64_t sizeDraw = 0;
+      if constexpr (kOutputsAtOnce) {
+        const uint64_t sizeOutput = gen.Next();
+        typeOutput = gen.Next();
+        coinOutput = gen.Next();
+        sizeDraw = Xoshiro256::Scale(sizeOutput, n);
+      } else {
+        sizeDraw = gen.Below(n);
+      }
+      const int k = Bits::Select(candidates, static_cast<uint32_t>(sizeDraw));
+      const SizeEntry& e = sizes_[static_cast<size_t>(k)];
       // The tile type, weighted by the counts left. Their total is the stock of the
       // size (both sum the same counts), at least 1 for a size in stock; the first type
       // whose running total reaches the draw has a count of at least 1.
       const int64_t total = stock[e.shape];
-      const auto v = static_cast<int64_t>(gen.Below(static_cast<uint64_t>(total))) + 1;
-      // One type: its count is the total, which reaches the draw. Two: the second
-      // when the first does not. No branch on either.
-      int t = count[e.type0] < v ? e.type1 : e.type0;
+      int t = e.type0;
       int first = e.first;
-      if (e.general) [[unlikely]] {
-        const SizeTypes& types = sizeTypes_[static_cast<size_t>(k)];
-        int64_t running = count[static_cast<size_t>(types.types[0])];
-        int i = 0;
-        while (running < v) running += count[static_cast<size_t>(types.types[static_cast<size_t>(++i)])];
-        t = types.types[static_cast<size_t>(i)];
-        first = types.first[static_cast<size_t>(i)];
+      if (!sharedSizes) {
+        // Every size has one type, whose count is the total: the draw picks it.
+        if constexpr (!kOutputsAtOnce) gen.Below(static_cast<uint64_t>(total));
+      } else {
+        const uint64_t typeDraw = kOutputsAtOnce ? Xoshiro256::Scale(typeOutput, static_cast<uint64_t>(total))
+                                                 : gen.Below(static_cast<uint64_t>(total));
+        const auto v = static_cast<int64_t>(typeDraw) + 1;
+        // One type: its count is the total, which reaches the draw. Two: the second
+        // when the first does not. No branch on either.
+        t = count[e.type0] < v ? e.type1 : e.type0;
+        if (e.general) [[unlikely]] {
+          const SizeTypes& types = sizeTypes_[static_cast<size_t>(k)];
+          int64_t running = count[static_cast<size_t>(types.types[0])];
+          int i = 0;
+          while (running < v) running += count[static_cast<size_t>(types.types[static_cast<size_t>(++i)])];
+          t = types.types[static_cast<size_t>(i)];
+          first = types.first[static_cast<size_t>(i)];
+        }
       }
       // The orientation: the drawn size tried first, or the turned size; where that
       // does not fit, the drawn size, which does. The turned size is in stock with the
       // drawn one, so it fits (and keeps the rules) exactly when it is a candidate.
       // Chosen by masks, not branches: the draw is a coin toss.
-      const bool turn = (static_cast<int>(gen.Below(2)) != first) & (((candidates >> e.turned) & 1u) != 0);
+      // Below(2) is the output's top bit.
+      const uint64_t coin = kOutputsAtOnce ? coinOutput >> 63 : gen.Below(2);
+      const bool turn = (static_cast<int>(coin) != first) & (((candidates >> e.turned) & 1u) != 0);
       const uint32_t pick = 0u - static_cast<uint32_t>(turn);
       const auto c = static_cast<int32_t>(e.c ^ ((e.c ^ e.r) & pick));
       const auto r = static_cast<int32_t>(e.r ^ ((e.c ^ e.r) & pick));
@@ -468,10 +498,12 @@ template <class Bits, class Gen, bool kRules, bool kExcluded>
       if constexpr (kRules) tracker_.Place(sc, sr, c, r);
       packed_[static_cast<size_t>(packed++)] = Pack(sc, sr, c, r, t);
       --count[static_cast<size_t>(t)];
-      // The shape leaves the stock with its last tile; no branch on it either.
-      const uint32_t gone = 0u - static_cast<uint32_t>(--stock[e.shape] <= 0);
-      inStock &= ~(shapeBits_[e.shape] & gone);
-      lowInStock &= inStock;
+      // The shape leaves the stock with its last tile: once a fill at most, so a branch
+      // that is rarely taken keeps the stock off the path to the next candidates.
+      if (--stock[e.shape] <= 0) [[unlikely]] {
+        inStock &= ~shapeBits_[e.shape];
+        lowInStock &= inStock;
+      }
 
       // The next start cell: in the start row or further down (every cell before the
       // old start cell is covered), or the area's last cell.
@@ -489,18 +521,21 @@ template <class Bits, class Gen, bool kRules, bool kExcluded>
           lowInStock = inStock & lowEnough_[static_cast<size_t>(rows - sr)];
         }
       }
-      freeCol = sc + 1;
-      freeRow = sr + 1;
       if (sc == cols - 1 && sr == rows - 1) {
         exit = FillExit::LastCell;
-        goto done;
+        break;
       }
-
-      if (passes.stop == nullptr || passes.stop->load(std::memory_order_relaxed)) goto done;
+      if (stop == nullptr || stop->load(std::memory_order_relaxed)) break;
       candidates = candidatesNow();
       if (candidates == 0) [[unlikely]]
         break;
     }
+    // The free-cell position follows the last placement (a restart leaves it as it
+    // was): set here, once per fill, not after every placement.
+    freeCol = sc + 1;
+    freeRow = sr + 1;
+    // At the last cell or on a stop the candidates are those of the last placement.
+    if (candidates != 0) goto done;
 
     // Dead ends, one pass each, until a fill finds a candidate at its first cell. The
     // free-cell position is not the last cell (that ended the loop above).
@@ -542,7 +577,7 @@ template <class Bits, class Gen, bool kRules, bool kExcluded>
       sr = 0;
       cur = grid_[0] | outside;
       lowInStock = inStock & lowEnough_[static_cast<size_t>(rows)];
-      if (passes.stop->load(std::memory_order_relaxed)) goto done;
+      if (stop->load(std::memory_order_relaxed)) goto done;
       candidates = candidatesNow();
     } while (candidates == 0);
   }

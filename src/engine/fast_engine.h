@@ -159,6 +159,7 @@ class FastEngine final : public FillEngine {
   std::array<SizeTypes, kMaxSizes> sizeTypes_{};
   int32_t sizeCount_ = 0;
   int32_t maxRows_ = 0;                                     // the highest block
+  bool sharedSizes_ = false;                                // some size has two or more types
   std::array<uint32_t, kMaxTileTypes> shapeBits_{};         // per shape: its sizes
   uint32_t inStock_ = 0;                                    // bit k: Supply[r][c] > 0 for sizes_[k]
   std::array<uint32_t, kMaxAreaCells + 1> narrowEnough_{};  // [w]: sizes with c <= w

@@ -36,7 +36,11 @@ struct Xoshiro256 {
     return result;
   }
   // A whole number from 0 to n - 1; n is at least 1.
-  uint64_t Below(uint64_t n) { return static_cast<uint64_t>((static_cast<unsigned __int128>(Next()) * n) >> 64); }
+  uint64_t Below(uint64_t n) { return Scale(Next(), n); }
+  // The number Below(n) makes of the output x.
+  static uint64_t Scale(uint64_t x, uint64_t n) {
+    return static_cast<uint64_t>((static_cast<unsigned __int128>(x) * n) >> 64);
+  }
 
  private:
   static uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
