@@ -233,6 +233,8 @@ void FastEngine::BuildSizeList() {
     e.r = static_cast<uint8_t>(r);
     e.bits = LowBits(c);
     e.turnedBits = LowBits(r);
+    e.sides = Pack(0, 0, c, r, 0);
+    e.turnedSides = Pack(0, 0, r, c, 0);
     maxRows_ = std::max(maxRows_, r);
     const auto turned = std::find(found.begin(), found.begin() + n, std::pair{r, c}) - found.begin();
     e.turned = static_cast<uint8_t>(turned);
@@ -410,7 +412,8 @@ template <class Bits, class Gen, bool kRules, bool kExcluded>
     return cells;
   };
   // The rows below the start row a block may reach: up to four are all written (an
-  // empty mask below the block's end), so that no branch depends on its height.
+  // empty mask below the block's end), so that no branch depends on its height. The
+  // mask of row i is (i - r) >> 31: all ones where the block reaches it (r > i).
   const int32_t rowsBelow = maxRows_ - 1;
 
   FillExit exit = FillExit::PassesDone;
@@ -478,16 +481,16 @@ template <class Bits, class Gen, bool kRules, bool kExcluded>
       row[0] |= block;
       switch (rowsBelow) {
         case 4:
-          row[4] |= block & (0u - static_cast<uint32_t>(r > 4));
+          row[4] |= block & static_cast<uint32_t>((4 - r) >> 31);
           [[fallthrough]];
         case 3:
-          row[3] |= block & (0u - static_cast<uint32_t>(r > 3));
+          row[3] |= block & static_cast<uint32_t>((3 - r) >> 31);
           [[fallthrough]];
         case 2:
-          row[2] |= block & (0u - static_cast<uint32_t>(r > 2));
+          row[2] |= block & static_cast<uint32_t>((2 - r) >> 31);
           [[fallthrough]];
         case 1:
-          row[1] |= block & (0u - static_cast<uint32_t>(r > 1));
+          row[1] |= block & static_cast<uint32_t>((1 - r) >> 31);
           [[fallthrough]];
         case 0:
           break;
@@ -496,7 +499,8 @@ template <class Bits, class Gen, bool kRules, bool kExcluded>
           break;
       }
       if constexpr (kRules) tracker_.Place(sc, sr, c, r);
-      packed_[static_cast<size_t>(packed++)] = Pack(sc, sr, c, r, t);
+      // Pack(sc, sr, c, r, t), the sides as the size holds them.
+      packed_[static_cast<size_t>(packed++)] = Pack(sc, sr, 0, 0, t) | (e.sides ^ ((e.sides ^ e.turnedSides) & pick));
       --count[static_cast<size_t>(t)];
       // The shape leaves the stock with its last tile: once a fill at most, so a branch
       // that is rarely taken keeps the stock off the path to the next candidates.

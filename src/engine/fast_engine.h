@@ -72,8 +72,10 @@ class FastEngine final : public FillEngine {
   // One block size (c columns, r rows) of the loaded tile types, as the inner loop
   // reads it: one load gives the block both ways round.
   struct SizeEntry {
-    uint32_t bits = 0;        // the block's columns in a grid row, from column 1
-    uint32_t turnedBits = 0;  // the same for the block turned (r columns)
+    uint32_t bits = 0;         // the block's columns in a grid row, from column 1
+    uint32_t turnedBits = 0;   // the same for the block turned (r columns)
+    uint32_t sides = 0;        // c and r as a packed record holds them (FillState::Pack)
+    uint32_t turnedSides = 0;  // the same for the block turned
     uint8_t c = 0;
     uint8_t r = 0;
     uint8_t turned = 0;  // the size r x c in the list (this one for a square)
