@@ -502,12 +502,12 @@ template <class Bits, class Gen, bool kRules, bool kExcluded>
       // Pack(sc, sr, c, r, t), the sides as the size holds them.
       packed_[static_cast<size_t>(packed++)] = Pack(sc, sr, 0, 0, t) | (e.sides ^ ((e.sides ^ e.turnedSides) & pick));
       --count[static_cast<size_t>(t)];
-      // The shape leaves the stock with its last tile: once a fill at most, so a branch
-      // that is rarely taken keeps the stock off the path to the next candidates.
-      if (--stock[e.shape] <= 0) [[unlikely]] {
-        inStock &= ~shapeBits_[e.shape];
-        lowInStock &= inStock;
-      }
+      // The shape leaves the stock with its last tile; no branch on it either (a branch
+      // measured no faster with a large stock and slower on the sample, whose shapes run
+      // out in most fills).
+      const uint32_t gone = 0u - static_cast<uint32_t>(--stock[e.shape] <= 0);
+      inStock &= ~(shapeBits_[e.shape] & gone);
+      lowInStock &= inStock;
 
       // The next start cell: in the start row or further down (every cell before the
       // old start cell is covered), or the area's last cell.
