@@ -328,7 +328,7 @@ uint32_t FastEngine::KeepingRules(uint32_t mask, int32_t sc, int32_t sr) const {
   return keep;
 }
 
-template <class Bits, class Gen, bool kRules, bool kExcluded>
+template <class Bits, class Gen, bool kRules, bool kExcluded, bool kShared>
 [[gnu::always_inline]] inline FastEngine::FillExit FastEngine::Fill(Gen& source, const Passes& passes) {
   int32_t sr = StartRow_;
   int32_t sc = StartCol_;
@@ -393,7 +393,8 @@ template <class Bits, class Gen, bool kRules, bool kExcluded>
   }
   int32_t packedBefore = packed;  // the records of this call start there
   const std::atomic<bool>* const stop = passes.stop;
-  const bool sharedSizes = sharedSizes_;
+  // Without kShared every size has one type (sharedSizes_ is false).
+  const bool sharedSizes = kShared && sharedSizes_;
   constexpr bool kOutputsAtOnce = std::is_same_v<Gen, Xoshiro256>;
   int32_t freeCol = FreeCol_;
   int32_t freeRow = FreeRow_;
@@ -613,32 +614,38 @@ done:
   return exit;
 }
 
-template <class Gen, bool kRules, bool kExcluded>
+template <class Gen, bool kRules, bool kExcluded, bool kShared>
 FastEngine::FillExit FastEngine::FillBaseline(Gen& gen, const Passes& passes) {
-  return Fill<BaselineBits, Gen, kRules, kExcluded>(gen, passes);
+  return Fill<BaselineBits, Gen, kRules, kExcluded, kShared>(gen, passes);
 }
 
-template <class Gen, bool kRules, bool kExcluded>
+template <class Gen, bool kRules, bool kExcluded, bool kShared>
 #if TILING_X86_64
 [[gnu::target("arch=x86-64-v3")]]
 #endif
 FastEngine::FillExit
 FastEngine::FillV3(Gen& gen, const Passes& passes) {
 #if TILING_X86_64
-  return Fill<V3Bits, Gen, kRules, kExcluded>(gen, passes);
+  return Fill<V3Bits, Gen, kRules, kExcluded, kShared>(gen, passes);
 #else
-  return Fill<BaselineBits, Gen, kRules, kExcluded>(gen, passes);
+  return Fill<BaselineBits, Gen, kRules, kExcluded, kShared>(gen, passes);
 #endif
 }
 
 template <class Gen>
 FastEngine::FillExit FastEngine::FillBest(Gen& gen, const Passes& passes) {
   if (excludedOn_) {
-    if (v3_) return rulesOn_ ? FillV3<Gen, true, true>(gen, passes) : FillV3<Gen, false, true>(gen, passes);
-    return rulesOn_ ? FillBaseline<Gen, true, true>(gen, passes) : FillBaseline<Gen, false, true>(gen, passes);
+    if (v3_) return rulesOn_ ? FillV3<Gen, true, true, true>(gen, passes) : FillV3<Gen, false, true, true>(gen, passes);
+    return rulesOn_ ? FillBaseline<Gen, true, true, true>(gen, passes)
+                    : FillBaseline<Gen, false, true, true>(gen, passes);
   }
-  if (v3_) return rulesOn_ ? FillV3<Gen, true, false>(gen, passes) : FillV3<Gen, false, false>(gen, passes);
-  return rulesOn_ ? FillBaseline<Gen, true, false>(gen, passes) : FillBaseline<Gen, false, false>(gen, passes);
+  if (rulesOn_)
+    return v3_ ? FillV3<Gen, true, false, true>(gen, passes) : FillBaseline<Gen, true, false, true>(gen, passes);
+  // The plain fill has its own build for tile sets whose sizes have one type each,
+  // which makes the type draw no arithmetic at all.
+  if (sharedSizes_)
+    return v3_ ? FillV3<Gen, false, false, true>(gen, passes) : FillBaseline<Gen, false, false, true>(gen, passes);
+  return v3_ ? FillV3<Gen, false, false, false>(gen, passes) : FillBaseline<Gen, false, false, false>(gen, passes);
 }
 
 // ---------------------------------------------------------------------------------

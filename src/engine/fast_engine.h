@@ -116,6 +116,7 @@ class FastEngine final : public FillEngine {
   //    is to give up or the table changed so that the caller restarts.
   // kRules: the laying rules are on; kExcluded: the area has excluded cells (for
   // either, no dead end is gone through: the caller's restart makes the new fill).
+  // kShared: some size may have two or more types; without it every size has one.
   enum class FillExit { NoCandidate, PassesDone, LastCell, TimeUp, TableChanged };
   struct Passes {
     const std::atomic<bool>* stop = nullptr;  // null: one pass
@@ -123,11 +124,11 @@ class FastEngine final : public FillEngine {
     double start = 0;                         // the search's start and limit, for them
     int32_t maxRunSecs = 0;
   };
-  template <class Bits, class Gen, bool kRules, bool kExcluded>
+  template <class Bits, class Gen, bool kRules, bool kExcluded, bool kShared>
   FillExit Fill(Gen& gen, const Passes& passes);
-  template <class Gen, bool kRules, bool kExcluded>
+  template <class Gen, bool kRules, bool kExcluded, bool kShared>
   FillExit FillBaseline(Gen& gen, const Passes& passes);
-  template <class Gen, bool kRules, bool kExcluded>
+  template <class Gen, bool kRules, bool kExcluded, bool kShared>
   FillExit FillV3(Gen& gen, const Passes& passes);
   template <class Gen>
   FillExit FillBest(Gen& gen, const Passes& passes);
