@@ -1,5 +1,7 @@
 #include "engine/fill_state.h"
 
+#include <cstddef>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -68,14 +70,51 @@ void FillState::CopyPatternInto(TSavedfig& dest) const {
   dest.Exclusions = Pattern_.Exclusions;
 }
 
+namespace {
+// The packed placements as a range of their types' stamps: vector::insert copies
+// them in place in one pass, without a capacity check and an end pointer written
+// back per record; their corner and sides are filled in after.
+class StampReader {
+ public:
+  using iterator_category = std::forward_iterator_tag;
+  using value_type = TPlacedTile;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const TPlacedTile*;
+  using reference = const TPlacedTile&;
+
+  StampReader() = default;
+  StampReader(const uint32_t* word, const TPlacedTile* stamps) : word_(word), stamps_(stamps) {}
+  const TPlacedTile& operator*() const { return stamps_[*word_ >> 20]; }
+  const TPlacedTile* operator->() const { return &**this; }
+  StampReader& operator++() {
+    ++word_;
+    return *this;
+  }
+  StampReader operator++(int) {
+    StampReader before = *this;
+    ++word_;
+    return before;
+  }
+  bool operator==(const StampReader& other) const { return word_ == other.word_; }
+
+ private:
+  const uint32_t* word_ = nullptr;
+  const TPlacedTile* stamps_ = nullptr;
+};
+}  // namespace
+
 void FillState::AppendPacked(TSavedfig& dest) const {
+  const uint32_t* words = packed_.data();
+  const auto from = static_cast<std::ptrdiff_t>(dest.Placements.size());
+  dest.Placements.insert(dest.Placements.end(), StampReader(words, stamps_.data()),
+                         StampReader(words + packedCount_, stamps_.data()));
+  TPlacedTile* p = dest.Placements.data() + from;
   for (int32_t i = 0; i < packedCount_; ++i) {
-    const uint32_t word = packed_[static_cast<size_t>(i)];
-    TPlacedTile& p = dest.Placements.emplace_back(stamps_[static_cast<size_t>(word >> 20)]);
-    p.Col = static_cast<int32_t>(word & 31u);
-    p.Row = static_cast<int32_t>((word >> 5) & 31u);
-    p.W = static_cast<int32_t>((word >> 10) & 31u);
-    p.H = static_cast<int32_t>((word >> 15) & 31u);
+    const uint32_t word = words[i];
+    p[i].Col = static_cast<int32_t>(word & 31u);
+    p[i].Row = static_cast<int32_t>((word >> 5) & 31u);
+    p[i].W = static_cast<int32_t>((word >> 10) & 31u);
+    p[i].H = static_cast<int32_t>((word >> 15) & 31u);
   }
 }
 
