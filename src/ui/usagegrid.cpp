@@ -1,6 +1,9 @@
 #include "ui/usagegrid.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QToolTip>
+#include <algorithm>
 
 namespace tilearea {
 
@@ -32,6 +35,7 @@ TUsageGrid::TUsageGrid(QWidget* parent) : QTableWidget(2, 0, parent) {
   verticalHeader()->setDefaultSectionSize(kRowHeight);
   horizontalHeader()->setFixedHeight(kRowHeight + 1);
   setToolTip(QStringLiteral("Tiles the pattern shown uses, and what the counts would keep"));
+  horizontalHeader()->viewport()->installEventFilter(this);
 }
 
 void TUsageGrid::Show(const tiling::PatternUsage& usage) {
@@ -69,23 +73,68 @@ void TUsageGrid::Show(const tiling::PatternUsage& usage) {
     negative.push_back(false);
     tips.push_back(QStringLiteral("%1 tiles whose Id is not in the table").arg(usage.unmatched));
   }
-  if (columns == columns_) return;  // the search's progress shows the same often
-  columns_ = std::move(columns);
-  setColumnCount(static_cast<int>(columns_.size()));
-  for (int c = 0; c < columnCount(); ++c) {
-    const Column& col = columns_[static_cast<size_t>(c)];
-    auto* header = new QTableWidgetItem(col.id);
-    header->setToolTip(tips[static_cast<size_t>(c)]);
-    setHorizontalHeaderItem(c, header);
-    const QString cells[2] = {col.used, col.left};
+  if (columns == columns_ && tips == tips_) return;  // the search's progress shows the same often
+  // Only what differs is set: a search's end changes the counts of a few cells, and
+  // every item set repaints its cell (a header item its section) with the next paint.
+  const bool sameIds = columns.size() == columns_.size() &&
+                       std::equal(columns.begin(), columns.end(), columns_.begin(),
+                                  [](const Column& a, const Column& b) { return a.id == b.id; });
+  if (!sameIds) {
+    columns_.clear();
+    tips_.clear();
+    negative_.clear();
+    setColumnCount(static_cast<int>(columns.size()));
+  }
+  for (size_t c = 0; c < columns.size(); ++c) {
+    const int col = static_cast<int>(c);
+    const bool fresh = c >= columns_.size();
+    const Column& now = columns[c];
+    if (fresh) {
+      setHorizontalHeaderItem(col, new QTableWidgetItem(now.id));
+      for (int r = 0; r < 2; ++r) {
+        auto* item = new QTableWidgetItem;
+        item->setTextAlignment(Qt::AlignCenter);
+        setItem(r, col, item);
+      }
+    }
+    const QString cells[2] = {now.used, now.left};
+    const QString before[2] = {fresh ? QString() : columns_[c].used, fresh ? QString() : columns_[c].left};
+    const bool tipChanged = fresh || tips_[c] != tips[c];
     for (int r = 0; r < 2; ++r) {
-      auto* item = new QTableWidgetItem(cells[r]);
-      item->setTextAlignment(Qt::AlignCenter);
-      item->setToolTip(tips[static_cast<size_t>(c)]);
-      if (r == 1 && negative[static_cast<size_t>(c)]) item->setForeground(Qt::red);
-      setItem(r, c, item);
+      QTableWidgetItem* it = item(r, col);
+      if (fresh || cells[r] != before[r]) it->setText(cells[r]);
+      if (tipChanged) it->setToolTip(tips[c]);
+    }
+    if (fresh || negative_[c] != negative[c]) {
+      QTableWidgetItem* left = item(1, col);
+      if (negative[c])
+        left->setForeground(Qt::red);
+      else
+        left->setData(Qt::ForegroundRole, QVariant());
     }
   }
+  columns_ = std::move(columns);
+  tips_ = std::move(tips);
+  negative_ = std::move(negative);
+}
+
+bool TUsageGrid::eventFilter(QObject* watched, QEvent* event) {
+  // A header's tool tip: the column's, kept here rather than in the header item,
+  // whose every change would repaint the header.
+  if (watched == horizontalHeader()->viewport() && event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const int c = horizontalHeader()->logicalIndexAt(help->pos());
+    if (c >= 0 && static_cast<size_t>(c) < tips_.size())
+      QToolTip::showText(help->globalPos(), tips_[static_cast<size_t>(c)], horizontalHeader()->viewport());
+    else
+      QToolTip::hideText();
+    return true;
+  }
+  return QTableWidget::eventFilter(watched, event);
+}
+
+QString TUsageGrid::HeaderToolTip(int column) const {
+  return column >= 0 && static_cast<size_t>(column) < tips_.size() ? tips_[static_cast<size_t>(column)] : QString();
 }
 
 }  // namespace tilearea

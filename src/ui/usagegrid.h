@@ -31,9 +31,16 @@ class TUsageGrid : public QTableWidget {
     bool operator==(const Column&) const = default;
   };
   const std::vector<Column>& Columns() const { return columns_; }
+  // The tool tip of a column's header, as shown on hovering it.
+  QString HeaderToolTip(int column) const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   std::vector<Column> columns_;
+  std::vector<QString> tips_;  // per column, of its header and cells
+  std::vector<bool> negative_;
 };
 
 }  // namespace tilearea

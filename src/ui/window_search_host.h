@@ -58,6 +58,7 @@ class TForm1::WindowSearchHost final : public tiling::SearchHost {
       form_.ShowSearchProgress(Elapsed());
       lastStatus_ = Clock::now();
     }
+    ShowRunning();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     lastEvents_ = Clock::now();
     eventPace_.ReadNext();
@@ -77,18 +78,17 @@ class TForm1::WindowSearchHost final : public tiling::SearchHost {
   // flag up to date: it is Tag == 1 whenever the engine reads it.
   const std::atomic<bool>* StopFlag() override { return &stop_; }
   void SearchStarted() override {
-    form_.StopBtn->setEnabled(true);
-    form_.WriteTestStatus();
+    runningShown_ = false;
     lastEvents_ = Clock::now();
     eventPace_.Restart(std::chrono::duration<double>(lastEvents_.time_since_epoch()).count());
     lastRepaint_ = Clock::now();
     MarkStart();
     lastStatus_ = lastRepaint_;
-    // The fill is empty now: the drawing, the usage and the status line say so from
-    // the start, the first two once events run (the exhaustive search lets them
-    // through too). A search that ends sooner shows only its result, and costs the
-    // window one repaint.
-    form_.ShowSearchProgress(0.0);
+    // The fill is empty now: the drawing and the usage say so once events run (the
+    // exhaustive search lets them through too), "Stop" and the status line just
+    // before (ShowRunning). A search that ends sooner shows only its result: "Stop"
+    // stays disabled and the status line goes straight to the outcome, and the window
+    // costs one repaint of what the result changed.
     form_.QueueSearchStartShown();
   }
   void Repaint() override {
@@ -100,6 +100,7 @@ class TForm1::WindowSearchHost final : public tiling::SearchHost {
   }
   void ShowMessage(const std::string& text) override {
     // The box waits for the user: let the status line show where the search stands.
+    ShowRunning();
     form_.ShowSearchProgress(Elapsed());
     form_.ShowMessage(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
     limitClock_.ReadNext();
@@ -126,8 +127,19 @@ class TForm1::WindowSearchHost final : public tiling::SearchHost {
  private:
   void FollowTag() { stop_.store(form_.Tag == 1, std::memory_order_relaxed); }
 
+  // Before the first events of a search run: from then on the user can see the window
+  // and click, so "Stop" is enabled and the status line shows the progress.
+  void ShowRunning() {
+    if (runningShown_) return;
+    runningShown_ = true;
+    form_.StopBtn->setEnabled(true);
+    form_.ShowSearchProgress(Elapsed());
+    form_.WriteTestStatus();
+  }
+
   TForm1& form_;
   std::atomic<bool> stop_{false};
+  bool runningShown_ = false;  // "Stop" enabled and the progress shown (ShowRunning)
   tiling::DeadEndClock limitClock_;
   tiling::DeadEndPace eventPace_;
   double paused_ = 0;  // seconds the search clock stood still, over all searches
