@@ -1,6 +1,10 @@
 #include "ui/usagegrid.h"
 
+#include <QHash>
 #include <QHeaderView>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyledItemDelegate>
 #include <QHelpEvent>
 #include <QToolTip>
 #include <algorithm>
@@ -14,6 +18,59 @@ QString ShownId(const std::string& id) {
   if (id.size() <= kChars) return QString::fromLatin1(id.data(), static_cast<qsizetype>(id.size()));
   return QString::fromLatin1(id.data(), static_cast<qsizetype>(kChars)) + QChar(0x2026);
 }
+// Paints a cell from a picture of it, made by the styled delegate the first time a
+// text is shown in a cell of that size: the counts repaint at the end of every search,
+// and laying out their text each time costs more than the rest of the grid's paint.
+// The picture is made on the view's background, so it holds the very pixels the
+// delegate paints there; a cell selected, focused, hovered or with a background of
+// its own is painted by the delegate itself.
+class CellPictureDelegate final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (opt.state & QStyle::State_Active) ? QPalette::Active
+                                                                             : QPalette::Inactive;
+    const QBrush base = opt.palette.brush(group, QPalette::Base);
+    const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    if ((opt.state & (QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver)) ||
+        opt.backgroundBrush.style() != Qt::NoBrush || (opt.features & QStyleOptionViewItem::Alternate) ||
+        base.style() != Qt::SolidPattern || opt.rect.isEmpty() || ratio != 1.0) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    const QString key = opt.text + QChar(0) + QString::number(opt.palette.color(group, QPalette::Text).rgba()) +
+                        QChar(0) + QString::number(base.color().rgba()) + QChar(0) +
+                        QString::number(opt.rect.width()) + QLatin1Char('x') + QString::number(opt.rect.height()) +
+                        QChar(0) + QString::number(static_cast<int>(group)) + QChar(0) +
+                        QString::number(static_cast<int>(opt.displayAlignment));
+    auto found = pictures_.constFind(key);
+    if (found == pictures_.constEnd()) {
+      if (pictures_.size() >= kMostPictures) pictures_.clear();
+      QPixmap picture(opt.rect.size());
+      picture.fill(base.color());
+      {
+        QPainter p(&picture);
+        QStyleOptionViewItem at = option;
+        at.rect.moveTopLeft(QPoint(0, 0));
+        QStyledItemDelegate::paint(&p, at, index);
+      }
+      found = pictures_.insert(key, picture);
+    }
+    painter->drawPixmap(opt.rect.topLeft(), *found);
+  }
+
+  // After a change of font, palette or style the pictures are made afresh.
+  void Forget() { pictures_.clear(); }
+
+ private:
+  static constexpr qsizetype kMostPictures = 256;
+  mutable QHash<QString, QPixmap> pictures_;
+};
+
 }  // namespace
 
 TUsageGrid::TUsageGrid(QWidget* parent) : QTableWidget(2, 0, parent) {
@@ -36,6 +93,7 @@ TUsageGrid::TUsageGrid(QWidget* parent) : QTableWidget(2, 0, parent) {
   horizontalHeader()->setFixedHeight(kRowHeight + 1);
   setToolTip(QStringLiteral("Tiles the pattern shown uses, and what the counts would keep"));
   horizontalHeader()->viewport()->installEventFilter(this);
+  setItemDelegate(new CellPictureDelegate(this));
 }
 
 void TUsageGrid::Show(const tiling::PatternUsage& usage) {
@@ -131,6 +189,14 @@ bool TUsageGrid::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return QTableWidget::eventFilter(watched, event);
+}
+
+void TUsageGrid::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange ||
+      event->type() == QEvent::StyleChange || event->type() == QEvent::LocaleChange ||
+      event->type() == QEvent::LayoutDirectionChange)
+    static_cast<CellPictureDelegate*>(itemDelegate())->Forget();
+  QTableWidget::changeEvent(event);
 }
 
 QString TUsageGrid::HeaderToolTip(int column) const {

@@ -36,6 +36,7 @@ class TUsageGrid : public QTableWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   std::vector<Column> columns_;

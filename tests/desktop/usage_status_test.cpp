@@ -1,5 +1,7 @@
 // The tile usage grid and the search's status line of the main window.
+#include <QImage>
 #include <QRegularExpression>
+#include <QStyledItemDelegate>
 #include <QStatusBar>
 
 #include "support/window_fixture.h"
@@ -83,6 +85,96 @@ TEST_F(UsageTest, FollowsSearchesHoldingShowingHeldPatternsAndTableEdits) {
   SelectHeld(0);
   EXPECT_EQ(form->UsageGrid->Columns(), (std::vector<Column>{{"A", "6", "20"}, {"B", "0", "2"}}));
   EXPECT_TRUE(messages.empty());
+}
+
+// One grid shown one usage after another: every cell, tool tip and colour follows,
+// whether a column's counts, its stock, its Ids or the number of columns change.
+TEST(UsageGridTest, FollowsEachUsageShownAfterAnother) {
+  using tiling::PatternUsage;
+  using tiling::TileUsage;
+  struct Step {
+    const char* name;
+    PatternUsage usage;
+    std::vector<Column> columns;
+    std::vector<QString> tips;
+  };
+  auto row = [](const char* id, int64_t used, int64_t count, bool known = true) {
+    return TileUsage{0, id, used, known, count, count - used};
+  };
+  const std::vector<Step> steps = {
+      {"first",
+       {{row("A", 2, 3), row("B", 1, 0, false), row("C", 4, 3)}, 0, false},
+       {{"A", "2", "1"}, {"B", "1", "?"}, {"C", "4", "-1"}},
+       {"A: 2 used, 1 of 3 left", "B: 1 used; its count is not a number", "C: 4 used, -1 of 3 left"}},
+      {"counts change, the shortage goes",
+       {{row("A", 3, 3), row("B", 1, 0, false), row("C", 1, 3)}, 0, false},
+       {{"A", "3", "0"}, {"B", "1", "?"}, {"C", "1", "2"}},
+       {"A: 3 used, 0 of 3 left", "B: 1 used; its count is not a number", "C: 1 used, 2 of 3 left"}},
+      {"the same counts, taken out",
+       {{row("A", 3, 3), row("B", 1, 0, false), row("C", 1, 3)}, 0, true},
+       {{"A", "3", "0"}, {"B", "1", "?"}, {"C", "1", "2"}},
+       {"A: 3 used, taken out of the count already; 0 left", "B: 1 used; its count is not a number",
+        "C: 1 used, taken out of the count already; 2 left"}},
+      {"fewer columns, a new shortage",
+       {{row("A", 5, 3), row("B", 0, 0, false)}, 2, false},
+       {{"A", "5", "-2"}, {"B", "0", "?"}, {"other", "2", ""}},
+       {"A: 5 used, -2 of 3 left", "B: 0 used; its count is not a number", "2 tiles whose Id is not in the table"}},
+      {"other Ids, as many columns",
+       {{row("X", 1, 1), row("Y", 0, 2), row("Z", 2, 1)}, 0, false},
+       {{"X", "1", "0"}, {"Y", "0", "2"}, {"Z", "2", "-1"}},
+       {"X: 1 used, 0 of 1 left", "Y: 0 used, 2 of 2 left", "Z: 2 used, -1 of 1 left"}},
+  };
+  TUsageGrid grid;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    grid.Show(step.usage);
+    ASSERT_EQ(grid.Columns(), step.columns);
+    ASSERT_EQ(grid.columnCount(), static_cast<int>(step.columns.size()));
+    for (int c = 0; c < grid.columnCount(); ++c) {
+      const Column& col = step.columns[static_cast<size_t>(c)];
+      const QString& tip = step.tips[static_cast<size_t>(c)];
+      EXPECT_EQ(grid.horizontalHeaderItem(c)->text(), col.id);
+      EXPECT_EQ(grid.HeaderToolTip(c), tip);
+      EXPECT_EQ(grid.item(0, c)->text(), col.used);
+      EXPECT_EQ(grid.item(1, c)->text(), col.left);
+      EXPECT_EQ(grid.item(0, c)->toolTip(), tip);
+      EXPECT_EQ(grid.item(1, c)->toolTip(), tip);
+      EXPECT_NE(grid.item(0, c)->foreground().color(), QColor(Qt::red));
+      EXPECT_EQ(grid.item(1, c)->foreground().color() == QColor(Qt::red), col.left.startsWith('-')) << c;
+    }
+  }
+}
+
+// The grid paints its cells from pictures of them: the very pixels the styled
+// delegate paints, the first time a text is shown and from then on.
+TEST(UsageGridTest, PaintsItsCellsAsTheStyledDelegate) {
+  TUsageGrid grid;
+  grid.resize(265, TUsageGrid::kHeight);
+  auto row = [](const char* id, int64_t used, int64_t count) {
+    return tiling::TileUsage{0, id, used, true, count, count - used};
+  };
+  const std::vector<tiling::PatternUsage> usages = {
+      {{row("A", 2, 3), row("B", 12, 10), row("C", 0, 7)}, 1, false},
+      {{row("A", 3, 3), row("B", 1, 10), row("C", 8, 7)}, 0, false},
+      {{row("A", 2, 3), row("B", 12, 10), row("C", 0, 7)}, 1, false},
+  };
+  for (size_t i = 0; i < usages.size(); ++i) {
+    SCOPED_TRACE(i);
+    grid.Show(usages[i]);
+    QAbstractItemDelegate* own = grid.itemDelegate();
+    const QImage shown = grid.grab().toImage();
+    QStyledItemDelegate styled;
+    grid.setItemDelegate(&styled);
+    const QImage expected = grid.grab().toImage();
+    grid.setItemDelegate(own);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_TRUE(shown == expected);
+    // The comparison sees the counts: other counts paint other pixels.
+    if (i == 1) {
+      grid.Show(usages[0]);
+      EXPECT_FALSE(grid.grab().toImage() == expected);
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -182,6 +274,36 @@ TEST_F(StatusLineTest, SaysHowEachSearchEnded) {
   EXPECT_TRUE(Matches(Status(), R"(Stopped after \d+\.\d\d s \([\d,]+ fills, best 66 %\))")) << Status().toStdString();
   const QString fills = QLocale().toString(static_cast<qulonglong>(form->Engine().Stats().fills));
   EXPECT_TRUE(Status().contains("(" + fills + " fills")) << Status().toStdString();
+  EXPECT_EQ(messages.size(), 1u);
+}
+
+// A search that gives up at its first dead end lets no events through before its
+// message: the box still comes with "Stop" enabled and the progress on the status line,
+// and the window is idle and says how it ended once the box is closed.
+TEST_F(StatusLineTest, AMessageDuringTheSearchComesWithItsProgress) {
+  SetTable({{"A", "1", "2", "5", "0000FF"}}, 1, 3);
+  form->MaxRunSecs = 0;
+  QString during;
+  bool stopEnabled = false;
+  form->showMessage = [&](const QString& text) {
+    messages.push_back(text);
+    during = Status();
+    stopEnabled = form->StopBtn->isEnabled();
+  };
+  ClickFind();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(Matches(during, R"(Searching: [\d,]+ fills? tried, \d+\.\d s of 0 s, best fill 66 % of the area)"))
+      << during.toStdString();
+  EXPECT_TRUE(stopEnabled);
+  EXPECT_FALSE(form->StopBtn->isEnabled());
+  EXPECT_TRUE(Matches(Status(), R"(Gave up after \d+\.\d\d s \([\d,]+ fills?, best 66 %\))")) << Status().toStdString();
+  // Then one that covers at once: straight to its outcome, "Stop" never enabled.
+  SetTable({{"A", "1", "1", "4", "0000FF"}}, 2, 2);
+  form->MaxRunSecs = 30;
+  ClickFind();
+  EXPECT_TRUE(Matches(Status(), R"(Covered in \d+\.\d\d s after 1 fill)")) << Status().toStdString();
+  EXPECT_EQ(form->UsageGrid->Columns(), (std::vector<Column>{{"A", "4", "0"}}));
+  EXPECT_FALSE(form->StopBtn->isEnabled());
   EXPECT_EQ(messages.size(), 1u);
 }
 
