@@ -1,7 +1,7 @@
 // The search through the main window against the bare engine. For a few instances of
 // the engine suite it runs "Find pattern" in a TForm1 on the offscreen platform
 // (events let through at dead ends, repaints of incomplete fills, the window's
-// start and end steps) and the same fast engine with a host that lets no events
+// start and end steps, the events left queued once it has ended) and the same fast engine with a host that lets no events
 // through, and prints the placements per second of both and their ratio.
 //
 //   window_bench [--seconds=S] [--rounds=N] [--only=I]
@@ -80,7 +80,8 @@ void RunBare(tiling::FillEngine& engine, uint64_t& seed, int limit, Meter& m) {
   m.seconds += elapsed;
 }
 
-// One round of the window: "Find pattern", seed after seed, in the same way.
+// One round of the window: "Find pattern", seed after seed, in the same way, each
+// followed by the events it left.
 void RunWindow(tilearea::TForm1& form, uint64_t& seed, int limit, Meter& m) {
   const double start = Seconds();
   double elapsed = 0;
@@ -88,6 +89,9 @@ void RunWindow(tilearea::TForm1& form, uint64_t& seed, int limit, Meter& m) {
   while (elapsed < limit) {
     form.SeedRandom(++seed);
     form.GetNextBtnClick();
+    // What the search left queued runs as the event loop would run it after a click;
+    // left to pile up, every event posted would search a queue of thousands.
+    QCoreApplication::processEvents();
     m.placements += form.Engine().Stats().placements;
     ++m.searches;
     elapsed = Seconds() - start;
