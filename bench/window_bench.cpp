@@ -1,8 +1,8 @@
 // The search through the main window against the bare engine. For a few instances of
 // the engine suite it runs "Find pattern" in a TForm1 on the offscreen platform
 // (events let through at dead ends, repaints of incomplete fills, the window's
-// start and end steps, the events left queued once it has ended) and the same fast engine with a host that lets no events
-// through, and prints the placements per second of both and their ratio.
+// start and end steps, the events left queued once it has ended) and the same fast engine with a host that lets no
+// events through, and prints the placements per second of both and their ratio.
 //
 //   window_bench [--seconds=S] [--rounds=N] [--only=I]
 //

@@ -2,10 +2,10 @@
 
 #include <QHash>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyledItemDelegate>
-#include <QHelpEvent>
 #include <QToolTip>
 #include <algorithm>
 
@@ -33,7 +33,7 @@ class CellPictureDelegate final : public QStyledItemDelegate {
     initStyleOption(&opt, index);
     const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
                                        : (opt.state & QStyle::State_Active) ? QPalette::Active
-                                                                             : QPalette::Inactive;
+                                                                            : QPalette::Inactive;
     const QBrush base = opt.palette.brush(group, QPalette::Base);
     const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     if ((opt.state & (QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver)) ||
@@ -43,9 +43,9 @@ class CellPictureDelegate final : public QStyledItemDelegate {
       return;
     }
     const QString key = opt.text + QChar(0) + QString::number(opt.palette.color(group, QPalette::Text).rgba()) +
-                        QChar(0) + QString::number(base.color().rgba()) + QChar(0) +
-                        QString::number(opt.rect.width()) + QLatin1Char('x') + QString::number(opt.rect.height()) +
-                        QChar(0) + QString::number(static_cast<int>(group)) + QChar(0) +
+                        QChar(0) + QString::number(base.color().rgba()) + QChar(0) + QString::number(opt.rect.width()) +
+                        QLatin1Char('x') + QString::number(opt.rect.height()) + QChar(0) +
+                        QString::number(static_cast<int>(group)) + QChar(0) +
                         QString::number(static_cast<int>(opt.displayAlignment));
     auto found = pictures_.constFind(key);
     if (found == pictures_.constEnd()) {
@@ -134,9 +134,9 @@ void TUsageGrid::Show(const tiling::PatternUsage& usage) {
   if (columns == columns_ && tips == tips_) return;  // the search's progress shows the same often
   // Only what differs is set: a search's end changes the counts of a few cells, and
   // every item set repaints its cell (a header item its section) with the next paint.
-  const bool sameIds = columns.size() == columns_.size() &&
-                       std::equal(columns.begin(), columns.end(), columns_.begin(),
-                                  [](const Column& a, const Column& b) { return a.id == b.id; });
+  const bool sameIds =
+      columns.size() == columns_.size() && std::equal(columns.begin(), columns.end(), columns_.begin(),
+                                                      [](const Column& a, const Column& b) { return a.id == b.id; });
   if (!sameIds) {
     columns_.clear();
     tips_.clear();

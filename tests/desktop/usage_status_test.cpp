@@ -1,8 +1,8 @@
 // The tile usage grid and the search's status line of the main window.
 #include <QImage>
 #include <QRegularExpression>
-#include <QStyledItemDelegate>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 
 #include "support/window_fixture.h"
 #include "ui/search_status.h"
