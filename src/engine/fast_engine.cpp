@@ -98,6 +98,9 @@ bool ProcessorHasV3() {
 }
 #endif
 
+// The stop flag of one pass at a time: always set.
+constinit std::atomic<bool> stopAtOnce{true};
+
 // The generator behind a RandomSource that is not a DefaultRandom: a virtual call
 // per draw.
 struct SourceDraws {
@@ -233,8 +236,6 @@ void FastEngine::BuildSizeList() {
     e.r = static_cast<uint8_t>(r);
     e.bits = LowBits(c);
     e.turnedBits = LowBits(r);
-    e.sides = Pack(0, 0, c, r, 0);
-    e.turnedSides = Pack(0, 0, r, c, 0);
     maxRows_ = std::max(maxRows_, r);
     const auto turned = std::find(found.begin(), found.begin() + n, std::pair{r, c}) - found.begin();
     e.turned = static_cast<uint8_t>(turned);
@@ -261,6 +262,14 @@ void FastEngine::BuildSizeList() {
     // A square is the same size turned: the orientation draw does not matter.
     e.first = c == r ? 0 : types.first[0];
     e.general = types.count > 2 || (types.count == 2 && c != r && types.first[1] != types.first[0]);
+    for (int turn = 0; turn < 2; ++turn) {
+      Laid& laid = e.laid[static_cast<size_t>(turn)];
+      const int32_t w = turn == 0 ? c : r;
+      const int32_t h = turn == 0 ? r : c;
+      for (int i = 0; i < 4; ++i) laid.below[static_cast<size_t>(i)] = i + 1 < h ? ~0u : 0u;
+      laid.record = Pack(0, 0, w, h, e.type0);
+      laid.rows = h;
+    }
     const uint32_t bit = 1u << k;
     const int64_t supply = Supply_[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)];
     if (supply > 0) inStock_ |= bit;
@@ -342,8 +351,11 @@ template <class Bits, class Gen, bool kRules, bool kExcluded, bool kShared>
   // The start row, the cells outside the area counted as covered (bits 30 and 31
   // always are), and the sizes in stock not higher than the rows from it down.
   uint32_t cur = grid_[static_cast<size_t>(sr)] | outside;
-  uint32_t inStock = inStock_;
-  uint32_t lowInStock = inStock & lowEnough_[static_cast<size_t>(rows - sr)];
+  // The sizes in stock are those of the entry (or the restart) whose shape has tiles
+  // left: the loop keeps only those not higher than the rows from the start row down
+  // (the rows left only get fewer).
+  uint32_t inStockBase = inStock_;
+  uint32_t lowInStock = inStockBase & lowEnough_[static_cast<size_t>(rows - sr)];
   // The candidates: those of them not wider than the free cells from the start cell on.
   // With excluded cells, the sizes in stock of each height h that the first h rows
   // from the start row leave room for: the start cell's column free in each, and the
@@ -358,7 +370,7 @@ template <class Bits, class Gen, bool kRules, bool kExcluded, bool kShared>
       width = std::min(width, std::countr_zero(~free));
       fit |= narrowEnough_[static_cast<size_t>(width)] & highExactly_[static_cast<size_t>(i + 1)];
     }
-    return fit & inStock;
+    return fit & lowInStock;  // fit has no size higher than the rows left
   };
   auto candidatesNow = [&] {
     uint32_t fit = 0;
@@ -385,6 +397,11 @@ template <class Bits, class Gen, bool kRules, bool kExcluded, bool kShared>
   }
   std::array<int32_t, kMaxTileTypes + 1> count;
   for (int t = 1; t <= typeCount; ++t) count[static_cast<size_t>(t)] = type_[static_cast<size_t>(t)]->Count;
+  // Without kShared each shape has one type, and the loop leaves the counts as they
+  // were at the entry or the restart, with the stock there (stockBase): a type's
+  // count went down as its shape's stock did.
+  const std::array<int64_t, kMaxTileTypes> stockAtEntry = stock;
+  const int64_t* stockBase = stockAtEntry.data();
   int32_t packed = packedCount_;
   // A pass covers at least one free cell of the area: room for the whole area.
   if (packed > kMaxPacked - cols * rows) {
@@ -392,7 +409,8 @@ template <class Bits, class Gen, bool kRules, bool kExcluded, bool kShared>
     packed = 0;
   }
   int32_t packedBefore = packed;  // the records of this call start there
-  const std::atomic<bool>* const stop = passes.stop;
+  // Without a stop flag from the host one pass at a time: a flag that is always set.
+  const std::atomic<bool>* const stop = passes.stop != nullptr ? passes.stop : &stopAtOnce;
   // Without kShared every size has one type (sharedSizes_ is false).
   const bool sharedSizes = kShared && sharedSizes_;
   constexpr bool kOutputsAtOnce = std::is_same_v<Gen, Xoshiro256>;
@@ -412,9 +430,7 @@ template <class Bits, class Gen, bool kRules, bool kExcluded, bool kShared>
     }
     return cells;
   };
-  // The rows below the start row a block may reach: up to four are all written (an
-  // empty mask below the block's end), so that no branch depends on its height. The
-  // mask of row i is (i - r) >> 31: all ones where the block reaches it (r > i).
+  // The rows below the start row a block may reach.
   const int32_t rowsBelow = maxRows_ - 1;
 
   FillExit exit = FillExit::PassesDone;
@@ -472,43 +488,32 @@ template <class Bits, class Gen, bool kRules, bool kExcluded, bool kShared>
       const uint64_t coin = kOutputsAtOnce ? coinOutput >> 63 : gen.Below(2);
       const bool turn = (static_cast<int>(coin) != first) & (((candidates >> e.turned) & 1u) != 0);
       const uint32_t pick = 0u - static_cast<uint32_t>(turn);
-      const auto c = static_cast<int32_t>(e.c ^ ((e.c ^ e.r) & pick));
-      const auto r = static_cast<int32_t>(e.r ^ ((e.c ^ e.r) & pick));
       const uint32_t block = (e.bits ^ ((e.bits ^ e.turnedBits) & pick)) << sc;
+      const Laid& laid = e.laid[static_cast<size_t>(turn)];
 
       // Cover the block, record it and take the tile from the stock.
       cur |= block;
       uint32_t* row = &grid_[static_cast<size_t>(sr)];
       row[0] |= block;
-      switch (rowsBelow) {
-        case 4:
-          row[4] |= block & static_cast<uint32_t>((4 - r) >> 31);
-          [[fallthrough]];
-        case 3:
-          row[3] |= block & static_cast<uint32_t>((3 - r) >> 31);
-          [[fallthrough]];
-        case 2:
-          row[2] |= block & static_cast<uint32_t>((2 - r) >> 31);
-          [[fallthrough]];
-        case 1:
-          row[1] |= block & static_cast<uint32_t>((1 - r) >> 31);
-          [[fallthrough]];
-        case 0:
-          break;
-        default:
-          for (int32_t i = 1; i < r; ++i) row[i] |= block;
-          break;
+      // The four rows below are all written (an empty mask below the block's end),
+      // so that no branch depends on its height; the rows after the area are empty.
+      const std::array<uint32_t, 4> below = laid.below;
+      for (size_t i = 0; i < 4; ++i) row[i + 1] |= block & below[i];
+      if (rowsBelow > 4) [[unlikely]]
+        for (int32_t i = 5; i < laid.rows; ++i) row[i] |= block;
+      if constexpr (kRules) {
+        const auto c = static_cast<int32_t>(e.c ^ ((e.c ^ e.r) & pick));
+        tracker_.Place(sc, sr, c, laid.rows);
       }
-      if constexpr (kRules) tracker_.Place(sc, sr, c, r);
-      // Pack(sc, sr, c, r, t), the sides as the size holds them.
-      packed_[static_cast<size_t>(packed++)] = Pack(sc, sr, 0, 0, t) | (e.sides ^ ((e.sides ^ e.turnedSides) & pick));
-      --count[static_cast<size_t>(t)];
+      // Pack(sc, sr, c, r, t), the sides as laid.
+      const uint32_t record = kShared ? (laid.record & 0xFFFFFu) | static_cast<uint32_t>(t) << 20 : laid.record;
+      packed_[static_cast<size_t>(packed++)] = Pack(sc, sr, 0, 0, 0) | record;
+      if constexpr (kShared) --count[static_cast<size_t>(t)];
       // The shape leaves the stock with its last tile; no branch on it either (a branch
       // measured no faster with a large stock and slower on the sample, whose shapes run
       // out in most fills).
       const uint32_t gone = 0u - static_cast<uint32_t>(--stock[e.shape] <= 0);
-      inStock &= ~(shapeBits_[e.shape] & gone);
-      lowInStock &= inStock;
+      lowInStock &= ~(shapeBits_[e.shape] & gone);
 
       // The next start cell: in the start row or further down (every cell before the
       // old start cell is covered), or the area's last cell.
@@ -523,14 +528,14 @@ template <class Bits, class Gen, bool kRules, bool kExcluded, bool kShared>
         } else {
           cur = grid_[static_cast<size_t>(sr)] | outside;
           sc = std::countr_zero(~cur);
-          lowInStock = inStock & lowEnough_[static_cast<size_t>(rows - sr)];
+          lowInStock &= lowEnough_[static_cast<size_t>(rows - sr)];
         }
       }
       if (sc == cols - 1 && sr == rows - 1) {
         exit = FillExit::LastCell;
         break;
       }
-      if (stop == nullptr || stop->load(std::memory_order_relaxed)) break;
+      if (stop->load(std::memory_order_relaxed)) break;
       candidates = candidatesNow();
       if (candidates == 0) [[unlikely]]
         break;
@@ -557,14 +562,35 @@ template <class Bits, class Gen, bool kRules, bool kExcluded, bool kShared>
       stats_.placements = placementsAtEntry + placementsBefore;
       stats_.fills = fillsAtEntry + restarts;
       stats_.bestCovered = bestBefore;
+      // Across the host's calls the state that goes on waits in the engine, not in
+      // registers the calls keep (which would leave the placement loop's values in
+      // memory).
+      source = gen;
+      StartCol_ = sc;
+      StartRow_ = sr;
+      FreeCol_ = freeCol;
+      FreeRow_ = freeRow;
+      packedCount_ = packed;
       SearchHost& host = *passes.quietHost;
       host.ProcessMessages();
-      if (!host.WithinLimit(passes.start, passes.maxRunSecs)) {
+      const bool within = host.WithinLimit(passes.start, passes.maxRunSecs);
+      const uint64_t revision = within ? table_.Revision() : 0;
+      const bool sameTable =
+          areaCached_ && revision == areaRevision_ && tilesCached_ && revision == tilesRevision_;
+      // The first restart drops the placements written out before this call (may
+      // free memory: before the state comes back).
+      if (within && sameTable && restarts == 0) Pattern_.Placements.clear();
+      gen = source;
+      sc = StartCol_;
+      sr = StartRow_;
+      freeCol = FreeCol_;
+      freeRow = FreeRow_;
+      packed = packedCount_;
+      if (!within) {
         exit = FillExit::TimeUp;
         goto done;
       }
-      const uint64_t revision = table_.Revision();
-      if (!(areaCached_ && revision == areaRevision_ && tilesCached_ && revision == tilesRevision_)) {
+      if (!sameTable) {
         exit = FillExit::TableChanged;
         goto done;
       }
@@ -573,15 +599,16 @@ template <class Bits, class Gen, bool kRules, bool kExcluded, bool kShared>
       coveredNow_ = 0;
       packed = 0;
       packedBefore = 0;
-      if (restarts++ == 0) Pattern_.Placements.clear();
+      ++restarts;
       for (int32_t i = 0; i < rows; ++i) grid_[static_cast<size_t>(i)] &= outside;
       stock = cachedStock_;
       count = cachedCount_;
-      inStock = cachedInStock_;
+      stockBase = cachedStock_.data();
+      inStockBase = cachedInStock_;
       sc = 0;
       sr = 0;
       cur = grid_[0] | outside;
-      lowInStock = inStock & lowEnough_[static_cast<size_t>(rows)];
+      lowInStock = inStockBase & lowEnough_[static_cast<size_t>(rows)];
       if (stop->load(std::memory_order_relaxed)) goto done;
       candidates = candidatesNow();
     } while (candidates == 0);
@@ -593,12 +620,21 @@ done:
   StartRow_ = sr;
   FreeCol_ = freeCol;
   FreeRow_ = freeRow;
-  inStock_ = inStock;
+  uint32_t inStock = inStockBase;
   for (int k = 0; k < sizeCount; ++k) {
     const SizeEntry& e = sizes_[static_cast<size_t>(k)];
     Supply_[static_cast<size_t>(e.r - 1)][static_cast<size_t>(e.c - 1)] = stock[e.shape];
+    if (stock[e.shape] <= 0) inStock &= ~(1u << k);
   }
-  for (int u = 1; u <= typeCount; ++u) type_[static_cast<size_t>(u)]->Count = count[static_cast<size_t>(u)];
+  inStock_ = inStock;
+  for (int u = 1; u <= typeCount; ++u) {
+    auto left = static_cast<int64_t>(count[static_cast<size_t>(u)]);
+    if constexpr (!kShared) {
+      const uint8_t shape = sizes_[static_cast<size_t>(upright_[static_cast<size_t>(u)])].shape;
+      left -= stockBase[shape] - stock[shape];
+    }
+    type_[static_cast<size_t>(u)]->Count = static_cast<int32_t>(left);
+  }
   if (restarts != 0) {
     // What the restarts' ResetFill and LoadSupply would have left.
     UnitSize_ = cachedTilesUnit_;

@@ -69,13 +69,19 @@ class FastEngine final : public FillEngine {
  private:
   static constexpr int kMaxSizes = 2 * kMaxTileTypes;
 
+  // A block as it is laid, upright or turned: what the inner loop writes once the
+  // orientation is drawn, off the path to the next placement.
+  struct Laid {
+    // Rows 1..4 below the start row: all ones where the block reaches them.
+    std::array<uint32_t, 4> below{};
+    uint32_t record = 0;  // the packed record without its corner (FillState::Pack)
+    int32_t rows = 0;     // the rows it covers
+  };
   // One block size (c columns, r rows) of the loaded tile types, as the inner loop
   // reads it: one load gives the block both ways round.
-  struct SizeEntry {
-    uint32_t bits = 0;         // the block's columns in a grid row, from column 1
-    uint32_t turnedBits = 0;   // the same for the block turned (r columns)
-    uint32_t sides = 0;        // c and r as a packed record holds them (FillState::Pack)
-    uint32_t turnedSides = 0;  // the same for the block turned
+  struct alignas(64) SizeEntry {
+    uint32_t bits = 0;        // the block's columns in a grid row, from column 1
+    uint32_t turnedBits = 0;  // the same for the block turned (r columns)
     uint8_t c = 0;
     uint8_t r = 0;
     uint8_t turned = 0;  // the size r x c in the list (this one for a square)
@@ -87,7 +93,9 @@ class FastEngine final : public FillEngine {
     uint8_t type1 = 0;
     uint8_t first = 0;
     bool general = false;
+    std::array<Laid, 2> laid{};  // upright, turned; the record names type0
   };
+  static_assert(sizeof(SizeEntry) == 64);
   // The tile types of a size, either way round, in table order.
   struct SizeTypes {
     int32_t count = 0;
