@@ -600,7 +600,9 @@ template <class Bits, class Gen, bool kRules, bool kExcluded, bool kShared>
       packed = 0;
       packedBefore = 0;
       ++restarts;
-      for (int32_t i = 0; i < rows; ++i) grid_[static_cast<size_t>(i)] &= outside;
+      // The fill covered no row below the start row's blocks.
+      for (int32_t i = 0, touched = std::min(rows, sr + maxRows_); i < touched; ++i)
+        grid_[static_cast<size_t>(i)] &= outside;
       stock = cachedStock_;
       count = cachedCount_;
       stockBase = cachedStock_.data();
