@@ -235,10 +235,10 @@ void FastEngine::BuildSizeList() {
     e.c = static_cast<uint8_t>(c);
     e.r = static_cast<uint8_t>(r);
     e.bits = LowBits(c);
-    e.turnedBits = LowBits(r);
     maxRows_ = std::max(maxRows_, r);
     const auto turned = std::find(found.begin(), found.begin() + n, std::pair{r, c}) - found.begin();
     e.turned = static_cast<uint8_t>(turned);
+    e.turnedShift = static_cast<uint8_t>(31 - turned);
     // The turned size of a later one is listed later: the earlier one gives the shape.
     e.shape = turned < k ? sizes_[static_cast<size_t>(turned)].shape : static_cast<uint8_t>(shapes++);
     shapeBits_[e.shape] |= 1u << k;
@@ -268,8 +268,8 @@ void FastEngine::BuildSizeList() {
       const int32_t h = turn == 0 ? r : c;
       for (int i = 0; i < 4; ++i) laid.below[static_cast<size_t>(i)] = i + 1 < h ? ~0u : 0u;
       laid.record = Pack(0, 0, w, h, e.type0);
-      laid.rows = h;
     }
+    for (uint32_t coin = 0; coin < 2; ++coin) e.turnFlip[coin] = coin != e.first ? e.bits ^ LowBits(r) : 0u;
     const uint32_t bit = 1u << k;
     const int64_t supply = Supply_[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)];
     if (supply > 0) inStock_ |= bit;
@@ -483,13 +483,22 @@ template <class Bits, class Gen, bool kRules, bool kExcluded, bool kShared>
       // The orientation: the drawn size tried first, or the turned size; where that
       // does not fit, the drawn size, which does. The turned size is in stock with the
       // drawn one, so it fits (and keeps the rules) exactly when it is a candidate.
-      // Chosen by masks, not branches: the draw is a coin toss.
+      // Chosen by masks, not branches: the draw is a coin toss. The shortest path from
+      // the size to the block: the turned size's candidate bit spread over a mask, the
+      // flip of the draw taken with it.
       // Below(2) is the output's top bit.
       const uint64_t coin = kOutputsAtOnce ? coinOutput >> 63 : gen.Below(2);
-      const bool turn = (static_cast<int>(coin) != first) & (((candidates >> e.turned) & 1u) != 0);
+      uint32_t flip = e.turnFlip[static_cast<size_t>(coin)];
+      // A type of its own orientation: the flip of its own.
+      if (sharedSizes && e.general) [[unlikely]]
+        flip = static_cast<int>(coin) != first ? e.turnFlip[0] | e.turnFlip[1] : 0u;
+      const uint32_t turnedFits =
+          static_cast<uint32_t>(static_cast<int32_t>(candidates << e.turnedShift) >> 31);
+      const uint32_t block = (e.bits ^ (flip & turnedFits)) << sc;
+      const bool turn = (static_cast<int>(coin) != first) & (turnedFits != 0);
       const uint32_t pick = 0u - static_cast<uint32_t>(turn);
-      const uint32_t block = (e.bits ^ ((e.bits ^ e.turnedBits) & pick)) << sc;
       const Laid& laid = e.laid[static_cast<size_t>(turn)];
+      auto laidRows = [&] { return static_cast<int32_t>(e.r ^ ((e.c ^ e.r) & pick)); };
 
       // Cover the block, record it and take the tile from the stock.
       cur |= block;
@@ -500,10 +509,10 @@ template <class Bits, class Gen, bool kRules, bool kExcluded, bool kShared>
       const std::array<uint32_t, 4> below = laid.below;
       for (size_t i = 0; i < 4; ++i) row[i + 1] |= block & below[i];
       if (rowsBelow > 4) [[unlikely]]
-        for (int32_t i = 5; i < laid.rows; ++i) row[i] |= block;
+        for (int32_t i = 5, rowsLaid = laidRows(); i < rowsLaid; ++i) row[i] |= block;
       if constexpr (kRules) {
         const auto c = static_cast<int32_t>(e.c ^ ((e.c ^ e.r) & pick));
-        tracker_.Place(sc, sr, c, laid.rows);
+        tracker_.Place(sc, sr, c, laidRows());
       }
       // Pack(sc, sr, c, r, t), the sides as laid.
       const uint32_t record = kShared ? (laid.record & 0xFFFFFu) | static_cast<uint32_t>(t) << 20 : laid.record;

@@ -75,13 +75,14 @@ class FastEngine final : public FillEngine {
     // Rows 1..4 below the start row: all ones where the block reaches them.
     std::array<uint32_t, 4> below{};
     uint32_t record = 0;  // the packed record without its corner (FillState::Pack)
-    int32_t rows = 0;     // the rows it covers
   };
   // One block size (c columns, r rows) of the loaded tile types, as the inner loop
   // reads it: one load gives the block both ways round.
   struct alignas(64) SizeEntry {
-    uint32_t bits = 0;        // the block's columns in a grid row, from column 1
-    uint32_t turnedBits = 0;  // the same for the block turned (r columns)
+    uint32_t bits = 0;  // the block's columns in a grid row, from column 1
+    // Per orientation draw: what turns bits into the turned block's (r columns) when
+    // the draw tries the turned size first, else 0 (for the types tried at `first`).
+    std::array<uint32_t, 2> turnFlip{};
     uint8_t c = 0;
     uint8_t r = 0;
     uint8_t turned = 0;  // the size r x c in the list (this one for a square)
@@ -93,6 +94,7 @@ class FastEngine final : public FillEngine {
     uint8_t type1 = 0;
     uint8_t first = 0;
     bool general = false;
+    uint8_t turnedShift = 0;     // 31 - turned: moves the turned size's candidate bit to the top
     std::array<Laid, 2> laid{};  // upright, turned; the record names type0
   };
   static_assert(sizeof(SizeEntry) == 64);
