@@ -492,8 +492,7 @@ template <class Bits, class Gen, bool kRules, bool kExcluded, bool kShared>
       // A type of its own orientation: the flip of its own.
       if (sharedSizes && e.general) [[unlikely]]
         flip = static_cast<int>(coin) != first ? e.turnFlip[0] | e.turnFlip[1] : 0u;
-      const uint32_t turnedFits =
-          static_cast<uint32_t>(static_cast<int32_t>(candidates << e.turnedShift) >> 31);
+      const uint32_t turnedFits = static_cast<uint32_t>(static_cast<int32_t>(candidates << e.turnedShift) >> 31);
       const uint32_t block = (e.bits ^ (flip & turnedFits)) << sc;
       const bool turn = (static_cast<int>(coin) != first) & (turnedFits != 0);
       const uint32_t pick = 0u - static_cast<uint32_t>(turn);
@@ -584,8 +583,7 @@ template <class Bits, class Gen, bool kRules, bool kExcluded, bool kShared>
       host.ProcessMessages();
       const bool within = host.WithinLimit(passes.start, passes.maxRunSecs);
       const uint64_t revision = within ? table_.Revision() : 0;
-      const bool sameTable =
-          areaCached_ && revision == areaRevision_ && tilesCached_ && revision == tilesRevision_;
+      const bool sameTable = areaCached_ && revision == areaRevision_ && tilesCached_ && revision == tilesRevision_;
       // The first restart drops the placements written out before this call (may
       // free memory: before the state comes back).
       if (within && sameTable && restarts == 0) Pattern_.Placements.clear();
