@@ -237,6 +237,9 @@ struct Reach {
   // some orientation at most d rows high (d = 0..30). width[30] is every sum of sides.
   std::array<uint32_t, kMaxAreaCells + 1> width{};
   int64_t areaGcd = 0;  // GCD of the areas of the available types (0: none available)
+  // The blocks of the available types: each in both orientations, a square once.
+  std::array<std::array<int32_t, 2>, 2 * kMaxTileTypes> blocks{};  // {w, h}
+  int blockCount = 0;
 };
 
 enum class Interrupt { None, Stopped, TimedOut };
@@ -311,7 +314,9 @@ class Solver {
     int32_t col = 0;
     int32_t row = 0;
     int32_t run = 0;
-    StartCell(col, row, run);
+    // Without rules the state key does not hold the cell, and MostConstrained finds the
+    // one to fill.
+    if (rulesOn_) StartCell(col, row, run);
     const int32_t firstCol = col;
     const int32_t firstRow = row;
     const uint64_t hash = StateHash(col, row);
@@ -349,7 +354,7 @@ class Solver {
       int32_t r;
       int cls;
     };
-    std::array<Entry, 2 * kMaxTileTypes> entries{};
+    std::array<Entry, 2 * kMaxTileTypes> entries;  // the first n of each draw set
     while (left > 0) {
       // The candidate list: each size with an untried option, in each orientation that
       // fits, ordered by columns and then rows.
@@ -459,9 +464,9 @@ class Solver {
     return r >= rows_ ? 0 : freeBelow_[static_cast<size_t>(r)][static_cast<size_t>(c)];
   }
   // For a free run of `run` columns from (col, row): how many rows a block of each
-  // width has before an excluded cell or the area's bottom.
+  // width has before an excluded cell or the area's bottom (entries 1..run set).
   DepthByWidth DepthsAt(int32_t col, int32_t row, int32_t run) const {
-    DepthByWidth d{};
+    DepthByWidth d;
     int32_t least = rows_ - row;
     for (int32_t w = 1; w <= run; ++w) {
       if (excludedOn_) least = std::min(least, FreeBelow(col + w - 1, row));
@@ -524,13 +529,21 @@ class Solver {
                           (b == cols_ || heights_[static_cast<size_t>(b)] > h);
       if (valley) {
         const int32_t width = b - a;
-        const DepthByWidth depth = DepthsAt(a, h, width);
         int options = 0;
-        for (size_t t = 0; t < p_.types.size(); ++t) {
-          if (count_[t] <= 0) continue;
-          const Problem::Type& ty = p_.types[t];
-          if (ty.w <= width && ty.h <= depth[static_cast<size_t>(ty.w)]) ++options;
-          if (ty.w != ty.h && ty.h <= width && ty.w <= depth[static_cast<size_t>(ty.h)]) ++options;
+        if (excludedOn_) {
+          const DepthByWidth depth = DepthsAt(a, h, width);
+          for (size_t t = 0; t < p_.types.size(); ++t) {
+            if (count_[t] <= 0) continue;
+            const Problem::Type& ty = p_.types[t];
+            if (ty.w <= width && ty.h <= depth[static_cast<size_t>(ty.w)]) ++options;
+            if (ty.w != ty.h && ty.h <= width && ty.w <= depth[static_cast<size_t>(ty.h)]) ++options;
+          }
+        } else {
+          const int32_t depth = rows_ - h;
+          for (int i = 0; i < reach_->blockCount; ++i) {
+            const std::array<int32_t, 2>& block = reach_->blocks[static_cast<size_t>(i)];
+            if (block[0] <= width && block[1] <= depth) ++options;
+          }
         }
         if (options == 0) return false;
         if (options < best || (options == best && h < row)) {
@@ -757,6 +770,12 @@ class Solver {
         if (ok) bits |= 1u << s;
       }
       r.width[static_cast<size_t>(d)] = bits;
+    }
+    for (size_t t = 0; t < p_.types.size(); ++t) {
+      if (((mask >> t) & 1u) == 0) continue;
+      const Problem::Type& ty = p_.types[t];
+      r.blocks[static_cast<size_t>(r.blockCount++)] = {ty.w, ty.h};
+      if (ty.w != ty.h) r.blocks[static_cast<size_t>(r.blockCount++)] = {ty.h, ty.w};
     }
     return reachCache_.emplace(mask, r).first->second;
   }
