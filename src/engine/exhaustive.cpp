@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <unordered_map>
 #include <vector>
@@ -158,7 +159,7 @@ class StateTable {
   void Insert(const Key& key, uint64_t hash, const V& value) {
     if ((used_ + 1) * 2 > hashes_.size()) {
       if (hashes_.size() < maxSlots_) {
-        Grow(hashes_.empty() ? size_t{1024} : hashes_.size() * 2);
+        Grow(hashes_.empty() ? size_t{1024} : std::min(maxSlots_, std::max(hashes_.size() * 2, SecondSlots())));
       } else {
         std::fill(hashes_.begin(), hashes_.end(), 0);
         std::fill(filter_.begin(), filter_.end(), 0);
@@ -169,6 +170,17 @@ class StateTable {
   }
 
  private:
+  // The slots of the second table: as many as fit into 80 KB (at least 2048), so that a
+  // search with a few thousand states to remember grows it once, not twice with a
+  // rehash each time, while one with keys of several words does not pay for fresh pages
+  // it hardly uses. The first table has 1024 slots.
+  static constexpr size_t kSecondBytes = size_t{80} << 10;
+  size_t SecondSlots() const {
+    size_t n = 2048;
+    while (2 * n * (sizeof(uint64_t) * (kw_ + 1) + sizeof(V) + 2) <= kSecondBytes) n *= 2;
+    return n;
+  }
+
   bool Same(size_t slot, const Key& key) const {
     const uint64_t* k = &keys_[slot * kw_];
     for (size_t w = 0; w < kw_; ++w)
@@ -198,10 +210,10 @@ class StateTable {
 
   void Grow(size_t n) {
     std::vector<uint64_t> oldHashes = std::move(hashes_);
-    std::vector<uint64_t> oldKeys = std::move(keys_);
+    const std::unique_ptr<uint64_t[]> oldKeys = std::move(keys_);
     std::vector<V> oldValues = std::move(values_);
     hashes_.assign(n, 0);
-    keys_.assign(n * kw_, 0);
+    keys_ = std::make_unique_for_overwrite<uint64_t[]>(n * kw_);  // read only where a hash is set
     values_.assign(n, V{});
     // Sixteen filter bits a slot, up to 2^20 bits (a small array stays in cache).
     filterBits_ = 4;
@@ -215,7 +227,7 @@ class StateTable {
   std::vector<uint64_t> filter_;
   int filterBits_ = 0;
   std::vector<uint64_t> hashes_;
-  std::vector<uint64_t> keys_;
+  std::unique_ptr<uint64_t[]> keys_;
   std::vector<V> values_;
   size_t used_ = 0;
   size_t maxSlots_;
