@@ -9,6 +9,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "about/about.h"
 #include "engine/convert.h"
 #include "engine/errors.h"
 #include "engine/exclusions.h"
@@ -26,6 +27,7 @@ constexpr const char* kUsage =
     "                [--jobs N] [--engine reference|fast] [--method random|exhaustive] [--count]\n"
     "                [--no-four-corners] [--max-joint N] [--rewrite] [--png FILE]\n"
     "                [--svg FILE] [--ids] [--ticks] FILE.til\n"
+    "       tilefill --help | --version\n"
     "  --seed N         seed of the random generator (default 1)\n"
     "  --max-seconds S  give up at a dead end after S seconds (default 30; with --count\n"
     "                   no limit unless given; below 0 the time is up at once)\n"
@@ -47,6 +49,8 @@ constexpr const char* kUsage =
     "                   one file per search: FILE-1.png, FILE-2.png, ...)\n"
     "  --svg FILE       the same as an SVG drawing\n"
     "  --ids, --ticks   on the picture, write the tile Ids / draw the tick marks\n"
+    "  -h, --help       print this help and exit\n"
+    "  --version        print the version and the licence and exit\n"
     "exit status: 0 every search covered the area (or the count is complete), 1 a search\n"
     "gave up or found that no tiling exists (or the count is incomplete), 2 an error (also\n"
     "when the output or a picture could not be written in full)\n";
@@ -447,6 +451,10 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (a == "--") break;
     if (a == "--help" || a == "-h") {
       out << kUsage;
+      return 0;
+    }
+    if (a == "--version") {
+      out << tilearea::about::VersionText("tilefill");
       return 0;
     }
   }

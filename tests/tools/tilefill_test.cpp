@@ -497,6 +497,25 @@ TEST_F(TilefillTest, ExitCodesAndMessages) {
   EXPECT_NE(none.err.find("usage:"), std::string::npos);
 }
 
+// --version wins over whatever else the command line holds, as --help does; after
+// "--" it is a file's name.
+TEST_F(TilefillTest, VersionNamesTheReleaseAndTheLicence) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--version"}, {"a.til", "--frobnicate", "--version"}}) {
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 4u) << r.out;
+    EXPECT_EQ(lines[0], std::string("tilefill (Tile an area) ") + TILEAREA_VERSION);
+    EXPECT_TRUE(lines[1].starts_with("Copyright (c) 20")) << lines[1];
+    EXPECT_NE(lines[2].find("MIT License"), std::string::npos) << lines[2];
+  }
+  const RunResult asFile = Run({"--", "--version"});
+  EXPECT_EQ(asFile.code, 2);
+  EXPECT_EQ(asFile.err, "File not found\n");
+}
+
 TEST_F(TilefillTest, GivingUpStillPrintsTheLastFill) {
   // 3 x 1 with 1 x 2 tiles: every fill ends with the last cell free.
   const std::string file = Write("gap.til", "TABLESIZE 3,1\r\nTILE A,1,2,5,0000FF\r\n");
