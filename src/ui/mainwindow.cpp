@@ -587,15 +587,21 @@ void TForm1::StartupSteps() {
   // What the last run left, over the defaults; a first start keeps the defaults.
   LoadSettings();
   MarkSaved();
-  const QString sample = StartupSampleFile();
-  // The header row is written even when the sample fails to load.
+  // The header row is written even when the file fails to load.
   std::exception_ptr failure;
-  if (QFileInfo::exists(sample)) {
-    try {
+  try {
+    if (!StartupFile.isEmpty()) {
+      ReadTileFile(StartupFile);
+      const QString folder = QFileInfo(StartupFile).absolutePath();
+      OpenDialog1.InitialDir = folder;
+      SaveDialog1.InitialDir = folder;
+      AddRecentFile(StartupFile);
+      RunSearchCommand();
+    } else if (const QString sample = StartupSampleFile(); QFileInfo::exists(sample)) {
       Loadtiles(sample);
-    } catch (...) {
-      failure = std::current_exception();
     }
+  } catch (...) {
+    failure = std::current_exception();
   }
   const char* headers[] = {"Id", "Height", "Width", "Count", "Color"};
   for (int c = 0; c < tiling::kTileColumns; ++c) Tilegrid->SetCell(c, 0, headers[c]);

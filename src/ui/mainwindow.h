@@ -273,6 +273,11 @@ class TForm1 : public QMainWindow {
   // one in the installed data folder (<exe dir>/../share/tilearea); the first of
   // them when neither exists.
   static QString StartupSampleFile();
+  // The tile set the start-up steps open in place of the sample (tilearea FILE);
+  // empty: the sample. Opened as "Open Tile Set" opens a file: its folder becomes the
+  // file dialogs' and it joins the recent files. One that cannot be read shows its
+  // message, and the window starts with an empty table.
+  QString StartupFile;
 
   // Runs f; a failure shows its message (the handlers' common wrapper).
   void Guard(const std::function<void()>& f);

@@ -1,5 +1,6 @@
 // The main window driven through Qt Test on the offscreen platform.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <array>
@@ -558,6 +560,89 @@ TEST(StartUp, LoadsTheSampleBesideTheProgramAndRunsAFirstSearch) {
   EXPECT_EQ(form.Pattern().AreaW, 4);
   EXPECT_FALSE(form.Panel1->isVisible());
   EXPECT_EQ(form.HeldPatternCount(), 0);
+}
+
+// The file a start-up opens in place of the sample (tilearea FILE). A sample stands
+// beside the program in these tests, to show that it is not what gets loaded.
+class StartUpWithFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_FALSE(QFile::exists(sample));
+    QFile f(sample);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("TABLESIZE 4,2\r\nTILE S,1,2,4,0000FF\r\n");
+  }
+  void TearDown() override { QFile::remove(sample); }
+  // Starts a window whose start-up steps open `file`, as the event loop runs them.
+  void StartWith(const QString& file) {
+    window = std::make_unique<windowtest::TestWindow>();
+    window->form->StartupFile = file;
+    window->form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->form.get()));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window->form->StartupDone());
+  }
+  QString Write(const QString& name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+  }
+  const QString sample = QDir(QCoreApplication::applicationDirPath()).filePath("sample.til");
+  QTemporaryDir dir;
+  std::unique_ptr<windowtest::TestWindow> window;
+};
+
+TEST_F(StartUpWithFile, OpensItAsOpenDoesAndRunsAFirstSearch) {
+  const QString file = Write("patio.til", "TABLESIZE 6,2\r\nTILE P,2,3,2,00FF00\r\nEXCLUDE 0,0,0,0\r\n");
+  StartWith(file);
+  TForm1& form = *window->form;
+  EXPECT_TRUE(window->messages.empty()) << window->MessagesText();
+  ASSERT_EQ(form.Tilegrid->RowCount(), 2);
+  EXPECT_EQ(form.Tilegrid->Cell(0, 0), "Id");
+  EXPECT_EQ(form.Tilegrid->Cell(0, 1), "P");
+  EXPECT_EQ(form.FileName, file);
+  EXPECT_EQ(form.Pattern().Count(), 2);  // 6 x 2 covered by two 2 x 3 tiles
+  EXPECT_EQ(form.Pattern().AreaW, 6);
+  EXPECT_FALSE(form.Panel1->isVisible());
+  ASSERT_FALSE(form.RecentFiles.isEmpty());
+  EXPECT_EQ(form.RecentFiles.front(), QFileInfo(file).canonicalFilePath());
+  EXPECT_EQ(form.OpenDialog1.InitialDir, dir.path());
+  EXPECT_EQ(form.SaveDialog1.InitialDir, dir.path());
+}
+
+TEST_F(StartUpWithFile, OneThatCannotBeReadShowsItsMessageAndTheTableStartsEmpty) {
+  const QString missing = dir.filePath("missing.til");
+  const QString fifo = dir.filePath("fifo.til");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+  struct Case {
+    QString file;
+    QString message;
+  } cases[] = {
+      {missing, "File not found\n" + missing},
+      {Write("notes.til", "milk\neggs\n"), "'" + dir.filePath("notes.til") + "' is not a tile file"},
+      {Write("bad.til", "TABLESIZE 6,x\r\nTILE P,2,3,2,00FF00\r\n"),
+       "'x' is not a valid integer value\n" + dir.filePath("bad.til")},
+      {fifo, "'" + fifo + "' is not a regular file"},
+      {dir.path(), ""},  // a folder: the system's message
+  };
+  for (const Case& c : cases) {
+    StartWith(c.file);
+    TForm1& form = *window->form;
+    ASSERT_EQ(window->messages.size(), 1u) << c.file.toStdString() << ": " << window->MessagesText();
+    if (!c.message.isEmpty()) {
+      EXPECT_EQ(window->messages[0], c.message);
+    }
+    EXPECT_EQ(form.Tilegrid->RowCount(), 1) << c.file.toStdString();
+    EXPECT_EQ(form.Tilegrid->Cell(0, 0), "Id");
+    EXPECT_TRUE(form.FileName.isEmpty()) << form.FileName.toStdString();
+    EXPECT_EQ(form.Pattern().Count(), 0);
+    EXPECT_TRUE(form.Panel1->isVisible());
+    EXPECT_FALSE(form.RecentFiles.contains(c.file)) << c.file.toStdString();
+    EXPECT_FALSE(form.Searching());
+  }
 }
 
 }  // namespace
