@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
   xvfb xauth xdotool x11-utils libx11-dev openbox fonts-dejavu-core desktop-file-utils
   clang libclang-rt-14-dev
+  lintian appstream groff-base man-db shared-mime-info xdg-utils libfile-mimeinfo-perl
 )
 missing=()
 for p in "${packages[@]}"; do

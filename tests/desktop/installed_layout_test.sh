@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and checks the layout the freedesktop
-# conventions ask for; then starts the installed program (offscreen) and checks that
-# it loaded the installed sample.til, ran its first search and finds the installed
-# user guide.
+# conventions ask for, with the .til file type as the installed database tells it;
+# then starts the installed program (offscreen) and checks that it loaded the
+# installed sample.til, ran its first search and finds the installed user guide, and
+# that, given a tile file, it opens that file instead.
 #   installed_layout_test.sh CMAKE BUILD_DIR
 set -euo pipefail
 cmake=$1
@@ -22,18 +23,41 @@ prefix="$work/prefix"
 for f in bin/tilearea bin/tilefill; do
   [ -x "$prefix/$f" ] || fail "$f is not installed as a program"
 done
+metainfo=share/metainfo/example.c_seed_edacac4e.tilearea.metainfo.xml
 for f in share/tilearea/sample.til share/tilearea/l-shaped-room.til share/applications/tilearea.desktop \
-         share/icons/hicolor/scalable/apps/tilearea.svg share/doc/tilearea/tilearea-guide.html; do
+         share/icons/hicolor/scalable/apps/tilearea.svg share/doc/tilearea/tilearea-guide.html \
+         share/doc/tilearea/copyright share/doc/tilearea/changelog.gz share/man/man1/tilearea.1.gz \
+         share/man/man1/tilefill.1.gz share/mime/packages/tilearea.xml \
+         share/icons/hicolor/scalable/mimetypes/application-x-tilearea.svg "$metainfo"; do
   [ -s "$prefix/$f" ] || fail "$f is not installed"
+done
+grep -q 'License: Expat' "$prefix/share/doc/tilearea/copyright" || fail "the copyright file names no licence"
+for page in tilearea tilefill; do
+  gzip -t "$prefix/share/man/man1/$page.1.gz" || fail "$page.1.gz is not gzipped"
+  man -l "$prefix/share/man/man1/$page.1.gz" 2>/dev/null | grep -qE "^ *$page +- " || fail "man -l does not show $page(1)"
 done
 # Nothing lands beside the programs.
 extra=$(ls "$prefix/bin" | grep -v -x -e tilearea -e tilefill || true)
 [ -z "$extra" ] || fail "unexpected files in bin: $extra"
-grep -q '^Exec=tilearea' "$prefix/share/applications/tilearea.desktop" || fail "the desktop entry does not start tilearea"
+grep -q '^Exec=tilearea %f$' "$prefix/share/applications/tilearea.desktop" || fail "the desktop entry does not start tilearea with a file"
+grep -q '^MimeType=application/x-tilearea;$' "$prefix/share/applications/tilearea.desktop" ||
+  fail "the desktop entry does not open .til files"
 grep -q '^Icon=tilearea$' "$prefix/share/applications/tilearea.desktop" || fail "the desktop entry does not name the icon"
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix/share/applications/tilearea.desktop" || fail "the desktop entry does not validate"
 fi
+
+# The file type, as the installed database tells it: by the name, and by the first
+# record of a file the program saved when the name has no .til.
+command -v mimetype >/dev/null || fail "xdg-mime needs mimetype (libfile-mimeinfo-perl: scripts/deps.sh installs it)"
+update-mime-database "$prefix/share/mime" || fail "update-mime-database refused the file type"
+cp "$prefix/share/tilearea/sample.til" "$work/patio.til"
+cp "$prefix/share/tilearea/sample.til" "$work/patio-saved"
+printf 'Notes on the patio\n' >"$work/notes"
+filetype() { XDG_DATA_HOME="$work/no-data" XDG_DATA_DIRS="$prefix/share:/usr/share" xdg-mime query filetype "$1"; }
+[ "$(filetype "$work/patio.til")" = application/x-tilearea ] || fail "patio.til is $(filetype "$work/patio.til")"
+[ "$(filetype "$work/patio-saved")" = application/x-tilearea ] || fail "a saved file is $(filetype "$work/patio-saved")"
+[ "$(filetype "$work/notes")" = text/plain ] || fail "a text file is $(filetype "$work/notes")"
 
 # The installed tilefill reads the installed sample.
 "$prefix/bin/tilefill" --seed 1 "$prefix/share/tilearea/sample.til" >"$work/tilefill.out" ||
@@ -59,4 +83,20 @@ rows=$(grep -c '^TILE' "$sample")
 [ "$(status pattern-count)" -gt 0 ] || fail "the first search placed no tiles"
 [ "$(status home-page)" = "file://$prefix/share/doc/tilearea/tilearea-guide.html" ] ||
   fail "the credit line opens $(status home-page)"
-echo "ok: installed layout under $prefix; the installed program loaded its sample.til"
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+
+# Given a tile file, by a name relative to where it starts, the program opens that file.
+cp "$prefix/share/tilearea/l-shaped-room.til" "$work/room.til"
+rm -f "$work/status"
+QT_QPA_PLATFORM=offscreen TILEAREA_TEST_STATUS="$work/status" "$prefix/bin/tilearea" room.til >"$work/app.log" 2>&1 &
+app_pid=$!
+for _ in $(seq 400); do
+  [ "$(status file)" = "$work/room.til" ] && [ "$(status searching)" = 0 ] && break
+  kill -0 "$app_pid" 2>/dev/null || { cat "$work/app.log" >&2; fail "the installed program ended by itself"; }
+  sleep 0.05
+done
+[ "$(status file)" = "$work/room.til" ] || fail "tilearea room.til did not open $work/room.til"
+[ "$(status tile-rows)" = "$(grep -c '^TILE' "$work/room.til")" ] || fail "the table has $(status tile-rows) rows"
+[ "$(status pattern-count)" -gt 0 ] || fail "the first search on room.til placed no tiles"
+echo "ok: installed layout under $prefix; the installed program loaded its sample.til, and room.til when given"
