@@ -80,6 +80,9 @@ files.
 The package also holds tilefill, which runs the same searches and counts
 tilings on the command line.")
 set(CPACK_PACKAGE_CONTACT "${TILEAREA_MAINTAINER}")
+if(TILEAREA_HOME_PAGE)
+  set(CPACK_PACKAGE_HOMEPAGE_URL "${TILEAREA_HOME_PAGE}")
+endif()
 set(CPACK_DEBIAN_PACKAGE_SECTION "graphics")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)  # the build keeps its debug information; the package does not
