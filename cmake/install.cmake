@@ -10,7 +10,7 @@ include(cmake/metainfo.cmake)
 # reversed, its dashes made underscores as the ids want. The .example domains are kept
 # back for good (RFC 2606), so the id claims no one's domain and clashes with no other
 # program's; appstreamcli notes only that it does not know the top-level domain.
-set(TILEAREA_APP_ID "example.c_seed_edacac4e.tilearea")
+set(TILEAREA_APP_ID "org.example.tilearea")
 set(TILEAREA_SCREENSHOT_URL "" CACHE STRING
     "Web address that serves data/screenshots/main-window.png, for the AppStream metadata; empty: no screenshot listed")
 

@@ -56,7 +56,7 @@ grep -q '<screenshot ' "$work/with-screenshot.metainfo.xml" || fail "the metadat
 for metainfo in "${metainfos[0]}" "$work/with-screenshot.metainfo.xml"; do
   code=0
   appstreamcli validate --pedantic --no-net --explain "$metainfo" >"$work/appstream.log" 2>&1 || code=$?
-  others=$(grep -E '^[EWIP]: ' "$work/appstream.log" | grep -vxF "I: $app_id:6: cid-maybe-not-rdns $app_id" || true)
+  others=$(grep -E '^[EWIP]: ' "$work/appstream.log" || true)
   if [ "$code" != 0 ] || [ -n "$others" ]; then
     cat "$work/appstream.log" >&2
     fail "appstreamcli: $(basename "$metainfo")"
@@ -65,7 +65,7 @@ done
 # The metadata with the desktop entry and the icons it names, as software centres read them.
 code=0
 appstreamcli validate-tree --pedantic --no-net "$root/usr" >"$work/tree.log" 2>&1 || code=$?
-others=$(grep -E '^ *[EWIP]: ' "$work/tree.log" | grep -vE "^ *I: $app_id:6: cid-maybe-not-rdns $app_id\$" || true)
+others=$(grep -E '^ *[EWIP]: ' "$work/tree.log" || true)
 [ "$code" = 0 ] && [ -z "$others" ] || { cat "$work/tree.log" >&2; fail "appstreamcli validate-tree"; }
 
 mkdir -p "$work/mime"

@@ -23,7 +23,7 @@ prefix="$work/prefix"
 for f in bin/tilearea bin/tilefill; do
   [ -x "$prefix/$f" ] || fail "$f is not installed as a program"
 done
-metainfo=share/metainfo/example.c_seed_edacac4e.tilearea.metainfo.xml
+metainfo=share/metainfo/org.example.tilearea.metainfo.xml
 for f in share/tilearea/sample.til share/tilearea/l-shaped-room.til share/applications/tilearea.desktop \
          share/icons/hicolor/scalable/apps/tilearea.svg share/doc/tilearea/tilearea-guide.html \
          share/doc/tilearea/copyright share/doc/tilearea/changelog.gz share/man/man1/tilearea.1.gz \
