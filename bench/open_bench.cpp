@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "document/format.h"
 #include "suite.h"
-#include "tileset/format.h"
 #include "ui/mainwindow.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "document/format.h"
 #include "engine/search_host.h"
 #include "engine/tiletable.h"
-#include "tileset/format.h"
 
 namespace bench {
 

@@ -26,11 +26,11 @@
 #include <string>
 #include <vector>
 
+#include "document/format.h"
 #include "engine/fill_engine.h"
 #include "engine/search_command.h"
 #include "engine/tiletable.h"
 #include "suite.h"
-#include "tileset/format.h"
 #include "ui/mainwindow.h"
 
 namespace {

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/format.h"
 #include "engine/convert.h"
 #include "engine/errors.h"
 #include "engine/exclusions.h"
@@ -28,7 +29,6 @@
 #include "engine/search_command.h"
 #include "engine/tiletable.h"
 #include "support/stepping_host.h"
-#include "tileset/format.h"
 
 namespace {
 

@@ -11,9 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include "document/format.h"
 #include "engine/errors.h"
 #include "engine/tiletable.h"
-#include "tileset/format.h"
+#include "support/next_token.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ void Check(bool ok, const char* what) {
 bool IsSeparator(char ch) { return ch == ' ' || ch == '\t' || ch == ','; }
 
 // NextToken over a copy of the line, FieldReader over a view of it: the same fields
-// in the same order, the same rest of the line after each (with or without a field
-// in it), and the line used up after at most one field per byte (plus the one that
+// in the same order, the same answer after each to whether a field that is not empty
+// is left, and the line used up after at most one field per byte (plus the one that
 // empties it).
 void CheckFieldSplitting(std::string_view original) {
   std::string line(original);
@@ -44,20 +45,19 @@ void CheckFieldSplitting(std::string_view original) {
   while (!line.empty()) {
     Check(++calls <= original.size() + 1, "NextToken does not use the line up");
     const size_t before = line.size() + 1;  // the comma NextToken may append
-    tiling::NextToken(line, token);
+    testsupport::NextToken(line, token);
     const std::string_view field = reader.Next();
     Check(token == field, "FieldReader gives a different field than NextToken");
-    Check(reader.Rest() == line, "FieldReader leaves a different rest than NextToken");
-    Check(reader.MoreFields() == (line.find_first_not_of(" \t,") != std::string::npos),
+    Check(reader.MoreFields() == testsupport::HoldsAField(line),
           "FieldReader::MoreFields disagrees with the rest of the line");
     Check(line.size() < before, "NextToken took nothing off the line");
     for (char ch : token) Check(!IsSeparator(ch), "a field holds a separator");
   }
   // Once used up, both keep giving empty fields.
   for (int i = 0; i < 2; ++i) {
-    tiling::NextToken(line, token);
+    testsupport::NextToken(line, token);
     Check(token.empty() && line.empty(), "NextToken on an empty line gave something");
-    Check(reader.Next().empty() && reader.Rest().empty(), "FieldReader after the end gave something");
+    Check(reader.Next().empty() && !reader.MoreFields(), "FieldReader after the end gave something");
   }
 }
 

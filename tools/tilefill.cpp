@@ -10,13 +10,13 @@
 #include <sstream>
 
 #include "about/about.h"
+#include "document/format.h"
 #include "engine/convert.h"
 #include "engine/errors.h"
 #include "engine/exclusions.h"
-#include "engine/files.h"
 #include "engine/search_command.h"
 #include "engine/search_host.h"
-#include "tileset/format.h"
+#include "files/files.h"
 
 namespace tilefill {
 

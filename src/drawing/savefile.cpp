@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "engine/files.h"
+#include "files/files.h"
 
 namespace tilearea {
 

@@ -11,8 +11,8 @@
 #include <QStandardPaths>
 #include <limits>
 
+#include "document/format.h"
 #include "printing/printlayout.h"
-#include "tileset/format.h"
 #include "ui/mainwindow.h"
 #include "ui/maxrunform.h"
 #include "ui/settings.h"

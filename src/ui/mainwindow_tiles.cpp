@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "document/format.h"
 #include "drawing/savefile.h"
 #include "engine/convert.h"
 #include "engine/errors.h"
-#include "tileset/format.h"
 #include "tileset/tileform.h"
 #include "ui/mainwindow.h"
 

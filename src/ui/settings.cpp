@@ -9,7 +9,7 @@
 
 #include "drawing/savefile.h"
 #include "engine/errors.h"
-#include "engine/files.h"
+#include "files/files.h"
 
 namespace tilearea {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/errors.h"
-#include "engine/files.h"
+#include "files/files.h"
 #include "support/child_process.h"
 #include "support/files.h"
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "document/format.h"
 #include "engine/errors.h"
 #include "engine/fill_engine.h"
 #include "engine/search_command.h"
 #include "engine/tiletable.h"
 #include "support/engine_support.h"
-#include "tileset/format.h"
 
 namespace tiling {
 namespace {

@@ -37,12 +37,12 @@
 #include <vector>
 
 #include "controls/intedit.h"
+#include "document/format.h"
 #include "engine/errors.h"
 #include "engine/search_host.h"
 #include "printing/print_pages.h"
 #include "support/filesize_limit.h"
 #include "support/window_fixture.h"
-#include "tileset/format.h"
 #include "ui/mainwindow.h"
 #include "ui/maxrunform.h"
 

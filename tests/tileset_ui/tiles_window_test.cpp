@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "document/format.h"
 #include "drawing/canvas.h"
 #include "support/child_process.h"
 #include "support/files.h"
 #include "support/modal.h"
 #include "support/qt_files.h"
 #include "support/window_fixture.h"
-#include "tileset/format.h"
 #include "tileset/tileform.h"
 #include "ui/mainwindow.h"
 #include "ui/tilegrid.h"

@@ -19,12 +19,12 @@
 #include <variant>
 #include <vector>
 
+#include "document/format.h"
 #include "engine/convert.h"
 #include "engine/exhaustive.h"
 #include "engine/search_command.h"
 #include "support/child_process.h"
 #include "support/files.h"
-#include "tileset/format.h"
 #include "tools/tilefill.h"
 
 namespace {

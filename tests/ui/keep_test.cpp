@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "document/format.h"
 #include "printing/printlayout.h"
 #include "support/child_process.h"
 #include "support/files.h"
 #include "support/qt_files.h"
 #include "support/window_fixture.h"
-#include "tileset/format.h"
 #include "ui/mainwindow.h"
 #include "ui/settings.h"
 

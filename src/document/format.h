@@ -16,7 +16,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/files.h"
 #include "engine/model.h"
 #include "engine/tiletable.h"
 
@@ -24,28 +23,26 @@ namespace tiling {
 
 inline constexpr const char* kDefaultTileColor = "008080";
 
-// Takes the next field off the front of `line` and hands it back in `token`.
-// Commas, blanks and tabs separate fields; blanks and tabs in front of a field are
-// skipped; a blank or tab in front of a comma ends the field and leaves the comma
-// to open an empty one. Once the line is used up every further field is empty.
-void NextToken(std::string& line, std::string& token);
-
-// The same field splitting as NextToken, over a view of the line and an index, so
-// that taking fields off a very long line costs nothing per field beyond the field.
+// Takes the fields of a line off its front, one after another. Commas, blanks and
+// tabs separate fields; blanks and tabs in front of a field are skipped; a blank or
+// tab in front of a comma ends the field and leaves the comma to open an empty one.
+// Once the line is used up every further field is empty. It reads a view of the
+// line with an index, so taking fields off a very long line costs nothing per field
+// beyond the field.
 class FieldReader {
  public:
   explicit FieldReader(std::string_view line);
   // The next field; empty once the line is used up.
   std::string_view Next();
-  // What NextToken would have left in the line after the same calls.
-  std::string Rest() const;
   // Whether the rest holds a field that is not empty; it looks no further than the
   // next such field, so asking after every field keeps a pass over a line linear.
   bool MoreFields() const;
 
  private:
   std::string_view line_;
-  bool extraComma_ = false;  // NextToken appends a comma to a line not ending in one
+  // The line is read as if a comma followed it when it does not end in one, so that
+  // its last field ends like every other.
+  bool extraComma_ = false;
   size_t pos_ = 0;
   bool started_ = false;
   size_t Size() const { return line_.size() + (extraComma_ ? 1 : 0); }

@@ -1,10 +1,11 @@
-#include "tileset/format.h"
+#include "document/format.h"
 
 #include <initializer_list>
 #include <limits>
 
 #include "engine/convert.h"
 #include "engine/errors.h"
+#include "files/files.h"
 
 namespace tiling {
 
@@ -168,31 +169,13 @@ std::string DamagedRecordMessage(std::string_view shownName, size_t line, std::s
   return QuotedMessage(shownName, " line " + where);
 }
 
-void NextToken(std::string& line, std::string& token) {
-  token.clear();
-  if (line.empty()) return;
-  if (line.back() != ',') line.push_back(',');
-  // The line ends with a comma, so both scans below stop inside it.
-  size_t p = 0;
-  while (IsBlankOrTab(line[p])) ++p;
-  if (line[p] == ',') {
-    line.erase(0, p + 1);
-    return;
-  }
-  line.erase(0, p);
-  size_t q = 0;
-  while (!IsSeparator(line[q])) ++q;
-  token.assign(line, 0, q);
-  line.erase(0, q + 1);
-}
-
 FieldReader::FieldReader(std::string_view line) : line_(line) {}
 
 std::string_view FieldReader::Next() {
   if (pos_ >= Size()) return {};
   if (!started_) {
-    // NextToken's first call on a non-empty line appends the comma; it then stays
-    // at the line's end until the line is used up.
+    // A line that does not end in a comma reads as if one followed it; it stays at
+    // the line's end until the line is used up.
     started_ = true;
     extraComma_ = line_.back() != ',';
   }
@@ -209,15 +192,8 @@ std::string_view FieldReader::Next() {
   return line_.substr(p, q - p);
 }
 
-std::string FieldReader::Rest() const {
-  if (pos_ >= Size()) return {};
-  std::string rest(line_.substr(pos_ < line_.size() ? pos_ : line_.size()));
-  if (extraComma_) rest.push_back(',');
-  return rest;
-}
-
 bool FieldReader::MoreFields() const {
-  // The comma NextToken appends is a separator: the line itself tells.
+  // The comma read after the line is a separator: the line itself tells.
   for (size_t i = pos_; i < line_.size(); ++i)
     if (!IsSeparator(line_[i])) return true;
   return false;

@@ -1,4 +1,4 @@
-#include "tileset/format.h"
+#include "document/format.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "support/child_process.h"
 #include "support/engine_support.h"
 #include "support/files.h"
+#include "support/next_token.h"
 
 namespace tiling {
 namespace {
@@ -22,16 +23,17 @@ namespace {
 using Row = PlainTileTable::Row;
 
 // Every field NextToken takes off a line until the line is empty, and the same
-// through FieldReader, which must agree call for call, remainder included.
+// through FieldReader, which must agree call for call, what is left included: after
+// each field both see a further field that is not empty, or neither does.
 std::vector<std::string> TokensOf(const std::string& text, int count) {
   std::string line = text;
   FieldReader reader(text);
   std::vector<std::string> tokens;
   for (int i = 0; i < count; ++i) {
     std::string token = "junk";
-    NextToken(line, token);
+    testsupport::NextToken(line, token);
     EXPECT_EQ(std::string(reader.Next()), token) << "field " << i << " of '" << text << "'";
-    EXPECT_EQ(reader.Rest(), line) << "after field " << i << " of '" << text << "'";
+    EXPECT_EQ(reader.MoreFields(), testsupport::HoldsAField(line)) << "after field " << i << " of '" << text << "'";
     tokens.push_back(token);
   }
   return tokens;
