@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "about/about.h"
-#include "document/format.h"
+#include "document/document.h"
 #include "engine/convert.h"
 #include "engine/errors.h"
 #include "engine/exclusions.h"
@@ -472,20 +472,20 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
 
   bool allCovered = true;
   try {
-    // As Open does: a fresh table (area 1 x 1) takes the file only once it read in full.
-    tiling::PlainTileTable table;
-    const tiling::TileFileContent content = tiling::LoadTileFile(options.file);
-    tiling::ApplyTileFile(content, table);
+    // A fresh document (area 1 x 1) takes the file only once it read in full.
+    tiling::TileSetDocument document;
+    document.Open(options.file);
     if (options.rewrite) {
-      out << tiling::FormatTileFile(table, content.exclusions, content.held);
+      out << document.Content();
       return 0;
     }
+    tiling::PlainTileTable& table = document.table;
     std::unique_ptr<tiling::FillEngine> engine = MakeEngine(options.engine, table);
     SteadyHost host(err);
     tiling::SearchRequest request;
     request.method = options.count ? tiling::SearchMethod::Count : options.method;
     request.rules = options.rules;
-    request.exclusions = content.exclusions;
+    request.exclusions = document.exclusions;
     request.maxSeconds = options.count ? options.maxSeconds : options.maxSeconds.value_or(30);
     request.seed = options.seed;
     request.jobs = options.jobs;

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <limits>
+#include <utility>
 
 #include "engine/convert.h"
 #include "engine/errors.h"
@@ -285,9 +286,8 @@ TileFileContent LoadTileFile(const std::string& path, std::string_view shownName
 
 TileFileContent LoadTileFile(const std::string& path) { return LoadTileFile(path, path); }
 
-void ApplyTileFile(const TileFileContent& content, PlainTileTable& table) {
-  table.SetRowCount(1);
-  for (const PlainTileTable::Row& row : content.rows) table.AddRow(row);
+void ApplyTileFile(TileFileContent content, PlainTileTable& table) {
+  table.ReplaceRows(std::move(content.rows));
   if (content.areaWidth) table.SetAreaWidth(*content.areaWidth);
   if (content.areaHeight) table.SetAreaHeight(*content.areaHeight);
 }

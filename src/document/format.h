@@ -6,7 +6,8 @@
 // values each) followed by one "PLACE <col>,<row>,<width>,<height>,<Id>,<colour>" per
 // placed tile (grid units, the colour as a decimal number). Readers that know only
 // the tile set skip the held patterns' records as they skip any other line.
-// Plain C++, no Qt: the main window, tilefill and the tests share it.
+// Plain C++, no Qt; the tile-set document (document/document.h) opens and saves
+// through it.
 #pragma once
 
 #include <cstdint>
@@ -123,10 +124,10 @@ std::string NotATileFileMessage(std::string_view name);
 TileFileContent LoadTileFile(const std::string& path, std::string_view shownName);
 TileFileContent LoadTileFile(const std::string& path);  // shown by its path
 
-// Puts read content into a table: cuts it down to its header row, appends the rows,
-// then sets the area width and the area height when the file gave them. The
-// exclusions are not part of the table: the caller keeps content.exclusions.
-void ApplyTileFile(const TileFileContent& content, PlainTileTable& table);
+// Puts read content into a table: its rows replace the table's below the header row,
+// then the area width and the area height are set when the file gave them. The
+// exclusions and the held patterns are not part of the table: the caller keeps them.
+void ApplyTileFile(TileFileContent content, PlainTileTable& table);
 
 // The bytes a save writes: "TABLESIZE <w>,<h>" with the area values in decimal, then
 // one "TILE Id,Height,Width,Count,Color" line per tile row with each cell's text as

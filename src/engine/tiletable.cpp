@@ -1,5 +1,8 @@
 #include "engine/tiletable.h"
 
+#include <iterator>
+#include <utility>
+
 #include "engine/convert.h"
 #include "engine/errors.h"
 
@@ -53,6 +56,27 @@ void PlainTileTable::SetRowCount(int count) {
   if (count < 0) ThrowRangeError();
   rows_.resize(static_cast<size_t>(count));
   ++revision_;
+}
+
+void PlainTileTable::ReplaceRows(std::vector<Row> rows) {
+  // The new rows are laid out in full before the old ones go.
+  std::vector<Row> all;
+  all.reserve(rows.size() + 1);
+  all.push_back(rows_.empty() ? Row{} : rows_.front());
+  std::move(rows.begin(), rows.end(), std::back_inserter(all));
+  rows_.swap(all);
+  ++revision_;
+}
+
+std::vector<PlainTileTable::Row> PlainTileTable::TakeRows() {
+  std::vector<Row> rows;
+  if (rows_.size() > 1) {
+    rows.reserve(rows_.size() - 1);
+    std::move(rows_.begin() + 1, rows_.end(), std::back_inserter(rows));
+    rows_.resize(1);
+  }
+  ++revision_;
+  return rows;
 }
 
 void PlainTileTable::AddTile(const std::string& id, int64_t height, int64_t width, int64_t count,

@@ -60,6 +60,10 @@ class PlainTileTable : public TileTable {
   void AddRow(Row row);  // at the end
   void RemoveRow(int row);
   void SetRowCount(int count);  // new rows are empty
+  // The tile rows at once: the header row stays, `rows` follow it.
+  void ReplaceRows(std::vector<Row> rows);
+  // The tile rows moved out, in order; the header row stays.
+  std::vector<Row> TakeRows();
   const std::vector<Row>& Rows() const { return rows_; }
   // Adds a tile row from numbers ("A", 1, 2, 3, "0000FF").
   void AddTile(const std::string& id, int64_t height, int64_t width, int64_t count,

@@ -1,5 +1,7 @@
 #include "ui/held_patterns.h"
 
+#include <utility>
+
 #include "engine/errors.h"
 
 namespace tilearea {
@@ -34,13 +36,23 @@ void THeldPatterns::Remove(int row) {
   endRemoveRows();
 }
 
-void THeldPatterns::Replace(std::vector<std::pair<QString, tiling::TSavedfig>> items) {
+void THeldPatterns::Replace(std::vector<tiling::THeldRecord> records) {
   std::vector<Held> held;
-  held.reserve(items.size());
-  for (auto& [label, pattern] : items) held.push_back(Held{std::move(label), std::move(pattern)});
+  held.reserve(records.size());
+  for (tiling::THeldRecord& r : records) {
+    const QString label = QString::fromLatin1(r.label.data(), static_cast<qsizetype>(r.label.size()));
+    held.push_back(Held{label, std::move(r.pattern)});
+  }
   beginResetModel();
   items_ = std::move(held);
   endResetModel();
+}
+
+std::vector<tiling::THeldRecord> THeldPatterns::Records() const {
+  std::vector<tiling::THeldRecord> records;
+  records.reserve(items_.size());
+  for (const Held& h : items_) records.push_back(tiling::THeldRecord{h.label.toStdString(), h.pattern});
+  return records;
 }
 
 void THeldPatterns::Clear() {

@@ -6,9 +6,9 @@
 
 #include <QAbstractListModel>
 #include <QString>
-#include <utility>
 #include <vector>
 
+#include "document/format.h"
 #include "engine/model.h"
 
 namespace tilearea {
@@ -31,8 +31,11 @@ class THeldPatterns final : public QAbstractListModel {
   void Add(QString label, tiling::TSavedfig pattern, bool tilesTakenOut = false);  // at the end
   void Remove(int row);                                                            // "Range check error" outside
   void Clear();
-  // Every held pattern at once, in this order (a tile file's held patterns).
-  void Replace(std::vector<std::pair<QString, tiling::TSavedfig>> items);
+  // Every held pattern at once, in this order, none with its tiles taken out (the
+  // held patterns of a tile file); the labels are 8-bit text, shown as Latin-1.
+  void Replace(std::vector<tiling::THeldRecord> records);
+  // The labels and patterns, in order, as a tile file keeps them.
+  std::vector<tiling::THeldRecord> Records() const;
 
  private:
   struct Held {

@@ -52,6 +52,7 @@
 
 #include "controls/intedit.h"
 #include "controls/updown.h"
+#include "document/document.h"
 #include "drawing/drawing.h"
 #include "engine/fill_engine.h"
 #include "engine/laying_rules.h"
@@ -368,6 +369,10 @@ class TForm1 : public QMainWindow {
   void ExcludeChangeBtnClick();
 
   // ---- Keeping the user's work (mainwindow_keep.cpp) ----
+  // The tile set as a document, as Open and Save see it: the table's rows, the area,
+  // the parts not to be tiled, the held list, HeldCount and FileName as they stand
+  // now, with what the last Open or Save left (Modified).
+  tiling::TileSetDocument Document() const;
   // The bytes Save writes now: the tile set with its parts not to be tiled, then the
   // held patterns.
   std::string FileContent() const;
@@ -477,8 +482,11 @@ class TForm1 : public QMainWindow {
   bool closeRequested_ = false;
   bool closeConfirmed_ = false;  // the question before closing has been answered
   bool asking_ = false;          // the question is up
-  std::string savedContent_;     // FileContent() after the last Open or Save
-  void MarkSaved() { savedContent_ = FileContent(); }
+  // The document of the last Open or Save, for what it keeps of them (Modified); the
+  // tile set itself is in the window's controls, and Document() takes it from there.
+  tiling::TileSetDocument saved_;
+  void KeepSaved(tiling::TileSetDocument document);
+  void MarkSaved();  // what the window holds now is saved
   void BuildRecentMenu();
   void RememberFolder(const TFileDialog& d);
   bool startupDone_ = false;

@@ -4,14 +4,17 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <algorithm>
 #include <limits>
+#include <utility>
+#include <vector>
 
-#include "document/format.h"
 #include "printing/printlayout.h"
 #include "ui/mainwindow.h"
 #include "ui/maxrunform.h"
@@ -47,15 +50,40 @@ QString Canonical(const QString& path) { return QDir::cleanPath(QFileInfo(path).
 // ---------------------------------------------------------------------------
 // What changed since the last Open or Save.
 
-std::string TForm1::FileContent() const {
-  std::vector<tiling::THeldRecord> held;
-  held.reserve(static_cast<size_t>(HeldPatterns->Count()));
-  for (int i = 0; i < HeldPatterns->Count(); ++i)
-    held.push_back(tiling::THeldRecord{HeldPatterns->Label(i).toStdString(), HeldPatterns->Pattern(i)});
-  return tiling::FormatTileFile(Table(), Exclusions(), held);
+tiling::TileSetDocument TForm1::Document() const {
+  tiling::TileSetDocument document = saved_;
+  std::vector<tiling::PlainTileTable::Row> rows(static_cast<size_t>(std::max(Tilegrid->RowCount() - 1, 0)));
+  for (size_t i = 0; i < rows.size(); ++i)
+    for (int col = 0; col < tiling::kTileColumns; ++col)
+      rows[i][static_cast<size_t>(col)] = Tilegrid->Cell(col, static_cast<int>(i) + 1);
+  document.table.ReplaceRows(std::move(rows));
+  // The edits' texts, which read as the values the engine sees.
+  document.table.SetAreaWidthText(AreaWidthEdit->text().toStdString());
+  document.table.SetAreaHeightText(AreaHeightEdit->text().toStdString());
+  document.exclusions = Exclusions();
+  document.held = HeldPatterns->Records();
+  document.heldCount = HeldCount;
+  document.fileName = QFile::encodeName(FileName).toStdString();
+  return document;
 }
 
-bool TForm1::Modified() const { return FileContent() != savedContent_; }
+void TForm1::KeepSaved(tiling::TileSetDocument document) {
+  // What the document held of the tile set is the window's own; it keeps no copy.
+  document.table = tiling::PlainTileTable();
+  document.exclusions = {};
+  document.held = {};
+  saved_ = std::move(document);
+}
+
+void TForm1::MarkSaved() {
+  tiling::TileSetDocument document = Document();
+  document.MarkSaved();
+  KeepSaved(std::move(document));
+}
+
+std::string TForm1::FileContent() const { return Document().Content(); }
+
+bool TForm1::Modified() const { return Document().Modified(); }
 
 QString TForm1::DocumentName() const {
   return FileName.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(FileName).fileName();

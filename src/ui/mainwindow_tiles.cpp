@@ -4,13 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
-#include <algorithm>
 #include <limits>
 #include <string>
 #include <utility>
-#include <vector>
 
-#include "document/format.h"
 #include "drawing/savefile.h"
 #include "engine/convert.h"
 #include "engine/errors.h"
@@ -50,45 +47,44 @@ void TForm1::ReadTileFile(const QString& path) {
   // another table over the file that failed to load.
   // A file without a single record (a text file, a picture, an empty file) and
   // anything but a regular file are refused the same way.
-  tiling::TileFileContent content;
+  // Open replaces all but the area (where the file gives none) and the numbering of
+  // held patterns, which goes on after the highest label read, or where it was: the
+  // document it opens into starts with those alone.
+  tiling::TileSetDocument document = saved_;
+  const std::string width = AreaWidthEdit->text().toStdString();
+  const std::string height = AreaHeightEdit->text().toStdString();
+  document.table.SetAreaWidthText(width);
+  document.table.SetAreaHeightText(height);
+  document.heldCount = HeldCount;
   try {
-    content = tiling::LoadTileFile(QFile::encodeName(path).toStdString(), ShownPath(path));
+    document.Open(QFile::encodeName(path).toStdString(), ShownPath(path));
   } catch (const tiling::Error& e) {
     throw tiling::Error(FileMessage(e.Message(), path));
-  }
-  // The file's held patterns replace the list (a file without them empties it); the
-  // numbering goes on after the highest label read, or where it was.
-  std::vector<std::pair<QString, tiling::TSavedfig>> held;
-  held.reserve(content.held.size());
-  int32_t heldCount = HeldCount;
-  for (tiling::THeldRecord& h : content.held) {
-    heldCount = std::max(heldCount, tiling::HeldLabelNumber(h.label).value_or(0));
-    held.emplace_back(Latin1(h.label), std::move(h.pattern));
   }
 
   // All rows at once (a file may hold a hundred thousand); the header row stays as it
   // is, and selected.
-  Tilegrid->ReplaceRows(std::move(content.rows));
-  if (content.areaWidth) Table().SetAreaWidth(*content.areaWidth);
-  if (content.areaHeight) Table().SetAreaHeight(*content.areaHeight);
-  SetExclusions(content.exclusions);  // the file's, or none
+  Tilegrid->ReplaceRows(document.table.TakeRows());
+  if (document.table.AreaWidthText() != width) Table().SetAreaWidth(document.table.AreaWidth());
+  if (document.table.AreaHeightText() != height) Table().SetAreaHeight(document.table.AreaHeight());
+  SetExclusions(std::move(document.exclusions));  // the file's, or none
   FileName = path;
   selfSelecting_ = true;
-  HeldPatterns->Replace(std::move(held));
+  HeldPatterns->Replace(std::move(document.held));  // the file's, or none
   selfSelecting_ = false;
-  HeldCount = heldCount;
+  HeldCount = document.heldCount;
   MarkSaved();
 }
 
 void TForm1::WriteTileFile() {
   // The old file is replaced only once the new content has been written in full.
-  const std::string content = FileContent();
+  tiling::TileSetDocument document = Document();
   try {
-    WriteFileReplacing(FileName, content);
+    document.Save(ShownPath(FileName));
   } catch (const tiling::Error& e) {
     throw tiling::Error(FileMessage(e.Message(), FileName));
   }
-  savedContent_ = content;
+  KeepSaved(std::move(document));
 }
 
 void TForm1::OpenTileSet1Click() {
