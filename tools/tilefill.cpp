@@ -16,6 +16,7 @@
 #include "engine/exclusions.h"
 #include "engine/search_command.h"
 #include "engine/search_host.h"
+#include "engine/usage.h"
 #include "files/files.h"
 
 namespace tilefill {
@@ -312,16 +313,16 @@ std::string PatternText(tiling::SearchMethod method, const tiling::SearchResult&
                         const tiling::FillEngine& engine, const tiling::TileTable& table) {
   if (method == tiling::SearchMethod::RandomFill) {
     const uint64_t fills = result.fill.fills;
-    return PatternText(OutcomeName(result.outcome), std::to_string(fills) + (fills == 1 ? " fill" : " fills"), false,
-                       engine, table);
+    return PatternText(OutcomeName(result.outcome), std::to_string(fills) + (fills == 1 ? " fill" : " fills"), engine,
+                       table);
   }
   const uint64_t nodes = result.states.nodes;
   return PatternText(OutcomeName(result.outcome),
-                     std::to_string(nodes) + (nodes == 1 ? " state" : " states") + " searched", true, engine, table);
+                     std::to_string(nodes) + (nodes == 1 ? " state" : " states") + " searched", engine, table);
 }
 
-std::string PatternText(std::string_view outcome, std::string_view effort, bool fromPattern,
-                        const tiling::FillEngine& engine, const tiling::TileTable& table) {
+std::string PatternText(std::string_view outcome, std::string_view effort, const tiling::FillEngine& engine,
+                        const tiling::TileTable& table) {
   const tiling::TSavedfig& pattern = engine.Pattern();
   const int rows = engine.Rows() > 0 ? engine.Rows() : 0;
   const int cols = engine.Cols() > 0 ? engine.Cols() : 0;
@@ -406,27 +407,13 @@ std::string PatternText(std::string_view outcome, std::string_view effort, bool 
   }
   out << "tiles used:";
   const tiling::TTileArray& tiles = engine.Tiles();
-  // The random fill takes every tile from the loaded counts. The exhaustive search
-  // leaves them as loaded: its tiles are then counted from the pattern, each placement
-  // given to the first row of its Id, colour and size that has tiles left.
-  std::vector<int64_t> used(tiling::kMaxTileTypes + 1, 0);
-  if (fromPattern) {
-    for (const tiling::TPlacedTile& p : pattern.Placements) {
-      for (int k = 1; k <= engine.TileCount() && k <= tiling::kMaxTileTypes; ++k) {
-        const tiling::TTileType& t = tiles[k];
-        const bool size = (t.Width == p.W && t.Height == p.H) || (t.Width == p.H && t.Height == p.W);
-        if (size && t.Color == p.Color && t.Id.substr(0, tiling::kIdLength) == p.Id &&
-            used[static_cast<size_t>(k)] < t.Count) {
-          ++used[static_cast<size_t>(k)];
-          break;
-        }
-      }
-    }
-  }
+  tiling::UsageRule rule;
+  rule.unit = engine.UnitSize();
+  const tiling::PatternUsage usage = tiling::ComputeUsage(pattern, table, rule);
   for (int k = 1; k <= engine.TileCount() && k <= tiling::kMaxTileTypes && k < table.RowCount(); ++k) {
     const int64_t loaded = tiling::StrToIntDef(table.Cell(tiling::kColCount, k), 0);
     out << (k > 1 ? ";" : "") << ' ' << Label(tiles[k].Id) << ' ' << tiles[k].Height << 'x' << tiles[k].Width << ' '
-        << (fromPattern ? used[static_cast<size_t>(k)] : loaded - tiles[k].Count) << " of " << loaded;
+        << usage.rows[static_cast<size_t>(k - 1)].used << " of " << loaded;
   }
   out << '\n';
   return out.str();

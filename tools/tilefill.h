@@ -33,15 +33,15 @@ std::string PatternJson(tiling::SearchOutcome outcome, const tiling::TSavedfig& 
 
 // The pattern drawn as text for a person to read: the area's grid with each tile
 // outlined and labelled with its Id and the excluded parts hatched with '/', then a
-// line with the outcome and the tiles used.
+// line with the outcome and the tiles used of each type, counted from the pattern by
+// the usage rule (engine/usage.h) as the window's usage grid counts them.
 // The effort on the first line is the random fill's fills or the exhaustive search's
 // states.
 std::string PatternText(tiling::SearchMethod method, const tiling::SearchResult& result,
                         const tiling::FillEngine& engine, const tiling::TileTable& table);
-// `effort` follows the area on the first line ("3 fills"); `fromPattern`: the tiles used
-// are counted from the pattern, not from what the engine's counts lost.
-std::string PatternText(std::string_view outcome, std::string_view effort, bool fromPattern,
-                        const tiling::FillEngine& engine, const tiling::TileTable& table);
+// `effort` follows the area on the first line ("3 fills").
+std::string PatternText(std::string_view outcome, std::string_view effort, const tiling::FillEngine& engine,
+                        const tiling::TileTable& table);
 
 // Writes a picture of a pattern (PNG, or SVG when `svg`); returns an error
 // message, empty on success. The Qt build of the tool provides one.

@@ -27,6 +27,7 @@
 #include "engine/errors.h"
 #include "engine/limit_check.h"
 #include "engine/reference_engine.h"
+#include "engine/usage.h"
 #include "ui/exclusiongrid.h"
 #include "ui/helpform.h"
 #include "ui/maxrunform.h"
@@ -773,12 +774,16 @@ void TForm1::SaveBtnClick() {
   // The window goes on showing its own copy of the pattern just held.
   ComputeAndStoreUnitSize();
   if (ReduceBox->isChecked()) {
-    for (const tiling::TPlacedTile& p : Pattern().Placements) {
-      int found = 0;
-      for (int r = 1; r < Tilegrid->RowCount() && found == 0; ++r)
-        if (Tilegrid->Cell(tiling::kColId, r) == p.Id) found = r;
+    // Each placement lowers the count of the first row whose whole Id is the
+    // placement's: a row whose Id is longer than a placement keeps is never found.
+    tiling::UsageRule wholeIds;
+    wholeIds.match = tiling::IdMatch::Whole;
+    const std::vector<int> rows = tiling::PlacementRows(Pattern(), Table(), wholeIds);
+    for (size_t i = 0; i < rows.size() && i < Pattern().Placements.size(); ++i) {
+      const int found = rows[i];
       if (found == 0) {
-        ShowMessage(QStringLiteral("System error: Tile with ID ") + Latin1(p.Id) + QStringLiteral(" not found "));
+        ShowMessage(QStringLiteral("System error: Tile with ID ") + Latin1(Pattern().Placements[i].Id) +
+                    QStringLiteral(" not found "));
         continue;
       }
       const int64_t count = int64_t{tiling::StrToInt(Tilegrid->Cell(tiling::kColCount, found))} - 1;

@@ -59,7 +59,10 @@ void TForm1::QueueSearchStartShown() {
 
 void TForm1::UpdateUsage() {
   if (!engine_ || !UsageGrid) return;
-  UsageGrid->Show(tiling::ComputeUsage(Pattern(), Table(), PatternTilesTakenOut));
+  tiling::UsageRule rule;
+  rule.unit = UnitSize();  // the unit of the last search, the pattern's as a rule
+  rule.tilesTakenOut = PatternTilesTakenOut;
+  UsageGrid->Show(tiling::ComputeUsage(Pattern(), Table(), rule));
 }
 
 void TForm1::ShowSearchProgress(double elapsedSecs) {

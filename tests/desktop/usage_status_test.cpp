@@ -3,8 +3,11 @@
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
+#include <sstream>
 
+#include "support/files.h"
 #include "support/window_fixture.h"
+#include "tools/tilefill.h"
 #include "ui/search_status.h"
 #include "ui/usagegrid.h"
 
@@ -85,6 +88,26 @@ TEST_F(UsageTest, FollowsSearchesHoldingShowingHeldPatternsAndTableEdits) {
   SelectHeld(0);
   EXPECT_EQ(form->UsageGrid->Columns(), (std::vector<Column>{{"A", "6", "20"}, {"B", "0", "2"}}));
   EXPECT_TRUE(messages.empty());
+}
+
+// A tile Id longer than a placement keeps ("LONGNAME" is placed as "LONGNA"): the
+// usage grid and tilefill count the pattern's tiles alike, for the row they came
+// from. Holding with reduced counts matches whole Ids, so it finds no row for them.
+TEST_F(UsageTest, ALongIdIsCountedAlikeByTheGridAndTilefill) {
+  testsupport::TempDir dir;
+  const std::string file = dir.Write("long.til", "TABLESIZE 4,1\r\nTILE LONGNAME,1,2,5,0000FF\r\n");
+  Open(QString::fromStdString(file));
+  ASSERT_EQ(form->Pattern().Count(), 2) << MessagesText();
+  EXPECT_EQ(form->UsageGrid->Columns(), (std::vector<Column>{{"LONGNAME", "2", "3"}}));
+  std::ostringstream out, err;
+  ASSERT_EQ(tilefill::Run({file}, out, err), 0) << err.str();
+  EXPECT_NE(out.str().find("\ntiles used: LONGNAME 1x2 2 of 5\n"), std::string::npos) << out.str();
+
+  form->ReduceBox->setChecked(true);
+  QTest::mouseClick(form->SaveBtn, Qt::LeftButton);
+  EXPECT_EQ(messages, std::vector<QString>(2, "System error: Tile with ID LONGNA not found "));
+  EXPECT_EQ(form->Tilegrid->Cell(tiling::kColCount, 1), "5");
+  EXPECT_TRUE(form->PatternHeld);
 }
 
 // One grid shown one usage after another: every cell, tool tip and colour follows,

@@ -555,6 +555,17 @@ TEST_F(TilefillTest, TextDrawsTheArea) {
                                       "|Q  |Q  |", "+---+---+", "|Q  |Q  |", "+---+---+", "tiles used: Q 1x1 4 of 4"}));
 }
 
+// Two tile types of one Id, told apart by their colour: each row is counted with the
+// tiles of its own, by both methods.
+TEST_F(TilefillTest, TilesUsedTellTypesOfOneIdApart) {
+  const std::string file = Write("twins.til", "TABLESIZE 3,1\r\nTILE A,1,1,2,0000FF\r\nTILE A,1,1,1,00FF00\r\n");
+  for (const char* method : {"random", "exhaustive"}) {
+    const RunResult r = Run({"--method", method, file});
+    ASSERT_EQ(r.code, 0) << method << ": " << r.err;
+    EXPECT_EQ(Lines(r.out).back(), "tiles used: A 1x1 2 of 2; A 1x1 1 of 1") << method;
+  }
+}
+
 TEST_F(TilefillTest, RewriteGivesTheWritersBytes) {
   // A file as the writer makes it comes back byte for byte.
   tiling::PlainTileTable table;
