@@ -18,14 +18,19 @@ const THeldPatterns::Held& THeldPatterns::At(int row) const {
   return items_[static_cast<size_t>(row)];
 }
 
-const tiling::TSavedfig& THeldPatterns::Pattern(int row) const { return At(row).pattern; }
+const tiling::TSavedfig& THeldPatterns::Pattern(int row) const { return At(row).record.pattern; }
 const QString& THeldPatterns::Label(int row) const { return At(row).label; }
 bool THeldPatterns::TilesTakenOut(int row) const { return At(row).tilesTakenOut; }
 
 void THeldPatterns::Add(QString label, tiling::TSavedfig pattern, bool tilesTakenOut) {
   const int row = Count();
   beginInsertRows(QModelIndex(), row, row);
-  items_.push_back(Held{std::move(label), std::move(pattern), tilesTakenOut});
+  Held held;
+  held.record.label = label.toStdString();
+  held.record.pattern = std::move(pattern);
+  held.label = std::move(label);
+  held.tilesTakenOut = tilesTakenOut;
+  items_.push_back(std::move(held));
   endInsertRows();
 }
 
@@ -40,8 +45,10 @@ void THeldPatterns::Replace(std::vector<tiling::THeldRecord> records) {
   std::vector<Held> held;
   held.reserve(records.size());
   for (tiling::THeldRecord& r : records) {
-    const QString label = QString::fromLatin1(r.label.data(), static_cast<qsizetype>(r.label.size()));
-    held.push_back(Held{label, std::move(r.pattern)});
+    Held h;
+    h.label = QString::fromLatin1(r.label.data(), static_cast<qsizetype>(r.label.size()));
+    h.record = std::move(r);
+    held.push_back(std::move(h));
   }
   beginResetModel();
   items_ = std::move(held);
@@ -51,7 +58,7 @@ void THeldPatterns::Replace(std::vector<tiling::THeldRecord> records) {
 std::vector<tiling::THeldRecord> THeldPatterns::Records() const {
   std::vector<tiling::THeldRecord> records;
   records.reserve(items_.size());
-  for (const Held& h : items_) records.push_back(tiling::THeldRecord{h.label.toStdString(), h.pattern});
+  for (const Held& h : items_) records.push_back(h.record);
   return records;
 }
 

@@ -39,8 +39,8 @@ class THeldPatterns final : public QAbstractListModel {
 
  private:
   struct Held {
-    QString label;
-    tiling::TSavedfig pattern;
+    QString label;               // as shown
+    tiling::THeldRecord record;  // as the tile file keeps it, with all it holds
     bool tilesTakenOut = false;
   };
   const Held& At(int row) const;
