@@ -791,6 +791,9 @@ void TForm1::SaveBtnClick() {
       Tilegrid->SetCell(tiling::kColCount, found, std::to_string(count));
     }
     PatternTilesTakenOut = true;
+    // A message above let events run, and with them the grid's update of the new
+    // counts, before the pattern's tiles counted as taken out.
+    QueueUsageUpdate();
   }
   PatternHeld = true;
 }

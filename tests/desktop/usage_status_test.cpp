@@ -110,6 +110,23 @@ TEST_F(UsageTest, ALongIdIsCountedAlikeByTheGridAndTilefill) {
   EXPECT_TRUE(form->PatternHeld);
 }
 
+// A message box of the hold command (an Id not in the table) lets events run while
+// the counts are being lowered, the grid's queued update among them: once the hold is
+// done, the grid shows the counts as they stand, the pattern's tiles taken out.
+TEST_F(UsageTest, HoldingEndsWithTheCountsAsTheyStandAfterAMessage) {
+  SetTable({{"A", "1", "1", "4", "0000FF"}}, 1, 2);
+  form->Engine().SetPattern(PatternOf({"A", "Z"}));
+  form->showMessage = [this](const QString& text) {
+    messages.push_back(text);
+    QCoreApplication::processEvents();  // as a message box's own loop does
+  };
+  form->ReduceBox->setChecked(true);
+  QTest::mouseClick(form->SaveBtn, Qt::LeftButton);
+  ASSERT_EQ(messages, std::vector<QString>{"System error: Tile with ID Z not found "});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form->UsageGrid->Columns(), (std::vector<Column>{{"A", "1", "3"}, {"other", "1", ""}}));
+}
+
 // One grid shown one usage after another: every cell, tool tip and colour follows,
 // whether a column's counts, its stock, its Ids or the number of columns change.
 TEST(UsageGridTest, FollowsEachUsageShownAfterAnother) {
