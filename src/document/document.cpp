@@ -1,13 +1,19 @@
 #include "document/document.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 #include "files/files.h"
 
 namespace tiling {
 
-std::string TileSetDocument::Content() const { return FormatTileFile(table, exclusions, held); }
+std::string TileSetDocument::Content() const {
+  // The rows as they are, without a copy of the table.
+  std::span<const PlainTileTable::Row> rows = table.Rows();
+  if (!rows.empty()) rows = rows.subspan(1);  // the header row
+  return FormatTileFile(table.AreaWidth(), table.AreaHeight(), rows, exclusions, held);
+}
 
 void TileSetDocument::Open(const std::string& path, std::string_view shownName) {
   TileFileContent content = LoadTileFile(path, shownName);
@@ -28,7 +34,7 @@ void TileSetDocument::Open(const std::string& path, std::string_view shownName) 
 void TileSetDocument::Save(std::string_view shownName) {
   std::string content = Content();
   WriteFileReplacing(fileName, content, shownName);
-  saved_ = std::move(content);
+  saved_ = std::make_shared<const std::string>(std::move(content));
 }
 
 void TileSetDocument::SaveAs(const std::string& path, std::string_view shownName) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,9 +40,9 @@ class TileSetDocument {
   // Whether Content() differs from what the last Open, Save or MarkSaved left. A new
   // document counts as saved empty: any row, exclusion or held pattern, or another
   // area, is a change.
-  bool Modified() const { return Content() != saved_; }
+  bool Modified() const { return Content() != *saved_; }
   // The content as it is now is the saved one (nothing to save).
-  void MarkSaved() { saved_ = Content(); }
+  void MarkSaved() { saved_ = std::make_shared<const std::string>(Content()); }
 
   // Reads the tile file at `path` in full (LoadTileFile, messages naming the file as
   // `shownName`) and only then takes it in: its rows replace the table's, its
@@ -64,7 +65,8 @@ class TileSetDocument {
   void SaveAs(const std::string& path) { SaveAs(path, path); }
 
  private:
-  std::string saved_ = FormatTileFile(PlainTileTable{});
+  // Copies of a document share what was saved, which they never change.
+  std::shared_ptr<const std::string> saved_ = std::make_shared<const std::string>(FormatTileFile(PlainTileTable{}));
 };
 
 }  // namespace tiling

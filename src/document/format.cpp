@@ -292,7 +292,7 @@ void ApplyTileFile(TileFileContent content, PlainTileTable& table) {
   if (content.areaHeight) table.SetAreaHeight(*content.areaHeight);
 }
 
-std::string FormatTileFile(int64_t areaWidth, int64_t areaHeight, const std::vector<PlainTileTable::Row>& rows,
+std::string FormatTileFile(int64_t areaWidth, int64_t areaHeight, std::span<const PlainTileTable::Row> rows,
                            std::span<const TExclusion> exclusions, std::span<const THeldRecord> held) {
   std::string out = "TABLESIZE " + std::to_string(areaWidth) + "," + std::to_string(areaHeight) + "\r\n";
   for (const PlainTileTable::Row& row : rows) {

@@ -136,7 +136,7 @@ void ApplyTileFile(TileFileContent content, PlainTileTable& table);
 // Without exclusions and held patterns nothing follows the "TILE" lines.
 std::string FormatTileFile(const TileTable& table, std::span<const TExclusion> exclusions = {},
                            std::span<const THeldRecord> held = {});
-std::string FormatTileFile(int64_t areaWidth, int64_t areaHeight, const std::vector<PlainTileTable::Row>& rows,
+std::string FormatTileFile(int64_t areaWidth, int64_t areaHeight, std::span<const PlainTileTable::Row> rows,
                            std::span<const TExclusion> exclusions = {}, std::span<const THeldRecord> held = {});
 
 }  // namespace tiling

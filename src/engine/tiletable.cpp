@@ -1,6 +1,5 @@
 #include "engine/tiletable.h"
 
-#include <iterator>
 #include <utility>
 
 #include "engine/convert.h"
@@ -59,21 +58,20 @@ void PlainTileTable::SetRowCount(int count) {
 }
 
 void PlainTileTable::ReplaceRows(std::vector<Row> rows) {
-  // The new rows are laid out in full before the old ones go.
-  std::vector<Row> all;
-  all.reserve(rows.size() + 1);
-  all.push_back(rows_.empty() ? Row{} : rows_.front());
-  std::move(rows.begin(), rows.end(), std::back_inserter(all));
-  rows_.swap(all);
+  // The header row goes in front of the new rows before the old ones go; the rows
+  // themselves are moved, not copied.
+  rows.insert(rows.begin(), rows_.empty() ? Row{} : rows_.front());
+  rows_.swap(rows);
   ++revision_;
 }
 
 std::vector<PlainTileTable::Row> PlainTileTable::TakeRows() {
   std::vector<Row> rows;
-  if (rows_.size() > 1) {
-    rows.reserve(rows_.size() - 1);
-    std::move(rows_.begin() + 1, rows_.end(), std::back_inserter(rows));
-    rows_.resize(1);
+  if (!rows_.empty()) {
+    std::vector<Row> header(rows_.begin(), rows_.begin() + 1);  // all that may fail
+    rows.swap(rows_);
+    rows_.swap(header);
+    rows.erase(rows.begin());
   }
   ++revision_;
   return rows;

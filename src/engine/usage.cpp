@@ -1,7 +1,8 @@
 #include "engine/usage.h"
 
 #include <algorithm>
-#include <cstring>
+#include <limits>
+#include <memory>
 #include <unordered_map>
 
 #include "engine/convert.h"
@@ -10,16 +11,28 @@ namespace tiling {
 
 namespace {
 
-// A tile type as a placement shows it: Id, colour and the two sides in grid cells,
-// the shorter first. The numbers lead, each of a fixed size, so that no two types
-// share a key whatever bytes the Id holds.
-std::string TypeKey(std::string_view id, int32_t color, int32_t side1, int32_t side2) {
-  const int32_t numbers[] = {color, std::min(side1, side2), std::max(side1, side2)};
-  std::string key(sizeof numbers, '\0');
-  std::memcpy(key.data(), numbers, sizeof numbers);
-  key += id;
-  return key;
+constexpr size_t kNoRow = std::numeric_limits<size_t>::max();
+
+// What tells tile types of one Id apart in a placement: the colour and the two sides
+// in grid cells, the shorter first.
+struct Look {
+  int32_t color = 0;
+  int32_t shorter = 0;
+  int32_t longer = 0;
+  bool operator==(const Look&) const = default;
+};
+
+Look LookOf(int32_t color, int32_t side1, int32_t side2) {
+  return {color, std::min(side1, side2), std::max(side1, side2)};
 }
+
+struct LookHash {
+  size_t operator()(const Look& l) const {
+    const auto u = [](int32_t v) { return static_cast<uint64_t>(static_cast<uint32_t>(v)); };
+    const uint64_t h = (u(l.color) * 0x9E3779B97F4A7C15u) ^ (u(l.shorter) << 32 | u(l.longer));
+    return static_cast<size_t>(h ^ (h >> 29));
+  }
+};
 
 // The rows of one tile type in table order, and the first of them that may still
 // have tiles left: rows before it have none.
@@ -28,13 +41,24 @@ struct TypeRows {
   size_t firstWithTiles = 0;
 };
 
+using RowsByLook = std::unordered_map<Look, TypeRows, LookHash>;
+
+// The rows of one Id: the first and the last read (the others are chained through
+// nextOfId), and, from the first placement of the Id on, its rows by their look.
+struct IdRows {
+  size_t first = 0;
+  size_t last = 0;
+  std::unique_ptr<RowsByLook> types;
+};
+
 // Counts the pattern's placements into `usage` (one entry per table row) and returns
 // the row of each placement.
 std::vector<int> CountPlacements(const TSavedfig& pattern, const TileTable& table, const UsageRule& rule,
                                  PatternUsage& usage) {
   usage.tilesTakenOut = rule.tilesTakenOut;
-  std::unordered_map<std::string, size_t> firstOfId;
-  std::unordered_map<std::string, TypeRows> types;
+  const bool byLook = rule.unit > 0;
+  std::unordered_map<std::string, IdRows> ids;
+  std::vector<size_t> nextOfId;  // the next row of the same Id, with byLook
   for (int r = 1; r < table.RowCount(); ++r) {
     TileUsage u;
     u.row = r;
@@ -42,33 +66,53 @@ std::vector<int> CountPlacements(const TSavedfig& pattern, const TileTable& tabl
     int32_t count = 0;
     u.countKnown = TryStrToInt(table.Cell(kColCount, r), count);
     u.count = count;
-    const std::string key(rule.match == IdMatch::Recorded ? PlacedId(u.id) : std::string_view(u.id));
-    firstOfId.emplace(key, usage.rows.size());
-    int32_t height = 0;
-    int32_t width = 0;
-    if (rule.unit > 0 && TryStrToInt(table.Cell(kColHeight, r), height) &&
-        TryStrToInt(table.Cell(kColWidth, r), width) && height % rule.unit == 0 && width % rule.unit == 0)
-      types[TypeKey(key, HexToInt(table.Cell(kColColor, r)), height / rule.unit, width / rule.unit)].rows.push_back(
-          usage.rows.size());
+    const size_t i = usage.rows.size();
+    auto [entry, inserted] =
+        ids.try_emplace(std::string(rule.match == IdMatch::Recorded ? PlacedId(u.id) : std::string_view(u.id)));
+    if (inserted) {
+      entry->second.first = i;
+    } else if (byLook) {
+      nextOfId[entry->second.last] = i;
+    }
+    entry->second.last = i;
+    if (byLook) nextOfId.push_back(kNoRow);
     usage.rows.push_back(std::move(u));
   }
+
+  // The colour and the size of the rows of an Id, read when a placement first has it:
+  // a table may hold a hundred thousand rows.
+  const auto sortByLook = [&](IdRows& id) {
+    id.types = std::make_unique<RowsByLook>();
+    for (size_t i = id.first; i != kNoRow; i = nextOfId[i]) {
+      const int row = usage.rows[i].row;
+      int32_t height = 0;
+      int32_t width = 0;
+      if (TryStrToInt(table.Cell(kColHeight, row), height) && TryStrToInt(table.Cell(kColWidth, row), width) &&
+          height % rule.unit == 0 && width % rule.unit == 0)
+        (*id.types)[LookOf(HexToInt(table.Cell(kColColor, row)), height / rule.unit, width / rule.unit)].rows.push_back(
+            i);
+    }
+  };
   const auto hasTilesLeft = [&](size_t i) {
     const TileUsage& u = usage.rows[i];
     return u.countKnown && u.used < u.count;
   };
+
   std::vector<int> placementRows;
   placementRows.reserve(pattern.Placements.size());
   for (const TPlacedTile& p : pattern.Placements) {
-    const auto first = firstOfId.find(p.Id);
-    if (first == firstOfId.end()) {
+    const auto entry = ids.find(p.Id);
+    if (entry == ids.end()) {
       ++usage.unmatched;
       placementRows.push_back(0);
       continue;
     }
-    size_t chosen = first->second;
-    if (rule.unit > 0) {
-      const auto type = types.find(TypeKey(p.Id, p.Color, p.W, p.H));
-      if (type != types.end()) {
+    IdRows& id = entry->second;
+    size_t chosen = id.first;
+    if (byLook) {
+      if (!id.types) sortByLook(id);
+      const auto type = id.types->find(LookOf(p.Color, p.W, p.H));
+      if (type != id.types->end()) {
         TypeRows& same = type->second;
         chosen = same.rows.front();
         if (!rule.tilesTakenOut) {

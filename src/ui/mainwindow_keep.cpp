@@ -52,10 +52,12 @@ QString Canonical(const QString& path) { return QDir::cleanPath(QFileInfo(path).
 
 tiling::TileSetDocument TForm1::Document() const {
   tiling::TileSetDocument document = saved_;
-  std::vector<tiling::PlainTileTable::Row> rows(static_cast<size_t>(std::max(Tilegrid->RowCount() - 1, 0)));
-  for (size_t i = 0; i < rows.size(); ++i)
-    for (int col = 0; col < tiling::kTileColumns; ++col)
-      rows[i][static_cast<size_t>(col)] = Tilegrid->Cell(col, static_cast<int>(i) + 1);
+  std::vector<tiling::PlainTileTable::Row> rows;
+  rows.reserve(static_cast<size_t>(std::max(Tilegrid->RowCount(), 1)));  // and room for the header row
+  for (int r = 1; r < Tilegrid->RowCount(); ++r) {
+    tiling::PlainTileTable::Row& row = rows.emplace_back();
+    for (int col = 0; col < tiling::kTileColumns; ++col) row[static_cast<size_t>(col)] = Tilegrid->Cell(col, r);
+  }
   document.table.ReplaceRows(std::move(rows));
   // The edits' texts, which read as the values the engine sees.
   document.table.SetAreaWidthText(AreaWidthEdit->text().toStdString());

@@ -73,7 +73,8 @@ void TForm1::ReadTileFile(const QString& path) {
   HeldPatterns->Replace(std::move(document.held));  // the file's, or none
   selfSelecting_ = false;
   HeldCount = document.heldCount;
-  MarkSaved();
+  // The window holds what the document read, so what the document saved is its own.
+  KeepSaved(std::move(document));
 }
 
 void TForm1::WriteTileFile() {
