@@ -26,7 +26,6 @@
 #include "engine/convert.h"
 #include "engine/errors.h"
 #include "engine/limit_check.h"
-#include "engine/reference_engine.h"
 #include "engine/usage.h"
 #include "ui/exclusiongrid.h"
 #include "ui/helpform.h"
