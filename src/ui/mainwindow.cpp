@@ -728,8 +728,8 @@ void TForm1::SetSearchClock(std::function<double()> seconds) { host_->clock = st
 void TForm1::WriteTestStatus() {
   if (testStatusFile_.isEmpty()) return;
   QString text;
-  auto center = [](const QWidget* w) {
-    const QPoint p = w->mapToGlobal(w->rect().center());
+  auto center = [this](const QWidget* w) {
+    const QPoint p = w->mapTo(this, w->rect().center());
     return QString::number(p.x()) + QLatin1Char(' ') + QString::number(p.y());
   };
   text += QStringLiteral("searching %1\n").arg(searching_ > 0 ? 1 : 0);

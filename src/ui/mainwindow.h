@@ -467,8 +467,9 @@ class TForm1 : public QMainWindow {
   void ShowSearchProgress(double elapsedSecs);
   bool usageQueued_ = false;
   // With TILEAREA_TEST_STATUS naming a file, the window writes its search state and
-  // the places of its buttons there whenever a search starts or ends (for tests that
-  // drive the real program from outside). Without it, nothing is written.
+  // the places of its buttons (in the window's own coordinates, which a window
+  // manager's frame does not move) there whenever a search starts or ends, for tests
+  // that drive the real program from outside. Without it, nothing is written.
   void WriteTestStatus();
   QString testStatusFile_;
 

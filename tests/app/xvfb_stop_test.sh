@@ -2,18 +2,16 @@
 # The program on a real X server: with a tile set whose every fill ends at a dead
 # end (1 x 2 tiles in a 3 x 1 area), a click on "Stop" made through the X input
 # queue ends the running search, and closing the window during such a search ends
-# the program.
-#   xvfb_stop_test.sh TILEAREA XCLOSE [SCREENSHOT_DIR]
+# the program. It runs on the display that scripts/xvfb-session.sh starts:
+#   scripts/xvfb-session.sh bash xvfb_stop_test.sh TILEAREA XCLOSE [SCREENSHOT_DIR]
 set -euo pipefail
 program=$1
 xclose=$2
 shots=${3:-}
 work=$(mktemp -d)
-xvfb_pid=
 app_pid=
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -23,12 +21,7 @@ fail() { echo "FAIL: $*" >&2; [ -f "$work/status" ] && sed 's/^/  status: /' "$w
 cp "$program" "$work/tilearea"
 printf 'TABLESIZE 3,1\r\nTILE A,1,2,5,0000FF\r\n' >"$work/sample.til"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
-export QT_QPA_PLATFORM=xcb
+[ -n "${DISPLAY:-}" ] || fail "no X display: run it through scripts/xvfb-session.sh"
 # Settings of its own, never the developer's.
 export XDG_CONFIG_HOME="$work/config"
 # Under LeakSanitizer, leave out what the X11 plugin's system libraries keep.
@@ -58,7 +51,7 @@ shot running
 
 # A real click on "Stop" ends it.
 read -r x y <<<"$(status stop)"
-xdotool mousemove "$x" "$y" click 1
+xdotool mousemove --window "$(status window)" "$x" "$y" click 1
 wait_for searching 0 5 || fail "a click on Stop did not end the search"
 [ "$(status stop-enabled)" = 0 ] || fail "Stop is still enabled after the search"
 [ "$(status pattern-count)" = 0 ] || fail "the stopped search shows tiles"
@@ -67,7 +60,7 @@ shot stopped
 
 # "Find pattern" starts a new one, and closing the window during it ends the program.
 read -r x y <<<"$(status find)"
-xdotool mousemove "$x" "$y" click 1
+xdotool mousemove --window "$(status window)" "$x" "$y" click 1
 wait_for searching 1 5 || fail "a click on Find pattern did not start a search"
 sleep 0.3
 "$xclose" "$(status window)"
