@@ -725,6 +725,8 @@ void TForm1::SeedRandom(uint64_t seed) { host_->random.Seed(seed); }
 
 void TForm1::SetSearchClock(std::function<double()> seconds) { host_->clock = std::move(seconds); }
 
+void TForm1::SetPaceClock(std::function<double()> seconds) { host_->paceClock = std::move(seconds); }
+
 void TForm1::WriteTestStatus() {
   if (testStatusFile_.isEmpty()) return;
   QString text;

@@ -349,6 +349,9 @@ class TForm1 : public QMainWindow {
   void SeedRandom(uint64_t seed);  // reseeds the window's generator (tests, benchmarks)
   // Replaces the steady clock, in seconds, that the search time is measured on (tests).
   void SetSearchClock(std::function<double()> seconds);
+  // Replaces the steady clock, in seconds, that paces a running search's events,
+  // repaints and progress texts (tests).
+  void SetPaceClock(std::function<double()> seconds);
   void RepaintDrawing();  // repaints the pattern's part of the window at once
 
   // ---- Parts not to be tiled (mainwindow_exclusions.cpp) ----

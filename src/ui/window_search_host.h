@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QString>
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <string>
 
@@ -27,19 +26,23 @@ namespace tilearea {
 // The clock the search reads (Now(), for its limit, and the status line's figures)
 // is search time: it stands still while a message box or dialog waits for the user
 // (Paused: the window runs every modal window through it), the search's own message
-// box and the dialogs of commands given while the search lets events through.
+// box and the dialogs of commands given while the search lets events through. The
+// pace of the events, repaints and progress is kept on a steady clock of its own
+// (paceClock), which runs on through dialogs; tests replace both clocks to replay a
+// search exactly.
 class TForm1::WindowSearchHost final : public tiling::SearchHost {
  public:
-  using Clock = std::chrono::steady_clock;
-  static constexpr std::chrono::milliseconds kEventInterval{5};
-  static constexpr std::chrono::milliseconds kRepaintInterval{40};
-  static constexpr std::chrono::milliseconds kStatusInterval{150};
+  // Seconds between two runs of the events, two repaints, two progress texts.
+  static constexpr double kEventInterval = 5e-3;
+  static constexpr double kRepaintInterval = 40e-3;
+  static constexpr double kStatusInterval = 150e-3;
 
   explicit WindowSearchHost(TForm1& form) : form_(form) {}
 
   tiling::DefaultRandom random;
-  // Seconds of a steady clock; replaced by tests.
-  std::function<double()> clock = [] { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); };
+  // Seconds of a steady clock: the search clock and the pace's; replaced by tests.
+  std::function<double()> clock = tiling::SteadySeconds;
+  std::function<double()> paceClock = tiling::SteadySeconds;
 
   tiling::RandomSource& Rng() override { return random; }
   double Now() override { return clock() - paused_; }
@@ -51,16 +54,16 @@ class TForm1::WindowSearchHost final : public tiling::SearchHost {
   void ProcessMessages() override {
     // Whether events are due is itself looked up at the dead ends' pace.
     if (!eventPace_.Due()) return;
-    const auto now = Clock::now();
-    eventPace_.Read(std::chrono::duration<double>(now.time_since_epoch()).count(), true);
+    const double now = paceClock();
+    eventPace_.Read(now, true);
     if (now - lastEvents_ < kEventInterval) return;
     if (now - lastStatus_ >= kStatusInterval) {
       form_.ShowSearchProgress(Elapsed());
-      lastStatus_ = Clock::now();
+      lastStatus_ = paceClock();
     }
     ShowRunning();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    lastEvents_ = Clock::now();
+    lastEvents_ = paceClock();
     eventPace_.ReadNext();
     limitClock_.ReadNext();
     FollowTag();
@@ -79,9 +82,9 @@ class TForm1::WindowSearchHost final : public tiling::SearchHost {
   const std::atomic<bool>* StopFlag() override { return &stop_; }
   void SearchStarted() override {
     runningShown_ = false;
-    lastEvents_ = Clock::now();
-    eventPace_.Restart(std::chrono::duration<double>(lastEvents_.time_since_epoch()).count());
-    lastRepaint_ = Clock::now();
+    lastEvents_ = paceClock();
+    eventPace_.Restart(lastEvents_);
+    lastRepaint_ = paceClock();
     MarkStart();
     lastStatus_ = lastRepaint_;
     // The fill is empty now: the drawing and the usage say so once events run (the
@@ -92,7 +95,7 @@ class TForm1::WindowSearchHost final : public tiling::SearchHost {
     form_.QueueSearchStartShown();
   }
   void Repaint() override {
-    const auto now = Clock::now();
+    const double now = paceClock();
     if (now - lastRepaint_ < kRepaintInterval) return;
     lastRepaint_ = now;
     form_.RepaintDrawing();
@@ -144,9 +147,9 @@ class TForm1::WindowSearchHost final : public tiling::SearchHost {
   tiling::DeadEndPace eventPace_;
   double paused_ = 0;  // seconds the search clock stood still, over all searches
   double started_ = 0;
-  Clock::time_point lastEvents_{};
-  Clock::time_point lastRepaint_{};
-  Clock::time_point lastStatus_{};
+  double lastEvents_ = 0;  // readings of paceClock
+  double lastRepaint_ = 0;
+  double lastStatus_ = 0;
 };
 
 }  // namespace tilearea

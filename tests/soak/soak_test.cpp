@@ -2,11 +2,13 @@
 // thousands of random actions, some of them from inside running searches, and
 // checked after every step.
 //
-// SOAK_SEED seeds the choice of actions (default 1), SOAK_ACTIONS sets how many top-
-// level actions run (default 400). The window's own generator and the moments at
-// which a search lets events through depend on the clock, so a seed picks the same
-// actions but not always the same searches; a failure prints the actions that led
-// to it.
+// SOAK_SEED seeds the run (default 1), SOAK_ACTIONS sets how many top-level actions
+// run (default 400); a failure prints the actions that led to it. The seed replays
+// the run: it seeds the choice of actions and the window's generator, the window's
+// clocks are the run's own (each reading a tick later than the one before), and the
+// actions during a search come at its event passes, not at moments of real time.
+// The run prints a digest of its journal (every action and the window after it):
+// the same seed gives the same digest, run after run.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -25,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <deque>
@@ -105,6 +108,8 @@ struct TileFile {
 
 class Soak {
  public:
+  static constexpr double kTick = 1e-5;  // seconds from one reading of a clock to the next
+
   Soak(uint64_t seed) : rng_(seed) {}
 
   void SetUp() {
@@ -124,6 +129,9 @@ class Soak {
     form_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form_));
     form_->FormActivate();
+    form_->SeedRandom(rng_());
+    form_->SetSearchClock([this] { return now_ += kTick; });
+    form_->SetPaceClock([this] { return now_ += kTick; });
     MakeFiles();
     // A first table to search on, until the actions bring others.
     form_->Tilegrid->SetRowCount(3);
@@ -138,13 +146,12 @@ class Soak {
     nextRunTime_ = {"0", "1"};
     form_->SetMaxRunTime1->trigger();
     ASSERT_EQ(form_->MaxRunSecs, 1);
-    hook_.setInterval(1);
-    QObject::connect(&hook_, &QTimer::timeout, [this] { DuringSearch(); });
-    hook_.start();
+    hook_.run = [this] { DuringSearch(); };
+    hook_.Start();
   }
 
   void TearDown() {
-    hook_.stop();
+    hook_.Stop();
     form_ = nullptr;
     window_.reset();
   }
@@ -156,8 +163,9 @@ class Soak {
       TopLevelAction();
     }
     if (failure_.empty()) FinalCheck();
-    std::printf("%d searches (%d covered), %d actions during searches, %d held, %zu messages\n", searchCounter_.started,
-                covered_, nestedActions_, form_->HeldCount, window_->messages.size());
+    std::printf("%d searches (%d covered), %d actions during searches, %d held, %zu messages; run %016llx\n",
+                searchCounter_.started, covered_, nestedActions_, form_->HeldCount, window_->messages.size(),
+                static_cast<unsigned long long>(Digest()));
     if (!failure_.empty()) {
       std::string trace;
       for (const std::string& s : trace_) trace += "  " + s + "\n";
@@ -166,6 +174,30 @@ class Soak {
   }
 
  private:
+  // Calls `run` once in every pass of the event loop that delivers posted events
+  // (a search's dead end runs one when events are due): an event that posts itself
+  // again, which Qt delivers in the next pass.
+  class PassHook : public QObject {
+   public:
+    std::function<void()> run;
+    void Start() {
+      if (!active_) QCoreApplication::postEvent(this, new QEvent(kType));
+      active_ = true;
+    }
+    void Stop() { active_ = false; }
+    bool event(QEvent* e) override {
+      if (e->type() != kType) return QObject::event(e);
+      if (!active_) return true;
+      QCoreApplication::postEvent(this, new QEvent(kType));
+      run();
+      return true;
+    }
+
+   private:
+    static constexpr QEvent::Type kType = static_cast<QEvent::Type>(QEvent::User + 1);
+    bool active_ = false;
+  };
+
   // Counts the searches started: each one enables "Stop".
   class SearchCounter : public QObject {
    public:
@@ -234,6 +266,15 @@ class Soak {
   void Note(const std::string& s) {
     trace_.push_back(std::to_string(actionIndex_) + (nested_ ? "   (during search) " : " ") + s);
     if (trace_.size() > 60) trace_.pop_front();
+    Journal(trace_.back());
+  }
+  // The run as it went, every action and the window after each, without the name of
+  // the folder the files are in: two runs of one seed write the same journal.
+  void Journal(std::string line) {
+    const std::string folder = dir_.path().toStdString();
+    for (size_t at; !folder.empty() && (at = line.find(folder)) != std::string::npos;)
+      line.replace(at, folder.size(), "<dir>");
+    journal_.push_back(std::move(line));
   }
   void Fail(const std::string& what) {
     if (failure_.empty()) failure_ = what;
@@ -753,11 +794,16 @@ class Soak {
     if (!failure_.empty()) return;
     IdleCheck(before, patternBefore, searchesBefore, firstMessage);
     if (window_->messages.size() != firstMessage) Note("  said: " + window_->messages.back().toStdString());
+    Journal("  now " + Describe(form_->Pattern()) + "; " + std::to_string(form_->Tilegrid->RowCount() - 1) +
+            " rows, area " + form_->AreaHeightEdit->text().toStdString() + "x" +
+            form_->AreaWidthEdit->text().toStdString() + ", " + std::to_string(form_->HeldPatternCount()) +
+            " held of " + std::to_string(form_->HeldCount) + ", " + std::to_string(searchCounter_.started) +
+            " searches, " + std::to_string(window_->messages.size()) + " messages");
   }
 
   // The program still responds: a known-good table is covered.
   void FinalCheck() {
-    hook_.stop();
+    hook_.Stop();
     TForm1& f = *form_;
     f.Tilegrid->SetRowCount(3);
     const std::array<std::array<const char*, 5>, 2> rows = {
@@ -780,7 +826,8 @@ class Soak {
   QTemporaryDir dir_;
   std::unique_ptr<windowtest::TestWindow> window_;
   TForm1* form_ = nullptr;
-  QTimer hook_;
+  PassHook hook_;
+  double now_ = 1000;  // the window's clocks, in seconds
   SearchCounter searchCounter_;
   size_t checkedMessages_ = 0;
   std::vector<TileFile> openable_;
@@ -805,7 +852,18 @@ class Soak {
   std::map<int64_t, int32_t> heldUnit_;
   int actionIndex_ = 0;
   std::deque<std::string> trace_;
+  std::vector<std::string> journal_;
   std::string failure_;
+
+ public:
+  const std::vector<std::string>& JournalLines() const { return journal_; }
+  // FNV-1a over the journal.
+  uint64_t Digest() const {
+    uint64_t h = 14695981039346656037ull;
+    for (const std::string& line : journal_)
+      for (const char c : line + "\n") h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return h;
+  }
 };
 
 TEST(Soak, RandomActionsLeaveTheWindowSound) {
@@ -817,6 +875,29 @@ TEST(Soak, RandomActionsLeaveTheWindowSound) {
   if (::testing::Test::HasFatalFailure()) return;
   soak.Run(actions);
   soak.TearDown();
+}
+
+// The same seed twice in a row: the same actions, searches, patterns and messages.
+TEST(Soak, TheSeedReplaysTheRun) {
+  const uint64_t seed = EnvNumber("SOAK_SEED", 1);
+  const int actions = static_cast<int>(std::min<uint64_t>(EnvNumber("SOAK_ACTIONS", 400), 300));
+  SCOPED_TRACE("SOAK_SEED=" + std::to_string(seed) + " SOAK_ACTIONS=" + std::to_string(actions));
+  std::vector<std::string> journals[2];
+  for (std::vector<std::string>& journal : journals) {
+    Soak soak(seed);
+    soak.SetUp();
+    if (::testing::Test::HasFatalFailure()) return;
+    soak.Run(actions);
+    journal = soak.JournalLines();
+    soak.TearDown();
+  }
+  ASSERT_GT(journals[0].size(), static_cast<size_t>(actions));
+  const auto [first, second] =
+      std::mismatch(journals[0].begin(), journals[0].end(), journals[1].begin(), journals[1].end());
+  if (first != journals[0].end() || second != journals[1].end())
+    FAIL() << "the runs part at line " << (first - journals[0].begin()) << ":\n  "
+           << (first != journals[0].end() ? *first : "(end)") << "\n  "
+           << (second != journals[1].end() ? *second : "(end)");
 }
 
 }  // namespace
