@@ -98,26 +98,25 @@ class EngineContestant final : public Contestant {
 // The plain model over the same tile rows and area, run as its own main runs it.
 class PlainContestant final : public Contestant {
  public:
-  explicit PlainContestant(const Instance& in) {
-    PlainTileTable table;
-    LoadInstance(table, in);
-    for (int r = 1; r < table.RowCount(); ++r) {
-      const PlainTileTable::Row& row = table.Rows()[static_cast<size_t>(r)];
-      model_.table.push_back(plain::Row{row[0], row[1], row[2], row[3], row[4]});
-    }
-    model_.areaW = static_cast<int>(table.AreaWidth());
-    model_.areaH = static_cast<int>(table.AreaHeight());
-  }
+  explicit PlainContestant(const Instance& in) : model_(Model(in)) {}
   void Search(int cap, Tally& tally) override {
-    model_.placements = 0;
-    model_.fills = 0;
-    model_.FreeCol = model_.FreeRow = 0;
-    if (model_.run(cap)) ++tally.covers;
-    tally.placements += static_cast<uint64_t>(model_.placements);
+    const uint64_t before = model_.placements;
+    if (model_.Search(cap)) ++tally.covers;
+    tally.placements += model_.placements - before;
   }
 
  private:
-  plain::Literal model_;
+  static plain::PlainFill Model(const Instance& in) {
+    PlainTileTable table;
+    LoadInstance(table, in);
+    std::vector<plain::TileRow> rows;
+    for (int r = 1; r < table.RowCount(); ++r) {
+      const PlainTileTable::Row& row = table.Rows()[static_cast<size_t>(r)];
+      rows.push_back(plain::TileRow{row[0], row[1], row[2], row[3], row[4]});
+    }
+    return plain::PlainFill(rows, static_cast<int>(table.AreaWidth()), static_cast<int>(table.AreaHeight()));
+  }
+  plain::PlainFill model_;
 };
 
 enum Who { kPlain, kReference, kFast, kFastBaseline, kContestants };
