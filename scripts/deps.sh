@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl1-mesa-dev libcups2-dev cups-daemon cups-client
   libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
   xvfb xauth xdotool x11-utils libx11-dev openbox fonts-dejavu-core desktop-file-utils
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   lintian appstream groff-base man-db shared-mime-info xdg-utils libfile-mimeinfo-perl
 )
 missing=()
