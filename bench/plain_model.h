@@ -100,8 +100,13 @@ class PlainFill {
 
   static int Integer(const std::string& text) {
     std::size_t used = 0;
-    const int v = std::stoi(text, &used, 10);
-    if (used != text.size()) throw std::invalid_argument("'" + text + "' is not a valid integer value");
+    int v = 0;
+    try {
+      v = std::stoi(text, &used, 10);
+    } catch (const std::logic_error&) {
+      used = 0;
+    }
+    if (used == 0 || used != text.size()) throw std::invalid_argument("'" + text + "' is not a valid integer value");
     return v;
   }
 
@@ -197,7 +202,8 @@ class PlainFill {
     }
   }
 
-  bool TryPlaceTile(Tile tile) {
+  // A copy of the tile type, as the fill's rules hand it over.
+  bool TryPlaceTile(Tile tile) {  // NOLINT(performance-unnecessary-value-param)
     int c = tile.width, r = tile.height;
     if (Random(2) == 1) std::swap(c, r);
     if (TileFits(c, r)) {

@@ -356,7 +356,7 @@ void TForm1::BuildMenu() {
   N1 = item(File1, "N1", QStringLiteral("Exit"), &TForm1::N1Click);
   // The desktop's keys for these commands; a platform without a binding for one
   // (Save As and Quit have none on some) gets the common one.
-  auto keys = [](QAction* a, QKeySequence::StandardKey key, QKeySequence common) {
+  auto keys = [](QAction* a, QKeySequence::StandardKey key, const QKeySequence& common) {
     const QList<QKeySequence> bound = QKeySequence::keyBindings(key);
     a->setShortcuts(bound.isEmpty() ? QList<QKeySequence>{common} : bound);
   };

@@ -189,9 +189,9 @@ QString TForm1::DefaultSettingsFile() {
 }
 
 QString TForm1::StartFolder() {
-  const QString dir = QCoreApplication::applicationDirPath();
+  QString dir = QCoreApplication::applicationDirPath();
   if (QFileInfo(dir).isWritable()) return dir;
-  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
   return QDir::homePath();
 }

@@ -31,7 +31,7 @@ class ExportTest : public WindowTest {
   }
 
   QString Export(const QString& name, const QString& filter) {
-    const QString path = dir.filePath(name);
+    QString path = dir.filePath(name);
     fileAnswers.push_back({path, filter});
     form->ExportPattern1->trigger();
     return path;

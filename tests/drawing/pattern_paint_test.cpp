@@ -41,7 +41,7 @@ tiling::TSavedfig ManyTiles() {
 }
 
 std::string WriteOld(const QString& path) {
-  const std::string old = "an older picture";
+  std::string old = "an older picture";
   QFile f(path);
   if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(old.data(), static_cast<qint64>(old.size()));
   return old;
@@ -171,7 +171,7 @@ TEST(Export, PngHasTheTilesPixelsAndSvgHasTheirRectangles) {
   const QString text = QString::fromUtf8(f.readAll());
   EXPECT_TRUE(text.contains("#ff0000", Qt::CaseInsensitive));
   EXPECT_TRUE(text.contains("#0000ff", Qt::CaseInsensitive));
-  const auto rects = QRegularExpression("<rect[^>]*x=\"10\"[^>]*width=\"40\"[^>]*height=\"20\"").globalMatch(text);
+  const auto rects = QRegularExpression(R"(<rect[^>]*x="10"[^>]*width="40"[^>]*height="20")").globalMatch(text);
   int n = 0;
   for (auto it = rects; it.hasNext(); it.next()) ++n;
   EXPECT_GE(n, 2) << text.toStdString();

@@ -30,7 +30,7 @@ TilingCount Count(PlainTileTable& table, const LayingRules& rules = {}, double m
 // rounded to the nearest whole number.
 BigCount KasteleynDominoes(int m, int n) {
   using Float = boost::multiprecision::number<boost::multiprecision::cpp_bin_float<150>>;
-  const Float pi = boost::math::constants::pi<Float>();
+  const Float& pi = boost::math::constants::pi<Float>();
   Float product = 1;
   for (int j = 1; j <= (m + 1) / 2; ++j)
     for (int k = 1; k <= (n + 1) / 2; ++k) {

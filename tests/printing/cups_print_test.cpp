@@ -3,13 +3,13 @@
 // refuses them. The job's name reaches the queue; a refused job, and one handed on
 // after the print service stopped, are errors that say why.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cups/cups.h>
 
 #include <QPrinter>
 #include <QString>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <functional>

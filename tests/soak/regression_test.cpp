@@ -23,7 +23,7 @@ class SoakRegressionTest : public windowtest::WindowTest {
  protected:
   // Runs `f` once a running search lets events through.
   void During(std::function<void()> f) {
-    WindowTest::During(20, [this, f] {
+    WindowTest::During(20, [this, f = std::move(f)] {
       ASSERT_TRUE(form->Searching());
       f();
     });

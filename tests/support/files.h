@@ -64,7 +64,7 @@ class TempDir {
   std::string Path(std::string_view name) const { return (root_ / name).string(); }
   // Writes a file of the folder; returns its path.
   std::string Write(std::string_view name, std::string_view bytes) const {
-    const std::string path = Path(name);
+    std::string path = Path(name);
     WriteAll(path, bytes);
     return path;
   }

@@ -10,7 +10,7 @@ namespace testsupport {
 // Runs `whileOpen` once `dialog` is up, then returns exec()'s result. `whileOpen`
 // must close the dialog (accept, reject or close).
 inline int RunModal(QDialog& dialog, std::function<void()> whileOpen) {
-  QTimer::singleShot(0, &dialog, [&dialog, whileOpen] {
+  QTimer::singleShot(0, &dialog, [&dialog, whileOpen = std::move(whileOpen)] {
     whileOpen();
     if (dialog.isVisible()) dialog.reject();  // never leave a test hanging
   });

@@ -225,7 +225,7 @@ TEST_F(TilesWindowTest, WhatIsNotATileSetIsRefusedAndChangesNothing) {
 // text there. Memory that runs out while a file is read says "Out of memory" (not
 // "std::bad_alloc") and changes nothing.
 TEST_F(TilesWindowTest, MessagesShowTheWholeValueAndSayOutOfMemory) {
-  WriteAll(Path("nul.til"), std::string("TILE A,1,1,1\r\nTABLESIZE 4\0x,2\r\n", 32));
+  WriteAll(Path("nul.til"), std::string("TILE A,1,1,1\r\nTABLESIZE 4\0x,2\r\n", 31));
   Open(Path("nul.til"));
   EXPECT_EQ(messages, std::vector<QString>{"'4\\0x' is not a valid integer value\n" + Path("nul.til")});
 

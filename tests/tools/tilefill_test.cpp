@@ -397,7 +397,7 @@ TEST_F(TilefillTest, ExcludedCellsAreListedAndLeftFree) {
       {"--engine", "reference"}, {"--engine", "fast"}, {"--jobs", "3"}, {"--method", "exhaustive"}};
   for (const auto& way : ways) {
     std::vector<std::string> args = way;
-    for (const char* a : {"--format", "json", "--seed", "3"}) args.push_back(a);
+    for (const char* a : {"--format", "json", "--seed", "3"}) args.emplace_back(a);
     args.push_back(file);
     const RunResult r = Run(args);
     ASSERT_EQ(r.code, 0) << way[1] << ": " << r.err;
@@ -647,10 +647,10 @@ TEST(JsonStringTest, Escapes) {
   const std::vector<Case> cases = {
       {"", "\"\""},
       {"AB", "\"AB\""},
-      {"a\"b\\c", "\"a\\\"b\\\\c\""},
-      {"\n\r\t\b\f", "\"\\n\\r\\t\\b\\f\""},
-      {std::string("\0\x1f", 2), "\"\\u0000\\u001f\""},
-      {"\x7F\x80\xFF", "\"\\u007f\\u0080\\u00ff\""},
+      {R"(a"b\c)", R"("a\"b\\c")"},
+      {"\n\r\t\b\f", R"("\n\r\t\b\f")"},
+      {std::string("\0\x1f", 2), R"("\u0000\u001f")"},
+      {"\x7F\x80\xFF", R"("\u007f\u0080\u00ff")"},
       {"/", "\"/\""},
   };
   for (const Case& c : cases) EXPECT_EQ(tilefill::JsonString(c.in), c.out);
@@ -753,7 +753,7 @@ TEST_F(TilefillTest, CountPrintsTheNumberOfTilings) {
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"--count"};
-    if (std::string(c.name) == "6x6 no four corners") args.push_back("--no-four-corners");
+    if (std::string(c.name) == "6x6 no four corners") args.emplace_back("--no-four-corners");
     args.push_back(Write("count.til", c.file));
     const RunResult r = Run(args);
     EXPECT_EQ(r.code, 0) << c.name << ": " << r.err;

@@ -38,7 +38,7 @@ TEST_F(KeyboardTest, TabWalksEveryControlInReadingOrder) {
   EXPECT_EQ(Walk(Qt::Key_Tab, Qt::NoModifier, static_cast<int>(forward.size())), forward);
   // Shift+Tab walks back the same way.
   std::vector<QString> back(forward.rbegin() + 1, forward.rend());
-  back.push_back("Tilegrid");
+  back.emplace_back("Tilegrid");
   EXPECT_EQ(Walk(Qt::Key_Backtab, Qt::ShiftModifier, static_cast<int>(back.size())), back);
 }
 
