@@ -1,5 +1,5 @@
 // xclose WINDOW: asks an X window to close, as a window manager's close box does,
-// with a WM_DELETE_WINDOW message. Xvfb runs no window manager that would do it.
+// with a WM_DELETE_WINDOW message, without looking for the box in the frame.
 #include <X11/Xlib.h>
 
 #include <cstdio>
