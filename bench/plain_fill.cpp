@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
         static_cast<unsigned long long>(model.placements), static_cast<double>(model.deadEnds) / total,
         static_cast<double>(model.placements) / total, covers > 0 ? total / static_cast<double>(covers) : -1.0);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "plain_fill: %s\n", e.what());
+    std::fprintf(stderr, "plain_fill: %s (a tile is ID,HEIGHT,WIDTH,COUNT in whole numbers)\n", e.what());
     return 2;
   }
 }

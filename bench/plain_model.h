@@ -98,15 +98,11 @@ class PlainFill {
     int type, total;
   };
 
+  // A whole cell as a decimal integer (std::stoi throws on no digits or too many).
   static int Integer(const std::string& text) {
     std::size_t used = 0;
-    int v = 0;
-    try {
-      v = std::stoi(text, &used, 10);
-    } catch (const std::logic_error&) {
-      used = 0;
-    }
-    if (used == 0 || used != text.size()) throw std::invalid_argument("'" + text + "' is not a valid integer value");
+    const int v = std::stoi(text, &used, 10);
+    if (used != text.size()) throw std::invalid_argument("'" + text + "' is not a valid integer value");
     return v;
   }
 
