@@ -584,7 +584,7 @@ class StartUpWithFile : public ::testing::Test {
     ASSERT_TRUE(window->form->StartupDone());
   }
   QString Write(const QString& name, const QByteArray& bytes) {
-    const QString path = dir.filePath(name);
+    QString path = dir.filePath(name);
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
