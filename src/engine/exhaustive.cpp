@@ -13,6 +13,7 @@
 #include "engine/errors.h"
 #include "engine/frontier_count.h"
 #include "engine/frontier_joints.h"
+#include "engine/random.h"
 
 namespace tiling {
 
@@ -118,14 +119,6 @@ class KeyWriter {
   int used_ = 0;
   uint64_t acc_ = 0;
 };
-
-// A well-mixed 64-bit value of x (the finaliser of splitmix64).
-uint64_t Mix(uint64_t x) {
-  x += 0x9E3779B97F4A7C15ull;
-  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-  return x ^ (x >> 31);
-}
 
 // Open addressing with linear probing over an array of hashes (0 for an empty slot),
 // keys (keyWords words each) and values kept apart so that a probe reads few cache
@@ -286,7 +279,7 @@ class Solver {
       if (binds_[t]) hash_ ^= LeftHash(static_cast<int>(t), count_[t]);
     }
     for (size_t c = 0; c < static_cast<size_t>(cols_); ++c)
-      for (size_t h = 0; h <= static_cast<size_t>(rows_); ++h) heightHash_[c][h] = Mix(c << 8 | h);
+      for (size_t h = 0; h <= static_cast<size_t>(rows_); ++h) heightHash_[c][h] = Mix64(c << 8 | h);
     for (int32_t c = 0; c < cols_; ++c) hash_ ^= HeightHash(c, heights_[static_cast<size_t>(c)]);
     frontierRules_.avoidFourCorners = rules.avoidFourCorners;
     frontierRules_.maxCells = MaxJointCells(rules, p.unit);
@@ -799,13 +792,13 @@ class Solver {
     return heightHash_[static_cast<size_t>(c)][static_cast<size_t>(h)];
   }
   static uint64_t LeftHash(int type, int32_t left) {
-    return Mix((uint64_t{1} << 40) | static_cast<uint64_t>(type) << 16 | static_cast<uint64_t>(left));
+    return Mix64((uint64_t{1} << 40) | static_cast<uint64_t>(type) << 16 | static_cast<uint64_t>(left));
   }
   static uint64_t JointHash(int32_t x, uint32_t length) {
-    return Mix((uint64_t{2} << 40) | static_cast<uint64_t>(x) << 16 | length);
+    return Mix64((uint64_t{2} << 40) | static_cast<uint64_t>(x) << 16 | length);
   }
   uint64_t StateHash(int32_t col, int32_t row) const {
-    return rulesOn_ ? hash_ ^ Mix((uint64_t{3} << 40) | RowJoint(col, row)) : hash_;
+    return rulesOn_ ? hash_ ^ Mix64((uint64_t{3} << 40) | RowJoint(col, row)) : hash_;
   }
 
   const Problem& p_;

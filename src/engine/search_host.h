@@ -7,57 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/random.h"
+
 namespace tiling {
-
-class RandomSource {
- public:
-  virtual ~RandomSource() = default;
-  // A whole number drawn uniformly from 0 to n - 1; n is at least 1.
-  virtual uint64_t Random(uint64_t n) = 0;
-  // Starts the sequence of draws again from `seed`.
-  virtual void Seed(uint64_t seed) = 0;
-};
-
-// xoshiro256** with multiply-shift reduction, as a plain value: the fast engine
-// keeps a copy of it in registers while it fills.
-struct Xoshiro256 {
-  uint64_t s[4]{};
-
-  void Seed(uint64_t seed);
-  uint64_t Next() {
-    const uint64_t result = Rotl(s[1] * 5, 7) * 9;
-    const uint64_t t = s[1] << 17;
-    s[2] ^= s[0];
-    s[3] ^= s[1];
-    s[1] ^= s[2];
-    s[0] ^= s[3];
-    s[2] ^= t;
-    s[3] = Rotl(s[3], 45);
-    return result;
-  }
-  // A whole number from 0 to n - 1; n is at least 1.
-  uint64_t Below(uint64_t n) { return Scale(Next(), n); }
-  // The number Below(n) makes of the output x.
-  static uint64_t Scale(uint64_t x, uint64_t n) {
-    return static_cast<uint64_t>((static_cast<unsigned __int128>(x) * n) >> 64);
-  }
-
- private:
-  static uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-};
-
-// The generator every front end uses: Xoshiro256 seeded by SplitMix64.
-class DefaultRandom final : public RandomSource {
- public:
-  explicit DefaultRandom(uint64_t seed = 1) { Seed(seed); }
-  void Seed(uint64_t seed) override { g_.Seed(seed); }
-  uint64_t Next() { return g_.Next(); }
-  uint64_t Random(uint64_t n) override { return g_.Below(n); }
-  Xoshiro256& Generator() { return g_; }
-
- private:
-  Xoshiro256 g_;
-};
 
 class SearchHost {
  public:

@@ -547,5 +547,21 @@ TEST(DefaultRandom, SeededDrawsStayInRangeAndRepeat) {
   for (int v : seen) EXPECT_GT(v, 50);
 }
 
+// SplitMix64 from the state 0 gives the sequence's published outputs; Mix64 is the
+// first output from its argument, and a seed's generator state is the first four.
+TEST(DefaultRandom, SeedsThroughSplitMix64) {
+  const uint64_t first[] = {0xE220A8397B1DCDAFull, 0x6E789E6AA1B965F4ull, 0x06C45D188009454Full, 0xF88BB8A8724C81ECull};
+  uint64_t x = 0;
+  Xoshiro256 g;
+  g.Seed(0);
+  for (int i = 0; i < 4; ++i) {
+    const uint64_t state = x;
+    EXPECT_EQ(Mix64(state), first[i]);
+    EXPECT_EQ(SplitMix64(x), first[i]);
+    EXPECT_EQ(g.s[i], first[i]);
+  }
+  EXPECT_EQ(x, 4 * 0x9E3779B97F4A7C15ull);
+}
+
 }  // namespace
 }  // namespace tiling
