@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -35,6 +36,7 @@ struct Problem {
   int32_t cols = 0;
   int32_t rows = 0;
   int32_t unit = 0;
+  LayingRules rules;  // the engine's
   // The cells left free on purpose (bit c of entry r: the cell in row r and column c),
   // covered from the start and by no tile.
   ExcludedRows excluded{};
@@ -49,6 +51,7 @@ Problem LoadProblem(FillEngine& engine) {
   p.cols = engine.Cols();
   p.rows = engine.Rows();
   p.unit = engine.UnitSize();
+  p.rules = engine.Rules();
   if (p.cols < 0 || p.rows < 0 || p.cols > kMaxAreaCells || p.rows > kMaxAreaCells) ThrowRangeError();
   p.excluded = engine.Excluded();
   const TTileArray& tiles = engine.Tiles();
@@ -251,11 +254,12 @@ enum class Interrupt { None, Stopped, TimedOut };
 
 class Solver {
  public:
-  Solver(const Problem& p, SearchHost& host, double limitSecs, const LayingRules& rules, size_t memoSlots)
+  // `limitSecs`: seconds from the solver's start, none for no limit.
+  Solver(const Problem& p, SearchHost& host, std::optional<double> limitSecs, size_t memoSlots)
       : p_(p),
         host_(host),
         limit_(limitSecs),
-        rulesOn_(rules.avoidFourCorners || MaxJointCells(rules, p.unit) >= 0),
+        rulesOn_(p.rules.avoidFourCorners || MaxJointCells(p.rules, p.unit) >= 0),
         excludedOn_(AnyExcluded(p.excluded)),
         dead_(memoSlots, KeyWords(p, rulesOn_)),
         counted_(memoSlots, KeyWords(p, rulesOn_)) {
@@ -281,8 +285,8 @@ class Solver {
     for (size_t c = 0; c < static_cast<size_t>(cols_); ++c)
       for (size_t h = 0; h <= static_cast<size_t>(rows_); ++h) heightHash_[c][h] = Mix64(c << 8 | h);
     for (int32_t c = 0; c < cols_; ++c) hash_ ^= HeightHash(c, heights_[static_cast<size_t>(c)]);
-    frontierRules_.avoidFourCorners = rules.avoidFourCorners;
-    frontierRules_.maxCells = MaxJointCells(rules, p.unit);
+    frontierRules_.avoidFourCorners = p.rules.avoidFourCorners;
+    frontierRules_.maxCells = MaxJointCells(p.rules, p.unit);
     reach_ = &ReachFor(availMask_);
     start_ = host_.Now();
   }
@@ -489,7 +493,7 @@ class Solver {
     host_.ProcessMessages();
     if (host_.StopRequested()) {
       interrupt = Interrupt::Stopped;
-    } else if (limit_ >= 0 && host_.Now() - start_ > limit_) {
+    } else if (limit_ && host_.Now() - start_ > *limit_) {
       interrupt = Interrupt::TimedOut;
     }
     return interrupt != Interrupt::None;
@@ -803,7 +807,7 @@ class Solver {
 
   const Problem& p_;
   SearchHost& host_;
-  double limit_;
+  std::optional<double> limit_;
   double start_ = 0;
   bool rulesOn_ = false;
   bool excludedOn_ = false;  // the area has excluded cells
@@ -867,11 +871,11 @@ uint64_t Luby(uint64_t i) {  // i >= 1
 
 }  // namespace
 
-ExhaustiveOutcome RunExhaustive(FillEngine& engine, SearchHost& host, int32_t maxRunSecs, const LayingRules& rules,
-                                TSavedfig& out, ExhaustiveStats* stats) {
+ExhaustiveOutcome RunExhaustive(FillEngine& engine, SearchHost& host, TimeLimit limit, TSavedfig& out,
+                                ExhaustiveStats* stats) {
   const Problem p = LoadProblem(engine);
   host.ClearStopRequest();
-  Solver solver(p, host, static_cast<double>(maxRunSecs), rules, kDeadSlots);
+  Solver solver(p, host, limit, kDeadSlots);
   host.SearchStarted();
 
   ExhaustiveOutcome outcome = ExhaustiveOutcome::Exhausted;
@@ -911,15 +915,15 @@ ExhaustiveOutcome RunExhaustive(FillEngine& engine, SearchHost& host, int32_t ma
   return outcome;
 }
 
-TilingCount CountTilings(FillEngine& engine, SearchHost& host, double maxSeconds, const LayingRules& rules,
-                         ExhaustiveStats* stats, size_t memoryBudget) {
+TilingCount CountTilings(FillEngine& engine, SearchHost& host, TimeLimit limit, ExhaustiveStats* stats,
+                         size_t memoryBudget) {
   Problem p = LoadProblem(engine);
   FrontierProblem frontier;
   frontier.cols = p.cols;
   frontier.rows = p.rows;
   for (const Problem::Type& t : p.types) frontier.tiles.push_back(FrontierTile{t.h, t.w, t.count});
-  frontier.avoidFourCorners = rules.avoidFourCorners;
-  frontier.maxJointCells = MaxJointCells(rules, p.unit);
+  frontier.avoidFourCorners = p.rules.avoidFourCorners;
+  frontier.maxJointCells = MaxJointCells(p.rules, p.unit);
   frontier.excluded = p.excluded;
   host.ClearStopRequest();
   host.SearchStarted();
@@ -927,7 +931,7 @@ TilingCount CountTilings(FillEngine& engine, SearchHost& host, double maxSeconds
   bool stopped = false;
   const std::function<bool()> interrupted = [&] {
     host.ProcessMessages();
-    stopped = host.StopRequested() || (maxSeconds >= 0 && host.Now() - start > maxSeconds);
+    stopped = host.StopRequested() || (limit && host.Now() - start > *limit);
     return stopped;
   };
   const FrontierResult byFrontier = CountByFrontier(frontier, memoryBudget, interrupted);
@@ -942,8 +946,9 @@ TilingCount CountTilings(FillEngine& engine, SearchHost& host, double maxSeconds
   // the diagonal match one to one, and it has far fewer states to remember along the
   // shorter side.
   if (p.cols > p.rows) Transpose(p);
-  const double left = maxSeconds < 0 ? -1.0 : std::max(0.0, maxSeconds - (host.Now() - start));
-  Solver solver(p, host, left, rules, kCountSlots);
+  std::optional<double> left;
+  if (limit) left = *limit - (host.Now() - start);
+  Solver solver(p, host, left, kCountSlots);
   result.bySearch = true;
   result.count = solver.RootFeasible() ? solver.Count() : BigCount(0);
   result.complete = solver.interrupt == Interrupt::None;

@@ -74,10 +74,11 @@ struct ExhaustiveStats {
 // keeping the dead states it found, which hold for every run. The budgets grow without
 // end, so one run searches to its end: a tiling is found or none exists.
 //
-// Every 1024 states it calls host.ProcessMessages(), then ends on host.StopRequested()
-// (Stopped) or when more than maxRunSecs seconds have passed since the start
-// (TimedOut, with host.ShowMessage(kCutShortMessage)). An exhausted search shows
-// kNoTilingMessage. No message for Covered or Stopped.
+// The laying rules are the engine's (FillState::Rules()). Every 1024 states it calls
+// host.ProcessMessages(), then ends on host.StopRequested() (Stopped) or when the
+// seconds since the start are past `limit` (TimedOut, with
+// host.ShowMessage(kCutShortMessage)). An exhausted search shows kNoTilingMessage. No
+// message for Covered or Stopped.
 //
 // `out` gets the pattern: the tiling for Covered, the fill at the moment it ended for
 // TimedOut and Stopped, no placements for Exhausted; placements ordered by their
@@ -85,8 +86,8 @@ struct ExhaustiveStats {
 // them), Id cut to 6 characters, with the tile type's colour, and AreaW and AreaH the area
 // values at the end, as the random fill records them. The same pattern is copied into
 // the engine (SetPattern). An area with no cells is covered by no tile.
-ExhaustiveOutcome RunExhaustive(FillEngine& engine, SearchHost& host, int32_t maxRunSecs, const LayingRules& rules,
-                                TSavedfig& out, ExhaustiveStats* stats = nullptr);
+ExhaustiveOutcome RunExhaustive(FillEngine& engine, SearchHost& host, TimeLimit limit, TSavedfig& out,
+                                ExhaustiveStats* stats = nullptr);
 
 // The number of tilings: every exact cover of the area within the counts, tile types
 // told apart by their table row (two rows of the same size and count give different
@@ -102,16 +103,16 @@ struct TilingCount {
 // Memory the frontier count may take before it leaves the count to the search.
 inline constexpr size_t kCountMemoryBudget = size_t{1} << 30;
 
-// Counts the tilings. Set-up as RunExhaustive. Ends early, incomplete, when more than
-// maxSeconds have passed (maxSeconds < 0: no limit) or on the stop request, looking
-// at both every 1024 states (after host.ProcessMessages()).
+// Counts the tilings, under the engine's laying rules. Set-up as RunExhaustive. Ends
+// early, incomplete, when the seconds since the start are past `limit` or on the stop
+// request, looking at both every 1024 states (after host.ProcessMessages()).
 //
 // The count is the frontier's dynamic program (engine/frontier_count.h), exact at any
 // size. When its states would need more than memoryBudget bytes, the search counts
 // instead, in the time left: a depth-first fill at the first free cell that remembers
 // the counts of states it met (by column heights and tiles left, not while a laying
 // rule is set); cut short, it has counted part of the tilings.
-TilingCount CountTilings(FillEngine& engine, SearchHost& host, double maxSeconds, const LayingRules& rules,
-                         ExhaustiveStats* stats = nullptr, size_t memoryBudget = kCountMemoryBudget);
+TilingCount CountTilings(FillEngine& engine, SearchHost& host, TimeLimit limit, ExhaustiveStats* stats = nullptr,
+                         size_t memoryBudget = kCountMemoryBudget);
 
 }  // namespace tiling

@@ -13,6 +13,7 @@
 #endif
 
 #include "engine/errors.h"
+#include "engine/plain_steps.h"
 
 namespace tiling {
 
@@ -694,51 +695,27 @@ FastEngine::FillExit FastEngine::FillBest(Gen& gen, const Passes& passes) {
 }
 
 // ---------------------------------------------------------------------------------
-// The literal attempt
+// The plain steps, for a grid or supply that no fill made
 
-bool FastEngine::TileFitsPlain(int32_t c, int32_t r) const {
-  for (int row = StartRow_ + 1; row <= StartRow_ + r; ++row) {
-    for (int col = StartCol_ + 1; col <= StartCol_ + c; ++col) {
-      if (col > Cols_ || row > Rows_) return false;
-      if (Covered(row, col)) return false;
-    }
+namespace {
+
+// The grid as the plain steps read it (Rows const) and write it.
+template <class Rows>
+class GridBits {
+ public:
+  explicit GridBits(Rows& rows) : rows_(rows) {}
+  bool Covered(int row, int col) const { return ((RowAt(row, col) >> (col - 1)) & 1u) != 0; }
+  void Cover(int row, int col) { RowAt(row, col) |= 1u << (col - 1); }
+
+ private:
+  auto& RowAt(int row, int col) const {
+    if (row < 1 || row > kMaxAreaCells || col < 1 || col > kMaxAreaCells) ThrowRangeError();
+    return rows_[static_cast<size_t>(row - 1)];
   }
-  // A block that would break a laying rule does not fit.
-  return !(rulesOn_ && tracker_.Breaks(StartCol_, StartRow_, c, r));
-}
+  Rows& rows_;
+};
 
-void FastEngine::PlaceTilePlain(int chosen, int32_t c, int32_t r) {
-  for (int row = StartRow_ + 1; row <= StartRow_ + r; ++row)
-    for (int col = StartCol_ + 1; col <= StartCol_ + c; ++col) {
-      if (row < 1 || row > kMaxAreaCells || col < 1 || col > kMaxAreaCells) ThrowRangeError();
-      grid_[static_cast<size_t>(row - 1)] |= 1u << (col - 1);
-    }
-  if (rulesOn_) tracker_.Place(StartCol_, StartRow_, c, r);
-  // After the packed placements of the same fill, if any.
-  if (packedCount_ != 0) WriteOutPacked();
-  const TTileType& tile = Tiles_[chosen];
-  TPlacedTile p;
-  p.Col = StartCol_;
-  p.Row = StartRow_;
-  p.W = c;
-  p.H = r;
-  p.Id = tile.Id.substr(0, kIdLength);
-  p.Color = tile.Color;
-  Pattern_.Placements.push_back(std::move(p));
-  CountPlacement(c, r);
-
-  // Free-cell scan from the top-left corner, stopping at the first free cell or at
-  // the area's last cell.
-  int row = 1;
-  int col = 1;
-  while (Covered(row, col) && !(row == Rows_ && col == Cols_)) {
-    if (++col > Cols_) {
-      col = 1;
-      ++row;
-    }
-  }
-  SetStartCell(col - 1, row - 1);
-}
+}  // namespace
 
 void FastEngine::TakePlaced(int chosen) {
   if (!supplyRegular_) {
@@ -759,180 +736,49 @@ void FastEngine::TakePlaced(int chosen) {
   }
 }
 
-FastEngine::Attempt FastEngine::AttemptPlain(SearchHost& host, RandomSource& rng, int& chosen) {
-  // Cell by cell over the whole fit table, for a grid or supply that no fill made.
-  std::array<std::array<bool, kMaxSide>, kMaxSide> fits{};
-  int widthLimit = kMaxSide;
-  for (int i = 1; i <= kMaxSide; ++i) {
-    const int row = StartRow_ + i;
-    if (row > Rows_) break;
-    if (Covered(row, StartCol_ + 1)) break;
-    int run = 0;
-    for (int col = StartCol_ + 1; col <= Cols_ && !Covered(row, col); ++col) ++run;
-    widthLimit = std::min(widthLimit, run);
-    for (int k = 1; k <= widthLimit; ++k)
-      if (!(rulesOn_ && tracker_.Breaks(StartCol_, StartRow_, k, i)))
-        fits[static_cast<size_t>(i - 1)][static_cast<size_t>(k - 1)] = true;
-  }
-  struct Candidate {
-    int32_t c;
-    int32_t r;
-  };
-  std::array<Candidate, kMaxSide * kMaxSide> list{};
-  int n = 0;
-  for (int c = 1; c <= kMaxSide; ++c)
-    for (int r = 1; r <= kMaxSide; ++r)
-      if (fits[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)] && SupplyAt(r, c) > 0)
-        list[static_cast<size_t>(n++)] = Candidate{c, r};
-  if (n == 0) return Attempt::NoCandidate;
-  const Candidate drawn = list[rng.Random(static_cast<uint64_t>(n))];
-
-  std::array<std::pair<int, int64_t>, kMaxTileTypes> matches{};
-  int m = 0;
-  int64_t total = 0;
-  for (int t = 1; t <= TileCount_; ++t) {
-    const TTileType& tile = Tiles_[t];
-    if ((tile.Height == drawn.c && tile.Width == drawn.r) || (tile.Height == drawn.r && tile.Width == drawn.c)) {
-      total += tile.Count;
-      matches[static_cast<size_t>(m++)] = {t, total};
-    }
-  }
-  if (m == 0 || total < 1) return Attempt::Failed;
-  const int64_t v = static_cast<int64_t>(rng.Random(static_cast<uint64_t>(total))) + 1;
-  for (int i = 0; i < m; ++i) {
-    if (matches[static_cast<size_t>(i)].second >= v) {
-      chosen = matches[static_cast<size_t>(i)].first;
-      break;
-    }
-  }
-  const TTileType& tile = Tiles_[chosen];
-  int32_t c = tile.Width;
-  int32_t r = tile.Height;
-  if (rng.Random(2) != 0) std::swap(c, r);
-  if (TileFitsPlain(c, r)) {
-    PlaceTilePlain(chosen, c, r);
-    return Attempt::Placed;
-  }
-  if (tile.Height != tile.Width && TileFitsPlain(r, c)) {
-    PlaceTilePlain(chosen, r, c);
-    return Attempt::Placed;
-  }
-  host.ShowMessage(kTileDidNotFitMessage);
-  return Attempt::Failed;
-}
-
 // ---------------------------------------------------------------------------------
 // The search
 
-SearchOutcome FastEngine::RunSearch(SearchHost& host, int32_t maxRunSecs) {
-  RandomSource& rng = host.Rng();
-  stats_ = SearchStats{};
-  LoadSupply();
-  ResetFill();
-  bool done = false;
-  const double start = host.Now();
-  host.ClearStopRequest();
-  bool endFlag = false;
-  SearchOutcome outcome = SearchOutcome::Stopped;
-  stats_.fills = 1;
-  host.SearchStarted();
-
-  // The generator: a DefaultRandom is copied into the inner loop and back, any other
-  // generator is called through its interface.
-  auto* defaultRandom = dynamic_cast<DefaultRandom*>(&rng);
-  SourceDraws sourceDraws{&rng};
+FillEngine::PassEnd FastEngine::Pass(const FillRun& run, bool lastCellReached) {
+  if (!gridRegular_ || !supplyRegular_) {
+    GridBits<decltype(grid_)> bits(grid_);
+    FitTable fit{};
+    int chosen = 0;
+    const PassEnd end = PlainPass(bits, fit, run, chosen);
+    if (end == PassEnd::Placed) TakePlaced(chosen);
+    return end;
+  }
   // How far the inner loop goes: without a stop flag from the host one pass at a
   // time, for the host's stop check; with one, whole fills, and with quiet dead ends
-  // from one dead end to the next.
-  Passes manyPasses;
-  manyPasses.stop = host.StopFlag();
-  if (manyPasses.stop != nullptr && host.QuietDeadEnds()) {
-    manyPasses.quietHost = &host;
-    manyPasses.start = start;
-    manyPasses.maxRunSecs = maxRunSecs;
+  // from one dead end to the next. In the pass after the last cell was reached only
+  // that pass is made: its completion check follows.
+  Passes passes;
+  if (!lastCellReached) {
+    passes.stop = run.stop;
+    if (run.quietDeadEnds) {
+      passes.quietHost = &run.host;
+      passes.start = run.start;
+      passes.maxRunSecs = run.limitSecs;
+    }
   }
-  const Passes onePass;
-
-  auto restart = [&] {
-    ResetFill();
-    endFlag = false;
-    LoadSupply();
-    ++stats_.fills;
-  };
-  auto giveUp = [&] {
-    host.ShowMessage(kGaveUpMessage);
-    done = true;
-    outcome = SearchOutcome::GaveUp;
-  };
-  auto deadEnd = [&] {
-    host.ProcessMessages();
-    if (host.WithinLimit(start, maxRunSecs))
-      restart();
-    else
-      giveUp();
-  };
-
-  int chosen = 0;
-  do {
-    bool placed = false;
-    bool deadEndDone = false;  // the inner loop went through this pass's dead end
-    if (gridRegular_ && supplyRegular_) {
-      // In the pass after the last cell was reached only that pass is made here: its
-      // completion check follows.
-      const Passes& passes = endFlag ? onePass : manyPasses;
-      const FillExit e =
-          defaultRandom != nullptr ? FillBest(defaultRandom->Generator(), passes) : FillBest(sourceDraws, passes);
-      switch (e) {
-        case FillExit::NoCandidate:
-          break;
-        case FillExit::PassesDone:
-        case FillExit::LastCell:
-          // Every pass the inner loop made is complete, its tile taken from the stock.
-          if (!endFlag) {
-            endFlag = e == FillExit::LastCell;
-            continue;
-          }
-          placed = true;
-          break;
-        case FillExit::TimeUp:
-          giveUp();
-          deadEndDone = true;
-          break;
-        case FillExit::TableChanged:
-          restart();
-          deadEndDone = true;
-          break;
-      }
-    } else {
-      for (;;) {
-        const Attempt a = AttemptPlain(host, rng, chosen);
-        if (a == Attempt::NoCandidate) break;
-        if (a == Attempt::Placed) {
-          placed = true;
-          TakePlaced(chosen);
-          break;
-        }
-        if (host.StopRequested()) break;
-      }
-    }
-
-    if (!placed && !deadEndDone && (FreeCol_ < Cols_ || FreeRow_ < Rows_)) deadEnd();
-
-    if (endFlag) {
-      if (static_cast<int64_t>(CoveredCells()) == static_cast<int64_t>(Cols_) * Rows_) {
-        done = true;
-        outcome = SearchOutcome::Covered;
-      } else {
-        host.Repaint();
-        deadEnd();
-      }
-    }
-
-    if (FreeCol_ >= Cols_ && FreeRow_ >= Rows_) endFlag = true;
-  } while (!done && !host.StopRequested());
-
-  // The pattern carries the area its fill was made in (ResetFill).
-  return outcome;
+  // The generator: a DefaultRandom is copied into the inner loop and back, any other
+  // generator is called through its interface.
+  SourceDraws sourceDraws{&run.rng};
+  const FillExit e =
+      run.plainRandom != nullptr ? FillBest(run.plainRandom->Generator(), passes) : FillBest(sourceDraws, passes);
+  switch (e) {
+    case FillExit::NoCandidate:
+      break;
+    case FillExit::PassesDone:
+    case FillExit::LastCell:
+      // Every pass the inner loop made is complete, its tile taken from the stock.
+      return PassEnd::Placed;
+    case FillExit::TimeUp:
+      return PassEnd::DeadEndPast;
+    case FillExit::TableChanged:
+      return PassEnd::DeadEndWithin;
+  }
+  return PassEnd::NotPlaced;
 }
 
 std::unique_ptr<FillEngine> FastEngine::NewOfSameKind(TileTable& table) const {

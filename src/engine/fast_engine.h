@@ -33,9 +33,9 @@
 //   text changes the revision.
 //
 // Whenever a failed set-up or a command run from inside the search may have left
-// the grid or the supply in a state no fill produces, the search falls back to a
-// cell-by-cell attempt that follows the plain rules literally, until the next
-// complete set-up.
+// the grid or the supply in a state no fill produces, the search places its tiles by
+// the plain steps (engine/plain_steps.h), the reference engine's own, on its grid,
+// until the next complete set-up.
 #pragma once
 
 #include <array>
@@ -56,13 +56,14 @@ class FastEngine final : public FillEngine {
   int32_t ComputeUnitSize() override;
   void ResetFill() override;
   void LoadSupply() override;
-  SearchOutcome RunSearch(SearchHost& host, int32_t maxRunSecs) override;
   bool Covered(int row, int col) const override;
 
   // Whether the inner loop is the x86-64-v3 build.
   bool RunsV3() const { return v3_; }
 
  protected:
+  PassEnd Pass(const FillRun& run, bool lastCellReached) override;
+  int32_t CoveredCells() const override;
   std::unique_ptr<FillEngine> NewOfSameKind(TileTable& table) const override;
   void AdoptFill(FillEngine& other) override;
 
@@ -146,14 +147,8 @@ class FastEngine final : public FillEngine {
   // The candidates of `mask` whose block keeps the laying rules at the start cell.
   uint32_t KeepingRules(uint32_t mask, int32_t sc, int32_t sr) const;
 
-  // The literal attempt, for a grid or supply that no fill made.
-  enum class Attempt { NoCandidate, Placed, Failed };
-  Attempt AttemptPlain(SearchHost& host, RandomSource& rng, int& chosen);
-  bool TileFitsPlain(int32_t c, int32_t r) const;
-  void PlaceTilePlain(int chosen, int32_t c, int32_t r);
   // Takes a placed tile from the stock, keeping the size list's stock when the supply is a load's.
   void TakePlaced(int chosen);
-  int32_t CoveredCells() const;
 
   bool v3_ = false;
   // Row r-1, bit c-1: cell (r, c) covered. The rows after the 30th are always empty:

@@ -1,13 +1,19 @@
 // The fill state and the random fill search behind "Find pattern".
 //
-// Two implementations share this interface and the fill state: ReferenceEngine, the
-// plain one that follows the rules step by step over a 30 x 30 grid, and FastEngine,
-// which makes the same random draws and produces the same results much faster. Their
-// grids and their search loops are kept apart on purpose: the reference is the
-// yardstick the fast engine is tested and measured against, so it stays as plain as
-// the rules it follows, and nothing the fast loop does for speed leaks into it.
+// Two implementations share this interface, the fill state and the search around
+// their placements (RunSearch: the set-up, the dead ends, the run-time limit, the
+// completion check and every call to the host): ReferenceEngine, the plain one that
+// follows the rules step by step over a 30 x 30 grid, and FastEngine, which makes the
+// same random draws and produces the same results much faster. Their grids and their
+// placement loops (Pass) are kept apart on purpose: the reference is the yardstick the
+// fast engine is tested and measured against, so it stays as plain as the rules it
+// follows, and nothing the fast loop does for speed leaks into it. The plain steps
+// (engine/plain_steps.h) are the reference's loop; the fast engine runs them too, on
+// its own grid, where a failed set-up left a state that no fill makes.
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -45,9 +51,12 @@ class FillEngine : public FillState {
 
   // Runs the search from its set-up (LoadSupply, ResetFill, clearing the stop
   // request, host.SearchStarted()) to its end; every fill's pattern records the area
-  // values it was started in (ResetFill). Errors end it at once with an Error; the
-  // state stays as far as it got.
-  virtual SearchOutcome RunSearch(SearchHost& host, int32_t maxRunSecs) = 0;
+  // values it was started in (ResetFill). At every dead end (no tile fits at the start
+  // cell, which is not the area's last cell) it lets the host's events run and starts
+  // a new fill while the host says the search is within `limit`; past it, it shows
+  // kGaveUpMessage and gives up. Errors end it at once with an Error; the state stays
+  // as far as it got.
+  SearchOutcome RunSearch(SearchHost& host, TimeLimit limit);
 
   // Occupancy of the area, row 1..Rows(), column 1..Cols(): true when covered.
   virtual bool Covered(int row, int col) const = 0;
@@ -59,9 +68,56 @@ class FillEngine : public FillState {
   // takes over its fill. The host is asked from the calling thread only: its events
   // run every few milliseconds, its stop request stops every thread, the message
   // after the limit is shown once. `jobs` below 2 is RunSearch itself.
-  SearchOutcome RunSearchOnThreads(SearchHost& host, int32_t maxRunSecs, int32_t jobs);
+  SearchOutcome RunSearchOnThreads(SearchHost& host, TimeLimit limit, int32_t jobs);
 
  protected:
+  // What RunSearch hands the placement loop: the host and what it gave at the start.
+  struct FillRun {
+    SearchHost& host;
+    RandomSource& rng;              // host.Rng()
+    DefaultRandom* plainRandom;     // the same when it is a DefaultRandom, else null
+    double start;                   // host.Now() at the start
+    int32_t limitSecs;              // the limit as host.WithinLimit takes it
+    const std::atomic<bool>* stop;  // host.StopFlag()
+    bool quietDeadEnds;             // host.QuietDeadEnds(), with a stop flag
+  };
+  // How a pass ended: a tile placed (and taken from the stock), or none, or a dead end
+  // whose calls to the host the pass made itself (ProcessMessages and WithinLimit),
+  // within the limit or past it.
+  enum class PassEnd { Placed, NotPlaced, DeadEndWithin, DeadEndPast };
+  // The placement loop: tries to place a tile at the start cell (the plain rules draw
+  // from the candidates until one fits or there is none, or the stop request is seen
+  // after a failed draw). `lastCellReached`: the last pass reached the area's last
+  // cell, and this one is followed by the completion check. An engine may make more
+  // passes in one call when it makes every call to the host that those passes would
+  // make; it then returns how the last one ended.
+  virtual PassEnd Pass(const FillRun& run, bool lastCellReached) = 0;
+  // The covered cells of the area, for the completion check.
+  virtual int32_t CoveredCells() const = 0;
+
+  // The plain steps (engine/plain_steps.h, for the engines' sources), on a grid of
+  // the engine's: `grid.Covered(row, col)` and `grid.Cover(row, col)`, both 1-based and
+  // failing with "Range check error" outside the 30 x 30 grid.
+  using FitTable = std::array<std::array<int32_t, kMaxSide>, kMaxSide>;
+  // Whether a block of c columns and r rows fits at the start cell.
+  template <class Grid>
+  bool PlainFits(const Grid& grid, int32_t c, int32_t r) const;
+  // Covers it, records the placement and moves the start cell to the first free cell.
+  template <class Grid>
+  void PlainPlace(Grid& grid, const TTileType& tile, int32_t c, int32_t r);
+  // The start cell and the free-cell position: the first free cell in row-major order,
+  // or the area's last cell.
+  template <class Grid>
+  void PlainScanFreeCell(const Grid& grid);
+  // The orientation drawn, the other one where that does not fit; false when neither.
+  template <class Grid>
+  bool PlainTryPlace(Grid& grid, const TTileType& tile, RandomSource& rng);
+  // One pass by the plain rules. `fit` is all 0 on entry and is left so unless an
+  // error ends the pass; `chosen` gets the tile type placed (Placed), which the
+  // caller takes from the stock.
+  template <class Grid>
+  PassEnd PlainPass(Grid& grid, FitTable& fit, const FillRun& run, int& chosen);
+
   // An engine of the same kind (and build) over another table.
   virtual std::unique_ptr<FillEngine> NewOfSameKind(TileTable& table) const = 0;
   // Takes over the fill state of `other`, an engine of the same kind, its pattern

@@ -101,8 +101,8 @@ class ThreadHost final : public SearchHost {
 
 }  // namespace
 
-SearchOutcome FillEngine::RunSearchOnThreads(SearchHost& host, int32_t maxRunSecs, int32_t jobs) {
-  if (jobs < 2) return RunSearch(host, maxRunSecs);
+SearchOutcome FillEngine::RunSearchOnThreads(SearchHost& host, TimeLimit limit, int32_t jobs) {
+  if (jobs < 2) return RunSearch(host, limit);
 
   // The set-up as RunSearch makes it: its errors end the search here, with the state
   // as far as it got.
@@ -134,7 +134,7 @@ SearchOutcome FillEngine::RunSearchOnThreads(SearchHost& host, int32_t maxRunSec
 
   auto work = [&](size_t i) {
     try {
-      outcomes[i] = engines[i]->RunSearch(*hosts[i], maxRunSecs);
+      outcomes[i] = engines[i]->RunSearch(*hosts[i], limit);
     } catch (...) {
       errors[i] = std::current_exception();
     }

@@ -41,15 +41,11 @@ struct SearchRequest {
   // from the start, no tile covers one, and the pattern found records them. None: the
   // whole area.
   std::vector<TExclusion> exclusions;
-  // The run-time limit in seconds; none: no limit.
-  //
-  // A negative limit has passed already: the random fill gives up at its first dead
-  // end, the exhaustive search and the count at their first look at the clock (every
-  // 1024 states) once it has moved at all. This is the random fill's own arithmetic
-  // (it restarts while the time elapsed is at most the limit), which the window has
-  // always shown for a negative run time and which the exhaustive methods follow
-  // here, instead of reading a negative limit as none.
-  std::optional<int32_t> maxSeconds = 30;
+  // The run-time limit in seconds (engine/search_host.h); none: no limit. Every method
+  // takes it as it stands: a negative limit has passed already, so the random fill
+  // gives up at its first dead end, the exhaustive search and the count at their first
+  // look at the clock (every 1024 states).
+  TimeLimit maxSeconds = 30;
   // Set: the host's generator starts again from this seed before the search. Unset:
   // the search draws on from wherever the generator stands (the window seeds its own
   // once, and a series of searches goes on drawing from it).

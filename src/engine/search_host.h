@@ -5,11 +5,24 @@
 
 #include <atomic>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 
 #include "engine/random.h"
 
 namespace tiling {
+
+// A search's run-time limit in whole seconds from its start; none: no limit. A search
+// is within it while the seconds gone by are at most the limit, so a negative limit
+// has passed at once, whatever the clock says. Every engine takes its limit so.
+using TimeLimit = std::optional<int32_t>;
+
+// Whether `elapsed` seconds from the start are past the limit.
+inline bool PastLimit(const TimeLimit& limit, double elapsed) { return limit && elapsed > static_cast<double>(*limit); }
+// The seconds SearchHost::WithinLimit is asked with: none is the longest limit there,
+// some 68 years.
+inline int32_t LimitSeconds(const TimeLimit& limit) { return limit.value_or(std::numeric_limits<int32_t>::max()); }
 
 class SearchHost {
  public:

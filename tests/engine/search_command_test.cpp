@@ -90,9 +90,13 @@ TEST_P(SearchCommand, TheLimitMeansTheSameToEveryMethod) {
       {"fill, 30", SearchMethod::RandomFill, 30, 1e6, SearchOutcome::GaveUp, 1},
       {"fill, none", SearchMethod::RandomFill, std::nullopt, 1e6, SearchOutcome::Stopped, 3},
       {"exhaustive, negative", SearchMethod::Exhaustive, -1, 1.0, SearchOutcome::GaveUp, 1},
+      {"exhaustive, negative, clock standing", SearchMethod::Exhaustive, -1, 0.0, SearchOutcome::GaveUp, 1},
+      {"exhaustive, 0, clock standing", SearchMethod::Exhaustive, 0, 0.0, SearchOutcome::Stopped, 3},
       {"exhaustive, 30", SearchMethod::Exhaustive, 30, 1e6, SearchOutcome::GaveUp, 1},
       {"exhaustive, none", SearchMethod::Exhaustive, std::nullopt, 1e6, SearchOutcome::Stopped, 3},
       {"count, negative", SearchMethod::Count, -1, 1.0, SearchOutcome::GaveUp, 1},
+      {"count, negative, clock standing", SearchMethod::Count, -1, 0.0, SearchOutcome::GaveUp, 1},
+      {"count, 0, clock standing", SearchMethod::Count, 0, 0.0, SearchOutcome::Stopped, 3},
       {"count, 30", SearchMethod::Count, 30, 1e6, SearchOutcome::GaveUp, 1},
       {"count, none", SearchMethod::Count, std::nullopt, 1e6, SearchOutcome::Stopped, 3},
   };

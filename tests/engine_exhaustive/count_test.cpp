@@ -18,12 +18,13 @@ namespace {
 
 using BigCount = boost::multiprecision::cpp_int;
 
-TilingCount Count(PlainTileTable& table, const LayingRules& rules = {}, double maxSeconds = -1,
+TilingCount Count(PlainTileTable& table, const LayingRules& rules = {}, TimeLimit limit = std::nullopt,
                   SteppingHost* hostIn = nullptr, size_t memoryBudget = kCountMemoryBudget) {
   ReferenceEngine engine(table);
+  engine.SetLayingRules(rules);
   SteppingHost local;
   SteppingHost& host = hostIn != nullptr ? *hostIn : local;
-  return CountTilings(engine, host, maxSeconds, rules, nullptr, memoryBudget);
+  return CountTilings(engine, host, limit, nullptr, memoryBudget);
 }
 
 // Kasteleyn's product for the domino tilings of m x n, in 150-digit floating point,
@@ -305,7 +306,7 @@ TEST_P(RuleCount, AgreesWithTheWholePatternChecker) {
     const uint64_t expected = BruteForce(c.cols, c.rows, c.tiles, rules);
     // By the frontier, and by the search that counts when the frontier has no room.
     for (const size_t budget : {kCountMemoryBudget, size_t{1}}) {
-      const TilingCount n = Count(table, rules, -1, nullptr, budget);
+      const TilingCount n = Count(table, rules, std::nullopt, nullptr, budget);
       ASSERT_TRUE(n.complete);
       EXPECT_EQ(n.bySearch, budget == 1);
       EXPECT_EQ(n.count, expected) << "four corners " << rules.avoidFourCorners << ", joint " << rules.maxJointLength
@@ -370,7 +371,7 @@ TEST(CountTilings, LeavesTheCountToTheSearchWhenTheFrontierOutgrowsItsMemory) {
   for (const LayingRules& rules : {LayingRules{}, LayingRules{true, 3}}) {
     PlainTileTable table = MakeTable(4, 6, tiles);
     const TilingCount byFrontier = Count(table, rules);
-    const TilingCount bySearch = Count(table, rules, -1, nullptr, /*memoryBudget=*/1);
+    const TilingCount bySearch = Count(table, rules, std::nullopt, nullptr, /*memoryBudget=*/1);
     ASSERT_TRUE(byFrontier.complete);
     ASSERT_TRUE(bySearch.complete);
     EXPECT_FALSE(byFrontier.bySearch);
@@ -416,7 +417,7 @@ TEST(CountTilings, FrontierAndSearchAgreeOnSmallRandomSets) {
     if (which >= 2) rules.maxJointLength = 1 + below(4);
     PlainTileTable table = MakeTable(rows, cols, tiles);
     const TilingCount byFrontier = Count(table, rules);
-    const TilingCount bySearch = Count(table, rules, -1, nullptr, 1);
+    const TilingCount bySearch = Count(table, rules, std::nullopt, nullptr, 1);
     ASSERT_TRUE(byFrontier.complete && bySearch.complete) << "case " << i;
     EXPECT_EQ(byFrontier.count, bySearch.count) << "case " << i;
     EXPECT_EQ(byFrontier.count, BruteForce(cols, rows, tiles, rules)) << "case " << i;
@@ -427,7 +428,7 @@ TEST(CountTilings, StopsIncompleteAtTheLimit) {
   PlainTileTable table = MakeTable(10, 10, {{"D", 1, 2, 50}});
   SteppingHost host;
   host.tick = 1.0;
-  const TilingCount n = Count(table, {}, 2.0, &host);
+  const TilingCount n = Count(table, {}, 2, &host);
   EXPECT_FALSE(n.complete);
   EXPECT_LT(n.count, 258584046368ull);
   EXPECT_EQ(host.processed, 3);
@@ -437,7 +438,7 @@ TEST(CountTilings, StopsIncompleteOnTheStopRequest) {
   PlainTileTable table = MakeTable(10, 10, {{"D", 1, 2, 50}});
   SteppingHost host;
   host.stopAfter = 1;
-  const TilingCount n = Count(table, {}, -1, &host);
+  const TilingCount n = Count(table, {}, std::nullopt, &host);
   EXPECT_FALSE(n.complete);
 }
 

@@ -69,10 +69,11 @@ struct SearchRun {
 
 SearchRun Exhaust(PlainTileTable& table, uint64_t seed = 1, int32_t maxRunSecs = 30, const LayingRules& rules = {}) {
   ReferenceEngine engine(table);
+  engine.SetLayingRules(rules);
   SteppingHost host(seed);
   host.realClock = true;  // the limit is the real time the search may take
   SearchRun run;
-  run.outcome = RunExhaustive(engine, host, maxRunSecs, rules, run.pattern);
+  run.outcome = RunExhaustive(engine, host, maxRunSecs, run.pattern);
   run.messages = host.messages;
   EXPECT_EQ(engine.Pattern(), run.pattern);
   return run;
@@ -266,7 +267,7 @@ TEST(Exhaustive, RestartsKeepProofsAndFindTilings) {
       host.realClock = true;
       TSavedfig out;
       ExhaustiveStats stats;
-      EXPECT_EQ(RunExhaustive(engine, host, 60, {}, out, &stats), c.outcome) << c.size << ", seed " << seed;
+      EXPECT_EQ(RunExhaustive(engine, host, 60, out, &stats), c.outcome) << c.size << ", seed " << seed;
       restarts += stats.restarts;
       if (c.outcome == ExhaustiveOutcome::Covered) {
         EXPECT_EQ(CoverFault(out, c.size, c.size, c.tiles, 1, table), "") << "seed " << seed;
@@ -304,7 +305,7 @@ TEST(Exhaustive, IsCutShortByTheLimitAndSaysItProvedNothing) {
   SteppingHost host(5);
   host.tick = 1.0;  // every reading of the clock: one second later
   TSavedfig out;
-  const ExhaustiveOutcome outcome = RunExhaustive(engine, host, 3, {}, out);
+  const ExhaustiveOutcome outcome = RunExhaustive(engine, host, 3, out);
   ASSERT_EQ(outcome, ExhaustiveOutcome::TimedOut);
   EXPECT_EQ(host.messages, std::vector<std::string>{kCutShortMessage});
   EXPECT_EQ(host.processed, 4);  // the limit passed at the fourth look at the clock
@@ -323,7 +324,7 @@ TEST(Exhaustive, StopRequestEndsTheSearch) {
   host.stop = true;  // left over from an earlier search: cleared at the start
   host.stopAfter = 3;
   TSavedfig out;
-  const ExhaustiveOutcome outcome = RunExhaustive(engine, host, 1000, {}, out);
+  const ExhaustiveOutcome outcome = RunExhaustive(engine, host, 1000, out);
   EXPECT_EQ(outcome, ExhaustiveOutcome::Stopped);
   EXPECT_EQ(host.stopCleared, 1);
   EXPECT_EQ(host.started, 1);
@@ -370,9 +371,9 @@ TEST_P(ExhaustiveSetupErrors, SameErrorAsTheRandomFill) {
     TSavedfig out;
     try {
       if (mode == 0)
-        RunExhaustive(engine, host, 0, {}, out);
+        RunExhaustive(engine, host, 0, out);
       else
-        CountTilings(engine, host, -1, {});
+        CountTilings(engine, host, std::nullopt);
       ADD_FAILURE() << "no error, mode " << mode;
     } catch (const Error& e) {
       EXPECT_EQ(std::string(e.what()), expected) << "mode " << mode;
