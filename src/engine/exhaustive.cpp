@@ -15,6 +15,7 @@
 #include "engine/frontier_count.h"
 #include "engine/frontier_joints.h"
 #include "engine/random.h"
+#include "engine/state_table.h"
 
 namespace tiling {
 
@@ -92,48 +93,21 @@ void Transpose(Problem& p) {
 // heights and the tiles left are the whole state, and with laying rules the joints
 // that end at the frontier (see Solver::MakeKey). Excluded cells do not change that:
 // they are the same in every state, and a column's height is its first free cell, the
-// excluded cells below it filled from the start. Packed: 5 bits a height, 10 bits a
-// count of tiles left, 5 bits a joint length.
-struct Key {
-  std::array<uint64_t, 8> words{};
-  bool operator==(const Key&) const = default;
-};
+// excluded cells below it filled from the start. Packed (engine/state_table.h): 5 bits
+// a height, 10 bits a count of tiles left, 5 bits a joint length; the words past the
+// key's are not read.
+using Key = std::array<uint64_t, kMaxStateKeyWords>;
 
-// Appends bit fields (at most 32 bits each) to a key; Finish stores the last word.
-class KeyWriter {
- public:
-  explicit KeyWriter(Key& key) : key_(key) {}
-  void Put(uint64_t value, int bits) {
-    acc_ |= value << used_;
-    used_ += bits;
-    if (used_ >= 64) {
-      key_.words[word_++] = acc_;
-      used_ -= 64;
-      acc_ = used_ > 0 ? value >> (bits - used_) : 0;
-    }
-  }
-  void Finish() {
-    if (used_ > 0) key_.words[word_] = acc_;
-  }
-
- private:
-  Key& key_;
-  size_t word_ = 0;
-  int used_ = 0;
-  uint64_t acc_ = 0;
-};
-
-// Open addressing with linear probing over an array of hashes (0 for an empty slot),
-// keys (keyWords words each) and values kept apart so that a probe reads few cache
-// lines, behind a filter of a bit for each of up to 2^20 hash values that answers most
-// misses from a small array. It grows up to a fixed size; once that is full it is
-// emptied and fills again, since it is only a cache of results that can be made again.
+// The states a search remembers, each with a value: a StateTable behind a filter of a
+// bit for each of up to 2^20 hash values that answers most misses from a small array.
+// It grows up to a fixed number of slots; once that is full it is emptied and fills
+// again, since it is only a cache of results that can be made again.
 template <class V>
-class StateTable {
+class StateMemo {
  public:
-  StateTable(size_t maxSlots, int keyWords) : maxSlots_(maxSlots), kw_(static_cast<size_t>(keyWords)) {}
+  StateMemo(size_t maxSlots, int keyWords) : table_(keyWords), maxSlots_(maxSlots) {}
 
-  size_t Size() const { return used_; }
+  size_t Size() const { return table_.Size(); }
 
   // False when no key of this hash is held; true when one may be.
   bool MayHold(uint64_t hash) const {
@@ -144,25 +118,26 @@ class StateTable {
 
   const V* Find(const Key& key, uint64_t hash) const {
     if (!MayHold(hash)) return nullptr;
-    hash |= 1;
-    const size_t mask = hashes_.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-      if (hashes_[i] == 0) return nullptr;
-      if (hashes_[i] == hash && Same(i, key)) return &values_[i];
-    }
+    const size_t e = table_.Find(key.data(), hash);
+    return e == StateTable::kNone ? nullptr : &values_[e];
   }
 
   void Insert(const Key& key, uint64_t hash, const V& value) {
-    if ((used_ + 1) * 2 > hashes_.size()) {
-      if (hashes_.size() < maxSlots_) {
-        Grow(hashes_.empty() ? size_t{1024} : std::min(maxSlots_, std::max(hashes_.size() * 2, SecondSlots())));
+    // At most half the slots are used: a table with no room for one more has twice
+    // its capacity in slots.
+    if (table_.Size() == table_.Capacity()) {
+      const size_t slots = 2 * table_.Capacity();
+      if (slots < maxSlots_) {
+        Grow(slots == 0 ? size_t{1024} : std::min(maxSlots_, std::max(slots * 2, SecondSlots())));
       } else {
-        std::fill(hashes_.begin(), hashes_.end(), 0);
+        table_.Clear();
         std::fill(filter_.begin(), filter_.end(), 0);
-        used_ = 0;
       }
     }
-    Put(key.words.data(), hash | 1, value);
+    bool added = false;
+    const size_t e = table_.FindOrAdd(key.data(), hash, added);
+    values_[e] = value;
+    Remember(hash);
   }
 
  private:
@@ -172,62 +147,36 @@ class StateTable {
   // it hardly uses. The first table has 1024 slots.
   static constexpr size_t kSecondBytes = size_t{80} << 10;
   size_t SecondSlots() const {
+    // A slot, half an entry (its key, hash and value) and the filter's 16 bits.
+    const size_t perSlot = sizeof(uint32_t) + (table_.BytesPerEntry() + sizeof(V)) / 2 + 2;
     size_t n = 2048;
-    while (2 * n * (sizeof(uint64_t) * (kw_ + 1) + sizeof(V) + 2) <= kSecondBytes) n *= 2;
+    while (2 * n * perSlot <= kSecondBytes) n *= 2;
     return n;
   }
 
-  bool Same(size_t slot, const Key& key) const {
-    const uint64_t* k = &keys_[slot * kw_];
-    for (size_t w = 0; w < kw_; ++w)
-      if (k[w] != key.words[w]) return false;
-    return true;
-  }
-
-  void Put(const uint64_t* key, uint64_t hash, const V& value) {
+  void Remember(uint64_t hash) {
     const uint64_t bit = hash >> (64 - filterBits_);
     filter_[bit / 64] |= uint64_t{1} << (bit % 64);
-    const size_t mask = hashes_.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-      uint64_t* k = &keys_[i * kw_];
-      if (hashes_[i] == 0) {
-        hashes_[i] = hash;
-        std::copy_n(key, kw_, k);
-        values_[i] = value;
-        ++used_;
-        return;
-      }
-      if (hashes_[i] == hash && std::equal(key, key + kw_, k)) {
-        values_[i] = value;
-        return;
-      }
-    }
   }
 
-  void Grow(size_t n) {
-    std::vector<uint64_t> oldHashes = std::move(hashes_);
-    const std::unique_ptr<uint64_t[]> oldKeys = std::move(keys_);
-    std::vector<V> oldValues = std::move(values_);
-    hashes_.assign(n, 0);
-    keys_ = std::make_unique_for_overwrite<uint64_t[]>(n * kw_);  // read only where a hash is set
-    values_.assign(n, V{});
+  void Grow(size_t slots) {
+    table_.Reserve(slots / 2);
+    const size_t entries = table_.Capacity();
+    auto values = std::make_unique_for_overwrite<V[]>(entries);
+    std::move(values_.get(), values_.get() + table_.Size(), values.get());
+    values_ = std::move(values);
     // Sixteen filter bits a slot, up to 2^20 bits (a small array stays in cache).
     filterBits_ = 4;
-    while ((size_t{1} << filterBits_) < n * 16 && filterBits_ < 20) ++filterBits_;
+    while ((size_t{1} << filterBits_) < table_.Slots() * 16 && filterBits_ < 20) ++filterBits_;
     filter_.assign(std::max<size_t>(size_t{1} << (filterBits_ - 6), 1), 0);
-    used_ = 0;
-    for (size_t i = 0; i < oldHashes.size(); ++i)
-      if (oldHashes[i] != 0) Put(&oldKeys[i * kw_], oldHashes[i], oldValues[i]);
+    for (size_t e = 0; e < table_.Size(); ++e) Remember(table_.Hash(e));
   }
 
+  StateTable table_;
+  size_t maxSlots_;
+  std::unique_ptr<V[]> values_;
   std::vector<uint64_t> filter_;
   int filterBits_ = 0;
-  std::vector<uint64_t> hashes_;
-  std::unique_ptr<uint64_t[]> keys_;
-  std::vector<V> values_;
-  size_t used_ = 0;
-  size_t maxSlots_;
-  size_t kw_;
 };
 
 struct Placement {
@@ -567,32 +516,30 @@ class Solver {
     return true;
   }
 
-  // The 64-bit words of a state key (MakeKey).
+  // The 64-bit words of a state key: its fields as MakeKey writes them.
   static int KeyWords(const Problem& p, bool rules) {
-    int bits = 5 * p.cols;
+    KeyLayout layout;
+    for (int32_t c = 0; c < p.cols; ++c) layout.Add(5);
     for (const Problem::Type& t : p.types)
-      if (Binds(p, t)) bits += 10;
-    if (rules) bits += 5 * p.cols;
-    return (bits + 63) / 64;
+      if (Binds(p, t)) layout.Add(10);
+    if (rules)
+      for (int32_t x = 0; x < p.cols; ++x) layout.Add(5);
+    return layout.Words();
   }
   static bool Binds(const Problem& p, const Problem::Type& t) { return t.count < p.cols * p.rows / t.area; }
 
   // The state key for the fill with its first free cell at (col, row); with laying
   // rules it holds the joints at the frontier as well (see vjoint_).
   void MakeKey(Key& key, int32_t col, int32_t row) const {
-    KeyWriter out(key);
+    KeyWriter out(key.data());
     for (int32_t c = 0; c < cols_; ++c) out.Put(heights_[static_cast<size_t>(c)], 5);
     // A type with tiles enough to cover the area alone always has more left than fit
     // into the free cells: it behaves the same in every state.
     for (size_t t = 0; t < p_.types.size(); ++t)
       if (binds_[t]) out.Put(static_cast<uint64_t>(count_[t]), 10);
-    if (!rulesOn_) {
-      out.Finish();
-      return;
-    }
+    if (!rulesOn_) return;
     for (int32_t x = 1; x < cols_; ++x) out.Put(vjoint_[static_cast<size_t>(x)], 5);
     out.Put(RowJoint(col, row), 5);
-    out.Finish();
   }
 
   void Place(int type, int32_t col, int32_t row, int32_t w, int32_t h) {
@@ -847,8 +794,8 @@ class Solver {
   const Reach* reach_ = nullptr;
   bool reachChanged_ = false;  // the last Place used up a tile type
   std::unordered_map<uint32_t, Reach> reachCache_;
-  StateTable<uint8_t> dead_;  // values unused: a state found is dead
-  StateTable<BigCount> counted_;
+  StateMemo<uint8_t> dead_;  // values unused: a state found is dead
+  StateMemo<BigCount> counted_;
 };
 
 // The largest memo tables (slots, half of them used at most): about 75 MB for dead

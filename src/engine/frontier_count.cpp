@@ -1,6 +1,7 @@
 #include "engine/frontier_count.h"
 
 #include "engine/frontier_joints.h"
+#include "engine/state_table.h"
 
 #include <algorithm>
 #include <array>
@@ -15,7 +16,7 @@ namespace {
 
 using Limb = uint64_t;
 
-constexpr int kMaxKeyWords = 16;
+constexpr int kMaxKeyWords = kMaxStateKeyWords;
 
 // Bits that hold the values 0..v.
 int BitsFor(uint64_t v) {
@@ -23,46 +24,6 @@ int BitsFor(uint64_t v) {
   while (b < 64 && (v >> b) != 0) ++b;
   return b;
 }
-
-// A field of a packed state key: `bits` bits at `shift` in word `word`. A field of no
-// bits always reads 0.
-struct Field {
-  int word = 0;
-  int shift = 0;
-  uint64_t mask = 0;
-};
-
-inline uint64_t Get(const uint64_t* key, const Field& f) { return (key[f.word] >> f.shift) & f.mask; }
-
-inline void Set(uint64_t* key, const Field& f, uint64_t v) {
-  key[f.word] = (key[f.word] & ~(f.mask << f.shift)) | (v << f.shift);
-}
-
-// Lays fields out in 64-bit words; a field never straddles two words.
-class KeyLayout {
- public:
-  Field Add(int bits) {
-    Field f;
-    if (bits == 0) return f;
-    if (used_ + bits > 64) {
-      ++word_;
-      used_ = 0;
-    }
-    f.word = word_;
-    f.shift = used_;
-    f.mask = bits == 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1;
-    used_ += bits;
-    total_ += bits;
-    return f;
-  }
-  int Words() const { return total_ == 0 ? 1 : word_ + 1; }
-  int TotalBits() const { return total_; }
-
- private:
-  int word_ = 0;
-  int used_ = 0;
-  int total_ = 0;
-};
 
 // dst += src * m over `n` limbs; returns the carry out of the top limb.
 inline Limb MulAdd(Limb* dst, const Limb* src, int n, uint32_t m) {
@@ -88,8 +49,8 @@ inline Limb MulAdd(Limb* dst, const Limb* src, int n, uint32_t m) {
 // Thrown when a state set would grow past its share of the memory allowed.
 struct OutOfBudget {};
 
-// The states at one cell: keys and counts in the order added, found by key through a
-// direct index (keys of few bits) or an open-addressing hash index.
+// The states at one cell: keys (engine/state_table.h) and counts in the order added,
+// found by key through a direct index (keys of few bits) or a hashed one.
 class StateSet {
  public:
   void Reset(int keyWords, int limbs, int denseBits, size_t limitBytes) {
@@ -97,146 +58,57 @@ class StateSet {
     kw_ = keyWords;
     limbs_ = limbs;
     dense_ = denseBits >= 0;
-    keys_.clear();
+    table_.Reset(keyWords, denseBits);
     counts_.clear();
-    slotOf_.clear();
-    n_ = 0;
-    if (dense_) {
-      Reserve(slots_, size_t{1} << denseBits);
-      slots_.assign(size_t{1} << denseBits, 0);
-    } else {
-      capBits_ = 12;
-      slots_.assign(size_t{1} << capBits_, 0);
-    }
+    // A direct index takes all its slots at once; a hashed one starts at 4096.
+    Grow(dense_ ? 1024 : 2048);
   }
 
-  size_t Size() const { return n_; }
-  const uint64_t* Key(size_t e) const { return &keys_[e * static_cast<size_t>(kw_)]; }
+  size_t Size() const { return table_.Size(); }
+  const uint64_t* Key(size_t e) const { return table_.Key(e); }
   Limb* Count(size_t e) { return &counts_[e * static_cast<size_t>(limbs_)]; }
   const Limb* Count(size_t e) const { return &counts_[e * static_cast<size_t>(limbs_)]; }
 
   // The entry with this key, added with a count of 0 when there is none.
   size_t FindOrAdd(const uint64_t* key, bool& added) {
-    added = false;
-    if (dense_) {
-      uint32_t& slot = slots_[static_cast<size_t>(key[0])];
-      if (slot != 0) return slot - 1;
-      slot = static_cast<uint32_t>(n_ + 1);
-      Append(key);
-      added = true;
-      return n_ - 1;
-    }
-    if ((n_ + 1) * 2 > slots_.size()) Grow();
-    const size_t mask = slots_.size() - 1;
-    for (size_t s = Hash(key) >> (64 - capBits_);; s = (s + 1) & mask) {
-      const uint32_t v = slots_[s];
-      if (v == 0) {
-        slots_[s] = static_cast<uint32_t>(n_ + 1);
-        slotOf_.push_back(static_cast<uint32_t>(s));
-        Append(key);
-        added = true;
-        return n_ - 1;
-      }
-      if (SameKey(Key(v - 1), key)) return v - 1;
-    }
+    if (table_.Size() == table_.Capacity()) Grow(2 * table_.Capacity());
+    const size_t e = table_.FindOrAdd(key, dense_ ? 0 : HashKey(key, kw_), added);
+    if (added) std::fill_n(Count(e), limbs_, Limb{0});
+    return e;
   }
 
-  void Clear() {
-    if (dense_) {
-      if (n_ * 16 < slots_.size()) {
-        for (size_t e = 0; e < n_; ++e) slots_[static_cast<size_t>(Key(e)[0])] = 0;
-      } else {
-        std::fill(slots_.begin(), slots_.end(), 0);
-      }
-    } else {
-      if (n_ * 16 < slots_.size()) {
-        for (uint32_t s : slotOf_) slots_[s] = 0;
-      } else {
-        std::fill(slots_.begin(), slots_.end(), 0);
-      }
-      slotOf_.clear();
-    }
-    n_ = 0;
-  }
+  void Clear() { table_.Clear(); }
 
   // More limbs for every count.
   void Widen(int limbs) {
-    const size_t size = std::max<size_t>(n_ * 2, 512) * static_cast<size_t>(limbs);
+    const size_t size = table_.Capacity() * static_cast<size_t>(limbs);
     if (Bytes() + size * sizeof(Limb) > limit_) throw OutOfBudget{};
     std::vector<Limb> wider(size, 0);
-    for (size_t e = 0; e < n_; ++e)
+    for (size_t e = 0; e < Size(); ++e)
       std::copy_n(&counts_[e * static_cast<size_t>(limbs_)], limbs_, &wider[e * static_cast<size_t>(limbs)]);
     counts_ = std::move(wider);
     limbs_ = limbs;
   }
 
-  size_t Bytes() const {
-    return keys_.capacity() * sizeof(uint64_t) + counts_.capacity() * sizeof(Limb) +
-           slots_.capacity() * sizeof(uint32_t) + slotOf_.capacity() * sizeof(uint32_t);
-  }
+  size_t Bytes() const { return table_.Bytes() + counts_.capacity() * sizeof(Limb); }
 
  private:
-  bool SameKey(const uint64_t* a, const uint64_t* b) const {
-    for (int w = 0; w < kw_; ++w)
-      if (a[w] != b[w]) return false;
-    return true;
-  }
-
-  uint64_t Hash(const uint64_t* key) const {
-    uint64_t h = 0;
-    for (int w = 0; w < kw_; ++w) {
-      h = (h ^ key[w]) * 0x9E3779B97F4A7C15ull;
-      h ^= h >> 29;
-    }
-    return h * 0xBF58476D1CE4E5B9ull;
-  }
-
-  void Append(const uint64_t* key) {
-    const size_t k = n_ * static_cast<size_t>(kw_);
-    const size_t c = n_ * static_cast<size_t>(limbs_);
-    if (k + static_cast<size_t>(kw_) > keys_.size()) Resize(keys_, std::max<size_t>(keys_.size() * 2, 1024));
-    if (c + static_cast<size_t>(limbs_) > counts_.size()) Resize(counts_, std::max<size_t>(counts_.size() * 2, 1024));
-    for (int w = 0; w < kw_; ++w) keys_[k + static_cast<size_t>(w)] = key[w];
-    for (int l = 0; l < limbs_; ++l) counts_[c + static_cast<size_t>(l)] = 0;
-    ++n_;
-  }
-
-  // A vector of the set at a new size, within the limit (counting the old and the new
-  // storage while both are held).
-  template <class T>
-  void Reserve(const std::vector<T>& v, size_t size) const {
-    if (Bytes() + size * sizeof(T) > limit_ + v.capacity() * sizeof(T) && size > v.capacity()) throw OutOfBudget{};
-  }
-  template <class T>
-  void Resize(std::vector<T>& v, size_t size) {
-    Reserve(v, size);
-    v.resize(size);
-  }
-
-  void Grow() {
-    ++capBits_;
-    Reserve(slots_, size_t{1} << capBits_);
-    Reserve(slotOf_, slotOf_.size() * 2);
-    slots_.assign(size_t{1} << capBits_, 0);
-    const size_t mask = slots_.size() - 1;
-    for (size_t e = 0; e < n_; ++e) {
-      size_t s = Hash(Key(e)) >> (64 - capBits_);
-      while (slots_[s] != 0) s = (s + 1) & mask;
-      slots_[s] = static_cast<uint32_t>(e + 1);
-      slotOf_[e] = static_cast<uint32_t>(s);
-    }
+  // Room for `entries` states, within the limit (the old storage counted out as the
+  // new comes in).
+  void Grow(size_t entries) {
+    const size_t countSize = entries * static_cast<size_t>(limbs_);
+    const size_t bytes = table_.BytesFor(entries) + countSize * sizeof(Limb);
+    if (bytes > limit_ && bytes > Bytes()) throw OutOfBudget{};
+    table_.Reserve(entries);
+    counts_.resize(table_.Capacity() * static_cast<size_t>(limbs_));
   }
 
   size_t limit_ = 0;
   int kw_ = 1;
   int limbs_ = 1;
   bool dense_ = false;
-  int capBits_ = 0;
-  size_t n_ = 0;
-  std::vector<uint64_t> keys_;
+  StateTable table_;
   std::vector<Limb> counts_;
-  std::vector<uint32_t> slots_;   // entry + 1, 0 for none
-  std::vector<uint32_t> slotOf_;  // hashed: the slot of each entry
 };
 
 // One way to cover a free cell: a tile of w columns and h rows with its top-left
@@ -257,7 +129,7 @@ using BigCount = boost::multiprecision::cpp_int;
 struct BoundType {
   int32_t count = 0;  // of all its types, at most as many as fit into the area
   int32_t area = 0;
-  Field field;
+  KeyField field;
   std::vector<BigCount> ways;  // by tiles used; empty for one type
 };
 
@@ -326,7 +198,7 @@ class FrontierCounter {
   // Walks the area cell by cell from the empty fill.
   void Walk(FrontierResult& result) {
     std::array<uint64_t, kMaxKeyWords> start{};
-    for (const BoundType& b : bound_) Set(start.data(), b.field, static_cast<uint64_t>(b.count));
+    for (const BoundType& b : bound_) b.field.Set(start.data(), static_cast<uint64_t>(b.count));
     bool added = false;
     sets_[0].Count(sets_[0].FindOrAdd(start.data(), added))[0] = 1;
 
@@ -351,8 +223,7 @@ class FrontierCounter {
       BigCount n;
       boost::multiprecision::import_bits(n, cur->Count(e), cur->Count(e) + limbs_, 64, /*msv_first=*/false);
       for (const BoundType& b : bound_)
-        if (!b.ways.empty())
-          n *= b.ways[static_cast<size_t>(b.count - static_cast<int32_t>(Get(cur->Key(e), b.field)))];
+        if (!b.ways.empty()) n *= b.ways[static_cast<size_t>(b.count - static_cast<int32_t>(b.field.Get(cur->Key(e))))];
       result.count += n;
     }
     return;
@@ -472,7 +343,7 @@ class FrontierCounter {
   // The free cells left once the walk stands at cell `i` with the state `key`.
   int32_t FreeCells(const uint64_t* key, int32_t i) const {
     int32_t covered = i + excludedFrom_[static_cast<size_t>(i)];
-    for (int32_t c = 0; c < cols_; ++c) covered += static_cast<int32_t>(Get(key, profile_[static_cast<size_t>(c)]));
+    for (int32_t c = 0; c < cols_; ++c) covered += static_cast<int32_t>(profile_[static_cast<size_t>(c)].Get(key));
     return total_ - covered;
   }
 
@@ -482,7 +353,7 @@ class FrontierCounter {
   // `key`; false when the tile breaks one.
   bool ApplyRules(const uint64_t* old, uint64_t* key, int32_t r, int32_t c, int32_t w, int32_t h) const {
     TileSides in;
-    in.rowJoint = static_cast<uint32_t>(Get(old, hrun_));
+    in.rowJoint = static_cast<uint32_t>(hrun_.Get(old));
     if (freeTotal_ < total_) in.excluded = &excluded_;
     // A column's height: its first free cell, the excluded cells under its tiles
     // counted in.
@@ -491,21 +362,21 @@ class FrontierCounter {
       return y;
     };
     if (c > 0) {
-      in.left = static_cast<uint32_t>(Get(old, vline_[static_cast<size_t>(c)]));
-      in.leftHeight = height(c - 1, r + 1 + static_cast<int32_t>(Get(old, profile_[static_cast<size_t>(c - 1)])));
+      in.left = static_cast<uint32_t>(vline_[static_cast<size_t>(c)].Get(old));
+      in.leftHeight = height(c - 1, r + 1 + static_cast<int32_t>(profile_[static_cast<size_t>(c - 1)].Get(old)));
     }
     if (c + w < cols_) {
-      in.right = static_cast<uint32_t>(Get(old, vline_[static_cast<size_t>(c + w)]));
-      in.rightHeight = height(c + w, r + static_cast<int32_t>(Get(old, profile_[static_cast<size_t>(c + w)])));
+      in.right = static_cast<uint32_t>(vline_[static_cast<size_t>(c + w)].Get(old));
+      in.rightHeight = height(c + w, r + static_cast<int32_t>(profile_[static_cast<size_t>(c + w)].Get(old)));
     }
     TileJoints out;
     if (!JointsAfterTile(rules_, cols_, rows_, c, r, w, h, in, out)) return false;
-    Set(key, hrun_, out.rowJoint);
+    hrun_.Set(key, out.rowJoint);
     // On the area's top side no joint runs along the row: nothing to carry on.
-    Set(key, pending_, r > 0 ? static_cast<uint64_t>(w - 1) : 0);
-    if (c > 0) Set(key, vline_[static_cast<size_t>(c)], out.left);
-    if (out.rightChanged) Set(key, vline_[static_cast<size_t>(c + w)], out.right);
-    for (int32_t x = c + 1; x < c + w; ++x) Set(key, vline_[static_cast<size_t>(x)], 0);
+    pending_.Set(key, r > 0 ? static_cast<uint64_t>(w - 1) : 0);
+    if (c > 0) vline_[static_cast<size_t>(c)].Set(key, out.left);
+    if (out.rightChanged) vline_[static_cast<size_t>(c + w)].Set(key, out.right);
+    for (int32_t x = c + 1; x < c + w; ++x) vline_[static_cast<size_t>(x)].Set(key, 0);
     return true;
   }
 
@@ -518,7 +389,7 @@ class FrontierCounter {
     // The free cells from this one down in its column, to an excluded cell or the
     // bottom (the area's depth from this row when none is excluded).
     const int32_t depth = freeBelow_[static_cast<size_t>(r)][static_cast<size_t>(c)];
-    const Field& here = profile_[static_cast<size_t>(c)];
+    const KeyField& here = profile_[static_cast<size_t>(c)];
     std::array<uint64_t, kMaxKeyWords> old{};
     std::array<uint64_t, kMaxKeyWords> key{};
     std::vector<Limb> count(static_cast<size_t>(limbs_));
@@ -533,15 +404,15 @@ class FrontierCounter {
       for (int w = 0; w < keyWords_; ++w) old[static_cast<size_t>(w)] = stored[w];
       const Limb* n = cur.Count(e);
       for (int l = 0; l < limbs_; ++l) count[static_cast<size_t>(l)] = n[l];
-      const uint64_t v = Get(old.data(), here);
+      const uint64_t v = here.Get(old.data());
       if (excludedHere) {
         // Left free on purpose: passed over (no tile reaches into it). No joint runs
         // along its top: the one along this row ends here.
         if (v != 0) continue;
         key = old;
         if (rulesOn_) {
-          Set(key.data(), hrun_, 0);
-          Set(key.data(), pending_, 0);
+          hrun_.Set(key.data(), 0);
+          pending_.Set(key.data(), 0);
         }
         Emit(next, cur, key.data(), count, 1, result);
         continue;
@@ -549,15 +420,15 @@ class FrontierCounter {
       if (v > 0) {
         // Covered already: one row less of this column lies past the line.
         key = old;
-        Set(key.data(), here, v - 1);
+        here.Set(key.data(), v - 1);
         if (rulesOn_) {
-          const uint64_t p = Get(key.data(), pending_);
+          const uint64_t p = pending_.Get(key.data());
           if (p > 0) {
-            Set(key.data(), pending_, p - 1);
+            pending_.Set(key.data(), p - 1);
           } else {
-            Set(key.data(), hrun_, 0);  // a tile of an earlier row: no joint above this cell
+            hrun_.Set(key.data(), 0);  // a tile of an earlier row: no joint above this cell
           }
-          if (rowEnd) Set(key.data(), hrun_, 0);
+          if (rowEnd) hrun_.Set(key.data(), 0);
         }
         Emit(next, cur, key.data(), count, 1, result);
         continue;
@@ -567,7 +438,7 @@ class FrontierCounter {
       int32_t run = 1;
       std::array<int32_t, kMaxWidth + 1> down{};
       down[1] = depth;
-      while (run < maxW_ && c + run < cols_ && Get(old.data(), profile_[static_cast<size_t>(c + run)]) == 0 &&
+      while (run < maxW_ && c + run < cols_ && profile_[static_cast<size_t>(c + run)].Get(old.data()) == 0 &&
              !Excluded(i + run)) {
         down[static_cast<size_t>(run + 1)] =
             std::min(down[static_cast<size_t>(run)], freeBelow_[static_cast<size_t>(r)][static_cast<size_t>(c + run)]);
@@ -581,20 +452,20 @@ class FrontierCounter {
         }
         key = old;
         if (m.stock >= 0) {
-          const Field& f = bound_[static_cast<size_t>(m.stock)].field;
-          const uint64_t left = Get(old.data(), f);
+          const KeyField& f = bound_[static_cast<size_t>(m.stock)].field;
+          const uint64_t left = f.Get(old.data());
           if (left == 0) continue;
-          Set(key.data(), f, left - 1);
+          f.Set(key.data(), left - 1);
         }
-        Set(key.data(), here, static_cast<uint64_t>(m.h - 1));
+        here.Set(key.data(), static_cast<uint64_t>(m.h - 1));
         for (int32_t x = c + 1; x < c + m.w; ++x)
-          Set(key.data(), profile_[static_cast<size_t>(x)], static_cast<uint64_t>(m.h));
+          profile_[static_cast<size_t>(x)].Set(key.data(), static_cast<uint64_t>(m.h));
         if (rulesOn_) {
           if (!ApplyRules(old.data(), key.data(), r, c, m.w, m.h)) {
             ++result.pruned;
             continue;
           }
-          if (rowEnd) Set(key.data(), hrun_, 0);
+          if (rowEnd) hrun_.Set(key.data(), 0);
         }
         if (!bound_.empty() && !CapStock(key.data(), i + 1)) {
           ++result.pruned;
@@ -612,11 +483,11 @@ class FrontierCounter {
     const int32_t free = FreeCells(key, i);
     int64_t area = 0;
     for (const BoundType& b : bound_) {
-      uint64_t left = Get(key, b.field);
+      uint64_t left = b.field.Get(key);
       // Not for several types of a size: their types are given by the tiles used.
       if (b.ways.empty()) {
         left = std::min<uint64_t>(left, static_cast<uint64_t>(free / b.area));
-        Set(key, b.field, left);
+        b.field.Set(key, left);
       }
       area += static_cast<int64_t>(left) * b.area;
     }
@@ -644,10 +515,10 @@ class FrontierCounter {
   int32_t maxDepth_ = 0;
   int32_t areaGcd_ = 0;   // of the types that fit; 0 when none does
   uint64_t depthOk_ = 1;  // bit d: d rows can be filled by tiles stacked in one column
-  std::array<Field, 32> profile_{};
-  std::array<Field, 32> vline_{};
-  Field hrun_;
-  Field pending_;
+  std::array<KeyField, 32> profile_{};
+  std::array<KeyField, 32> vline_{};
+  KeyField hrun_;
+  KeyField pending_;
   int keyWords_ = 1;
   int layoutBits_ = 0;
   int limbs_ = 1;
