@@ -99,7 +99,9 @@ void Transpose(Problem& p) {
 using Key = std::array<uint64_t, kMaxStateKeyWords>;
 
 // The states a search remembers, each with a value: a StateTable behind a filter of a
-// bit for each of up to 2^20 hash values that answers most misses from a small array.
+// bit for each of up to 2^20 values of the search's own state hash (kept with each
+// entry, for the filter when the table grows), which answers most misses from a small
+// array before a key is made.
 // It grows up to a fixed number of slots; once that is full it is emptied and fills
 // again, since it is only a cache of results that can be made again.
 template <class V>
@@ -118,7 +120,7 @@ class StateMemo {
 
   const V* Find(const Key& key, uint64_t hash) const {
     if (!MayHold(hash)) return nullptr;
-    const size_t e = table_.Find(key.data(), hash);
+    const size_t e = table_.Find(key.data());
     return e == StateTable::kNone ? nullptr : &values_[e];
   }
 
@@ -135,8 +137,9 @@ class StateMemo {
       }
     }
     bool added = false;
-    const size_t e = table_.FindOrAdd(key.data(), hash, added);
+    const size_t e = table_.FindOrAdd(key.data(), added);
     values_[e] = value;
+    hashes_[e] = hash;
     Remember(hash);
   }
 
@@ -148,7 +151,7 @@ class StateMemo {
   static constexpr size_t kSecondBytes = size_t{80} << 10;
   size_t SecondSlots() const {
     // A slot, half an entry (its key, hash and value) and the filter's 16 bits.
-    const size_t perSlot = sizeof(uint32_t) + (table_.BytesPerEntry() + sizeof(V)) / 2 + 2;
+    const size_t perSlot = sizeof(uint32_t) + (table_.BytesPerEntry() + sizeof(uint64_t) + sizeof(V)) / 2 + 2;
     size_t n = 2048;
     while (2 * n * perSlot <= kSecondBytes) n *= 2;
     return n;
@@ -163,18 +166,22 @@ class StateMemo {
     table_.Reserve(slots / 2);
     const size_t entries = table_.Capacity();
     auto values = std::make_unique_for_overwrite<V[]>(entries);
+    auto hashes = std::make_unique_for_overwrite<uint64_t[]>(entries);
     std::move(values_.get(), values_.get() + table_.Size(), values.get());
+    std::copy_n(hashes_.get(), table_.Size(), hashes.get());
     values_ = std::move(values);
+    hashes_ = std::move(hashes);
     // Sixteen filter bits a slot, up to 2^20 bits (a small array stays in cache).
     filterBits_ = 4;
     while ((size_t{1} << filterBits_) < table_.Slots() * 16 && filterBits_ < 20) ++filterBits_;
     filter_.assign(std::max<size_t>(size_t{1} << (filterBits_ - 6), 1), 0);
-    for (size_t e = 0; e < table_.Size(); ++e) Remember(table_.Hash(e));
+    for (size_t e = 0; e < table_.Size(); ++e) Remember(hashes_[e]);
   }
 
   StateTable table_;
   size_t maxSlots_;
   std::unique_ptr<V[]> values_;
+  std::unique_ptr<uint64_t[]> hashes_;
   std::vector<uint64_t> filter_;
   int filterBits_ = 0;
 };

@@ -55,13 +55,11 @@ class StateSet {
  public:
   void Reset(int keyWords, int limbs, int denseBits, size_t limitBytes) {
     limit_ = limitBytes;
-    kw_ = keyWords;
     limbs_ = limbs;
-    dense_ = denseBits >= 0;
     table_.Reset(keyWords, denseBits);
     counts_.clear();
     // A direct index takes all its slots at once; a hashed one starts at 4096.
-    Grow(dense_ ? 1024 : 2048);
+    Grow(denseBits >= 0 ? 1024 : 2048);
   }
 
   size_t Size() const { return table_.Size(); }
@@ -72,7 +70,7 @@ class StateSet {
   // The entry with this key, added with a count of 0 when there is none.
   size_t FindOrAdd(const uint64_t* key, bool& added) {
     if (table_.Size() == table_.Capacity()) Grow(2 * table_.Capacity());
-    const size_t e = table_.FindOrAdd(key, dense_ ? 0 : HashKey(key, kw_), added);
+    const size_t e = table_.FindOrAdd(key, added);
     if (added) std::fill_n(Count(e), limbs_, Limb{0});
     return e;
   }
@@ -104,9 +102,7 @@ class StateSet {
   }
 
   size_t limit_ = 0;
-  int kw_ = 1;
   int limbs_ = 1;
-  bool dense_ = false;
   StateTable table_;
   std::vector<Limb> counts_;
 };

@@ -6,9 +6,7 @@
 // field never across two words: KeyLayout places them (for keys read and written
 // field by field), KeyWriter writes them in that order. StateTable numbers the keys it
 // is given 0, 1, 2, ... in the order added and finds a key's number again; the caller
-// keeps the values, whatever they are, at those numbers. A key's hash is the caller's
-// too (HashKey makes one from the words): any 64-bit value that is the same for the
-// same key and well mixed in its high bits.
+// keeps the values, whatever they are, at those numbers.
 #pragma once
 
 #include <algorithm>
@@ -100,10 +98,9 @@ inline uint64_t HashKey(const uint64_t* key, int words) {
 // Keys of a fixed number of words, numbered in the order added.
 //
 // A hashed table finds a key by open addressing with linear probing over slots of
-// entry numbers, at most half of them used; each entry keeps its hash beside its key,
-// so a probe reads the key only where the hashes agree and growing needs no hashing.
-// A direct table is for keys of one word below 2^directBits: each key is its own slot
-// and no hash is read.
+// entry numbers, at most half of them used, each key's slot given by the high bits of
+// HashKey. A direct table is for keys of one word below 2^directBits: each key is its
+// own slot.
 //
 // The table grows by itself (FindOrAdd doubles the room when it is full); a caller
 // that keeps to a memory budget grows it first with Reserve, which BytesFor tells the
@@ -123,10 +120,9 @@ class StateTable {
       throw std::logic_error("state table: bad key size");
     kw_ = static_cast<size_t>(keyWords);
     directBits_ = directBits;
-    stride_ = Direct() ? kw_ : kw_ + 1;
     size_ = 0;
     capacity_ = 0;
-    records_.reset();
+    keys_.reset();
     slots_ = std::vector<uint32_t>();
     shift_ = 64;
   }
@@ -138,45 +134,44 @@ class StateTable {
   size_t Slots() const { return slots_.size(); }
 
   // The key of entry e (below Size()), KeyWords() words.
-  const uint64_t* Key(size_t e) const { return &records_[e * stride_ + (Direct() ? 0 : 1)]; }
-  // The hash it was added with (hashed tables).
-  uint64_t Hash(size_t e) const { return records_[e * stride_]; }
+  const uint64_t* Key(size_t e) const { return &keys_[e * kw_]; }
 
   // The entry of `key`, or kNone.
-  size_t Find(const uint64_t* key, uint64_t hash) const {
-    if (Direct()) {
-      const size_t s = DirectSlot(key);
-      return s < slots_.size() && slots_[s] != 0 ? slots_[s] - 1 : kNone;
+  size_t Find(const uint64_t* key) const {
+    if (slots_.empty()) {
+      if (Direct()) DirectSlot(key);  // the same check as with slots
+      return kNone;
     }
-    if (slots_.empty()) return kNone;
+    if (Direct()) {
+      const uint32_t v = slots_[DirectSlot(key)];
+      return v != 0 ? v - 1 : kNone;
+    }
     const size_t mask = slots_.size() - 1;
-    for (size_t s = static_cast<size_t>(hash >> shift_);; s = (s + 1) & mask) {
+    for (size_t s = HomeSlot(key);; s = (s + 1) & mask) {
       const uint32_t v = slots_[s];
       if (v == 0) return kNone;
-      if (Holds(v - 1, key, hash)) return v - 1;
+      if (Same(Key(v - 1), key)) return v - 1;
     }
   }
 
   // The entry of `key`, added as entry Size() when there is none (`added` says which).
-  size_t FindOrAdd(const uint64_t* key, uint64_t hash, bool& added) {
+  size_t FindOrAdd(const uint64_t* key, bool& added) {
     added = false;
     if (size_ == capacity_) Reserve(capacity_ == 0 ? kFirstRoom : 2 * capacity_);
+    uint32_t* slot = nullptr;
     if (Direct()) {
-      uint32_t& slot = slots_[DirectSlot(key)];
-      if (slot != 0) return slot - 1;
-      slot = static_cast<uint32_t>(size_ + 1);
+      slot = &slots_[DirectSlot(key)];
+      if (*slot != 0) return *slot - 1;
     } else {
       const size_t mask = slots_.size() - 1;
-      size_t s = static_cast<size_t>(hash >> shift_);
-      for (;; s = (s + 1) & mask) {
-        const uint32_t v = slots_[s];
-        if (v == 0) break;
-        if (Holds(v - 1, key, hash)) return v - 1;
+      for (size_t s = HomeSlot(key);; s = (s + 1) & mask) {
+        slot = &slots_[s];
+        if (*slot == 0) break;
+        if (Same(Key(*slot - 1), key)) return *slot - 1;
       }
-      slots_[s] = static_cast<uint32_t>(size_ + 1);
-      records_[size_ * stride_] = hash;
     }
-    std::copy_n(key, kw_, &records_[size_ * stride_ + (Direct() ? 0 : 1)]);
+    *slot = static_cast<uint32_t>(size_ + 1);
+    std::copy_n(key, kw_, &keys_[size_ * kw_]);
     added = true;
     return size_++;
   }
@@ -186,24 +181,19 @@ class StateTable {
   void Reserve(size_t entries) {
     if (entries <= capacity_) return;
     if (entries > kMostEntries) throw std::length_error("state table: too many states");
-    size_t slots = slots_.size();
-    if (Direct()) {
-      if (slots_.empty()) slots_.assign(size_t{1} << directBits_, 0);
-    } else {
-      slots = 2;
-      while (slots < 2 * entries) slots *= 2;
-      entries = slots / 2;
-    }
-    auto records = std::make_unique_for_overwrite<uint64_t[]>(entries * stride_);
-    if (size_ != 0) std::copy_n(records_.get(), size_ * stride_, records.get());
-    records_ = std::move(records);
+    const size_t slots = Direct() ? size_t{1} << directBits_ : HashedSlots(entries);
+    if (!Direct()) entries = slots / 2;
+    auto keys = std::make_unique_for_overwrite<uint64_t[]>(entries * kw_);
+    if (size_ != 0) std::copy_n(keys_.get(), size_ * kw_, keys.get());
+    keys_ = std::move(keys);
     capacity_ = entries;
-    if (Direct() || slots == slots_.size()) return;
+    if (slots == slots_.size()) return;
     slots_.assign(slots, 0);
+    if (Direct()) return;
     shift_ = 64 - std::countr_zero(slots);
     const size_t mask = slots - 1;
     for (size_t e = 0; e < size_; ++e) {
-      size_t s = static_cast<size_t>(Hash(e) >> shift_);
+      size_t s = HomeSlot(Key(e));
       while (slots_[s] != 0) s = (s + 1) & mask;
       slots_[s] = static_cast<uint32_t>(e + 1);
     }
@@ -219,7 +209,7 @@ class StateTable {
           continue;
         }
         // Past the slots of entries cleared before, to its own.
-        size_t s = static_cast<size_t>(Hash(e) >> shift_);
+        size_t s = HomeSlot(Key(e));
         while (slots_[s] != e + 1) s = (s + 1) & mask;
         slots_[s] = 0;
       }
@@ -234,12 +224,11 @@ class StateTable {
   size_t BytesFor(size_t entries) const {
     if (entries <= capacity_) return Bytes();
     if (Direct()) return BytesWith(entries, size_t{1} << directBits_);
-    size_t slots = 2;
-    while (slots < 2 * entries) slots *= 2;
+    const size_t slots = HashedSlots(entries);
     return BytesWith(slots / 2, slots);
   }
-  // The memory of one entry's key (and hash).
-  size_t BytesPerEntry() const { return stride_ * sizeof(uint64_t); }
+  // The memory of one entry's key.
+  size_t BytesPerEntry() const { return kw_ * sizeof(uint64_t); }
 
  private:
   static constexpr size_t kFirstRoom = 1024;
@@ -247,27 +236,35 @@ class StateTable {
   static constexpr size_t kMostEntries = size_t{1} << 30;
 
   bool Direct() const { return directBits_ >= 0; }
+  static size_t HashedSlots(size_t entries) {
+    size_t slots = 2;
+    while (slots < 2 * entries) slots *= 2;
+    return slots;
+  }
   size_t DirectSlot(const uint64_t* key) const {
     // A key of more bits than the table indexes would be no slot of it.
     if ((key[0] >> directBits_) != 0) throw std::logic_error("state table: key beyond a direct table");
     return static_cast<size_t>(key[0]);
   }
-  bool Holds(size_t e, const uint64_t* key, uint64_t hash) const {
-    const uint64_t* r = &records_[e * stride_];
-    return r[0] == hash && std::equal(key, key + kw_, r + 1);
+  size_t HomeSlot(const uint64_t* key) const {
+    return static_cast<size_t>(HashKey(key, static_cast<int>(kw_)) >> shift_);
+  }
+  bool Same(const uint64_t* a, const uint64_t* b) const {
+    for (size_t w = 0; w < kw_; ++w)
+      if (a[w] != b[w]) return false;
+    return true;
   }
   size_t BytesWith(size_t entries, size_t slots) const {
-    return entries * stride_ * sizeof(uint64_t) + slots * sizeof(uint32_t);
+    return entries * kw_ * sizeof(uint64_t) + slots * sizeof(uint32_t);
   }
 
   size_t kw_ = 1;
   int directBits_ = -1;
-  size_t stride_ = 2;  // words of an entry: its hash (hashed tables), then its key
   size_t size_ = 0;
   size_t capacity_ = 0;
-  std::unique_ptr<uint64_t[]> records_;
+  std::unique_ptr<uint64_t[]> keys_;
   std::vector<uint32_t> slots_;  // entry + 1, 0 for none
-  int shift_ = 64;               // a hash's slot: its top bits
+  int shift_ = 64;               // a key's home slot: the top bits of its hash
 };
 
 }  // namespace tiling

@@ -67,19 +67,13 @@ TEST(StateKeys, WriterAndLayoutPlaceTheSameFields) {
 struct TableCase {
   const char* name;
   int keyWords;
-  int directBits;   // -1: hashed
-  uint64_t hashes;  // hashed tables: the hash of a key is its first word times this; 0 for all alike
+  int directBits;  // -1: hashed
+  uint64_t step;   // the keys' first words are multiples of it
 };
 
 class StateTables : public ::testing::TestWithParam<TableCase> {};
 
-uint64_t HashOf(const TableCase& c, const uint64_t* key) {
-  if (c.directBits >= 0) return 0;
-  if (c.hashes == 1) return HashKey(key, c.keyWords);
-  return key[0] * c.hashes;
-}
-
-// Keys from a small range, so that adds meet keys already there; keys that differ
+// Keys from a small range, so that adds meet keys already there, and keys that differ
 // in their last word only. Every find must agree with the map, the entries must be
 // numbered in the order added, and a clear (of a few entries in many slots, or of
 // many) must forget them all.
@@ -92,21 +86,20 @@ TEST_P(StateTables, AgreeWithAMap) {
   const uint64_t range = c.directBits >= 0 ? (uint64_t{1} << c.directBits) : 3000;
   auto randomKey = [&] {
     std::vector<uint64_t> key(static_cast<size_t>(c.keyWords), 0);
-    key[0] = r.Random(range);
+    key[0] = r.Random(range) * c.step;
     if (c.keyWords > 1) key.back() = r.Random(3);
     return key;
   };
   int clears = 0;
   for (int step = 0; step < 60000; ++step) {
     const std::vector<uint64_t> key = randomKey();
-    const uint64_t hash = HashOf(c, key.data());
     const auto known = oracle.find(key);
     if (r.Random(3) == 0) {
-      ASSERT_EQ(table.Find(key.data(), hash), known == oracle.end() ? StateTable::kNone : known->second);
+      ASSERT_EQ(table.Find(key.data()), known == oracle.end() ? StateTable::kNone : known->second);
       continue;
     }
     bool added = false;
-    const size_t e = table.FindOrAdd(key.data(), hash, added);
+    const size_t e = table.FindOrAdd(key.data(), added);
     ASSERT_EQ(added, known == oracle.end());
     if (added) {
       ASSERT_EQ(e, order.size());
@@ -122,18 +115,14 @@ TEST_P(StateTables, AgreeWithAMap) {
     }
     // Now and then a clear, after a handful of entries or after many.
     if (r.Random(order.size() < 40 ? 200 : 4000) == 0) {
-      for (size_t i = 0; i < order.size(); ++i) {
+      for (size_t i = 0; i < order.size(); ++i)
         ASSERT_EQ(std::vector<uint64_t>(table.Key(i), table.Key(i) + c.keyWords), order[i]);
-        if (c.directBits < 0) {
-          ASSERT_EQ(table.Hash(i), HashOf(c, order[i].data()));
-        }
-      }
       const size_t slots = table.Slots();
       table.Clear();
       ++clears;
       ASSERT_EQ(table.Size(), 0u);
       ASSERT_EQ(table.Slots(), slots);
-      for (const auto& old : order) ASSERT_EQ(table.Find(old.data(), HashOf(c, old.data())), StateTable::kNone);
+      for (const auto& old : order) ASSERT_EQ(table.Find(old.data()), StateTable::kNone);
       oracle.clear();
       order.clear();
     }
@@ -144,9 +133,8 @@ TEST_P(StateTables, AgreeWithAMap) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, StateTables,
     ::testing::Values(TableCase{"HashedOneWord", 1, -1, 1}, TableCase{"HashedThreeWords", 3, -1, 1},
-                      // Hashes that tell nothing apart, or little: the keys must.
-                      TableCase{"AllHashesAlike", 2, -1, 0}, TableCase{"HashesInLowBitsOnly", 1, -1, 0x10001},
-                      TableCase{"Direct", 1, 12, 0}),
+                      // Keys whose low bits are all alike.
+                      TableCase{"HashedSpacedKeys", 2, -1, uint64_t{1} << 40}, TableCase{"Direct", 1, 12, 1}),
     [](const ::testing::TestParamInfo<TableCase>& param) { return std::string(param.param.name); });
 
 // What Reserve takes is what BytesFor said it would; a table never shrinks, and the
@@ -159,7 +147,7 @@ TEST(StateTable, ReserveTakesWhatBytesForSays) {
     bool added = false;
     for (uint64_t k = 0; k < 300; ++k) {
       key[0] = k;
-      ASSERT_EQ(table.FindOrAdd(key.data(), k * 0x9E3779B97F4A7C15ull, added), k);
+      ASSERT_EQ(table.FindOrAdd(key.data(), added), k);
     }
     for (const size_t entries : {size_t{10}, size_t{5000}, size_t{20000}}) {
       const size_t expected = table.BytesFor(entries);
@@ -171,7 +159,7 @@ TEST(StateTable, ReserveTakesWhatBytesForSays) {
     }
     for (uint64_t k = 0; k < 300; ++k) {
       key[0] = k;
-      EXPECT_EQ(table.Find(key.data(), k * 0x9E3779B97F4A7C15ull), k);
+      EXPECT_EQ(table.Find(key.data()), k);
     }
   }
 }
@@ -183,8 +171,9 @@ TEST(StateTable, RefusesKeysItCannotHold) {
   StateTable direct(1, 8);
   const uint64_t beyond = 256;
   bool added = false;
-  EXPECT_THROW(direct.FindOrAdd(&beyond, 0, added), std::logic_error);
-  EXPECT_THROW(direct.Find(&beyond, 0), std::logic_error);
+  EXPECT_THROW(direct.Find(&beyond), std::logic_error);
+  EXPECT_THROW(direct.FindOrAdd(&beyond, added), std::logic_error);
+  EXPECT_THROW(direct.Find(&beyond), std::logic_error);
   EXPECT_EQ(direct.Size(), 0u);
 }
 
