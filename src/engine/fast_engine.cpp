@@ -699,20 +699,19 @@ FastEngine::FillExit FastEngine::FillBest(Gen& gen, const Passes& passes) {
 
 namespace {
 
-// The grid as the plain steps read it (Rows const) and write it.
-template <class Rows>
+// The grid (rows 1 to 30 of it) as the plain steps read and write it.
 class GridBits {
  public:
-  explicit GridBits(Rows& rows) : rows_(rows) {}
+  explicit GridBits(uint32_t* rows) : rows_(rows) {}
   bool Covered(int row, int col) const { return ((RowAt(row, col) >> (col - 1)) & 1u) != 0; }
   void Cover(int row, int col) { RowAt(row, col) |= 1u << (col - 1); }
 
  private:
-  auto& RowAt(int row, int col) const {
+  uint32_t& RowAt(int row, int col) const {
     if (row < 1 || row > kMaxAreaCells || col < 1 || col > kMaxAreaCells) ThrowRangeError();
-    return rows_[static_cast<size_t>(row - 1)];
+    return rows_[row - 1];
   }
-  Rows& rows_;
+  uint32_t* rows_;
 };
 
 }  // namespace
@@ -741,7 +740,7 @@ void FastEngine::TakePlaced(int chosen) {
 
 FillEngine::PassEnd FastEngine::Pass(const FillRun& run, bool lastCellReached) {
   if (!gridRegular_ || !supplyRegular_) {
-    GridBits<decltype(grid_)> bits(grid_);
+    GridBits bits(grid_.data());
     FitTable fit{};
     int chosen = 0;
     const PassEnd end = PlainPass(bits, fit, run, chosen);

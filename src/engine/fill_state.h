@@ -5,7 +5,7 @@
 // position, the area in cells, the unit, the current pattern, the figures and the
 // laying rules. It has no virtual functions: the accessors are plain reads, and the
 // set-up steps below read the table the same way for every engine. Each engine keeps
-// its own grid and its own search loop (see fill_engine.h).
+// its own grid and its own placement loop (see fill_engine.h).
 #pragma once
 
 #include <array>

@@ -18,8 +18,6 @@ namespace tiling {
 // has passed at once, whatever the clock says. Every engine takes its limit so.
 using TimeLimit = std::optional<int32_t>;
 
-// Whether `elapsed` seconds from the start are past the limit.
-inline bool PastLimit(const TimeLimit& limit, double elapsed) { return limit && elapsed > static_cast<double>(*limit); }
 // The seconds SearchHost::WithinLimit is asked with: none is the longest limit there,
 // some 68 years.
 inline int32_t LimitSeconds(const TimeLimit& limit) { return limit.value_or(std::numeric_limits<int32_t>::max()); }
