@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <climits>
 #include <cstdint>
 
 namespace tilearea {
@@ -27,6 +28,13 @@ class TCanvas {
 
   QPainter& Painter() { return painter_; }
   QRect ClipRect() const { return clip_; }
+  // The part of the device that is to be drawn afresh (a widget's exposed
+  // rectangle), when set: what lies wholly outside it may be left out, the device
+  // would not show it. Unset, everything is drawn.
+  QRect Exposed() const {
+    return exposed_.isValid() ? exposed_ : QRect(QPoint(INT_MIN / 2, INT_MIN / 2), QPoint(INT_MAX / 2, INT_MAX / 2));
+  }
+  void SetExposed(const QRect& rect) { exposed_ = rect; }
 
   void SetBrushColor(int32_t value);
   void SetBrushColor(const QColor& color);
@@ -59,6 +67,7 @@ class TCanvas {
   bool RasterDevice() const;  // drawn by Qt's raster engine (a widget, an image)
   QPainter& painter_;
   QRect clip_;
+  QRect exposed_;
   QColor brush_ = Qt::white;
   QColor pen_ = Qt::black;
   int penWidth_ = 1;

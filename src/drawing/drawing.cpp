@@ -1,7 +1,12 @@
 #include "drawing/drawing.h"
 
+#include <QImage>
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <exception>
+#include <new>
+#include <vector>
 
 #include "engine/errors.h"
 
@@ -18,8 +23,8 @@ struct Corners {
   int x1, y1, x2, y2;
 };
 Corners CellCorners(int32_t col, int32_t row, int32_t w, int32_t h, const tiling::TDrawFrame& f) {
-  return {Coordinate(int64_t{col} * f.CellW + f.Left), Coordinate(int64_t{row} * f.CellH + f.Top),
-          Coordinate((int64_t{col} + w) * f.CellW + f.Left), Coordinate((int64_t{row} + h) * f.CellH + f.Top)};
+  return {Coordinate(f.X(col)), Coordinate(f.Y(row)), Coordinate(f.X(int64_t{col} + w)),
+          Coordinate(f.Y(int64_t{row} + h))};
 }
 
 // Writes the Id centred in the tile. Where its 8-point text box fits inside the
@@ -58,16 +63,137 @@ void DrawId(const tiling::TPlacedTile& p, int x1, int y1, int x2, int y2, TCanva
   canvas.TextOut(x, baseline - canvas.TextAscent(), id, room);
 }
 
-}  // namespace
-
-void DrawPlacement(const tiling::TPlacedTile& p, tiling::TDrawFrame f, TCanvas& canvas, const DrawOptions& options) {
-  const auto [x1, y1, x2, y2] = CellCorners(p.Col, p.Row, p.W, p.H, f);
+void DrawAt(const tiling::TPlacedTile& p, const Corners& c, TCanvas& canvas, const DrawOptions& options) {
   if (options.showColors)
     canvas.SetBrushColor(p.Color);
   else
     canvas.SetBrushColor(QColor(Qt::white));
-  canvas.Rectangle(x1, y1, x2, y2);
-  if (options.showIds) DrawId(p, x1, y1, x2, y2, canvas);
+  canvas.Rectangle(c.x1, c.y1, c.x2, c.y2);
+  if (options.showIds) DrawId(p, c.x1, c.y1, c.x2, c.y2, canvas);
+}
+
+// Whether the tile's pixels, with `spare` more on every side for a wide pen, reach
+// into `r`.
+bool Reaches(const Corners& c, int spare, const QRect& r) {
+  return std::min(c.x1, c.x2) - spare <= r.right() && std::max(c.x1, c.x2) + spare > r.left() &&
+         std::min(c.y1, c.y2) - spare <= r.bottom() && std::max(c.y1, c.y2) + spare > r.top();
+}
+
+// The colour a tile is drawn in by colour, as a pixel of an image: opaque.
+QRgb ColourPixel(const tiling::TPlacedTile& p, const DrawOptions& options) {
+  if (!options.showColors) return 0xFFFFFFFFu;
+  const auto v = static_cast<uint32_t>(p.Color);
+  return 0xFF000000u | ((v & 0xFFu) << 16) | (v & 0xFF00u) | ((v >> 16) & 0xFFu);
+}
+
+// Up to this many grid cells the picture by colour is made as an image of one pixel
+// per cell (16 MB), drawn scaled over the cells' pixels: one drawing call, and a
+// small file on paper and in a drawing. A pattern spread over more is drawn tile by
+// tile.
+constexpr int64_t kMaxCellImage = int64_t{1} << 22;
+
+// By colour, tile by tile: each tile's pixels filled, without an outline.
+void FillTiles(std::span<const tiling::TPlacedTile> placements, const std::vector<Corners>& corners, TCanvas& canvas,
+               const DrawOptions& options) {
+  const QRect exposed = canvas.Exposed();
+  for (size_t i = 0; i < corners.size(); ++i) {
+    const Corners& c = corners[i];
+    const QRect r(QPoint(std::min(c.x1, c.x2), std::min(c.y1, c.y2)),
+                  QPoint(std::max(c.x1, c.x2) - 1, std::max(c.y1, c.y2) - 1));
+    if (r.isEmpty() || !r.intersects(exposed)) continue;
+    canvas.Painter().fillRect(r, QColor::fromRgb(ColourPixel(placements[i], options)));
+  }
+}
+
+// By colour: the tiles before `end`, whose corners have been checked.
+void DrawByColour(std::span<const tiling::TPlacedTile> placements, const std::vector<Corners>& corners,
+                  const tiling::TDrawFrame& f, TCanvas& canvas, const DrawOptions& options) {
+  if (corners.empty()) return;
+  int64_t c0 = INT64_MAX, r0 = INT64_MAX, c1 = INT64_MIN, r1 = INT64_MIN;
+  for (size_t i = 0; i < corners.size(); ++i) {
+    const tiling::TPlacedTile& p = placements[i];
+    c0 = std::min(c0, std::min(int64_t{p.Col}, int64_t{p.Col} + p.W));
+    c1 = std::max(c1, std::max(int64_t{p.Col}, int64_t{p.Col} + p.W));
+    r0 = std::min(r0, std::min(int64_t{p.Row}, int64_t{p.Row} + p.H));
+    r1 = std::max(r1, std::max(int64_t{p.Row}, int64_t{p.Row} + p.H));
+  }
+  const int64_t cols = c1 - c0, rows = r1 - r0;
+  if (cols <= 0 || rows <= 0) return;  // no tile covers a cell
+  // The image is drawn over the pixels from X(c0) to X(c1): a frame drawn mirrored,
+  // or tiles over too many cells, go tile by tile.
+  if (f.CellW <= 0 || f.CellH <= 0 || cols > kMaxCellImage / rows) {
+    FillTiles(placements, corners, canvas, options);
+    return;
+  }
+  QImage image(static_cast<int>(cols), static_cast<int>(rows), QImage::Format_ARGB32_Premultiplied);
+  if (image.isNull()) throw std::bad_alloc();
+  image.fill(Qt::transparent);
+  for (size_t i = 0; i < corners.size(); ++i) {
+    const tiling::TPlacedTile& p = placements[i];
+    const int64_t x1 = std::min(int64_t{p.Col}, int64_t{p.Col} + p.W) - c0;
+    const int64_t x2 = std::max(int64_t{p.Col}, int64_t{p.Col} + p.W) - c0;
+    const int64_t y1 = std::min(int64_t{p.Row}, int64_t{p.Row} + p.H) - r0;
+    const int64_t y2 = std::max(int64_t{p.Row}, int64_t{p.Row} + p.H) - r0;
+    const QRgb pixel = ColourPixel(p, options);
+    for (int64_t y = y1; y < y2; ++y) {
+      auto* line = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)));
+      std::fill(line + x1, line + x2, pixel);
+    }
+  }
+  // Every cell covered: an image without transparency, which a PDF or an SVG file
+  // keeps without a mask.
+  bool covered = true;
+  for (int y = 0; y < image.height() && covered; ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    covered = std::all_of(line, line + image.width(), [](QRgb px) { return qAlpha(px) == 255; });
+  }
+  if (covered) image.reinterpretAsFormat(QImage::Format_RGB32);
+  auto clamp = [](int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, -(int64_t{1} << 24), int64_t{1} << 24));
+  };
+  const QRect target(QPoint(clamp(f.X(c0)), clamp(f.Y(r0))), QPoint(clamp(f.X(c1)) - 1, clamp(f.Y(r1)) - 1));
+  if (target.isEmpty()) return;
+  // Not smoothed: each pixel takes the colour of one cell under it.
+  canvas.Painter().save();
+  canvas.Painter().setRenderHint(QPainter::SmoothPixmapTransform, false);
+  canvas.Painter().drawImage(target, image);
+  canvas.Painter().restore();
+}
+
+}  // namespace
+
+void DrawPlacement(const tiling::TPlacedTile& p, tiling::TDrawFrame f, TCanvas& canvas, const DrawOptions& options) {
+  DrawAt(p, CellCorners(p.Col, p.Row, p.W, p.H, f), canvas, options);
+}
+
+int OutlinedCellPixels(const TCanvas& canvas) { return 2 * canvas.PenWidth() + 1; }
+
+void DrawPlacements(std::span<const tiling::TPlacedTile> placements, tiling::TDrawFrame f, TCanvas& canvas,
+                    const DrawOptions& options, int minOutlinedCell) {
+  if (!f.CellBelow(minOutlinedCell)) {
+    const QRect exposed = canvas.Exposed();
+    const int spare = canvas.PenWidth();
+    for (const tiling::TPlacedTile& p : placements) {
+      const Corners c = CellCorners(p.Col, p.Row, p.W, p.H, f);
+      if (Reaches(c, spare, exposed)) DrawAt(p, c, canvas, options);
+    }
+    return;
+  }
+  // Every corner checked first; what lies before a failing tile is drawn, then the
+  // failure goes on.
+  std::vector<Corners> corners;
+  corners.reserve(placements.size());
+  std::exception_ptr failure;
+  for (const tiling::TPlacedTile& p : placements) {
+    try {
+      corners.push_back(CellCorners(p.Col, p.Row, p.W, p.H, f));
+    } catch (const tiling::Error&) {
+      failure = std::current_exception();
+      break;
+    }
+  }
+  DrawByColour(placements, corners, f, canvas, options);
+  if (failure) std::rethrow_exception(failure);
 }
 
 void DrawExclusion(const tiling::CellRect& e, tiling::TDrawFrame f, TCanvas& canvas) {
@@ -77,8 +203,9 @@ void DrawExclusion(const tiling::CellRect& e, tiling::TDrawFrame f, TCanvas& can
   // Inside the outline; the lines a quarter of a cell apart, but never closer than a
   // few pen widths, so that they stay lines on a page drawn with a wide pen.
   const int pen = canvas.PenWidth();
-  const int cell = std::max(1, std::min(std::abs(f.CellW), std::abs(f.CellH)));
-  const int spacing = std::max({6, 3 * pen, cell / 4});
+  const int64_t cell =
+      std::max<int64_t>(1, std::min(std::abs(int64_t{f.CellW}), std::abs(int64_t{f.CellH})) / std::max(1, f.Cells));
+  const int spacing = std::max({6, 3 * pen, static_cast<int>(cell / 4)});
   const QRect inside(QPoint(std::min(x1, x2) + pen, std::min(y1, y2) + pen),
                      QPoint(std::max(x1, x2) - 1 - pen, std::max(y1, y2) - 1 - pen));
   canvas.Hatch(inside, spacing, QColor(128, 128, 128));

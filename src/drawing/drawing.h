@@ -28,6 +28,22 @@ inline constexpr double kMinIdPointSize = 5;
 void DrawPlacement(const tiling::TPlacedTile& placement, tiling::TDrawFrame frame, TCanvas& canvas,
                    const DrawOptions& options);
 
+// Draws `placements` in recording order on `canvas` at `frame`. Where a grid cell
+// is drawn at least `minOutlinedCell` pixels wide and high, each with DrawPlacement;
+// smaller, the pattern is drawn by colour: each tile's colour (white without
+// options.showColors) over the pixels its cells cover, with no outline and no Id, a
+// pixel that holds parts of several tiles showing one of them. Tiles wholly outside
+// the canvas's exposed part are checked but not drawn. Corners are checked as
+// DrawPlacement checks them ("Range check error"), and the tiles before a failing one
+// are drawn.
+void DrawPlacements(std::span<const tiling::TPlacedTile> placements, tiling::TDrawFrame frame, TCanvas& canvas,
+                    const DrawOptions& options, int minOutlinedCell);
+
+// The least pixels per grid cell at which a pattern is drawn with outlines with the
+// canvas's pen: below 2 x pen + 1 the outline of a one-cell tile would leave it no
+// inside, and the pattern would show as a block in the pen's colour.
+int OutlinedCellPixels(const TCanvas& canvas);
+
 // Draws a part of the area left free (cells of an exclusion) on `canvas` at
 // `frame`: white, hatched in grey and outlined in the canvas's pen, so that it reads
 // as no tile on screen, on paper and in a picture alike. Corners are checked as

@@ -31,21 +31,36 @@ int64_t TickStep(int32_t cell, int32_t unit) {
   return ((kMinTickGap + c - 1) / c) * u;
 }
 
+// The same for a frame that draws `cells` grid cells in `cell` pixels (more than one
+// cell to a pixel): 1, 2 or 5 times a power of ten grid cells, the least that puts
+// the ticks kReadableTickGap pixels apart.
+int64_t FineTickStep(int32_t cell, int32_t unit, int32_t cells) {
+  const int64_t c = cell < 0 ? -int64_t{cell} : cell;
+  const int64_t u = unit < 0 ? -int64_t{unit} : unit;
+  if (c == 0) return u;
+  for (int64_t decade = 1;; decade *= 10)
+    for (const int64_t m : {1, 2, 5}) {
+      const int64_t step = m * decade;  // grid cells; c x step / cells pixels apart
+      if (step >= cells || c * step >= kReadableTickGap * int64_t{cells}) return step * u;
+    }
+}
+
 // Ticks at length k = 0, step, 2 x step, ... up to count, at origin + (k * cell)
-// div unit. The positions move in one direction (or all coincide when cell is 0), so
-// the loop stops once it leaves [lo, hi]: a huge area value must not mean billions
-// of lines.
+// div (unit * cells). The positions move in one direction (or all coincide when cell
+// is 0), so the loop stops once it leaves [lo, hi]: a huge area value must not mean
+// billions of lines.
 template <typename DrawTick>
-void Ticks(int64_t count, int32_t cell, int32_t unit, int32_t origin, int lo, int hi, DrawTick draw) {
+void Ticks(int64_t count, int32_t cell, int32_t unit, int32_t cells, int32_t origin, int lo, int hi, DrawTick draw) {
   if (count < 0) return;
   if (cell == 0) {
     draw(Fit32(origin));
     return;
   }
   const bool forward = (cell > 0) == (unit > 0);
-  const int64_t step = TickStep(cell, unit);
+  const int64_t step = cells > 1 ? FineTickStep(cell, unit, cells) : TickStep(cell, unit);
+  const int64_t divisor = int64_t{unit} * (cells > 1 ? cells : 1);
   for (int64_t k = 0; k <= count; k += step) {
-    const int64_t pos = (k * cell) / unit + origin;
+    const int64_t pos = (k * cell) / divisor + origin;
     if (forward ? pos > hi : pos < lo) return;
     if (pos >= lo && pos <= hi) draw(Fit32(pos));
   }
@@ -53,8 +68,7 @@ void Ticks(int64_t count, int32_t cell, int32_t unit, int32_t origin, int lo, in
 }  // namespace
 
 void PaintPattern(TCanvas& canvas, const PatternView& v) {
-  if (v.pattern)
-    for (const auto& p : v.pattern->Placements) DrawPlacement(p, v.frame, canvas, v.options);
+  if (v.pattern) DrawPlacements(v.pattern->Placements, v.frame, canvas, v.options, OutlinedCellPixels(canvas));
   DrawExclusions(v.exclusions, v.areaHeight, v.areaWidth, v.unitSize, v.frame, canvas);
   // Without a unit there is no tile set yet (the window before its first search):
   // nothing to measure, and no tick marks.
@@ -62,16 +76,17 @@ void PaintPattern(TCanvas& canvas, const PatternView& v) {
   const int32_t ah = Fit32(v.areaHeight);
   const int32_t aw = Fit32(v.areaWidth);
   const tiling::TDrawFrame& f = v.frame;
-  const int32_t yb = Fit32((int64_t{ah} * f.CellH) / v.unitSize + f.Top);
+  const int64_t per = int64_t{v.unitSize} * (f.Cells > 1 ? f.Cells : 1);
+  const int32_t yb = Fit32((int64_t{ah} * f.CellH) / per + f.Top);
   Fit32(int64_t{yb} + 5 + 10);
   const QRect clip = canvas.ClipRect();
-  Ticks(aw, f.CellW, v.unitSize, f.Left, clip.left(), clip.right(), [&](int32_t x) {
+  Ticks(aw, f.CellW, v.unitSize, f.Cells, f.Left, clip.left(), clip.right(), [&](int32_t x) {
     canvas.MoveTo(x, yb + 5);
     canvas.LineTo(x, yb + 15);
   });
-  const int32_t xr = Fit32((int64_t{aw} * f.CellW) / v.unitSize + f.Left);
+  const int32_t xr = Fit32((int64_t{aw} * f.CellW) / per + f.Left);
   Fit32(int64_t{xr} + 5 + 10);
-  Ticks(ah, f.CellH, v.unitSize, f.Top, clip.top(), clip.bottom(), [&](int32_t y) {
+  Ticks(ah, f.CellH, v.unitSize, f.Cells, f.Top, clip.top(), clip.bottom(), [&](int32_t y) {
     canvas.MoveTo(xr + 5, y);
     canvas.LineTo(xr + 15, y);
   });
@@ -80,23 +95,21 @@ void PaintPattern(TCanvas& canvas, const PatternView& v) {
 QRect PaintedExtent(const PatternView& v) {
   const tiling::TDrawFrame& f = v.frame;
   const int64_t unit = v.unitSize == 0 ? 1 : std::abs(int64_t{v.unitSize});
-  // Pixels of the area's cells and of the placements, in 64 bits: nothing here can
-  // overflow, whatever the view holds.
-  int64_t x1 = f.Left;
-  int64_t y1 = f.Top;
-  int64_t x2 = f.Left + std::clamp<int64_t>(v.areaWidth / unit, 0, 1 << 20) * f.CellW;
-  int64_t y2 = f.Top + std::clamp<int64_t>(v.areaHeight / unit, 0, 1 << 20) * f.CellH;
+  // The cells of the area and of the placements first, then their pixels, in 64
+  // bits: nothing here can overflow, whatever the view holds. A frame's pixels move
+  // one way with the cells, so the outermost cells give the outermost pixels.
+  int64_t c1 = 0, r1 = 0;
+  int64_t c2 = std::clamp<int64_t>(v.areaWidth / unit, 0, 1 << 20);
+  int64_t r2 = std::clamp<int64_t>(v.areaHeight / unit, 0, 1 << 20);
   if (v.pattern)
     for (const tiling::TPlacedTile& p : v.pattern->Placements) {
-      const int64_t a = int64_t{p.Col} * f.CellW + f.Left;
-      const int64_t b = int64_t{p.Row} * f.CellH + f.Top;
-      const int64_t c = (int64_t{p.Col} + p.W) * f.CellW + f.Left;
-      const int64_t d = (int64_t{p.Row} + p.H) * f.CellH + f.Top;
-      x1 = std::min({x1, a, c});
-      y1 = std::min({y1, b, d});
-      x2 = std::max({x2, a, c});
-      y2 = std::max({y2, b, d});
+      c1 = std::min({c1, int64_t{p.Col}, int64_t{p.Col} + p.W});
+      c2 = std::max({c2, int64_t{p.Col}, int64_t{p.Col} + p.W});
+      r1 = std::min({r1, int64_t{p.Row}, int64_t{p.Row} + p.H});
+      r2 = std::max({r2, int64_t{p.Row}, int64_t{p.Row} + p.H});
     }
+  int64_t x1 = std::min(f.X(c1), f.X(c2)), x2 = std::max(f.X(c1), f.X(c2));
+  int64_t y1 = std::min(f.Y(r1), f.Y(r2)), y2 = std::max(f.Y(r1), f.Y(r2));
   if (v.ticks) {
     x2 += 16;
     y2 += 16;
@@ -134,8 +147,8 @@ PatternView ForExport(PatternView view) {
 
 QSize ExportSize(const PatternView& v) {
   const int32_t unit = v.unitSize == 0 ? 1 : v.unitSize;
-  const int64_t w = v.frame.Left + (v.areaWidth / unit) * v.frame.CellW + 10 + (v.ticks ? 16 : 0);
-  const int64_t h = v.frame.Top + (v.areaHeight / unit) * v.frame.CellH + 10 + (v.ticks ? 16 : 0);
+  const int64_t w = v.frame.X(v.areaWidth / unit) + 10 + (v.ticks ? 16 : 0);
+  const int64_t h = v.frame.Y(v.areaHeight / unit) + 10 + (v.ticks ? 16 : 0);
   return QSize(static_cast<int>(std::clamp<int64_t>(w, 1, 20000)), static_cast<int>(std::clamp<int64_t>(h, 1, 20000)));
 }
 

@@ -32,12 +32,16 @@ PatternView MakePatternView(const tiling::TSavedfig& pattern, int64_t areaHeight
 
 // The least gap, in pixels, between two tick marks.
 inline constexpr int kMinTickGap = 4;
+// ... and where a grid cell is smaller than a pixel.
+inline constexpr int kReadableTickGap = 10;
 
-// Draws every placement in recording order, then the excluded cells hatched (cut at
-// the view's area), then the tick marks, 10 pixels long,
-// starting 5 pixels off the area's bottom and right edges: one per length unit where
-// they stand at least kMinTickGap pixels apart, else one per smallest multiple of the
-// grid unit that does.
+// Draws every placement in recording order (DrawPlacements: with outlines down to
+// OutlinedCellPixels per grid cell, by colour below), then the excluded cells hatched
+// (cut at the view's area), then the tick marks, 10 pixels long, starting 5 pixels
+// off the area's bottom and right edges: one per length unit where they stand at
+// least kMinTickGap pixels apart, else one per smallest multiple of the grid unit
+// that does; at a frame of less than a pixel per grid cell, one per 1, 2 or 5 times
+// a power of ten grid cells, the least that keeps them kReadableTickGap apart.
 // Fails with "Division by zero" (ticks with a unit of 0) or "Range check error";
 // what was drawn before the failure stays.
 void PaintPattern(TCanvas& canvas, const PatternView& view);

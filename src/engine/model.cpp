@@ -47,10 +47,35 @@ void ApplyViewScale(TDrawFrame& frame, int64_t areaHeight, int64_t areaWidth, in
   // millimetres, say) that is 0 and every tile would collapse onto the area's edge:
   // whole pixels per grid cell then, again the smaller of the two.
   int64_t cell = std::min(int64_t{panelWidth} / s, int64_t{panelHeight} / s) * unitSize;
-  if (cell == 0 && unitSize > 0 && n > 0) cell = std::min(int64_t{panelWidth} / n, int64_t{panelHeight} / n);
+  int64_t cells = 1;
+  if (cell == 0 && unitSize > 0 && n > 0) {
+    cell = std::min(int64_t{panelWidth} / n, int64_t{panelHeight} / n);
+    // Fewer pixels than cells: the n cells in the panel's smaller extent, so that the
+    // tiles are drawn smaller than a pixel rather than not at all.
+    if (cell == 0 && std::min(panelWidth, panelHeight) > 0) {
+      cell = std::min(panelWidth, panelHeight);
+      cells = n;
+    }
+  }
   if (!FitsInt32(cell)) ThrowRangeError();
   frame.CellW = static_cast<int32_t>(cell);
   frame.CellH = static_cast<int32_t>(cell);
+  frame.Cells = static_cast<int32_t>(cells);
+}
+
+int64_t TDrawFrame::Scaled(int64_t cells, int32_t size) const {
+  const int64_t product = cells * size;  // both within 32 bits
+  if (Cells <= 1) return product;
+  // Rounded down, so that a corner shared by two tiles lands on one pixel for both.
+  const int64_t q = product / Cells;
+  return q * Cells > product ? q - 1 : q;
+}
+
+bool TDrawFrame::CellBelow(int64_t pixels) const {
+  const int64_t per = Cells < 1 ? 1 : Cells;
+  const int64_t w = CellW < 0 ? -int64_t{CellW} : CellW;
+  const int64_t h = CellH < 0 ? -int64_t{CellH} : CellH;
+  return std::min(w, h) < pixels * per;
 }
 
 }  // namespace tiling

@@ -73,21 +73,39 @@ class TSavedfig {
 
 void CopyPattern(TSavedfig& Dest, const TSavedfig& Source);
 
-// Where and how large a pattern is drawn on a canvas, in pixels.
+// Where and how large a pattern is drawn on a canvas, in pixels: the area's top-left
+// corner at (Left, Top), and CellW x CellH pixels for every Cells x Cells grid cells.
+// Cells is 1 wherever a grid cell takes a pixel or more; a larger Cells draws a cell
+// smaller than a pixel (CellW = 300 and Cells = 1000 put 1000 cells in 300 pixels).
 struct TDrawFrame {
   int32_t Left = 0;
   int32_t Top = 0;
   int32_t CellW = 0;
   int32_t CellH = 0;
+  int32_t Cells = 1;
   bool operator==(const TDrawFrame&) const = default;
+
+  // The pixel column where grid column `col` starts, and the pixel row of grid row
+  // `row`: Left + col x CellW / Cells, rounded down (exact for Cells 1), in 64 bits.
+  // A Cells below 1 counts as 1.
+  int64_t X(int64_t col) const { return Left + Scaled(col, CellW); }
+  int64_t Y(int64_t row) const { return Top + Scaled(row, CellH); }
+  // Whether a grid cell is drawn smaller than `pixels` pixels along either axis.
+  bool CellBelow(int64_t pixels) const;
+
+ private:
+  int64_t Scaled(int64_t cells, int32_t size) const;
 };
 
 // The view scale rule: sets frame.CellW and frame.CellH, both to one scale, so that
 // the longer area side (whole grid cells, in length units) fits the panel along both
 // axes and tiles keep their shape, with a whole number of pixels per length unit, or,
 // where the panel has fewer pixels than that side has length units, a whole number
-// of pixels per grid cell. Fails with "Division by zero" (unit 0, or the longer side
-// under one unit) or "Range check error"; the frame is then unchanged.
+// of pixels per grid cell; frame.Cells is then 1. Where the panel has fewer pixels
+// than that side has grid cells, the side's n cells take the panel's smaller extent:
+// CellW = CellH = that many pixels, Cells = n. Fails with "Division by zero" (unit 0,
+// or the longer side under one unit) or "Range check error"; the frame is then
+// unchanged.
 void ApplyViewScale(TDrawFrame& frame, int64_t areaHeight, int64_t areaWidth, int32_t unitSize, int32_t panelWidth,
                     int32_t panelHeight);
 

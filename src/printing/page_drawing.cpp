@@ -1,6 +1,7 @@
 #include "printing/page_drawing.h"
 
 #include <QFontMetrics>
+#include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <algorithm>
 #include <limits>
@@ -80,10 +81,24 @@ void DrawPatternPage(PatternPages& pages, int64_t firstIndex, int64_t columns, i
   // With fewer pixels than length units (an area typed in centimetres, say) that
   // scale is 0 and the page would stay blank: whole pixels per grid cell then.
   const int64_t cells = unit > 0 ? largerSide / unit : 0;
-  if (scale == 0 && cells > 0) scale = std::min((columnWidth * 8) / (cells * 10), (rowHeight * 8) / (cells * 10));
+  int64_t perCells = 1;
+  if (scale == 0 && cells > 0) {
+    scale = std::min((columnWidth * 8) / (cells * 10), (rowHeight * 8) / (cells * 10));
+    // Fewer pixels than cells (a preview of a large area): the cells in 80 % of the
+    // smaller extent, a cell less than a pixel.
+    if (scale == 0 && std::min(columnWidth, rowHeight) * 8 / 10 > 0) {
+      scale = std::min(columnWidth, rowHeight) * 8 / 10;
+      perCells = cells;
+    }
+  }
   tiling::TDrawFrame frame;
   frame.CellW = Narrow(scale);
   frame.CellH = frame.CellW;
+  frame.Cells = Narrow(perCells);
+  // Patterns are drawn with outlines down to a pixel per cell, and on paper down to
+  // where the outlines would leave no tile an inside; smaller, by colour.
+  const int minOutlined =
+      dynamic_cast<const QPagedPaintDevice*>(canvas.Painter().device()) != nullptr ? OutlinedCellPixels(canvas) : 1;
 
   if (firstIndex < 0) tiling::ThrowRangeError();
   const DrawOptions options = pages.Options();
@@ -97,7 +112,7 @@ void DrawPatternPage(PatternPages& pages, int64_t firstIndex, int64_t columns, i
       const int64_t index = firstIndex + (r - 1) * columns + (c - 1);
       if (index >= pages.HeldCount()) return;
       const tiling::TSavedfig& pattern = pages.Held(static_cast<int>(index));
-      for (const tiling::TPlacedTile& placement : pattern.Placements) DrawPlacement(placement, frame, canvas, options);
+      DrawPlacements(pattern.Placements, frame, canvas, options, minOutlined);
       // The parts its search left free, cut at the area it was found for.
       DrawExclusions(pattern.Exclusions, pattern.AreaH, pattern.AreaW, static_cast<int32_t>(unit), frame, canvas);
       if (captions)

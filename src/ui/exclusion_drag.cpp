@@ -25,7 +25,8 @@ std::optional<int64_t> CellAt(int v, int32_t origin, int32_t cell, int64_t count
 }
 
 bool Usable(const TExclusionDrag::Grid& g) {
-  return g.unit >= 1 && g.cols >= 1 && g.rows >= 1 && g.frame.CellW >= 1 && g.frame.CellH >= 1;
+  // Cells smaller than a pixel cannot be picked out with the mouse.
+  return g.unit >= 1 && g.cols >= 1 && g.rows >= 1 && g.frame.CellW >= 1 && g.frame.CellH >= 1 && g.frame.Cells == 1;
 }
 
 bool Fits32(int64_t v) { return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max(); }

@@ -1,5 +1,6 @@
 #include "ui/pattern_display.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <exception>
 
@@ -13,13 +14,15 @@ TPatternDisplay::TPatternDisplay(ViewSource source, QWidget* parent) : QWidget(p
   setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void TPatternDisplay::paintEvent(QPaintEvent*) {
+void TPatternDisplay::paintEvent(QPaintEvent* event) {
   QString error;
   try {
     const PatternView view = source_();
     painted_ = PaintedExtent(view);
     QPainter painter(this);
     TCanvas canvas(painter, rect());
+    // Only the exposed part shows what is drawn: tiles wholly outside it are left out.
+    canvas.SetExposed(event->rect());
     PaintPattern(canvas, view);
   } catch (const std::exception& e) {
     error = QString::fromLatin1(e.what());

@@ -17,6 +17,7 @@
 #include "engine/errors.h"
 #include "support/child_process.h"
 #include "support/files.h"
+#include "support/pattern_pictures.h"
 
 using namespace tilearea;
 
@@ -296,4 +297,65 @@ TEST(Export, ExcludedPartsAreHatchedInPicturesAndDrawings) {
     }
   }
   EXPECT_GT(lines, 3) << group.toStdString();
+}
+
+// ---- Today's scales: pictures as they have always been drawn ----------------------
+
+// Mosaics of up to 30 x 30 cells at the scales the window and the exports draw them
+// (a cell of 10 pixels and up), with parts left free and tick marks: every pixel as
+// the drawing made it before patterns could grow past 30 x 30 cells (the MD5 of the
+// picture then).
+TEST(PaintPattern, TodaysPatternsAtTodaysScalesKeepEveryPixel) {
+  const tiling::TSavedfig small = testsupport::Mosaic(12, 10, 7), large = testsupport::Mosaic(30, 30, 11);
+  struct Case {
+    const char* name;
+    const tiling::TSavedfig* fig;
+    int64_t height, width;
+    int32_t unit;
+    int cell;
+    bool colours;
+    std::vector<tiling::TExclusion> exclusions;
+    const char* md5;
+  } cases[] = {
+      {"12 x 10 at 10", &small, 10, 12, 1, 10, true, {{9, 0, 3, 2}}, "79ca7e99047bacf75bc831d78dec1a21"},
+      {"12 x 10 at 14", &small, 10, 12, 1, 14, true, {{9, 0, 3, 2}}, "493e1c00d34f6c4f3dcb7f2478306c92"},
+      {"12 x 10 at 35", &small, 10, 12, 1, 35, true, {{9, 0, 3, 2}}, "edaf8a5dc9aaafb6d7c5585c3e44906c"},
+      {"12 x 10 at unit 3, 10 pixels a unit",
+       &small,
+       30,
+       36,
+       3,
+       30,
+       true,
+       {{27, 0, 9, 6}},
+       "45ae75ac66d59754cf757da83c6f3f54"},
+      {"12 x 10 without colours", &small, 10, 12, 1, 14, false, {}, "c857f65f60eb015d46a649db232b21ca"},
+      {"30 x 30 at 10", &large, 30, 30, 1, 10, true, {{0, 20, 5, 10}}, "dd583b68b92eaa975838144bf44cb64d"},
+  };
+  for (const Case& c : cases) {
+    PatternView v =
+        MakePatternView(*c.fig, c.height, c.width, c.unit, {c.colours, false}, true, {8, 6, c.cell, c.cell});
+    v.exclusions = c.exclusions;
+    QImage img(static_cast<int>(c.width / c.unit) * c.cell + 40, static_cast<int>(c.height / c.unit) * c.cell + 40,
+               QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+      QPainter p(&img);
+      TCanvas canvas(p, img.rect());
+      PaintPattern(canvas, v);
+    }
+    EXPECT_EQ(testsupport::ImageMd5(img), c.md5) << c.name;
+  }
+  // The picture an export makes of the 30 x 30 cells: 26 pixels a cell.
+  PatternView v = ForExport(MakePatternView(large, 30, 30, 1, {true, false}, true, {}));
+  v.exclusions = {{0, 20, 5, 10}};
+  ASSERT_EQ(v.frame, (tiling::TDrawFrame{10, 10, 26, 26}));
+  QImage img(ExportSize(v), QImage::Format_RGB32);
+  img.fill(Qt::white);
+  {
+    QPainter p(&img);
+    TCanvas canvas(p, img.rect());
+    PaintPattern(canvas, v);
+  }
+  EXPECT_EQ(testsupport::ImageMd5(img), "7b25278e5a141ab22a5031a5846f99db");
 }

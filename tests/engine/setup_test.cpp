@@ -431,6 +431,7 @@ TEST(ViewScale, OneScaleForBothAxesFromTheSmallerOne) {
   struct Case {
     int64_t height, width;
     int32_t unit, panelW, panelH, cell;
+    int32_t cells = 1;  // grid cells the cell pixels span
   };
   const Case cases[] = {
       {12, 8, 2, 429, 439, 70},       // the longer side is the height: 429 div 12 = 35 per unit
@@ -441,13 +442,18 @@ TEST(ViewScale, OneScaleForBothAxesFromTheSmallerOne) {
       {12, 8, 2, 11, 439, 1},         // fewer pixels than length units: 11 div 6 cells
       {360, 300, 30, 438, 300, 25},   // the sample in cm on a wide panel: 300 div 12 cells
       {360, 300, 30, 1200, 900, 60},  // ... on a large one: 2 pixels per cm
-      {3, 1, 1, 2, 2, 0},             // fewer pixels than cells
-      {INT32_MAX, 1, 1, INT32_MAX, 5, 0},
+      // Fewer pixels than cells: the cells of the longer side in the panel's smaller
+      // extent, a cell smaller than a pixel.
+      {3, 1, 1, 2, 2, 2, 3},
+      {INT32_MAX, 1, 1, INT32_MAX, 5, 5, INT32_MAX},
+      {1000, 600, 1, 429, 439, 429, 1000},
+      {15000, 15000, 15, 800, 800, 800, 1000},  // 1,000 cells of 15 length units
+      {1000, 1000, 1, 0, 439, 0},               // no panel: nothing to draw in
   };
   for (const Case& c : cases) {
-    TDrawFrame frame{5, 6, -1, -1};
+    TDrawFrame frame{5, 6, -1, -1, 7};
     ApplyViewScale(frame, c.height, c.width, c.unit, c.panelW, c.panelH);
-    EXPECT_EQ(frame, (TDrawFrame{5, 6, c.cell, c.cell}))
+    EXPECT_EQ(frame, (TDrawFrame{5, 6, c.cell, c.cell, c.cells}))
         << c.height << " x " << c.width << " on " << c.panelW << " x " << c.panelH;
   }
 }
@@ -466,11 +472,37 @@ TEST(ViewScale, ErrorsKeepTheFrame) {
       {INT32_MIN, INT32_MIN, -1, "Range check error"},  // 2^31 cells
   };
   for (const Case& c : cases) {
-    TDrawFrame frame{1, 2, 3, 4};
+    TDrawFrame frame{1, 2, 3, 4, 5};
     EXPECT_EQ(ErrorOf([&] { ApplyViewScale(frame, c.height, c.width, c.unit, 429, 439); }), c.message)
         << c.height << " x " << c.width << " unit " << c.unit;
-    EXPECT_EQ(frame, (TDrawFrame{1, 2, 3, 4}));
+    EXPECT_EQ(frame, (TDrawFrame{1, 2, 3, 4, 5}));
   }
+}
+
+// A frame of less than a pixel per cell puts each cell's start on the pixel its
+// exact position falls in, so that tiles sharing a corner share its pixel; at a
+// pixel or more per cell the positions are the plain products.
+TEST(DrawFrame, PixelsOfCellsRoundDownAtAnyScale) {
+  const TDrawFrame whole{10, 20, 7, 5};
+  EXPECT_EQ(whole.X(3), 31);
+  EXPECT_EQ(whole.Y(3), 35);
+  EXPECT_EQ(whole.X(-2), -4);
+  const TDrawFrame fine{10, 20, 3, 3, 7};  // 7 cells in 3 pixels
+  const int64_t want[] = {0, 0, 0, 1, 1, 2, 2, 3, 3};
+  for (int64_t c = 0; c <= 8; ++c) {
+    EXPECT_EQ(fine.X(c), 10 + want[c]) << c;
+    EXPECT_EQ(fine.Y(c), 20 + want[c]) << c;
+  }
+  EXPECT_EQ(fine.X(-1), 9);  // rounded down, not toward zero
+  EXPECT_EQ((TDrawFrame{0, 0, -3, -3, 7}).X(1), -1);
+  EXPECT_EQ((TDrawFrame{0, 0, 5, 5, 0}).X(2), 10);  // a Cells below 1 counts as 1
+  EXPECT_EQ((TDrawFrame{0, 0, INT32_MAX, INT32_MAX, INT32_MAX}).X(INT32_MAX), INT32_MAX);
+
+  EXPECT_FALSE(whole.CellBelow(5));
+  EXPECT_TRUE(whole.CellBelow(6));  // the smaller side counts
+  EXPECT_TRUE(fine.CellBelow(1));
+  EXPECT_FALSE((TDrawFrame{0, 0, 7, 7, 7}).CellBelow(1));
+  EXPECT_TRUE((TDrawFrame{0, 0, -2, 9}).CellBelow(3));
 }
 
 // ---- Patterns and tile arrays --------------------------------------------------

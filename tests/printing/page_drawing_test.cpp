@@ -7,6 +7,7 @@
 #include "engine/errors.h"
 #include "fake_host.h"
 #include "printing/page_drawing.h"
+#include "support/pattern_pictures.h"
 
 using printing_test::CellsShown;
 using printing_test::FakeHost;
@@ -187,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(Areas, PageScale,
                                            // More length units than pixels (cm, say): whole pixels per grid
                                            // cell instead, (1344 / 120) = 11 for the 12 cells of 360 at unit 30.
                                            ScaleCase{"LengthsInSmallUnits", 360, 300, 30, 11},
-                                           // More cells than 80 % of a cell has pixels: the scale is 0.
+                                           // More cells than 80 % of a cell has pixels: a cell is smaller
+                                           // than a pixel, and one tile of one cell covers none.
                                            ScaleCase{"AreaTooLargeForTheCell", 200, 10, 1, 0}),
                          [](const auto& param) { return std::string(param.param.name); });
 
@@ -350,4 +352,42 @@ TEST(PageDrawing, CaptionTextNamesLabelAreaAndTilesById) {
   EXPECT_EQ(tilearea::CaptionText("#1", fig), QStringLiteral("#1   8 \u00D7 12"));
   fig.Placements = {{0, 0, 1, 1, "B", 0}, {0, 0, 1, 1, "A", 0}, {0, 0, 1, 1, "B", 0}, {0, 0, 1, 1, "\xE9", 0}};
   EXPECT_EQ(tilearea::CaptionText("#12", fig), QStringLiteral("#12   8 \u00D7 12   A: 1, B: 2, \u00E9: 1"));
+}
+
+// Pages of today's patterns (30 x 30 cells with a part left free, and 12 x 10) on
+// the preview's page with its pen of 2, in layouts from 1 x 2 to 5 x 6 (4 pixels a
+// cell down to 1), and on a page of 1240 x 1754 pixels with a pen of 4: every pixel
+// as the drawing made it before patterns could grow past 30 x 30 cells (the MD5 of
+// the page then).
+TEST(PageDrawing, TodaysPatternsOnTodaysPagesKeepEveryPixel) {
+  FakeHost host;
+  host.held = {testsupport::Mosaic(30, 30, 11), testsupport::Mosaic(12, 10, 7)};
+  host.held[0].Exclusions = {{0, 20, 5, 10}};
+  host.held[0].AreaH = host.held[0].AreaW = 30;
+  host.held[1].AreaH = 10;
+  host.held[1].AreaW = 12;
+  host.areaHeight = host.areaWidth = 30;
+  struct Case {
+    int width, height, pen;
+    int64_t columns, rows;
+    const char* md5;
+  } cases[] = {
+      {249, 337, 2, 1, 2, "abca19450ba1129728f44e4f818b134a"},
+      {249, 337, 2, 2, 3, "a225a1cb34e69f051a997730b971244a"},
+      {249, 337, 2, 3, 3, "f64430c1c607f05a45632cd3d7cff578"},
+      {249, 337, 2, 5, 6, "46c5ad49ab33292a0a70d93f03804a61"},
+      {1240, 1754, 4, 1, 2, "abf4b3de5f0d2de3b6b03f2642992586"},
+      {1240, 1754, 4, 3, 4, "c980b2d1c2e3934730cd290e633d3c5b"},
+  };
+  for (const Case& c : cases) {
+    QImage img = WhitePage(c.width, c.height);
+    {
+      QPainter painter(&img);
+      TCanvas canvas(painter, img.rect());
+      canvas.SetPenWidth(c.pen);
+      DrawPatternPage(host, 0, c.columns, c.rows, canvas);
+    }
+    EXPECT_EQ(testsupport::ImageMd5(img), c.md5)
+        << c.width << " x " << c.height << ", " << c.columns << " x " << c.rows;
+  }
 }
