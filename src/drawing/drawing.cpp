@@ -153,9 +153,11 @@ void DrawByColour(std::span<const tiling::TPlacedTile> placements, const std::ve
   };
   const QRect target(QPoint(clamp(f.X(c0)), clamp(f.Y(r0))), QPoint(clamp(f.X(c1)) - 1, clamp(f.Y(r1)) - 1));
   if (target.isEmpty()) return;
-  // Not smoothed: each pixel takes the colour of one cell under it.
+  // Not smoothed: each pixel takes the colour of one cell under it; and kept exact
+  // in a PDF file, which would otherwise hold it as a JPEG picture.
   canvas.Painter().save();
   canvas.Painter().setRenderHint(QPainter::SmoothPixmapTransform, false);
+  canvas.Painter().setRenderHint(QPainter::LosslessImageRendering, true);
   canvas.Painter().drawImage(target, image);
   canvas.Painter().restore();
 }
