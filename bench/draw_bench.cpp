@@ -50,10 +50,12 @@ struct Pattern {
 // pillar, the tiles of 200 x 150 cells are left out for a part not to be tiled.
 Pattern Large(bool pillar = false) {
   const int32_t colours[3] = {0x3050E0, 0x20B040, 0xD08020};
-  Pattern p{"1,000 x 1,000 cells, 500,000 tiles", testsupport::Dominoes(1000, 1000, [&](int c, int r) {
-              const int32_t shade = ((c / 2 + r) % 2) * 0x181818;
-              return colours[(c / 125 + r / 125) % 3] + shade;
-            }),
+  Pattern p{"1,000 x 1,000 cells, 500,000 tiles",
+            testsupport::Dominoes(1000, 1000,
+                                  [&](int c, int r) {
+                                    const int32_t shade = ((c / 2 + r) % 2) * 0x181818;
+                                    return colours[(c / 125 + r / 125) % 3] + shade;
+                                  }),
             "2"};
   if (!pillar) return p;
   const tiling::TExclusion e{600, 300, 200, 150};
@@ -105,8 +107,9 @@ void Print(const char* name, const std::vector<Figure>& figures) {
     std::vector<double> s = f.seconds;
     std::sort(s.begin(), s.end());
     const double median = s.size() % 2 ? s[s.size() / 2] : (s[s.size() / 2 - 1] + s[s.size() / 2]) / 2;
-    std::string file = f.bytes < 0 ? "" : f.bytes < 10000 ? std::to_string(f.bytes) + " B"
-                                                          : std::to_string((f.bytes + 512) / 1024) + " KB";
+    std::string file = f.bytes < 0       ? ""
+                       : f.bytes < 10000 ? std::to_string(f.bytes) + " B"
+                                         : std::to_string((f.bytes + 512) / 1024) + " KB";
     std::printf("| %s | %s | %s - %s | %s |\n", f.step.c_str(), bench::FormatTime(median, 0).c_str(),
                 bench::FormatTime(s.front(), 0).c_str(), bench::FormatTime(s.back(), 0).c_str(), file.c_str());
   }
@@ -157,14 +160,18 @@ void Run(tilearea::TForm1& form, const Pattern& p, int rounds, const QString& di
     printer.setOutputFileName(pdf);
     return true;
   };
-  time("Print to PDF (one pattern)", [&] { form.PrintSavedPages1Click(); }, pdf);
+  time(
+      "Print to PDF (one pattern)", [&] { form.PrintSavedPages1Click(); }, pdf);
   for (const auto& [step, name] : {std::pair{"Export PNG", "pattern.png"}, std::pair{"Export SVG", "pattern.svg"}}) {
     const QString path = dir + QLatin1Char('/') + QLatin1String(name);
-    time(step, [&] {
-      const tilearea::PatternView view = tilearea::ForExport(form.PaintedView());
-      const QString error = tilearea::ExportPattern(view, path, tilearea::ExportFormatForPath(path));
-      if (!error.isEmpty()) std::fprintf(stderr, "export: %s\n", error.toLocal8Bit().constData());
-    }, path);
+    time(
+        step,
+        [&] {
+          const tilearea::PatternView view = tilearea::ForExport(form.PaintedView());
+          const QString error = tilearea::ExportPattern(view, path, tilearea::ExportFormatForPath(path));
+          if (!error.isEmpty()) std::fprintf(stderr, "export: %s\n", error.toLocal8Bit().constData());
+        },
+        path);
   }
   Print(p.name, figures);
 }

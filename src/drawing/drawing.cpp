@@ -5,7 +5,6 @@
 #include <climits>
 #include <cmath>
 #include <exception>
-#include <new>
 #include <vector>
 
 #include "engine/errors.h"
@@ -126,7 +125,10 @@ void DrawByColour(std::span<const tiling::TPlacedTile> placements, const std::ve
     return;
   }
   QImage image(static_cast<int>(cols), static_cast<int>(rows), QImage::Format_ARGB32_Premultiplied);
-  if (image.isNull()) throw std::bad_alloc();
+  if (image.isNull()) {  // no memory for it
+    FillTiles(placements, corners, canvas, options);
+    return;
+  }
   image.fill(Qt::transparent);
   for (size_t i = 0; i < corners.size(); ++i) {
     const tiling::TPlacedTile& p = placements[i];

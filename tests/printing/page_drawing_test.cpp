@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 #include <string>
 
 #include "engine/errors.h"
@@ -390,4 +392,51 @@ TEST(PageDrawing, TodaysPatternsOnTodaysPagesKeepEveryPixel) {
     EXPECT_EQ(testsupport::ImageMd5(img), c.md5)
         << c.width << " x " << c.height << ", " << c.columns << " x " << c.rows;
   }
+}
+
+// A held pattern of 1,000 x 1,000 cells: on the preview's page a cell is smaller
+// than a pixel, and the pattern is drawn by colour over 80 % of the cell's smaller
+// side; on paper, where the pen of 4 would leave its tiles no inside, it is one
+// picture in the PDF file, while today's 30 x 30 cells keep their outlined tiles.
+TEST(PageDrawing, APatternOfAMillionCellsIsDrawnByColour) {
+  FakeHost host;
+  const int32_t red = 0x0000FF, blue = 0xFF0000;
+  host.held = {testsupport::Dominoes(1000, 1000, [&](int c, int) { return c < 500 ? red : blue; })};
+  host.areaHeight = host.areaWidth = 1000;
+  QImage img = WhitePage();
+  Draw(host, img, 0, 2);
+  // The cell is 249 x 168: the pattern spans 134 pixels from (24, 16).
+  int redPixels = 0, bluePixels = 0, others = 0;
+  for (int y = 16; y < 16 + 134; ++y)
+    for (int x = 24; x < 24 + 134; ++x) {
+      const QColor c = img.pixelColor(x, y);
+      redPixels += c == QColor(255, 0, 0);
+      bluePixels += c == QColor(0, 0, 255);
+      others += c != QColor(255, 0, 0) && c != QColor(0, 0, 255);
+    }
+  EXPECT_EQ(others, 0);
+  EXPECT_EQ(redPixels, 67 * 134);
+  EXPECT_EQ(bluePixels, 67 * 134);
+  EXPECT_EQ(img.pixelColor(24 + 134, 50), QColor(Qt::white));
+  EXPECT_EQ(img.pixelColor(50, 16 + 134), QColor(Qt::white));
+
+  const auto pdfOf = [&](FakeHost& h) {
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(1200);
+    QPainter painter(&writer);
+    const QRect page = writer.pageLayout().paintRectPixels(1200);
+    TCanvas canvas(painter, QRect(0, 0, page.width(), page.height()));
+    canvas.SetPenWidth(4);
+    DrawPatternPage(h, 0, 1, 2, canvas);
+    painter.end();
+    return pdf;
+  };
+  EXPECT_EQ(pdfOf(host).count("/Subtype /Image"), 1);
+  FakeHost today;
+  today.held = {testsupport::Mosaic(30, 30, 11)};
+  today.areaHeight = today.areaWidth = 30;
+  EXPECT_EQ(pdfOf(today).count("/Subtype /Image"), 0);
 }
