@@ -74,11 +74,15 @@ Pattern Today() {
   return p;
 }
 
-// The window with one tile type of 1 x w and the pattern held and shown.
+// The window with one tile type of 1 x w, after a search of a small area (which
+// puts the drawing in its place), with the pattern held and shown.
 void HoldAndShow(tilearea::TForm1& form, const Pattern& p) {
   form.Tilegrid->SetRowCount(2);
   const char* row[] = {"D", "1", p.tileWidth, "1000000", "E05030"};
   for (int c = 0; c < tiling::kTileColumns; ++c) form.Tilegrid->SetCell(c, 1, row[c]);
+  form.AreaHeightEdit->setText(QStringLiteral("2"));
+  form.AreaWidthEdit->setText(QStringLiteral("2"));
+  form.GetNextBtnClick();
   form.AreaHeightEdit->setText(QString::number(p.fig.AreaH));
   form.AreaWidthEdit->setText(QString::number(p.fig.AreaW));
   form.RescaleView();

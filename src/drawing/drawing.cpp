@@ -104,7 +104,7 @@ void FillTiles(std::span<const tiling::TPlacedTile> placements, const std::vecto
   }
 }
 
-// By colour: the tiles before `end`, whose corners have been checked.
+// By colour: the first corners.size() tiles, whose corners have been checked.
 void DrawByColour(std::span<const tiling::TPlacedTile> placements, const std::vector<Corners>& corners,
                   const tiling::TDrawFrame& f, TCanvas& canvas, const DrawOptions& options) {
   if (corners.empty()) return;
@@ -200,7 +200,7 @@ void DrawPlacements(std::span<const tiling::TPlacedTile> placements, tiling::TDr
   if (failure) std::rethrow_exception(failure);
 }
 
-void DrawExclusion(const tiling::CellRect& e, tiling::TDrawFrame f, TCanvas& canvas) {
+void DrawExclusion(const tiling::CellRect& e, tiling::TDrawFrame f, TCanvas& canvas, int minSpacing) {
   const auto [x1, y1, x2, y2] = CellCorners(e.Col, e.Row, e.W, e.H, f);
   canvas.SetBrushColor(QColor(Qt::white));
   canvas.Rectangle(x1, y1, x2, y2);
@@ -209,7 +209,7 @@ void DrawExclusion(const tiling::CellRect& e, tiling::TDrawFrame f, TCanvas& can
   const int pen = canvas.PenWidth();
   const int64_t cell =
       std::max<int64_t>(1, std::min(std::abs(int64_t{f.CellW}), std::abs(int64_t{f.CellH})) / std::max(1, f.Cells));
-  const int spacing = std::max({6, 3 * pen, static_cast<int>(cell / 4)});
+  const int spacing = std::max({6, 3 * pen, static_cast<int>(cell / 4), minSpacing});
   const QRect inside(QPoint(std::min(x1, x2) + pen, std::min(y1, y2) + pen),
                      QPoint(std::max(x1, x2) - 1 - pen, std::max(y1, y2) - 1 - pen));
   canvas.Hatch(inside, spacing, QColor(128, 128, 128));
@@ -218,9 +218,11 @@ void DrawExclusion(const tiling::CellRect& e, tiling::TDrawFrame f, TCanvas& can
 void DrawExclusions(std::span<const tiling::TExclusion> exclusions, int64_t areaHeight, int64_t areaWidth,
                     int32_t unitSize, tiling::TDrawFrame frame, TCanvas& canvas) {
   if (exclusions.empty() || unitSize < 1) return;
-  for (const tiling::CellRect& cells :
-       tiling::ExcludedCellRects(exclusions, unitSize, areaWidth / unitSize, areaHeight / unitSize))
-    DrawExclusion(cells, frame, canvas);
+  const int64_t cols = areaWidth / unitSize, rows = areaHeight / unitSize;
+  const int64_t longer = std::max(std::abs(frame.X(cols) - frame.X(0)), std::abs(frame.Y(rows) - frame.Y(0)));
+  const int minSpacing = static_cast<int>(std::min<int64_t>(longer / 150, 1 << 16));
+  for (const tiling::CellRect& cells : tiling::ExcludedCellRects(exclusions, unitSize, cols, rows))
+    DrawExclusion(cells, frame, canvas, minSpacing);
 }
 
 }  // namespace tilearea

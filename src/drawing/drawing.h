@@ -33,7 +33,7 @@ void DrawPlacement(const tiling::TPlacedTile& placement, tiling::TDrawFrame fram
 // smaller, the pattern is drawn by colour: each tile's colour (white without
 // options.showColors) over the pixels its cells cover, with no outline and no Id, a
 // pixel that holds parts of several tiles showing one of them. Tiles wholly outside
-// the canvas's exposed part are checked but not drawn. Corners are checked as
+// the canvas's exposed part may be left out. Corners are checked as
 // DrawPlacement checks them ("Range check error"), and the tiles before a failing one
 // are drawn.
 void DrawPlacements(std::span<const tiling::TPlacedTile> placements, tiling::TDrawFrame frame, TCanvas& canvas,
@@ -46,12 +46,15 @@ int OutlinedCellPixels(const TCanvas& canvas);
 
 // Draws a part of the area left free (cells of an exclusion) on `canvas` at
 // `frame`: white, hatched in grey and outlined in the canvas's pen, so that it reads
-// as no tile on screen, on paper and in a picture alike. Corners are checked as
-// DrawPlacement checks them ("Range check error").
-void DrawExclusion(const tiling::CellRect& cells, tiling::TDrawFrame frame, TCanvas& canvas);
+// as no tile on screen, on paper and in a picture alike; the hatch lines at least
+// `minSpacing` pixels apart. Corners are checked as DrawPlacement checks them
+// ("Range check error").
+void DrawExclusion(const tiling::CellRect& cells, tiling::TDrawFrame frame, TCanvas& canvas, int minSpacing = 0);
 
 // The cells `exclusions` take in an area of areaHeight x areaWidth length units with
-// the grid unit `unitSize`, each drawn with DrawExclusion.
+// the grid unit `unitSize`, each drawn with DrawExclusion, the hatch lines at least
+// a 150th of the area's longer side apart (lines, not a grey, where a large area's
+// cells are a few pixels of a page).
 void DrawExclusions(std::span<const tiling::TExclusion> exclusions, int64_t areaHeight, int64_t areaWidth,
                     int32_t unitSize, tiling::TDrawFrame frame, TCanvas& canvas);
 

@@ -14,8 +14,11 @@ namespace tilearea {
 // with held patterns firstIndex, firstIndex + 1, ... until the held patterns run out.
 // All patterns are drawn at one scale, worked out from the current area size and
 // grid unit so that a pattern of the current area spans at most 80 % of a cell and
-// starts 10 % in from the cell's top-left corner. Each pattern's exclusions are drawn
-// hatched over it, cut at the area it was found for. The caller sets the pen width and
+// starts 10 % in from the cell's top-left corner (where a cell has fewer pixels than
+// the area has grid cells, a grid cell is drawn smaller than a pixel). Tiles are
+// drawn with DrawPlacements: with outlines down to a pixel per grid cell, and on
+// paper (a printer, a PDF file) down to OutlinedCellPixels; smaller, by colour. Each
+// pattern's exclusions are drawn hatched over it, cut at the area it was found for. The caller sets the pen width and
 // clears the canvas; the grid unit is worked out again and stored (pages).
 //
 // Fails with "Division by zero" for 0 columns or rows (before anything else) and

@@ -166,7 +166,7 @@ TEST(LargePattern, TickMarksBelowAPixelPerCellStayReadable) {
 }
 
 // A part left free among a million cells: hatched with lines that stay several
-// pixels apart, inside its outline.
+// pixels apart, inside its outline, and further apart on a large page.
 TEST(LargePattern, APartLeftFreeIsHatchedReadably) {
   tiling::TSavedfig fig;
   fig.AreaW = fig.AreaH = 1000;
@@ -184,6 +184,22 @@ TEST(LargePattern, APartLeftFreeIsHatchedReadably) {
   }
   EXPECT_GE(grey, 10);  // a line every 6 pixels across the row
   EXPECT_GT(white, 4 * grey);
+
+  // A page's 3,000 pixels for the 1,000 cells (3 a cell, as on paper): the lines a
+  // 150th of that apart, 20 pixels, where 6 would be a grey.
+  QImage page(800, 650, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  {
+    QPainter p(&page);
+    TCanvas canvas(p, page.rect());
+    // The pillar at pixels 100..699 across and 100..549 down.
+    DrawExclusions(v.exclusions, 1000, 1000, 1, {-1700, -800, 3000, 3000, 1000}, canvas);
+  }
+  std::vector<int> lines;
+  for (int x = 102; x < 698; ++x)
+    if (page.pixel(x, 300) == qRgb(128, 128, 128) && page.pixel(x - 1, 300) != qRgb(128, 128, 128)) lines.push_back(x);
+  ASSERT_GE(lines.size(), 20u);
+  for (size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(lines[i] - lines[i - 1], 20) << i;
 }
 
 // A tile past the coordinate limit fails as with outlines: the tiles before it are
