@@ -40,7 +40,7 @@ inline tiling::TSavedfig Mosaic(int cols, int rows, uint32_t seed) {
       const int w = shapes[k][0], h = shapes[k][1];
       for (int y = r; y < r + h; ++y)
         for (int x = c; x < c + w; ++x) at(x, y) = 1;
-      fig.Placements.push_back({c, r, w, h, "T" + std::to_string(k), colours[k]});
+      fig.Placements.push_back({c, r, w, h, std::string{'T', static_cast<char>('0' + k)}, colours[k]});
     }
   return fig;
 }
