@@ -64,7 +64,12 @@ void ApplyViewScale(TDrawFrame& frame, int64_t areaHeight, int64_t areaWidth, in
 }
 
 int64_t TDrawFrame::Scaled(int64_t cells, int32_t size) const {
-  const int64_t product = cells * size;  // both within 32 bits
+  int64_t product = 0;
+  // Only a cell count beyond 32 bits can overflow; the pixel is then far outside any
+  // canvas, and a value at the end of the range says so.
+  if (__builtin_mul_overflow(cells, int64_t{size}, &product))
+    return (cells < 0) == (size < 0) ? std::numeric_limits<int64_t>::max() / 2
+                                     : std::numeric_limits<int64_t>::min() / 2;
   if (Cells <= 1) return product;
   // Rounded down, so that a corner shared by two tiles lands on one pixel for both.
   const int64_t q = product / Cells;

@@ -74,9 +74,10 @@ class TSavedfig {
 void CopyPattern(TSavedfig& Dest, const TSavedfig& Source);
 
 // Where and how large a pattern is drawn on a canvas, in pixels: the area's top-left
-// corner at (Left, Top), and CellW x CellH pixels for every Cells x Cells grid cells.
-// Cells is 1 wherever a grid cell takes a pixel or more; a larger Cells draws a cell
-// smaller than a pixel (CellW = 300 and Cells = 1000 put 1000 cells in 300 pixels).
+// corner at (Left, Top), and CellW pixels across and CellH down for every Cells grid
+// cells. Cells is 1 wherever a grid cell takes a pixel or more; a larger Cells draws
+// a cell smaller than a pixel (CellW = 300 and Cells = 1000 put 1000 cells in 300
+// pixels).
 struct TDrawFrame {
   int32_t Left = 0;
   int32_t Top = 0;

@@ -18,8 +18,9 @@ namespace tilearea {
 // the area has grid cells, a grid cell is drawn smaller than a pixel). Tiles are
 // drawn with DrawPlacements: with outlines down to a pixel per grid cell, and on
 // paper (a printer, a PDF file) down to OutlinedCellPixels; smaller, by colour. Each
-// pattern's exclusions are drawn hatched over it, cut at the area it was found for. The caller sets the pen width and
-// clears the canvas; the grid unit is worked out again and stored (pages).
+// pattern's exclusions are drawn hatched over it, cut at the area it was found for.
+// The caller sets the pen width and clears the canvas; the grid unit is worked out
+// again and stored (pages).
 //
 // Fails with "Division by zero" for 0 columns or rows (before anything else) and
 // for a larger area side of 0 (after the grid unit), with "Range check error" for a

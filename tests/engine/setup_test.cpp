@@ -497,6 +497,10 @@ TEST(DrawFrame, PixelsOfCellsRoundDownAtAnyScale) {
   EXPECT_EQ((TDrawFrame{0, 0, -3, -3, 7}).X(1), -1);
   EXPECT_EQ((TDrawFrame{0, 0, 5, 5, 0}).X(2), 10);  // a Cells below 1 counts as 1
   EXPECT_EQ((TDrawFrame{0, 0, INT32_MAX, INT32_MAX, INT32_MAX}).X(INT32_MAX), INT32_MAX);
+  // A column of two placements' extremes (Col + W beyond 32 bits) on a huge frame:
+  // far outside any canvas, without overflow.
+  EXPECT_GT((TDrawFrame{0, 0, INT32_MIN, INT32_MIN}).X(2 * int64_t{INT32_MIN}), int64_t{1} << 61);
+  EXPECT_LT((TDrawFrame{0, 0, INT32_MAX, INT32_MAX}).X(2 * int64_t{INT32_MIN}), -(int64_t{1} << 61));
 
   EXPECT_FALSE(whole.CellBelow(5));
   EXPECT_TRUE(whole.CellBelow(6));  // the smaller side counts
