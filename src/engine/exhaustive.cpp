@@ -878,7 +878,12 @@ TilingCount CountTilings(FillEngine& engine, SearchHost& host, TimeLimit limit, 
   for (const Problem::Type& t : p.types) frontier.tiles.push_back(FrontierTile{t.h, t.w, t.count});
   frontier.avoidFourCorners = p.rules.avoidFourCorners;
   frontier.maxJointCells = MaxJointCells(p.rules, p.unit);
-  frontier.excluded = p.excluded;
+  if (AnyExcluded(p.excluded)) {
+    frontier.excluded.assign(static_cast<size_t>(p.cols) * static_cast<size_t>(p.rows), 0);
+    for (int32_t r = 0; r < p.rows; ++r)
+      for (int32_t c = 0; c < p.cols; ++c)
+        frontier.excluded[static_cast<size_t>(r * p.cols + c)] = (p.excluded[static_cast<size_t>(r)] >> c) & 1u;
+  }
   host.ClearStopRequest();
   host.SearchStarted();
   const double start = host.Now();

@@ -26,6 +26,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/exclusions.h"
@@ -41,16 +42,31 @@ struct FrontierRules {
   }
 };
 
+// Whether the cell in row y, column x is excluded, for each way the callers keep the
+// excluded cells: rows of bits, or one byte a cell in row-major order.
+inline bool ExcludedAt(const ExcludedRows& rows, int32_t y, int32_t x) {
+  return (rows[static_cast<size_t>(y)] >> x & 1u) != 0;
+}
+struct ExcludedCellMask {
+  int32_t cols = 0;
+  const uint8_t* cells = nullptr;  // [y * cols + x] != 0: excluded
+};
+inline bool ExcludedAt(const ExcludedCellMask& mask, int32_t y, int32_t x) {
+  return mask.cells[static_cast<size_t>(y) * static_cast<size_t>(mask.cols) + static_cast<size_t>(x)] != 0;
+}
+
 // The joints at a tile's sides before it is placed, with the heights (filled cells)
 // of the columns beside it.
-struct TileSides {
-  uint32_t rowJoint = 0;                   // along the top of the row, ending left of the tile
-  uint32_t left = 0;                       // on the line along the tile's left side (col > 0)
-  int32_t leftHeight = 0;                  // of column col - 1
-  uint32_t right = 0;                      // on the line along its right side (col + w < cols)
-  int32_t rightHeight = 0;                 // of column col + w
-  const ExcludedRows* excluded = nullptr;  // the area's excluded cells, if it has any
+template <class Excluded>
+struct TileSidesOf {
+  uint32_t rowJoint = 0;               // along the top of the row, ending left of the tile
+  uint32_t left = 0;                   // on the line along the tile's left side (col > 0)
+  int32_t leftHeight = 0;              // of column col - 1
+  uint32_t right = 0;                  // on the line along its right side (col + w < cols)
+  int32_t rightHeight = 0;             // of column col + w
+  const Excluded* excluded = nullptr;  // the area's excluded cells, if it has any
 };
+using TileSides = TileSidesOf<ExcludedRows>;
 
 // The same after the tile; `right` changes only when rightChanged.
 struct TileJoints {
@@ -62,16 +78,17 @@ struct TileJoints {
 
 // False when a tile of w columns and h rows at the first free cell (col, row) of a
 // cols x rows area breaks a rule; otherwise `out` gets the joints after it.
-inline bool JointsAfterTile(const FrontierRules& rules, int32_t cols, int32_t rows, int32_t col, int32_t row, int32_t w,
-                            int32_t h, const TileSides& in, TileJoints& out) {
+template <class Excluded>
+bool JointsAfterTile(const FrontierRules& rules, int32_t cols, int32_t rows, int32_t col, int32_t row, int32_t w,
+                     int32_t h, const TileSidesOf<Excluded>& in, TileJoints& out) {
   if (rules.avoidFourCorners && row > 0 && col > 0 && in.rowJoint > 0 && in.left > 0) return false;
   const uint32_t cap = rules.Cap();
   const auto tooLong = [&](uint32_t length) {
     return rules.maxCells >= 0 && length > static_cast<uint32_t>(rules.maxCells);
   };
   const int32_t bottom = row + h;
-  const ExcludedRows* excluded = in.excluded;
-  const auto excludedAt = [&](int32_t y, int32_t x) { return ((*excluded)[static_cast<size_t>(y)] >> x & 1u) != 0; };
+  const Excluded* excluded = in.excluded;
+  const auto excludedAt = [&](int32_t y, int32_t x) { return ExcludedAt(*excluded, y, x); };
   // One more segment of a run: a joint, or beside an excluded cell, which ends it.
   const auto extend = [&](uint32_t& length, bool joint) {
     length = joint ? length + 1 : 0;
