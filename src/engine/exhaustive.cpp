@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/domino_count.h"
 #include "engine/errors.h"
 #include "engine/frontier_count.h"
 #include "engine/frontier_joints.h"
@@ -893,11 +894,23 @@ TilingCount CountTilings(FillEngine& engine, SearchHost& host, TimeLimit limit, 
     stopped = host.StopRequested() || (limit && host.Now() - start > *limit);
     return stopped;
   };
-  const FrontierResult byFrontier = CountByFrontier(frontier, memoryBudget, interrupted);
   TilingCount result;
+  if (const uint32_t dominoTypes = DominoTypes(frontier); dominoTypes > 0) {
+    const DominoResult byMatrix = CountDominoes(frontier, dominoTypes, memoryBudget, interrupted);
+    if (byMatrix.end != FrontierEnd::TooLarge) {
+      result.complete = byMatrix.end == FrontierEnd::Complete;
+      result.count = byMatrix.count;
+      result.method = byMatrix.method == DominoMethod::Product ? CountMethod::Product : CountMethod::Determinant;
+      result.primes = byMatrix.primes;
+      if (stats != nullptr) *stats = ExhaustiveStats{};
+      return result;
+    }
+  }
+  const FrontierResult byFrontier = CountByFrontier(frontier, memoryBudget, interrupted);
   if (byFrontier.end != FrontierEnd::TooLarge) {
     result.complete = byFrontier.end == FrontierEnd::Complete;
     result.count = byFrontier.count;
+    result.primes = byFrontier.primes;
     if (stats != nullptr) *stats = ExhaustiveStats{byFrontier.states, byFrontier.merged, byFrontier.pruned};
     return result;
   }
@@ -908,7 +921,7 @@ TilingCount CountTilings(FillEngine& engine, SearchHost& host, TimeLimit limit, 
   std::optional<double> left;
   if (limit) left = *limit - (host.Now() - start);
   Solver solver(p, host, left, kCountSlots);
-  result.bySearch = true;
+  result.method = CountMethod::Search;
   result.count = solver.RootFeasible() ? solver.Count() : BigCount(0);
   result.complete = solver.interrupt == Interrupt::None;
   if (stats != nullptr) *stats = solver.stats;
@@ -916,5 +929,19 @@ TilingCount CountTilings(FillEngine& engine, SearchHost& host, TimeLimit limit, 
 }
 
 std::string TilingCount::ToString() const { return count.str(); }
+
+const char* CountMethodName(CountMethod method) {
+  switch (method) {
+    case CountMethod::Frontier:
+      return "frontier";
+    case CountMethod::Product:
+      return "Kasteleyn's product";
+    case CountMethod::Determinant:
+      return "determinant";
+    case CountMethod::Search:
+      break;
+  }
+  return "search";
+}
 
 }  // namespace tiling

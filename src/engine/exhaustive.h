@@ -89,6 +89,17 @@ struct ExhaustiveStats {
 ExhaustiveOutcome RunExhaustive(FillEngine& engine, SearchHost& host, TimeLimit limit, TSavedfig& out,
                                 ExhaustiveStats* stats = nullptr);
 
+// How a count was made (CountTilings says which method it takes when).
+enum class CountMethod {
+  Frontier,     // the frontier's dynamic program
+  Product,      // dominoes on a plain rectangle: Kasteleyn's product
+  Determinant,  // dominoes with parts left free: Kasteleyn's determinant
+  Search,       // the frontier outgrew the memory allowed: the search
+};
+
+// The method in a few words: "frontier", "Kasteleyn's product", "determinant", "search".
+const char* CountMethodName(CountMethod method);
+
 // The number of tilings: every exact cover of the area within the counts, tile types
 // told apart by their table row (two rows of the same size and count give different
 // tilings) and placements by position and size. With laying rules set, only the
@@ -96,8 +107,9 @@ ExhaustiveOutcome RunExhaustive(FillEngine& engine, SearchHost& host, TimeLimit 
 struct TilingCount {
   boost::multiprecision::cpp_int count = 0;  // all tilings when complete; a lower bound otherwise
   bool complete = false;                     // the whole count was made
-  bool bySearch = false;                     // the frontier outgrew the memory allowed: counted by the search
-  std::string ToString() const;              // decimal digits of count
+  CountMethod method = CountMethod::Frontier;
+  int primes = 0;                // the primes the count was made modulo (none for the search)
+  std::string ToString() const;  // decimal digits of count
 };
 
 // Memory the frontier count may take before it leaves the count to the search.
@@ -107,11 +119,15 @@ inline constexpr size_t kCountMemoryBudget = size_t{1} << 30;
 // early, incomplete, when the seconds since the start are past `limit` or on the stop
 // request, looking at both every 1024 states (after host.ProcessMessages()).
 //
-// The count is the frontier's dynamic program (engine/frontier_count.h), exact at any
-// size. When its states would need more than memoryBudget bytes, the search counts
-// instead, in the time left: a depth-first fill at the first free cell that remembers
-// the counts of states it met (by column heights and tiles left, not while a laying
-// rule is set); cut short, it has counted part of the tilings.
+// Tile sets of one size of 1 x 2 with tiles enough of every type and no laying rule
+// are counted by Kasteleyn's method (engine/domino_count.h): the product on a plain
+// rectangle, the determinant with parts left free. Every other count, and a domino
+// count whose matrix would need more than memoryBudget bytes, is the frontier's
+// dynamic program (engine/frontier_count.h), exact at any size. When its states would
+// need more than memoryBudget bytes, the search counts instead, in the time left: a
+// depth-first fill at the first free cell that remembers the counts of states it met
+// (by column heights and tiles left, not while a laying rule is set); cut short, it
+// has counted part of the tilings.
 TilingCount CountTilings(FillEngine& engine, SearchHost& host, TimeLimit limit, ExhaustiveStats* stats = nullptr,
                          size_t memoryBudget = kCountMemoryBudget);
 

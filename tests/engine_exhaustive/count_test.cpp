@@ -19,9 +19,11 @@ namespace {
 using BigCount = boost::multiprecision::cpp_int;
 
 TilingCount Count(PlainTileTable& table, const LayingRules& rules = {}, TimeLimit limit = std::nullopt,
-                  SteppingHost* hostIn = nullptr, size_t memoryBudget = kCountMemoryBudget) {
+                  SteppingHost* hostIn = nullptr, size_t memoryBudget = kCountMemoryBudget,
+                  const std::vector<TExclusion>& exclusions = {}) {
   ReferenceEngine engine(table);
   engine.SetLayingRules(rules);
+  engine.SetExclusions(exclusions);
   SteppingHost local;
   SteppingHost& host = hostIn != nullptr ? *hostIn : local;
   return CountTilings(engine, host, limit, nullptr, memoryBudget);
@@ -118,7 +120,7 @@ TEST_P(DominoProduct, MatchesKasteleynsFormula) {
   PlainTileTable table = MakeTable(a.rows, a.cols, {{"D", 1, 2, a.rows * a.cols / 2}});
   const TilingCount n = Count(table);
   ASSERT_TRUE(n.complete);
-  EXPECT_FALSE(n.bySearch);
+  EXPECT_NE(n.method, CountMethod::Search);
   EXPECT_EQ(n.count, KasteleynDominoes(a.rows, a.cols)) << a.rows << " x " << a.cols;
 }
 
@@ -308,9 +310,9 @@ TEST_P(RuleCount, AgreesWithTheWholePatternChecker) {
     for (const size_t budget : {kCountMemoryBudget, size_t{1}}) {
       const TilingCount n = Count(table, rules, std::nullopt, nullptr, budget);
       ASSERT_TRUE(n.complete);
-      EXPECT_EQ(n.bySearch, budget == 1);
+      EXPECT_EQ(n.method == CountMethod::Search, budget == 1);
       EXPECT_EQ(n.count, expected) << "four corners " << rules.avoidFourCorners << ", joint " << rules.maxJointLength
-                                   << ", by search " << n.bySearch;
+                                   << ", by " << CountMethodName(n.method);
     }
     if (expected != plain) someRuleBites = true;
   }
@@ -374,8 +376,8 @@ TEST(CountTilings, LeavesTheCountToTheSearchWhenTheFrontierOutgrowsItsMemory) {
     const TilingCount bySearch = Count(table, rules, std::nullopt, nullptr, /*memoryBudget=*/1);
     ASSERT_TRUE(byFrontier.complete);
     ASSERT_TRUE(bySearch.complete);
-    EXPECT_FALSE(byFrontier.bySearch);
-    EXPECT_TRUE(bySearch.bySearch);
+    EXPECT_EQ(byFrontier.method, CountMethod::Frontier);
+    EXPECT_EQ(bySearch.method, CountMethod::Search);
     EXPECT_EQ(byFrontier.count, bySearch.count);
     EXPECT_EQ(byFrontier.count, BruteForce(6, 4, tiles, rules));
   }
@@ -388,7 +390,7 @@ TEST(CountTilings, LeavesTheCountToTheSearchWhenTheFrontierOutgrowsItsMemory) {
   host.tick = 0;
   host.step = 1.0;
   const TilingCount cut = Count(big, {}, 3.0, &host, 1);
-  EXPECT_TRUE(cut.bySearch);
+  EXPECT_EQ(cut.method, CountMethod::Search);
   EXPECT_FALSE(cut.complete);
   EXPECT_EQ(host.processed, 3);
 }
@@ -424,22 +426,48 @@ TEST(CountTilings, FrontierAndSearchAgreeOnSmallRandomSets) {
   }
 }
 
+// Counts that look at the clock many times, one for each method that looks: the
+// frontier (dominoes and squares) and the determinant (dominoes round a pillar).
+struct SlowCount {
+  const char* name;
+  int64_t side;
+  std::vector<TileDef> tiles;
+  std::vector<TExclusion> exclusions;
+  CountMethod method;
+};
+
+const std::vector<SlowCount>& SlowCounts() {
+  static const std::vector<SlowCount> counts = {
+      {"frontier", 10, {{"D", 1, 2, 50}, {"S", 1, 1, 100}}, {}, CountMethod::Frontier},
+      {"determinant", 30, {{"D", 1, 2, 450}}, {{14, 14, 2, 1}}, CountMethod::Determinant},
+  };
+  return counts;
+}
+
 TEST(CountTilings, StopsIncompleteAtTheLimit) {
-  PlainTileTable table = MakeTable(10, 10, {{"D", 1, 2, 50}});
-  SteppingHost host;
-  host.tick = 1.0;
-  const TilingCount n = Count(table, {}, 2, &host);
-  EXPECT_FALSE(n.complete);
-  EXPECT_LT(n.count, 258584046368ull);
-  EXPECT_EQ(host.processed, 3);
+  for (const SlowCount& c : SlowCounts()) {
+    PlainTileTable table = MakeTable(c.side, c.side, c.tiles);
+    const TilingCount all = Count(table, {}, std::nullopt, nullptr, kCountMemoryBudget, c.exclusions);
+    ASSERT_TRUE(all.complete) << c.name;
+    EXPECT_EQ(all.method, c.method) << c.name;
+    SteppingHost host;
+    host.tick = 1.0;
+    const TilingCount n = Count(table, {}, 2, &host, kCountMemoryBudget, c.exclusions);
+    EXPECT_FALSE(n.complete) << c.name;
+    EXPECT_LT(n.count, all.count) << c.name;
+    EXPECT_EQ(host.processed, 3) << c.name;
+  }
 }
 
 TEST(CountTilings, StopsIncompleteOnTheStopRequest) {
-  PlainTileTable table = MakeTable(10, 10, {{"D", 1, 2, 50}});
-  SteppingHost host;
-  host.stopAfter = 1;
-  const TilingCount n = Count(table, {}, std::nullopt, &host);
-  EXPECT_FALSE(n.complete);
+  for (const SlowCount& c : SlowCounts()) {
+    PlainTileTable table = MakeTable(c.side, c.side, c.tiles);
+    SteppingHost host;
+    host.stopAfter = 1;
+    const TilingCount n = Count(table, {}, std::nullopt, &host, kCountMemoryBudget, c.exclusions);
+    EXPECT_FALSE(n.complete) << c.name;
+    EXPECT_EQ(host.processed, 1) << c.name;
+  }
 }
 
 }  // namespace
