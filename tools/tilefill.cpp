@@ -207,6 +207,41 @@ const char* OutcomeName(tiling::SearchOutcome outcome) {
   return "stopped";
 }
 
+// How a count was made, for a person: the method and its figures.
+std::string CountFigures(const tiling::TilingCount& count, const tiling::ExhaustiveStats& states) {
+  std::string line = "counted by ";
+  switch (count.method) {
+    case tiling::CountMethod::Frontier:
+      line += "the frontier";
+      break;
+    case tiling::CountMethod::Product:
+      line += "Kasteleyn's product";
+      break;
+    case tiling::CountMethod::Determinant:
+      line += "Kasteleyn's determinant";
+      break;
+    case tiling::CountMethod::Search:
+      line += "the search";
+      break;
+  }
+  if (!count.complete) line += " (cut short)";
+  std::string figures;
+  if (count.method == tiling::CountMethod::Frontier || count.method == tiling::CountMethod::Search)
+    figures = std::to_string(states.nodes) + (states.nodes == 1 ? " state" : " states");
+  if (count.primes > 0)
+    figures += (figures.empty() ? "" : ", ") + std::string("modulo ") + std::to_string(count.primes) +
+               (count.primes == 1 ? " prime" : " primes");
+  return figures.empty() ? line : line + ": " + figures;
+}
+
+// The same with the count as one JSON object on one line (the count a string of
+// digits, as it may have any number of them).
+std::string CountJson(const tiling::TilingCount& count, const tiling::ExhaustiveStats& states) {
+  return "{\"count\":\"" + count.ToString() + "\",\"complete\":" + (count.complete ? "true" : "false") +
+         ",\"method\":\"" + tiling::CountMethodName(count.method) + "\",\"states\":" + std::to_string(states.nodes) +
+         ",\"primes\":" + std::to_string(count.primes) + "}";
+}
+
 // FILE for one search, FILE-k.ext (before the extension) for search k of several.
 std::string NumberedPath(const std::string& path, int64_t k, int64_t of) {
   if (of <= 1) return path;
@@ -478,13 +513,19 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     request.jobs = options.jobs;
     tiling::TDrawFrame view;
     if (options.count) {
-      const tiling::TilingCount count = tiling::Search(*engine, host, request, view).count;
-      if (count.complete) {
+      // The number alone on the output (with --format json an object with the
+      // figures); the method and its figures on the error stream.
+      const tiling::SearchResult result = tiling::Search(*engine, host, request, view);
+      const tiling::TilingCount& count = result.count;
+      if (options.json) {
+        out << CountJson(count, result.states) << '\n';
+      } else if (count.complete) {
         out << count.ToString() << '\n';
-        return 0;
+      } else {
+        out << "at least " << count.ToString() << " (incomplete: the time limit passed)\n";
       }
-      out << "at least " << count.ToString() << " (incomplete: the time limit passed)\n";
-      return 1;
+      if (!options.json) err << CountFigures(count, result.states) << '\n';
+      return count.complete ? 0 : 1;
     }
     for (int64_t k = 0; k < options.patterns; ++k) {
       // Searches after the first draw on from where the one before left the generator.

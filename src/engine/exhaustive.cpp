@@ -935,7 +935,7 @@ const char* CountMethodName(CountMethod method) {
     case CountMethod::Frontier:
       return "frontier";
     case CountMethod::Product:
-      return "Kasteleyn's product";
+      return "product";
     case CountMethod::Determinant:
       return "determinant";
     case CountMethod::Search:

@@ -97,7 +97,7 @@ enum class CountMethod {
   Search,       // the frontier outgrew the memory allowed: the search
 };
 
-// The method in a few words: "frontier", "Kasteleyn's product", "determinant", "search".
+// The method's name: "frontier", "product", "determinant" or "search".
 const char* CountMethodName(CountMethod method);
 
 // The number of tilings: every exact cover of the area within the counts, tile types

@@ -457,7 +457,7 @@ TEST_F(TilefillTest, ExitCodesAndMessages) {
        "TABLESIZE 30,30\r\nTILE D,1,2,450,0\r\nTILE S,1,1,900,0\r\n",
        {"--count", "--max-seconds", "-1"},
        1,
-       ""},
+       "counted by the frontier (cut short): "},
       {"one number in TABLESIZE", "TABLESIZE 3\r\nTILE A,1,1,3,0\r\n", {}, 2, "'' is not a valid integer value\n"},
       {"letter in Height", "TABLESIZE 3,1\r\nTILE A,x,1,3,0\r\n", {}, 2, "'x' is not a valid integer value\n"},
       {"NUL in a number", std::string("TABLESIZE 4\0x,1\r\n", 17), {}, 2, "'4\\0x' is not a valid integer value\n"},
@@ -759,6 +759,53 @@ TEST_F(TilefillTest, CountPrintsTheNumberOfTilings) {
     EXPECT_EQ(r.code, 0) << c.name << ": " << r.err;
     EXPECT_EQ(r.out, c.count + "\n") << c.name;
   }
+}
+
+// The count says on the error stream which method counted, with its figures; with
+// --format json the output is one object with them.
+TEST_F(TilefillTest, CountSaysWhichMethodCounted) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string figures;  // the start of the line on stderr
+    std::string json;     // the output with --format json, "states" and "primes" left out
+  };
+  const Case cases[] = {
+      {"plain rectangle of dominoes", "TABLESIZE 4,4\r\nTILE D,1,2,8,0\r\n",
+       "counted by Kasteleyn's product: modulo 1 prime\n", R"({"count":"36","complete":true,"method":"product")"},
+      {"dominoes round a pillar", "TABLESIZE 4,4\r\nTILE D,1,2,8,0\r\nEXCLUDE 1,1,2,1\r\n",
+       "counted by Kasteleyn's determinant: modulo 1 prime\n",
+       R"({"count":"6","complete":true,"method":"determinant")"},
+      {"dominoes and squares", "TABLESIZE 2,2\r\nTILE D,1,2,2,0\r\nTILE S,1,1,4,0\r\n",
+       "counted by the frontier: ", R"({"count":"7","complete":true,"method":"frontier")"},
+      {"a rule", "TABLESIZE 6,6\r\nTILE D,1,2,18,0\r\n",
+       "counted by the frontier: ", R"({"count":"2","complete":true,"method":"frontier")"},
+  };
+  for (const Case& c : cases) {
+    const std::string file = Write("count.til", c.file);
+    const std::vector<std::string> rule =
+        std::string(c.name) == "a rule" ? std::vector<std::string>{"--no-four-corners"} : std::vector<std::string>{};
+    std::vector<std::string> text = {"--count"};
+    text.insert(text.end(), rule.begin(), rule.end());
+    text.push_back(file);
+    const RunResult r = Run(text);
+    EXPECT_EQ(r.code, 0) << c.name;
+    EXPECT_EQ(r.err.substr(0, c.figures.size()), c.figures) << c.name;
+    EXPECT_EQ(r.err.back(), '\n') << c.name;
+    std::vector<std::string> json = {"--count", "--format", "json"};
+    json.insert(json.end(), rule.begin(), rule.end());
+    json.push_back(file);
+    const RunResult j = Run(json);
+    EXPECT_EQ(j.code, 0) << c.name;
+    EXPECT_EQ(j.out.substr(0, c.json.size()), c.json) << c.name;
+    EXPECT_NE(j.out.find(R"(,"primes":)"), std::string::npos) << c.name;
+    EXPECT_TRUE(j.err.empty()) << c.name << ": " << j.err;
+  }
+  // A frontier count's figures give its states.
+  const RunResult states =
+      Run({"--count", Write("count.til", "TABLESIZE 3,3\r\nTILE D,1,2,4,0\r\nTILE S,1,1,9,0\r\n")});
+  EXPECT_EQ(states.out, "131\n");
+  EXPECT_NE(states.err.find(" states, modulo 1 prime"), std::string::npos) << states.err;
 }
 
 TEST_F(TilefillTest, CountThatRunsOutOfTimeSaysSo) {
