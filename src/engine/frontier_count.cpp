@@ -56,6 +56,7 @@ class KeyLayout {
     return f;
   }
   int Words() const { return total_ == 0 ? 1 : word_ + 1; }
+  int TotalBits() const { return total_; }
 
  private:
   int word_ = 0;
@@ -249,6 +250,7 @@ class Frontier {
   Field pending;
   int depthBits = 0;
   int keyWords = 1;
+  int keyBits = 0;
 
  private:
   void SetUpMoves(const FrontierProblem& problem) {
@@ -346,6 +348,7 @@ class Frontier {
       pending = layout.Add(BitsFor(static_cast<uint64_t>(std::max(maxW - 1, 0))));
     }
     keyWords = layout.Words();
+    keyBits = layout.TotalBits();
   }
 };
 
@@ -382,96 +385,141 @@ struct Residues {
 };
 
 // ---------------------------------------------------------------------------------
-// Hashed: every problem. An open-addressing table whose slots hold the key and the
-// residues side by side.
+// Hashed: every problem. The states in the order added, keys and residues apart, found
+// by their key through an index: a direct one (an entry per key) for keys of few bits,
+// an open-addressing one otherwise. Emptying the table resets only the index entries
+// its states took.
+
+// The walks copy runs of a few words, too short for a call of memcpy, which GCC would
+// make of their copying loops.
+#if defined(__GNUC__) && !defined(__clang__)
+#define SHORT_COPIES __attribute__((optimize("no-tree-loop-distribute-patterns")))
+#else
+#define SHORT_COPIES
+#endif
 
 class HashedStates {
  public:
-  HashedStates(int keyWords, int k, Budget& budget) : kw_(keyWords), k_(k), stride_(keyWords + k), budget_(budget) {
-    Rebuild(10);
+  // Keys of at most this many bits are indexed directly.
+  static constexpr int kDirectBits = 22;
+
+  HashedStates(int keyWords, int keyBits, int k, Budget& budget)
+      : kw_(static_cast<size_t>(keyWords)),
+        k_(static_cast<size_t>(k)),
+        direct_(keyBits <= kDirectBits),
+        budget_(budget) {
+    capBits_ = direct_ ? std::max(keyBits, 1) : 12;
+    GrowTo(slots_, size_t{1} << capBits_, budget_);
   }
-  ~HashedStates() { Release(slots_, budget_); }
+  ~HashedStates() {
+    Release(slots_, budget_);
+    Release(slotOf_, budget_);
+    Release(keys_, budget_);
+    Release(res_, budget_);
+  }
   HashedStates(const HashedStates&) = delete;
   HashedStates& operator=(const HashedStates&) = delete;
 
   size_t Size() const { return n_; }
-  size_t Capacity() const { return size_t{1} << capBits_; }
-  uint64_t* Slot(size_t s) { return &slots_[s * static_cast<size_t>(stride_)]; }
-  bool Used(size_t s) const { return slots_[s * static_cast<size_t>(stride_)] != kEmpty; }
-  // Empties a slot that was read (a walk reads every state once, so the table is
-  // empty again when it has read them all).
-  void Free(size_t s) {
-    slots_[s * static_cast<size_t>(stride_)] = kEmpty;
-    --n_;
-  }
+  const uint64_t* Key(size_t e) const { return &keys_[e * kw_]; }
+  uint64_t* Res(size_t e) { return &res_[e * k_]; }
+  const uint64_t* Res(size_t e) const { return &res_[e * k_]; }
 
   // The residues of the state `key`; `added` when it is new (its residues unset).
-  uint64_t* Add(const uint64_t* key, bool& added) {
-    if ((n_ + 1) * 2 > Capacity()) Rebuild(capBits_ + 1);
-    const size_t mask = Capacity() - 1;
-    for (size_t s = Hash(key) >> (64 - capBits_);; s = (s + 1) & mask) {
-      uint64_t* slot = Slot(s);
-      if (slot[0] == kEmpty) {
-        std::copy_n(key, kw_, slot);
-        ++n_;
-        added = true;
-        return slot + kw_;
-      }
-      if (Same(slot, key)) {
-        added = false;
-        return slot + kw_;
+  SHORT_COPIES uint64_t* Add(const uint64_t* key, bool& added) {
+    uint32_t* slot = nullptr;
+    if (direct_) {
+      slot = &slots_[static_cast<size_t>(key[0])];
+    } else {
+      if ((n_ + 1) * 2 > slots_.size()) Grow();
+      const size_t mask = slots_.size() - 1;
+      for (size_t s = Hash(key) >> (64 - capBits_);; s = (s + 1) & mask) {
+        slot = &slots_[s];
+        if (*slot == 0 || Same(Key(*slot - 1), key)) break;
       }
     }
+    if (*slot != 0) {
+      added = false;
+      return Res(*slot - 1);
+    }
+    if (n_ == UINT32_MAX - 1) throw OutOfBudget{};
+    if ((n_ & 1023u) == 0) {
+      GrowTo(keys_, (n_ + 1024) * kw_, budget_);
+      GrowTo(res_, (n_ + 1024) * k_, budget_);
+      if (!direct_) GrowTo(slotOf_, n_ + 1024, budget_);
+    }
+    if (!direct_) slotOf_[n_] = static_cast<uint32_t>(slot - slots_.data());
+    *slot = static_cast<uint32_t>(++n_);
+    uint64_t* to = &keys_[(n_ - 1) * kw_];
+    for (size_t w = 0; w < kw_; ++w) to[w] = key[w];
+    added = true;
+    return Res(n_ - 1);
+  }
+
+  // Empties the table.
+  void Clear() {
+    if (n_ * 16 >= slots_.size()) {
+      std::fill(slots_.begin(), slots_.end(), 0);
+    } else if (direct_) {
+      for (size_t e = 0; e < n_; ++e) slots_[static_cast<size_t>(Key(e)[0])] = 0;
+    } else {
+      for (size_t e = 0; e < n_; ++e) slots_[slotOf_[e]] = 0;
+    }
+    n_ = 0;
   }
 
  private:
   bool Same(const uint64_t* a, const uint64_t* b) const {
-    for (int w = 0; w < kw_; ++w)
+    for (size_t w = 0; w < kw_; ++w)
       if (a[w] != b[w]) return false;
     return true;
   }
 
   uint64_t Hash(const uint64_t* key) const {
     uint64_t h = 0;
-    for (int w = 0; w < kw_; ++w) {
+    for (size_t w = 0; w < kw_; ++w) {
       h = (h ^ key[w]) * 0x9E3779B97F4A7C15ull;
       h ^= h >> 29;
     }
-    return (h * 0xBF58476D1CE4E5B9ull) | 1u;
+    return h * 0xBF58476D1CE4E5B9ull;
   }
 
-  void Rebuild(int capBits) {
-    std::vector<uint64_t> old;
-    old.swap(slots_);
-    const size_t oldCap = old.empty() ? 0 : Capacity();
-    const size_t cap = size_t{1} << capBits;
-    budget_.Take(cap * static_cast<size_t>(stride_) * sizeof(uint64_t));
-    slots_.assign(cap * static_cast<size_t>(stride_), 0);
-    for (size_t s = 0; s < cap; ++s) slots_[s * static_cast<size_t>(stride_)] = kEmpty;
-    capBits_ = capBits;
-    n_ = 0;
-    bool added = false;
-    for (size_t s = 0; s < oldCap; ++s) {
-      const uint64_t* slot = &old[s * static_cast<size_t>(stride_)];
-      if (slot[0] == kEmpty) continue;
-      std::copy_n(slot + kw_, k_, Add(slot, added));
+  void Grow() {
+    ++capBits_;
+    const size_t old = slots_.capacity();
+    budget_.Take((size_t{1} << capBits_) * sizeof(uint32_t));
+    slots_.assign(size_t{1} << capBits_, 0);
+    budget_.Give(old * sizeof(uint32_t));
+    const size_t mask = slots_.size() - 1;
+    for (size_t e = 0; e < n_; ++e) {
+      size_t s = Hash(Key(e)) >> (64 - capBits_);
+      while (slots_[s] != 0) s = (s + 1) & mask;
+      slots_[s] = static_cast<uint32_t>(e + 1);
+      slotOf_[e] = static_cast<uint32_t>(s);
     }
-    budget_.Give(old.capacity() * sizeof(uint64_t));
   }
 
-  int kw_;
-  int k_;
-  int stride_;
+  size_t kw_;
+  size_t k_;
+  bool direct_;
   Budget& budget_;
   int capBits_ = 0;
   size_t n_ = 0;
-  std::vector<uint64_t> slots_;
+  std::vector<uint32_t> slots_;   // entry + 1, 0 for none
+  std::vector<uint32_t> slotOf_;  // hashed: the slot of each entry
+  std::vector<uint64_t> keys_;
+  std::vector<uint64_t> res_;
 };
 
 class HashedWalk {
  public:
   HashedWalk(const Frontier& f, const Residues& res, Budget& budget, Pace& pace, FrontierResult& result)
-      : f_(f), res_(res), pace_(pace), result_(result), a_(f.keyWords, res.k, budget), b_(f.keyWords, res.k, budget) {
+      : f_(f),
+        res_(res),
+        pace_(pace),
+        result_(result),
+        a_(f.keyWords, f.keyBits, res.k, budget),
+        b_(f.keyWords, f.keyBits, res.k, budget) {
     old_.resize(static_cast<size_t>(f.keyWords));
     key_.resize(static_cast<size_t>(f.keyWords));
   }
@@ -487,6 +535,7 @@ class HashedWalk {
     HashedStates* next = &b_;
     for (int32_t i = 0; i < f_.total; ++i) {
       Step(i, *cur, *next);
+      cur->Clear();
       std::swap(cur, next);
       result_.peakStates = std::max<uint64_t>(result_.peakStates, cur->Size());
     }
@@ -502,15 +551,15 @@ class HashedWalk {
         ways[b].push_back(std::move(byUsed));
       }
     }
-    for (size_t s = 0; s < cur->Capacity(); ++s) {
-      if (!cur->Used(s)) continue;
-      const uint64_t* slot = cur->Slot(s);
+    for (size_t e = 0; e < cur->Size(); ++e) {
+      const uint64_t* key = cur->Key(e);
+      const uint64_t* r = cur->Res(e);
       for (int j = 0; j < res_.k; ++j) {
         const uint64_t p = res_.primes[static_cast<size_t>(j)];
-        uint64_t v = slot[f_.keyWords + j];
+        uint64_t v = r[j];
         for (size_t b = 0; b < f_.bound.size(); ++b) {
           if (ways[b].empty()) continue;
-          const auto used = static_cast<size_t>(f_.bound[b].count - static_cast<int32_t>(Get(slot, f_.bound[b].field)));
+          const auto used = static_cast<size_t>(f_.bound[b].count - static_cast<int32_t>(Get(key, f_.bound[b].field)));
           v = MulMod(v, ways[b][static_cast<size_t>(j)][used], p);
         }
         sum[static_cast<size_t>(j)] = AddMod(sum[static_cast<size_t>(j)], v, p);
@@ -522,26 +571,27 @@ class HashedWalk {
 
  private:
   // Adds the residues `from` times the move's factor (move -1: 1) to the state key_.
-  void Emit(HashedStates& next, const uint64_t* from, int move) {
+  SHORT_COPIES void Emit(HashedStates& next, const uint64_t* from, int move) {
     bool added = false;
     uint64_t* to = next.Add(key_.data(), added);
     if (!added) ++result_.merged;
-    if (move < 0) {
+    if (move < 0 || res_.factors[static_cast<size_t>(move)].empty()) {
+      const size_t k = static_cast<size_t>(res_.k);
       if (added) {
-        std::copy_n(from, res_.k, to);
+        for (size_t j = 0; j < k; ++j) to[j] = from[j];
       } else {
-        for (int j = 0; j < res_.k; ++j) to[j] = AddMod(to[j], from[j], res_.primes[static_cast<size_t>(j)]);
+        for (size_t j = 0; j < k; ++j) to[j] = AddMod(to[j], from[j], res_.primes[j]);
       }
       return;
     }
     res_.Apply(to, from, static_cast<size_t>(move), !added);
   }
 
-  // The free cells left once the walk stands at cell `i` with the state `key`.
-  int32_t FreeCells(const uint64_t* key, int32_t i) const {
-    int32_t covered = i + f_.excludedFrom[static_cast<size_t>(i)];
-    for (int32_t c = 0; c < f_.cols; ++c) covered += static_cast<int32_t>(Get(key, f_.profile[static_cast<size_t>(c)]));
-    return f_.total - covered;
+  // The cells covered past the broken line in the state `key`.
+  int32_t DepthSum(const uint64_t* key) const {
+    int32_t sum = 0;
+    for (int32_t c = 0; c < f_.cols; ++c) sum += static_cast<int32_t>(Get(key, f_.profile[static_cast<size_t>(c)]));
+    return sum;
   }
 
   // The rules for a tile of w x h at cell (r, c) of the state `old`, written into
@@ -576,10 +626,9 @@ class HashedWalk {
     return true;
   }
 
-  // More tiles of a size than fit into the free cells behave like as many as fit;
-  // false when the tiles left cannot make up the free cells.
-  bool CapStock(uint64_t* key, int32_t i) const {
-    const int32_t free = FreeCells(key, i);
+  // More tiles of a size than fit into the `free` cells left behave like as many as
+  // fit; false when the tiles left cannot make up the free cells.
+  bool CapStock(uint64_t* key, int32_t free) const {
     int64_t area = 0;
     for (const BoundType& b : f_.bound) {
       uint64_t left = Get(key, b.field);
@@ -593,8 +642,8 @@ class HashedWalk {
     return f_.unbounded || area >= free;
   }
 
-  // Moves every state of cur past cell i into next, emptying cur.
-  void Step(int32_t i, HashedStates& cur, HashedStates& next) {
+  // Moves every state of cur past cell i into next.
+  SHORT_COPIES void Step(int32_t i, const HashedStates& cur, HashedStates& next) {
     const int32_t r = i / f_.cols;
     const int32_t c = i % f_.cols;
     const bool rowEnd = c == f_.cols - 1;
@@ -603,57 +652,59 @@ class HashedWalk {
     // bottom (the area's depth from this row when none is excluded).
     const int32_t depth = f_.FreeBelow(r, c);
     const Field& here = f_.profile[static_cast<size_t>(c)];
-    const int kw = f_.keyWords;
+    const size_t kw = static_cast<size_t>(f_.keyWords);
+    // The cells free once the walk has passed this one, but for the state's depths.
+    const int32_t freeAfter = f_.total - (i + 1) - f_.excludedFrom[static_cast<size_t>(i) + 1];
+    uint64_t* key = key_.data();
     // For each width, the rows down to the first excluded cell or the bottom.
     down_.assign(static_cast<size_t>(f_.maxW) + 1, 0);
-    for (size_t s = 0; s < cur.Capacity(); ++s) {
-      if (!cur.Used(s)) continue;
-      pace_.Add(1);
-      ++result_.states;
-      const uint64_t* slot = cur.Slot(s);
-      std::copy_n(slot, kw, old_.data());
-      const uint64_t* count = slot + kw;
-      const uint64_t v = Get(old_.data(), here);
+    pace_.Add(cur.Size());
+    result_.states += cur.Size();
+    for (size_t e = 0; e < cur.Size(); ++e) {
+      const uint64_t* old = cur.Key(e);
+      const uint64_t* count = cur.Res(e);
+      const auto copyOld = [&] {
+        for (size_t w = 0; w < kw; ++w) key[w] = old[w];
+      };
+      const uint64_t v = Get(old, here);
       if (excludedHere) {
         // Left free on purpose: passed over (no tile reaches into it). No joint runs
         // along its top: the one along this row ends here.
-        if (v == 0) {
-          key_ = old_;
-          if (f_.rulesOn) {
-            Set(key_.data(), f_.hrun, 0);
-            Set(key_.data(), f_.pending, 0);
-          }
-          Emit(next, count, -1);
+        if (v != 0) continue;
+        copyOld();
+        if (f_.rulesOn) {
+          Set(key, f_.hrun, 0);
+          Set(key, f_.pending, 0);
         }
-        cur.Free(s);
+        Emit(next, count, -1);
         continue;
       }
       if (v > 0) {
         // Covered already: one row less of this column lies past the line.
-        key_ = old_;
-        Set(key_.data(), here, v - 1);
+        copyOld();
+        Set(key, here, v - 1);
         if (f_.rulesOn) {
-          const uint64_t p = Get(key_.data(), f_.pending);
+          const uint64_t p = Get(key, f_.pending);
           if (p > 0) {
-            Set(key_.data(), f_.pending, p - 1);
+            Set(key, f_.pending, p - 1);
           } else {
-            Set(key_.data(), f_.hrun, 0);  // a tile of an earlier row: no joint above this cell
+            Set(key, f_.hrun, 0);  // a tile of an earlier row: no joint above this cell
           }
-          if (rowEnd) Set(key_.data(), f_.hrun, 0);
+          if (rowEnd) Set(key, f_.hrun, 0);
         }
         Emit(next, count, -1);
-        cur.Free(s);
         continue;
       }
       // The free cells of this row from here on, and for each width the rows down to
       // the first excluded cell or the bottom.
       int32_t run = 1;
       down_[1] = depth;
-      while (run < f_.maxW && c + run < f_.cols && Get(old_.data(), f_.profile[static_cast<size_t>(c + run)]) == 0 &&
+      while (run < f_.maxW && c + run < f_.cols && Get(old, f_.profile[static_cast<size_t>(c + run)]) == 0 &&
              !f_.Excluded(i + run)) {
         down_[static_cast<size_t>(run + 1)] = std::min(down_[static_cast<size_t>(run)], f_.FreeBelow(r, c + run));
         ++run;
       }
+      const int32_t depths = f_.bound.empty() ? 0 : DepthSum(old);
       for (size_t mi = 0; mi < f_.moves.size(); ++mi) {
         const Move& m = f_.moves[mi];
         if (m.w > run || m.h > down_[static_cast<size_t>(m.w)]) continue;
@@ -661,30 +712,30 @@ class HashedWalk {
           ++result_.pruned;  // the columns below could never be filled
           continue;
         }
-        key_ = old_;
+        copyOld();
         if (m.stock >= 0) {
           const Field& fd = f_.bound[static_cast<size_t>(m.stock)].field;
-          const uint64_t left = Get(old_.data(), fd);
+          const uint64_t left = Get(old, fd);
           if (left == 0) continue;
-          Set(key_.data(), fd, left - 1);
+          Set(key, fd, left - 1);
         }
-        Set(key_.data(), here, static_cast<uint64_t>(m.h - 1));
+        Set(key, here, static_cast<uint64_t>(m.h - 1));
         for (int32_t x = c + 1; x < c + m.w; ++x)
-          Set(key_.data(), f_.profile[static_cast<size_t>(x)], static_cast<uint64_t>(m.h));
+          Set(key, f_.profile[static_cast<size_t>(x)], static_cast<uint64_t>(m.h));
         if (f_.rulesOn) {
-          if (!ApplyRules(old_.data(), key_.data(), r, c, m.w, m.h)) {
+          if (!ApplyRules(old, key, r, c, m.w, m.h)) {
             ++result_.pruned;
             continue;
           }
-          if (rowEnd) Set(key_.data(), f_.hrun, 0);
+          if (rowEnd) Set(key, f_.hrun, 0);
         }
-        if (!f_.bound.empty() && !CapStock(key_.data(), i + 1)) {
+        // The tile covers this cell and adds h - 1 and h to its columns' depths.
+        if (!f_.bound.empty() && !CapStock(key, freeAfter - (depths + m.h - 1 + (m.w - 1) * m.h))) {
           ++result_.pruned;
           continue;
         }
         Emit(next, count, static_cast<int>(mi));
       }
-      cur.Free(s);
     }
   }
 
@@ -1173,14 +1224,6 @@ class SortedWalk {
 // in place: the new value of each is a sum of old ones (a small matrix, the same for
 // every value of the other digits). Several cells of a row are done while their
 // digits' entries are in the cache.
-
-// The dense walk copies runs of a few entries, too short for a call of memcpy, which
-// GCC would make of its copying loops.
-#if defined(__GNUC__) && !defined(__clang__)
-#define SHORT_COPIES __attribute__((optimize("no-tree-loop-distribute-patterns")))
-#else
-#define SHORT_COPIES
-#endif
 
 class DenseWalk {
  public:
