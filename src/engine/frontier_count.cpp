@@ -1225,6 +1225,50 @@ class SortedWalk {
 // every value of the other digits). Several cells of a row are done while their
 // digits' entries are in the cache.
 
+// The dense walk's inner loop: out = a cell's matrix applied to in, both viewed as
+// [hi][size][lo]; the terms of entry `to` are start[to]..start[to + 1], each an old
+// entry times a factor (none: 1). Built a second time for processors with AVX2, which
+// do four additions at once, and chosen when the program starts.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define DENSE_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define DENSE_CLONES
+#endif
+
+DENSE_CLONES SHORT_COPIES void ApplyMatrix(const uint64_t* __restrict in, uint64_t* __restrict out, size_t hi,
+                                           size_t lo, size_t size, const uint32_t* start, const uint32_t* from,
+                                           const FixedFactor* const* factor, uint64_t p) {
+  const size_t stride = size * lo;
+  for (size_t h = 0; h < hi; ++h) {
+    const uint64_t* src = in + h * stride;
+    uint64_t* dst = out + h * stride;
+    for (size_t to = 0; to < size; ++to) {
+      uint64_t* __restrict o = dst + to * lo;
+      const uint32_t t0 = start[to];
+      const uint32_t t1 = start[to + 1];
+      if (t0 == t1) {
+        for (size_t l = 0; l < lo; ++l) o[l] = 0;
+        continue;
+      }
+      for (uint32_t t = t0; t < t1; ++t) {
+        const uint64_t* __restrict x = src + from[t] * lo;
+        const FixedFactor* ff = factor[t];
+        if (ff != nullptr) {
+          if (t == t0) {
+            for (size_t l = 0; l < lo; ++l) o[l] = ff->Times(x[l]);
+          } else {
+            for (size_t l = 0; l < lo; ++l) o[l] = AddMod(o[l], ff->Times(x[l]), p);
+          }
+        } else if (t == t0) {
+          for (size_t l = 0; l < lo; ++l) o[l] = x[l];
+        } else {
+          for (size_t l = 0; l < lo; ++l) o[l] = AddMod(o[l], x[l], p);
+        }
+      }
+    }
+  }
+}
+
 class DenseWalk {
  public:
   // The array entries the dense walk would take, 0 when they do not fit into 64 bits.
@@ -1289,7 +1333,7 @@ class DenseWalk {
   };
 
   // Entries of a block's buffers: a few hundred kilobytes, so both stay in the cache.
-  static constexpr size_t kBlockEntries = size_t{1} << 14;
+  static constexpr size_t kBlockEntries = size_t{1} << 15;
 
   Block BlockFrom(int32_t c0) const {
     Block b;
@@ -1303,38 +1347,9 @@ class DenseWalk {
   }
 
   // out = the matrix applied to in, both viewed as [hi][size][lo].
-  SHORT_COPIES void Apply(const uint64_t* __restrict in, uint64_t* __restrict out, size_t hi, size_t lo,
-                          const CellMatrix& m) const {
-    const uint64_t p = res_.primes[static_cast<size_t>(prime_)];
-    const size_t stride = m.size * lo;
-    for (size_t h = 0; h < hi; ++h) {
-      const uint64_t* src = in + h * stride;
-      uint64_t* dst = out + h * stride;
-      for (size_t to = 0; to < m.size; ++to) {
-        uint64_t* __restrict o = dst + to * lo;
-        const uint32_t t0 = m.start[to];
-        const uint32_t t1 = m.start[to + 1];
-        if (t0 == t1) {
-          for (size_t l = 0; l < lo; ++l) o[l] = 0;
-          continue;
-        }
-        for (uint32_t t = t0; t < t1; ++t) {
-          const uint64_t* __restrict x = src + m.from[t] * lo;
-          const FixedFactor* ff = factor_[t];
-          if (ff != nullptr) {
-            if (t == t0) {
-              for (size_t l = 0; l < lo; ++l) o[l] = ff->Times(x[l]);
-            } else {
-              for (size_t l = 0; l < lo; ++l) o[l] = AddMod(o[l], ff->Times(x[l]), p);
-            }
-          } else if (t == t0) {
-            for (size_t l = 0; l < lo; ++l) o[l] = x[l];
-          } else {
-            for (size_t l = 0; l < lo; ++l) o[l] = AddMod(o[l], x[l], p);
-          }
-        }
-      }
-    }
+  void Apply(const uint64_t* in, uint64_t* out, size_t hi, size_t lo, const CellMatrix& m) const {
+    ApplyMatrix(in, out, hi, lo, m.size, m.start.data(), m.from.data(), factor_.data(),
+                res_.primes[static_cast<size_t>(prime_)]);
   }
 
   // The cells of one block in row r, for every value of the other digits. A block's
@@ -1398,7 +1413,7 @@ class DenseWalk {
     }
   }
 
-  static constexpr size_t kLanes = 8;
+  static constexpr size_t kLanes = 16;
 
   void Walk(int32_t from) {
     for (int32_t i = from; i < f_.total;) {
