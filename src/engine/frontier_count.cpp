@@ -1438,8 +1438,13 @@ class DenseWalk {
   int prime_ = 0;
 };
 
-// The dense array is taken once the sorted states fill this share of it.
-constexpr uint64_t kDenseShare = 8;
+// Whether the dense walk takes over from the sorted one at a cell with `states`
+// states: once its work (every entry of the array, once for each prime) costs less
+// than the sorted walk's. A state of the sorted walk costs about 32 entries of the
+// dense array (about 11 with one-bit depths, where the dense walk's steps are short).
+bool DenseCheaper(uint64_t states, uint64_t entries, int primes, int32_t maxDepth) {
+  return states * 32 >= entries * static_cast<uint64_t>(primes) * (maxDepth == 1 ? 3 : 1);
+}
 
 }  // namespace
 
@@ -1472,7 +1477,7 @@ FrontierResult CountByFrontier(const FrontierProblem& problem, size_t memoryBudg
       SortedWalk sorted(f, res, budget, pace, result);
       const int32_t reached = sorted.Run([&](size_t states) {
         if (!denseFits || walk == FrontierWalk::Sorted) return false;
-        return walk == FrontierWalk::Dense || states * kDenseShare >= entries;
+        return walk == FrontierWalk::Dense || DenseCheaper(states, entries, res.k, f.maxDepth);
       });
       if (reached == f.total) {
         residues = sorted.Count();
