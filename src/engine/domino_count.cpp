@@ -14,16 +14,16 @@ namespace {
 struct Interrupted {};
 struct OutOfBudget {};
 
-// Calls the callback once for every 1024 units of work.
+// Calls the callback once 1024 units of work more are done (at most once for each
+// batch reported).
 class Pace {
  public:
   explicit Pace(const std::function<bool()>& interrupted) : interrupted_(interrupted) {}
   void Add(uint64_t units) {
     done_ += units;
-    while (done_ >= next_) {
-      next_ += 1024;
-      if (interrupted_()) throw Interrupted{};
-    }
+    if (done_ < next_) return;
+    next_ = done_ + 1024;
+    if (interrupted_()) throw Interrupted{};
   }
 
  private:

@@ -128,16 +128,16 @@ struct BoundType {
   std::vector<BigCount> ways;  // by tiles used; empty for one type
 };
 
-// Calls the callback every 1024 states.
+// Calls the callback once 1024 states more have been looked at (at most once for
+// each batch of states the walk reports).
 class Pace {
  public:
   explicit Pace(const std::function<bool()>& interrupted) : interrupted_(interrupted) {}
   void Add(uint64_t states) {
     seen_ += states;
-    while (seen_ >= next_) {
-      next_ += 1024;
-      if (interrupted_()) throw Interrupted{};
-    }
+    if (seen_ < next_) return;
+    next_ = seen_ + 1024;
+    if (interrupted_()) throw Interrupted{};
   }
 
  private:
@@ -520,7 +520,6 @@ class HashedWalk {
         result_(result),
         a_(f.keyWords, f.keyBits, res.k, budget),
         b_(f.keyWords, f.keyBits, res.k, budget) {
-    old_.resize(static_cast<size_t>(f.keyWords));
     key_.resize(static_cast<size_t>(f.keyWords));
   }
 
@@ -658,9 +657,9 @@ class HashedWalk {
     uint64_t* key = key_.data();
     // For each width, the rows down to the first excluded cell or the bottom.
     down_.assign(static_cast<size_t>(f_.maxW) + 1, 0);
-    pace_.Add(cur.Size());
     result_.states += cur.Size();
     for (size_t e = 0; e < cur.Size(); ++e) {
+      pace_.Add(1);
       const uint64_t* old = cur.Key(e);
       const uint64_t* count = cur.Res(e);
       const auto copyOld = [&] {
@@ -745,7 +744,6 @@ class HashedWalk {
   FrontierResult& result_;
   HashedStates a_;
   HashedStates b_;
-  std::vector<uint64_t> old_;
   std::vector<uint64_t> key_;
   std::vector<int32_t> down_;
 };
@@ -1022,7 +1020,6 @@ class SortedWalk {
         for (size_t j = 0; j < k; ++j) to[j] = from[j];
       }
     };
-    pace_.Add(cur.n);
     for (size_t g = 0; g < cur.n;) {
       const uint64_t hi = keys[g] >> hiShift;
       runs.clear();
@@ -1032,6 +1029,7 @@ class SortedWalk {
         if (runs.empty() || runs.back().mid != mid) runs.push_back({mid, e, e});
         runs.back().end = e + 1;
       }
+      pace_.Add(e - g);
       targets.clear();
       for (uint32_t r = 0; r < runs.size(); ++r)
         for (uint32_t t = m.outStart[runs[r].mid]; t < m.outStart[runs[r].mid + 1]; ++t) {
