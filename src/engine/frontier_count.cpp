@@ -88,13 +88,14 @@ class Budget {
 };
 
 // v.size() becomes at least n, its storage counted against the budget (the new
-// storage taken before the old is given back, as both are held while it moves).
+// storage taken before the old is given back, as both are held while it moves). Past
+// 16 MB it grows by half, so that the largest tables fit into the budget.
 template <class T>
 void GrowTo(std::vector<T>& v, size_t n, Budget& budget) {
   if (n <= v.size()) return;
   if (n > v.capacity()) {
     const size_t old = v.capacity();
-    const size_t cap = std::max(n, old * 2);
+    const size_t cap = std::max(n, old * sizeof(T) > (size_t{16} << 20) ? old + old / 2 : old * 2);
     budget.Take(cap * sizeof(T));
     v.reserve(cap);
     budget.Give(old * sizeof(T));
@@ -413,7 +414,6 @@ class HashedStates {
   }
   ~HashedStates() {
     Release(slots_, budget_);
-    Release(slotOf_, budget_);
     Release(keys_, budget_);
     Release(res_, budget_);
   }
@@ -446,9 +446,7 @@ class HashedStates {
     if ((n_ & 1023u) == 0) {
       GrowTo(keys_, (n_ + 1024) * kw_, budget_);
       GrowTo(res_, (n_ + 1024) * k_, budget_);
-      if (!direct_) GrowTo(slotOf_, n_ + 1024, budget_);
     }
-    if (!direct_) slotOf_[n_] = static_cast<uint32_t>(slot - slots_.data());
     *slot = static_cast<uint32_t>(++n_);
     uint64_t* to = &keys_[(n_ - 1) * kw_];
     for (size_t w = 0; w < kw_; ++w) to[w] = key[w];
@@ -463,7 +461,13 @@ class HashedStates {
     } else if (direct_) {
       for (size_t e = 0; e < n_; ++e) slots_[static_cast<size_t>(Key(e)[0])] = 0;
     } else {
-      for (size_t e = 0; e < n_; ++e) slots_[slotOf_[e]] = 0;
+      // Each entry's slot: where its key's probe finds it.
+      const size_t mask = slots_.size() - 1;
+      for (size_t e = 0; e < n_; ++e) {
+        size_t s = Hash(Key(e)) >> (64 - capBits_);
+        while (slots_[s] != e + 1) s = (s + 1) & mask;
+        slots_[s] = 0;
+      }
     }
     n_ = 0;
   }
@@ -495,7 +499,6 @@ class HashedStates {
       size_t s = Hash(Key(e)) >> (64 - capBits_);
       while (slots_[s] != 0) s = (s + 1) & mask;
       slots_[s] = static_cast<uint32_t>(e + 1);
-      slotOf_[e] = static_cast<uint32_t>(s);
     }
   }
 
@@ -505,8 +508,7 @@ class HashedStates {
   Budget& budget_;
   int capBits_ = 0;
   size_t n_ = 0;
-  std::vector<uint32_t> slots_;   // entry + 1, 0 for none
-  std::vector<uint32_t> slotOf_;  // hashed: the slot of each entry
+  std::vector<uint32_t> slots_;  // entry + 1, 0 for none
   std::vector<uint64_t> keys_;
   std::vector<uint64_t> res_;
 };
