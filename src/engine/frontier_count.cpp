@@ -425,15 +425,29 @@ class HashedStates {
   uint64_t* Res(size_t e) { return &res_[e * k_]; }
   const uint64_t* Res(size_t e) const { return &res_[e * k_]; }
 
-  // The residues of the state `key`; `added` when it is new (its residues unset).
-  SHORT_COPIES uint64_t* Add(const uint64_t* key, bool& added) {
+  // Where the state `key` is looked for: its hash, or its key for the direct index.
+  uint64_t Place(const uint64_t* key) const { return direct_ ? key[0] : Hash(key); }
+
+  // Asks the processor to fetch the index entry of a place, then (once that is in)
+  // the state it names, ahead of Add.
+  void FetchSlot(uint64_t place) const { __builtin_prefetch(&slots_[SlotOf(place)]); }
+  void FetchState(uint64_t place) const {
+    const uint32_t e = slots_[SlotOf(place)];
+    if (e == 0) return;
+    __builtin_prefetch(Key(e - 1));
+    __builtin_prefetch(Res(e - 1));
+  }
+
+  // The residues of the state `key` at `place`; `added` when it is new (its residues
+  // unset).
+  SHORT_COPIES uint64_t* Add(const uint64_t* key, uint64_t place, bool& added) {
     uint32_t* slot = nullptr;
     if (direct_) {
-      slot = &slots_[static_cast<size_t>(key[0])];
+      slot = &slots_[static_cast<size_t>(place)];
     } else {
       if ((n_ + 1) * 2 > slots_.size()) Grow();
       const size_t mask = slots_.size() - 1;
-      for (size_t s = Hash(key) >> (64 - capBits_);; s = (s + 1) & mask) {
+      for (size_t s = SlotOf(place);; s = (s + 1) & mask) {
         slot = &slots_[s];
         if (*slot == 0 || Same(Key(*slot - 1), key)) break;
       }
@@ -488,6 +502,8 @@ class HashedStates {
     return h * 0xBF58476D1CE4E5B9ull;
   }
 
+  size_t SlotOf(uint64_t place) const { return direct_ ? static_cast<size_t>(place) : place >> (64 - capBits_); }
+
   void Grow() {
     ++capBits_;
     const size_t old = slots_.capacity();
@@ -523,6 +539,9 @@ class HashedWalk {
         a_(f.keyWords, f.keyBits, res.k, budget),
         b_(f.keyWords, f.keyBits, res.k, budget) {
     key_.resize(static_cast<size_t>(f.keyWords));
+    // A batch fills up within one state's successors past kBatch.
+    batchKeys_.resize((kBatch + f.moves.size() + 1) * static_cast<size_t>(f.keyWords));
+    batch_.reserve(kBatch + f.moves.size() + 1);
   }
 
   // The residues of the count, one per prime.
@@ -530,7 +549,7 @@ class HashedWalk {
     std::vector<uint64_t> start(static_cast<size_t>(f_.keyWords), 0);
     for (const BoundType& b : f_.bound) Set(start.data(), b.field, static_cast<uint64_t>(b.count));
     bool added = false;
-    uint64_t* one = a_.Add(start.data(), added);
+    uint64_t* one = a_.Add(start.data(), a_.Place(start.data()), added);
     for (int j = 0; j < res_.k; ++j) one[j] = 1;
     HashedStates* cur = &a_;
     HashedStates* next = &b_;
@@ -571,21 +590,48 @@ class HashedWalk {
   }
 
  private:
-  // Adds the residues `from` times the move's factor (move -1: 1) to the state key_.
+  // A successor waiting to be added: the residues `from` times the factor of `move`
+  // (-1: 1) go to the state whose key is at `key` in batchKeys_.
+  struct Pending {
+    uint64_t place;
+    const uint64_t* from;
+    int move;
+  };
+  static constexpr size_t kBatch = 32;
+
+  // Adds the successor key_ with the residues `from` times the move's factor (move -1:
+  // 1). Successors wait in a batch whose index entries are fetched first, then the
+  // states they name, then they are added: the table is larger than the caches, and
+  // each fetch would otherwise wait for the one before.
   SHORT_COPIES void Emit(HashedStates& next, const uint64_t* from, int move) {
-    bool added = false;
-    uint64_t* to = next.Add(key_.data(), added);
-    if (!added) ++result_.merged;
-    if (move < 0 || res_.factors[static_cast<size_t>(move)].empty()) {
-      const size_t k = static_cast<size_t>(res_.k);
-      if (added) {
-        for (size_t j = 0; j < k; ++j) to[j] = from[j];
+    const size_t kw = static_cast<size_t>(f_.keyWords);
+    const uint64_t place = next.Place(key_.data());
+    next.FetchSlot(place);
+    uint64_t* to = &batchKeys_[batch_.size() * kw];
+    for (size_t w = 0; w < kw; ++w) to[w] = key_[w];
+    batch_.push_back({place, from, move});
+  }
+
+  SHORT_COPIES void Flush(HashedStates& next) {
+    for (const Pending& p : batch_) next.FetchState(p.place);
+    const size_t kw = static_cast<size_t>(f_.keyWords);
+    const size_t k = static_cast<size_t>(res_.k);
+    for (size_t b = 0; b < batch_.size(); ++b) {
+      const Pending& p = batch_[b];
+      bool added = false;
+      uint64_t* to = next.Add(&batchKeys_[b * kw], p.place, added);
+      if (!added) ++result_.merged;
+      if (p.move < 0 || res_.factors[static_cast<size_t>(p.move)].empty()) {
+        if (added) {
+          for (size_t j = 0; j < k; ++j) to[j] = p.from[j];
+        } else {
+          for (size_t j = 0; j < k; ++j) to[j] = AddMod(to[j], p.from[j], res_.primes[j]);
+        }
       } else {
-        for (size_t j = 0; j < k; ++j) to[j] = AddMod(to[j], from[j], res_.primes[j]);
+        res_.Apply(to, p.from, static_cast<size_t>(p.move), !added);
       }
-      return;
     }
-    res_.Apply(to, from, static_cast<size_t>(move), !added);
+    batch_.clear();
   }
 
   // The cells covered past the broken line in the state `key`.
@@ -662,6 +708,7 @@ class HashedWalk {
     result_.states += cur.Size();
     for (size_t e = 0; e < cur.Size(); ++e) {
       pace_.Add(1);
+      if (batch_.size() >= kBatch) Flush(next);
       const uint64_t* old = cur.Key(e);
       const uint64_t* count = cur.Res(e);
       const auto copyOld = [&] {
@@ -738,6 +785,7 @@ class HashedWalk {
         Emit(next, count, static_cast<int>(mi));
       }
     }
+    Flush(next);
   }
 
   const Frontier& f_;
@@ -747,6 +795,8 @@ class HashedWalk {
   HashedStates a_;
   HashedStates b_;
   std::vector<uint64_t> key_;
+  std::vector<uint64_t> batchKeys_;
+  std::vector<Pending> batch_;
   std::vector<int32_t> down_;
 };
 
