@@ -11,6 +11,7 @@
 
 #include "engine/frontier_joints.h"
 #include "engine/modular.h"
+#include "engine/state_table.h"
 
 namespace tiling {
 
@@ -23,48 +24,11 @@ int BitsFor(uint64_t v) {
   return b;
 }
 
-// A field of a packed state key: `bits` bits at `shift` in word `word`. A field of no
-// bits always reads 0.
-struct Field {
-  int word = 0;
-  int shift = 0;
-  uint64_t mask = 0;
-};
+// The fields of the state keys (engine/state_table.h).
+using Field = KeyField;
 
-inline uint64_t Get(const uint64_t* key, const Field& f) { return (key[f.word] >> f.shift) & f.mask; }
-
-inline void Set(uint64_t* key, const Field& f, uint64_t v) {
-  key[f.word] = (key[f.word] & ~(f.mask << f.shift)) | (v << f.shift);
-}
-
-// Lays fields out in 64-bit words, at most 63 bits a word: a field never straddles two
-// words, and no key has all bits of its first word set, which marks an empty slot.
-class KeyLayout {
- public:
-  Field Add(int bits) {
-    Field f;
-    if (bits == 0) return f;
-    if (used_ + bits > 63) {
-      ++word_;
-      used_ = 0;
-    }
-    f.word = word_;
-    f.shift = used_;
-    f.mask = (uint64_t{1} << bits) - 1;
-    used_ += bits;
-    total_ += bits;
-    return f;
-  }
-  int Words() const { return total_ == 0 ? 1 : word_ + 1; }
-  int TotalBits() const { return total_; }
-
- private:
-  int word_ = 0;
-  int used_ = 0;
-  int total_ = 0;
-};
-
-constexpr uint64_t kEmpty = ~uint64_t{0};
+inline uint64_t Get(const uint64_t* key, const Field& f) { return f.Get(key); }
+inline void Set(uint64_t* key, const Field& f, uint64_t v) { f.Set(key, v); }
 
 // Thrown when the states would grow past the memory allowed.
 struct OutOfBudget {};
@@ -405,129 +369,70 @@ class HashedStates {
   static constexpr int kDirectBits = 22;
 
   HashedStates(int keyWords, int keyBits, int k, Budget& budget)
-      : kw_(static_cast<size_t>(keyWords)),
-        k_(static_cast<size_t>(k)),
-        direct_(keyBits <= kDirectBits),
-        budget_(budget) {
-    capBits_ = direct_ ? std::max(keyBits, 1) : 12;
-    GrowTo(slots_, size_t{1} << capBits_, budget_);
-  }
-  ~HashedStates() {
-    Release(slots_, budget_);
-    Release(keys_, budget_);
-    Release(res_, budget_);
-  }
+      : k_(static_cast<size_t>(k)),
+        table_(keyWords, keyBits <= kDirectBits ? std::max(keyBits, 1) : -1),
+        budget_(budget) {}
+  ~HashedStates() { budget_.Give(held_); }
   HashedStates(const HashedStates&) = delete;
   HashedStates& operator=(const HashedStates&) = delete;
 
-  size_t Size() const { return n_; }
-  const uint64_t* Key(size_t e) const { return &keys_[e * kw_]; }
+  size_t Size() const { return table_.Size(); }
+  const uint64_t* Key(size_t e) const { return table_.Key(e); }
   uint64_t* Res(size_t e) { return &res_[e * k_]; }
   const uint64_t* Res(size_t e) const { return &res_[e * k_]; }
 
-  // Where the state `key` is looked for: its hash, or its key for the direct index.
-  uint64_t Place(const uint64_t* key) const { return direct_ ? key[0] : Hash(key); }
-
+  // Where the state `key` is looked for, worked out ahead (StateTable::HashOf).
+  uint64_t Place(const uint64_t* key) const { return table_.HashOf(key); }
   // Asks the processor to fetch the index entry of a place, then (once that is in)
   // the state it names, ahead of Add.
-  void FetchSlot(uint64_t place) const { __builtin_prefetch(&slots_[SlotOf(place)]); }
+  void FetchSlot(uint64_t place) const { table_.Prefetch(place); }
   void FetchState(uint64_t place) const {
-    const uint32_t e = slots_[SlotOf(place)];
-    if (e == 0) return;
-    __builtin_prefetch(Key(e - 1));
-    __builtin_prefetch(Res(e - 1));
+    const size_t e = table_.FirstAt(place);
+    if (e == StateTable::kNone) return;
+    __builtin_prefetch(Key(e));
+    __builtin_prefetch(Res(e));
   }
 
   // The residues of the state `key` at `place`; `added` when it is new (its residues
   // unset).
-  SHORT_COPIES uint64_t* Add(const uint64_t* key, uint64_t place, bool& added) {
-    uint32_t* slot = nullptr;
-    if (direct_) {
-      slot = &slots_[static_cast<size_t>(place)];
-    } else {
-      if ((n_ + 1) * 2 > slots_.size()) Grow();
-      const size_t mask = slots_.size() - 1;
-      for (size_t s = SlotOf(place);; s = (s + 1) & mask) {
-        slot = &slots_[s];
-        if (*slot == 0 || Same(Key(*slot - 1), key)) break;
-      }
-    }
-    if (*slot != 0) {
-      added = false;
-      return Res(*slot - 1);
-    }
-    if (n_ == UINT32_MAX - 1) throw OutOfBudget{};
-    if ((n_ & 1023u) == 0) {
-      GrowTo(keys_, (n_ + 1024) * kw_, budget_);
-      GrowTo(res_, (n_ + 1024) * k_, budget_);
-    }
-    *slot = static_cast<uint32_t>(++n_);
-    uint64_t* to = &keys_[(n_ - 1) * kw_];
-    for (size_t w = 0; w < kw_; ++w) to[w] = key[w];
-    added = true;
-    return Res(n_ - 1);
+  uint64_t* Add(const uint64_t* key, uint64_t place, bool& added) {
+    if (table_.Size() == table_.Capacity()) Grow();
+    return Res(table_.FindOrAdd(key, place, added));
   }
 
   // Empties the table.
-  void Clear() {
-    if (n_ * 16 >= slots_.size()) {
-      std::fill(slots_.begin(), slots_.end(), 0);
-    } else if (direct_) {
-      for (size_t e = 0; e < n_; ++e) slots_[static_cast<size_t>(Key(e)[0])] = 0;
-    } else {
-      // Each entry's slot: where its key's probe finds it.
-      const size_t mask = slots_.size() - 1;
-      for (size_t e = 0; e < n_; ++e) {
-        size_t s = Hash(Key(e)) >> (64 - capBits_);
-        while (slots_[s] != e + 1) s = (s + 1) & mask;
-        slots_[s] = 0;
-      }
-    }
-    n_ = 0;
-  }
+  void Clear() { table_.Clear(); }
 
  private:
-  bool Same(const uint64_t* a, const uint64_t* b) const {
-    for (size_t w = 0; w < kw_; ++w)
-      if (a[w] != b[w]) return false;
-    return true;
-  }
-
-  uint64_t Hash(const uint64_t* key) const {
-    uint64_t h = 0;
-    for (size_t w = 0; w < kw_; ++w) {
-      h = (h ^ key[w]) * 0x9E3779B97F4A7C15ull;
-      h ^= h >> 29;
-    }
-    return h * 0xBF58476D1CE4E5B9ull;
-  }
-
-  size_t SlotOf(uint64_t place) const { return direct_ ? static_cast<size_t>(place) : place >> (64 - capBits_); }
-
+  // More room, counted against the budget while the old room is still held. Past
+  // 16 MB the room grows by half, so that the largest tables fit into the budget.
   void Grow() {
-    ++capBits_;
-    const size_t old = slots_.capacity();
-    budget_.Take((size_t{1} << capBits_) * sizeof(uint32_t));
-    slots_.assign(size_t{1} << capBits_, 0);
-    budget_.Give(old * sizeof(uint32_t));
-    const size_t mask = slots_.size() - 1;
-    for (size_t e = 0; e < n_; ++e) {
-      size_t s = Hash(Key(e)) >> (64 - capBits_);
-      while (slots_[s] != 0) s = (s + 1) & mask;
-      slots_[s] = static_cast<uint32_t>(e + 1);
-    }
+    const size_t cap = table_.Capacity();
+    const size_t want = cap == 0 ? 1024 : cap * k_ * sizeof(uint64_t) > (size_t{16} << 20) ? cap + cap / 2 : 2 * cap;
+    if (want > size_t{UINT32_MAX} / 2) throw OutOfBudget{};
+    const size_t room = table_.BytesFor(want) + want * 2 * k_ * sizeof(uint64_t);
+    budget_.Take(room);
+    table_.Reserve(want);
+    res_.reserve(table_.Capacity() * k_);
+    res_.resize(table_.Capacity() * k_);
+    budget_.Give(held_ + room);
+    held_ = table_.Bytes() + res_.capacity() * sizeof(uint64_t);
+    budget_.Take(held_);
   }
 
-  size_t kw_;
   size_t k_;
-  bool direct_;
+  StateTable table_;
   Budget& budget_;
-  int capBits_ = 0;
-  size_t n_ = 0;
-  std::vector<uint32_t> slots_;  // entry + 1, 0 for none
-  std::vector<uint64_t> keys_;
-  std::vector<uint64_t> res_;
+  size_t held_ = 0;            // bytes counted against the budget
+  std::vector<uint64_t> res_;  // k_ residues for each of the table's entries
 };
+
+// The key words of a hashed walk: a table holds keys of up to kMaxStateKeyWords
+// words; a frontier whose states need more is too large to count this way.
+int KeyWordsHeld(int keyWords) {
+  if (keyWords > kMaxStateKeyWords) throw OutOfBudget{};
+  return keyWords;
+}
 
 class HashedWalk {
  public:
@@ -536,8 +441,8 @@ class HashedWalk {
         res_(res),
         pace_(pace),
         result_(result),
-        a_(f.keyWords, f.keyBits, res.k, budget),
-        b_(f.keyWords, f.keyBits, res.k, budget) {
+        a_(KeyWordsHeld(f.keyWords), f.keyBits, res.k, budget),
+        b_(KeyWordsHeld(f.keyWords), f.keyBits, res.k, budget) {
     key_.resize(static_cast<size_t>(f.keyWords));
     // A batch fills up within one state's successors past kBatch.
     batchKeys_.resize((kBatch + f.moves.size() + 1) * static_cast<size_t>(f.keyWords));
@@ -1046,7 +951,8 @@ class SortedWalk {
   void GroupedStep(const CellMatrix& m, int32_t c, const SortedStates& cur, SortedStates& next) {
     const size_t k = K > 0 ? static_cast<size_t>(K) : static_cast<size_t>(res_.k);
     const int midShift = c * f_.depthBits;
-    const int hiShift = (c + m.span) * f_.depthBits;  // at most 63
+    const int hiShift = (c + m.span) * f_.depthBits;  // at most 64: no hi at all
+    const auto hiOf = [hiShift](uint64_t key) { return hiShift < 64 ? key >> hiShift : 0; };
     const uint64_t midMask = (uint64_t{1} << (m.span * f_.depthBits)) - 1;
     const uint64_t loMask = (uint64_t{1} << midShift) - 1;
     const uint64_t* primes = res_.primes.data();
@@ -1073,10 +979,10 @@ class SortedWalk {
       }
     };
     for (size_t g = 0; g < cur.n;) {
-      const uint64_t hi = keys[g] >> hiShift;
+      const uint64_t hi = hiOf(keys[g]);
       runs.clear();
       size_t e = g;
-      for (; e < cur.n && keys[e] >> hiShift == hi; ++e) {
+      for (; e < cur.n && hiOf(keys[e]) == hi; ++e) {
         const uint64_t mid = (keys[e] >> midShift) & midMask;
         if (runs.empty() || runs.back().mid != mid) runs.push_back({mid, e, e});
         runs.back().end = e + 1;
@@ -1098,7 +1004,7 @@ class SortedWalk {
       for (size_t t0 = 0; t0 < targets.size();) {
         size_t t1 = t0 + 1;
         while (t1 < targets.size() && targets[t1].to == targets[t0].to) ++t1;
-        const uint64_t top = (hi << hiShift) | (targets[t0].to << midShift);
+        const uint64_t top = (hiShift < 64 ? hi << hiShift : 0) | (targets[t0].to << midShift);
         if (t1 == t0 + 1) {
           // One run leads here: its states, moved.
           const MidRun& r = runs[targets[t0].run];
@@ -1184,9 +1090,10 @@ class SortedWalk {
     const size_t kw = KW > 0 ? KW : static_cast<size_t>(f_.keyWords);
     const size_t k = static_cast<size_t>(res_.k);
     const size_t s = steps.size();
-    // Each step's next source and the key it makes, kEmpty in the top word when done.
+    // Each step's next source and the key it makes, and whether it has none left.
     std::vector<size_t> pos(s, 0);
     std::vector<uint64_t> head(s * kw, 0);
+    std::vector<uint8_t> done(s, 0);
     const auto applies = [&](const PlainStep& st, const uint64_t* key) {
       for (const PlainStep::Word& w : st.words)
         if (((key[w.word] & w.mask) == 0) == st.covered) return false;
@@ -1199,7 +1106,7 @@ class SortedWalk {
       pos[t] = e;
       uint64_t* h = &head[t * kw];
       if (e == cur.n) {
-        h[kw - 1] = kEmpty;
+        done[t] = 1;
         return;
       }
       std::copy_n(&cur.keys[e * kw], kw, h);
@@ -1221,7 +1128,7 @@ class SortedWalk {
     for (;;) {
       size_t best = s;
       for (size_t t = 0; t < s; ++t) {
-        if (head[t * kw + kw - 1] == kEmpty) continue;
+        if (done[t] != 0) continue;
         if (best == s || less(&head[t * kw], &head[best * kw])) best = t;
       }
       if (best == s) break;

@@ -155,7 +155,23 @@ class StateTable {
   }
 
   // The entry of `key`, added as entry Size() when there is none (`added` says which).
-  size_t FindOrAdd(const uint64_t* key, bool& added) {
+  size_t FindOrAdd(const uint64_t* key, bool& added) { return FindOrAdd(key, HashOf(key), added); }
+
+  // A key's hash as the table reads it (a direct table's key itself), for a caller that
+  // works it out ahead: with it, Prefetch asks the processor to fetch the key's first
+  // slot, and FirstAt (once that is in) says which entry that slot holds, so that the
+  // caller can fetch the entry's key and values before FindOrAdd needs them.
+  uint64_t HashOf(const uint64_t* key) const { return Direct() ? key[0] : HashKey(key, static_cast<int>(kw_)); }
+  void Prefetch(uint64_t hash) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[SlotOf(hash)]);
+  }
+  size_t FirstAt(uint64_t hash) const {
+    const uint32_t v = slots_.empty() ? 0 : slots_[SlotOf(hash)];
+    return v != 0 ? v - 1 : kNone;
+  }
+
+  // FindOrAdd with the key's HashOf worked out.
+  size_t FindOrAdd(const uint64_t* key, uint64_t hash, bool& added) {
     added = false;
     if (size_ == capacity_) Reserve(capacity_ == 0 ? kFirstRoom : 2 * capacity_);
     uint32_t* slot = nullptr;
@@ -164,7 +180,7 @@ class StateTable {
       if (*slot != 0) return *slot - 1;
     } else {
       const size_t mask = slots_.size() - 1;
-      for (size_t s = HomeSlot(key);; s = (s + 1) & mask) {
+      for (size_t s = SlotOf(hash);; s = (s + 1) & mask) {
         slot = &slots_[s];
         if (*slot == 0) break;
         if (Same(Key(*slot - 1), key)) return *slot - 1;
@@ -248,6 +264,10 @@ class StateTable {
   }
   size_t HomeSlot(const uint64_t* key) const {
     return static_cast<size_t>(HashKey(key, static_cast<int>(kw_)) >> shift_);
+  }
+  // The first slot of a key of this HashOf (within the slots, for a direct table too).
+  size_t SlotOf(uint64_t hash) const {
+    return Direct() ? static_cast<size_t>(hash & (slots_.size() - 1)) : static_cast<size_t>(hash >> shift_);
   }
   bool Same(const uint64_t* a, const uint64_t* b) const {
     for (size_t w = 0; w < kw_; ++w)

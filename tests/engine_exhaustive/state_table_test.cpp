@@ -76,7 +76,7 @@ class StateTables : public ::testing::TestWithParam<TableCase> {};
 // Keys from a small range, so that adds meet keys already there, and keys that differ
 // in their last word only. Every find must agree with the map, the entries must be
 // numbered in the order added, and a clear (of a few entries in many slots, or of
-// many) must forget them all.
+// many) must forget them all. Adds by a hash worked out ahead agree with the others.
 TEST_P(StateTables, AgreeWithAMap) {
   const TableCase& c = GetParam();
   DefaultRandom r(7);
@@ -98,8 +98,20 @@ TEST_P(StateTables, AgreeWithAMap) {
       ASSERT_EQ(table.Find(key.data()), known == oracle.end() ? StateTable::kNone : known->second);
       continue;
     }
+    // Half the adds through the hash worked out ahead, as a caller that prefetches
+    // makes them: an empty first slot means the key is not there, and a direct table's
+    // first slot is the key's own.
     bool added = false;
-    const size_t e = table.FindOrAdd(key.data(), added);
+    const uint64_t hash = table.HashOf(key.data());
+    table.Prefetch(hash);
+    const size_t first = table.FirstAt(hash);
+    if (known != oracle.end()) {
+      ASSERT_NE(first, StateTable::kNone);
+    }
+    if (c.directBits >= 0) {
+      ASSERT_EQ(first, known == oracle.end() ? StateTable::kNone : known->second);
+    }
+    const size_t e = step % 2 == 0 ? table.FindOrAdd(key.data(), added) : table.FindOrAdd(key.data(), hash, added);
     ASSERT_EQ(added, known == oracle.end());
     if (added) {
       ASSERT_EQ(e, order.size());
