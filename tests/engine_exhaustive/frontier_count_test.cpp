@@ -118,7 +118,8 @@ TEST(FrontierCount, EveryWalkCountsAlikeOnRandomAreas) {
     for (int t = 0; t < types; ++t) p.tiles.push_back({1 + below(3), 1 + below(3), 100});
     if (below(2) == 0) {
       p.excluded.assign(static_cast<size_t>(p.rows * p.cols), 0);
-      for (int k = below(5); k > 0; --k) p.excluded[static_cast<size_t>(below(static_cast<uint64_t>(p.rows * p.cols)))] = 1;
+      for (int k = below(5); k > 0; --k)
+        p.excluded[static_cast<size_t>(below(static_cast<uint64_t>(p.rows * p.cols)))] = 1;
     }
     const FrontierResult hashed = CountBy(p, FrontierWalk::Hashed);
     for (FrontierWalk walk : {FrontierWalk::Sorted, FrontierWalk::Dense}) {
@@ -177,7 +178,8 @@ TEST(FrontierCount, EndsWhenTheCallbackSaysSo) {
   const FrontierProblem p = Problem(12, 12, {{1, 1, 200}, {1, 2, 200}});
   for (FrontierWalk walk : {FrontierWalk::Hashed, FrontierWalk::Sorted, FrontierWalk::Dense}) {
     int calls = 0;
-    const FrontierResult r = CountByFrontier(p, kBudget, [&] { return ++calls == 5; }, walk);
+    const FrontierResult r = CountByFrontier(
+        p, kBudget, [&] { return ++calls == 5; }, walk);
     EXPECT_EQ(r.end, FrontierEnd::Interrupted) << static_cast<int>(walk);
     EXPECT_EQ(r.count, 0);
     EXPECT_EQ(calls, 5);
