@@ -197,8 +197,8 @@ int main(int argc, char** argv) {
       {"60x60 four pillars", FourPillars(60)},     {"100x100 four pillars", FourPillars(100)},
   };
   rows.clear();
-  for (const auto& [name, problem] : dominoes)
-    rows.push_back({name, [&problem, &within] {
+  for (const auto& named : dominoes)
+    rows.push_back({named.first, [&problem = named.second, &within] {
                       const tiling::DominoResult r =
                           tiling::CountDominoes(problem, 1, tiling::kCountMemoryBudget, within());
                       if (r.end != tiling::FrontierEnd::Complete) return std::string("incomplete");
