@@ -43,12 +43,10 @@ struct Options {
 
 Options Parse(int argc, char** argv) {
   Options o;
-  for (int i = 1; i < argc; ++i) {
-    const char* a = argv[i];
-    if (std::strncmp(a, "--runs=", 7) == 0) o.runs = std::max(1, std::atoi(a + 7));
-    if (std::strncmp(a, "--cap=", 6) == 0) o.cap = std::atof(a + 6);
-    if (std::strncmp(a, "--only=", 7) == 0) o.only = a + 7;
-  }
+  o.runs = std::max(1, static_cast<int>(bench::Arg(argc, argv, "--runs", 1)));
+  o.cap = bench::Arg(argc, argv, "--cap", 120);
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], "--only=", 7) == 0) o.only = argv[i] + 7;
   return o;
 }
 

@@ -4,33 +4,17 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "engine/count_pace.h"
 #include "engine/modular.h"
 
 namespace tiling {
 
 namespace {
 
-// Thrown when the callback asked the count to end, or the matrix would not fit.
-struct Interrupted {};
+// Thrown when the matrix would not fit.
 struct OutOfBudget {};
 
-// Calls the callback once 1024 units of work more are done (at most once for each
-// batch reported).
-class Pace {
- public:
-  explicit Pace(const std::function<bool()>& interrupted) : interrupted_(interrupted) {}
-  void Add(uint64_t units) {
-    done_ += units;
-    if (done_ < next_) return;
-    next_ = done_ + 1024;
-    if (interrupted_()) throw Interrupted{};
-  }
-
- private:
-  const std::function<bool()>& interrupted_;
-  uint64_t done_ = 0;
-  uint64_t next_ = 1024;
-};
+using Pace = CountPace;
 
 // The area mirrored so that its rows are the shorter side, and its free cells.
 struct Board {
@@ -280,7 +264,7 @@ DominoResult CountDominoes(const FrontierProblem& problem, uint32_t types, size_
   } catch (const OutOfBudget&) {
     result = DominoResult{};
     result.end = FrontierEnd::TooLarge;
-  } catch (const Interrupted&) {
+  } catch (const CountInterrupted&) {
     const DominoMethod method = result.method;
     result = DominoResult{};
     result.method = method;

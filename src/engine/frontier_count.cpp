@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/count_pace.h"
 #include "engine/frontier_joints.h"
 #include "engine/modular.h"
 #include "engine/state_table.h"
@@ -32,8 +33,6 @@ inline void Set(uint64_t* key, const Field& f, uint64_t v) { f.Set(key, v); }
 
 // Thrown when the states would grow past the memory allowed.
 struct OutOfBudget {};
-// Thrown when the callback asked the count to end.
-struct Interrupted {};
 
 // The memory the walk holds against what it may take.
 class Budget {
@@ -93,23 +92,7 @@ struct BoundType {
   std::vector<BigCount> ways;  // by tiles used; empty for one type
 };
 
-// Calls the callback once 1024 states more have been looked at (at most once for
-// each batch of states the walk reports).
-class Pace {
- public:
-  explicit Pace(const std::function<bool()>& interrupted) : interrupted_(interrupted) {}
-  void Add(uint64_t states) {
-    seen_ += states;
-    if (seen_ < next_) return;
-    next_ = seen_ + 1024;
-    if (interrupted_()) throw Interrupted{};
-  }
-
- private:
-  const std::function<bool()>& interrupted_;
-  uint64_t seen_ = 0;
-  uint64_t next_ = 1024;
-};
+using Pace = CountPace;
 
 // The area as the walk sees it (mirrored so that it runs along the shorter side), the
 // ways to cover a cell and the layout of the state keys.
@@ -1447,7 +1430,7 @@ FrontierResult CountByFrontier(const FrontierProblem& problem, size_t memoryBudg
   } catch (const OutOfBudget&) {
     result = FrontierResult{};
     result.end = FrontierEnd::TooLarge;
-  } catch (const Interrupted&) {
+  } catch (const CountInterrupted&) {
     const uint64_t states = result.states;
     result = FrontierResult{};
     result.states = states;
