@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -638,6 +639,95 @@ TEST_F(TilefillTest, IdsOfAnyBytesMakeValidJson) {
   for (char ch : r.out) EXPECT_LT(static_cast<unsigned char>(ch), 0x80u);
   const Json j = ParseJson(r.out);
   EXPECT_EQ(j["placements"].Arr().at(0)["id"].Str(), id);  // cut to six bytes
+}
+
+// ---- tilefill's output pinned byte for byte: the bytes of each run (text and JSON,
+// both methods, threads, laying rules, parts left free, Ids of any bytes) against
+// digests taken once from the program as it was. A change to a digest is a change
+// to what users and scripts read, and has to be one on purpose; the digests of this
+// build are then written beside the test's own binary to be reviewed and copied.
+
+uint64_t Fnv1a(const std::string& bytes) {
+  uint64_t h = 14695981039346656037ull;
+  for (char ch : bytes) {
+    h ^= static_cast<unsigned char>(ch);
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+TEST_F(TilefillTest, OutputIsTheSameByteForByte) {
+  const std::string sample =
+      "TABLESIZE 360,300\r\nTILE L,60,60,10,8FC3D8\r\nTILE R,30,60,16,3C5AC0\r\nTILE S,30,30,24,908070\r\n"
+      "TILE G,30,30,12,238E6B\r\nTILE W,90,90,2,C08040\r\n";
+  const std::string room =
+      "TABLESIZE 480,360\r\nTILE L,60,60,20,8FC3D8\r\nTILE R,30,60,30,3C5AC0\r\nTILE S,30,30,30,908070\r\n"
+      "EXCLUDE 300,0,180,150\r\nEXCLUDE 100,200,40,40\r\n";
+  // Ids with quotes, a backslash, control bytes, bytes above ASCII, one longer than a
+  // placement keeps, and colours from 0 to the largest.
+  const std::string ids =
+      std::string("TABLESIZE 5,4\r\nTILE \"\\\x01\x7F\xE9Z,1,1,6,0\r\nTILE LONGNAME,1,2,4,FFFFFF\r\n") +
+      "TILE A\"B,2,2,2,#1\r\nTILE \x1f\x80,1,3,2,7FFFFFFF\r\n";
+  const std::string rules = "TABLESIZE 80,80\r\nTILE D,10,20,40,0\r\nTILE Q,20,20,16,1\r\nTILE T,10,30,20,2\r\n";
+  const std::string gap = "TABLESIZE 3,1\r\nTILE A,1,2,5,0000FF\r\n";
+  struct Case {
+    const char* name;
+    const std::string& file;
+    std::vector<std::string> args;
+    int seeds;
+  };
+  const Case cases[] = {
+      {"sample-json", sample, {"--patterns", "5", "--format", "json"}, 40},
+      {"sample-text", sample, {"--patterns", "5"}, 40},
+      {"room-json", room, {"--patterns", "3", "--format", "json"}, 30},
+      {"room-text", room, {"--patterns", "3"}, 30},
+      {"mixed-json", kMixedSet, {"--patterns", "3", "--format", "json"}, 20},
+      {"mixed-text", kMixedSet, {"--patterns", "3"}, 20},
+      {"mixed-jobs-json", kMixedSet, {"--jobs", "3", "--patterns", "3", "--format", "json"}, 10},
+      {"ids-json", ids, {"--patterns", "3", "--format", "json"}, 10},
+      {"ids-text", ids, {"--patterns", "3"}, 10},
+      {"room-exhaustive-json", room, {"--method", "exhaustive", "--patterns", "2", "--format", "json"}, 5},
+      {"room-exhaustive-text", room, {"--method", "exhaustive", "--patterns", "2"}, 5},
+      {"rules-text", rules, {"--no-four-corners", "--max-joint", "60", "--patterns", "2"}, 10},
+      {"rules-exhaustive-json",
+       rules,
+       {"--method", "exhaustive", "--no-four-corners", "--max-joint", "60", "--patterns", "2", "--format", "json"},
+       5},
+      {"gap-json", gap, {"--max-seconds", "0", "--patterns", "2", "--format", "json"}, 3},
+      {"gap-text", gap, {"--max-seconds", "0", "--patterns", "2"}, 3},
+  };
+  std::map<std::string, std::string> expected;
+  std::istringstream golden(testsupport::ReadAll(TILEFILL_GOLDEN_PATH));
+  for (std::string line; std::getline(golden, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const size_t space = line.find(' ', line.find(' ') + 1);
+    expected[line.substr(0, space)] = line.substr(space + 1);
+  }
+  std::string actual = "# tilefill's output: case seed, then exit code, bytes and FNV-1a digest of stdout\n";
+  int differences = 0;
+  for (const Case& c : cases) {
+    const std::string file = Write(std::string(c.name) + ".til", c.file);
+    for (int seed = 1; seed <= c.seeds; ++seed) {
+      std::vector<std::string> args = c.args;
+      args.insert(args.end(), {"--seed", std::to_string(seed), file});
+      const RunResult r = Run(args);
+      char digest[17];
+      std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(Fnv1a(r.out)));
+      const std::string key = std::string(c.name) + " " + std::to_string(seed);
+      const std::string got = std::to_string(r.code) + " " + std::to_string(r.out.size()) + " " + digest;
+      actual += key + " " + got + "\n";
+      const auto it = expected.find(key);
+      EXPECT_TRUE(it != expected.end() && it->second == got)
+          << key << ": " << got << ", pinned " << (it == expected.end() ? "nothing" : it->second) << "\n"
+          << r.out.substr(0, 2000);
+      if (it == expected.end() || it->second != got) ++differences;
+    }
+  }
+  if (differences > 0) {
+    const std::filesystem::path written = std::filesystem::current_path() / "tilefill_golden.actual";
+    testsupport::WriteAll(written, actual);
+    ADD_FAILURE() << differences << " runs differ; this build's digests are in " << written.string();
+  }
 }
 
 TEST(JsonStringTest, Escapes) {
