@@ -52,6 +52,11 @@ if(TARGET tilearea)
 endif()
 if(TARGET tilefill)
   install(TARGETS tilefill RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  if(TARGET tilefill_pictures)
+    # A module of tilefill's own, not a library for others: no soname, no headers.
+    install(TARGETS tilefill_pictures LIBRARY DESTINATION ${TILEFILL_PICTURES_DIR}
+            PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+  endif()
   tilearea_gzip(${PROJECT_SOURCE_DIR}/man/tilefill.1 ${package_dir}/tilefill.1.gz)
   install(FILES ${package_dir}/tilefill.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()

@@ -3,20 +3,18 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <ctime>
 #include <limits>
 #include <new>
 #include <optional>
 #include <ostream>
-#include <sstream>
 
 #include "about/about.h"
 #include "document/document.h"
 #include "engine/convert.h"
 #include "engine/errors.h"
-#include "engine/exclusions.h"
 #include "engine/search_command.h"
 #include "engine/search_host.h"
-#include "engine/usage.h"
 #include "files/files.h"
 
 namespace tilefill {
@@ -56,9 +54,58 @@ constexpr const char* kUsage =
     "gave up or found that no tiling exists (or the count is incomplete), 2 an error (also\n"
     "when the output or a picture could not be written in full)\n";
 
+// A write to the output that failed, with the system's error.
+struct OutputFailure {
+  int err;
+};
+
+// Flushes what the stream holds; a write that failed then or before raises
+// OutputFailure. A failed stream writes nothing more, so errno still tells why.
+void FlushOutput(std::ostream& out) {
+  out.flush();
+  if (!out) throw OutputFailure{errno != 0 ? errno : EIO};
+}
+
+// The run's standard output: the patterns are written into one buffer, which goes
+// out once it holds kFlushBytes, or after a pattern when the last went out a while
+// ago (a slow search shows each pattern as it comes), before a message on stderr,
+// and at the end. A full disk ends the run at the first write that fails.
+class Output {
+ public:
+  explicit Output(std::ostream& out) : out_(out) {}
+  OutBuffer& Buffer() { return buffer_; }
+
+  // After each pattern.
+  void PatternDone() {
+    if (buffer_.Size() >= kFlushBytes || CoarseSeconds() - lastFlush_ >= kFlushSeconds) Flush();
+  }
+  void Flush() {
+    const std::string_view bytes = buffer_.View();
+    if (!bytes.empty()) out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    buffer_.Clear();
+    FlushOutput(out_);
+    lastFlush_ = CoarseSeconds();
+  }
+
+ private:
+  static constexpr size_t kFlushBytes = size_t{64} << 10;
+  static constexpr double kFlushSeconds = 0.02;
+
+  // A clock of a few milliseconds' grain that costs next to nothing to read.
+  static double CoarseSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+  }
+
+  std::ostream& out_;
+  OutBuffer buffer_;
+  double lastFlush_ = CoarseSeconds();
+};
+
 class SteadyHost final : public tiling::SearchHost {
  public:
-  explicit SteadyHost(std::ostream& err) : err_(err) {}
+  SteadyHost(Output& out, std::ostream& err) : out_(out), err_(err) {}
   tiling::RandomSource& Rng() override { return rng_; }
   double Now() override { return tiling::SteadySeconds(); }
   bool WithinLimit(double start, int32_t maxRunSecs) override { return clock_.WithinLimit(start, maxRunSecs); }
@@ -66,8 +113,10 @@ class SteadyHost final : public tiling::SearchHost {
   bool StopRequested() override { return stop_.load(std::memory_order_relaxed); }
   const std::atomic<bool>* StopFlag() override { return &stop_; }
   bool QuietDeadEnds() override { return true; }
-  // A message box becomes a line on stderr; its CR becomes a line break.
+  // A message box becomes a line on stderr, after the patterns before it; its CR
+  // becomes a line break.
   void ShowMessage(const std::string& text) override {
+    out_.Flush();
     std::string line = text;
     for (char& ch : line)
       if (ch == '\r') ch = '\n';
@@ -78,6 +127,7 @@ class SteadyHost final : public tiling::SearchHost {
   tiling::DefaultRandom rng_;
   tiling::DeadEndClock clock_;
   std::atomic<bool> stop_{false};
+  Output& out_;
   std::ostream& err_;
 };
 
@@ -193,20 +243,6 @@ Options ParseOptions(const std::vector<std::string>& args) {
   return o;
 }
 
-const char* OutcomeName(tiling::SearchOutcome outcome) {
-  switch (outcome) {
-    case tiling::SearchOutcome::Covered:
-      return "covered";
-    case tiling::SearchOutcome::GaveUp:
-      return "gave up";
-    case tiling::SearchOutcome::Stopped:
-      return "stopped";
-    case tiling::SearchOutcome::Exhausted:
-      return "no tiling";
-  }
-  return "stopped";
-}
-
 // How a count was made, for a person: the method and its figures.
 std::string CountFigures(const tiling::TilingCount& count, const tiling::ExhaustiveStats& states) {
   std::string line = "counted by ";
@@ -251,17 +287,6 @@ std::string NumberedPath(const std::string& path, int64_t k, int64_t of) {
   return path.substr(0, at) + "-" + std::to_string(k) + path.substr(at);
 }
 
-// An Id as a label on the drawing: printable ASCII kept, anything else shown as '?'.
-std::string Label(const std::string& id) {
-  if (id.empty()) return "-";
-  std::string label = id;
-  for (char& ch : label) {
-    const auto b = static_cast<unsigned char>(ch);
-    if (b < 0x21 || b > 0x7E) ch = '?';
-  }
-  return label;
-}
-
 }  // namespace
 
 std::unique_ptr<tiling::FillEngine> MakeEngine(EngineKind kind, tiling::TileTable& table) {
@@ -274,201 +299,9 @@ std::unique_ptr<tiling::FillEngine> MakeEngine(EngineKind kind, tiling::TileTabl
   return tiling::MakeFastEngine(table);
 }
 
-std::string JsonString(std::string_view bytes) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out = "\"";
-  for (char ch : bytes) {
-    const auto b = static_cast<unsigned char>(ch);
-    switch (b) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\b':
-        out += "\\b";
-        break;
-      case '\f':
-        out += "\\f";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (b < 0x20 || b >= 0x7F) {
-          out += "\\u00";
-          out += kHex[b >> 4];
-          out += kHex[b & 15];
-        } else {
-          out += ch;
-        }
-    }
-  }
-  out += '"';
-  return out;
-}
-
-std::string PatternJson(tiling::SearchOutcome outcome, const tiling::TSavedfig& pattern, int32_t unit) {
-  std::string out = "{\"outcome\":";
-  out += JsonString(OutcomeName(outcome));
-  out += ",\"areaW\":" + std::to_string(pattern.AreaW);
-  out += ",\"areaH\":" + std::to_string(pattern.AreaH);
-  out += ",\"unit\":" + std::to_string(unit);
-  out += ",\"placements\":[";
-  bool first = true;
-  for (const tiling::TPlacedTile& p : pattern.Placements) {
-    if (!first) out += ',';
-    first = false;
-    out += "{\"col\":" + std::to_string(p.Col) + ",\"row\":" + std::to_string(p.Row) + ",\"w\":" + std::to_string(p.W) +
-           ",\"h\":" + std::to_string(p.H) + ",\"id\":" + JsonString(p.Id) + ",\"color\":" + std::to_string(p.Color) +
-           "}";
-  }
-  out += "],\"excluded\":[";
-  first = true;
-  const int64_t cols = unit > 0 ? pattern.AreaW / unit : 0;
-  const int64_t rows = unit > 0 ? pattern.AreaH / unit : 0;
-  for (const tiling::CellRect& e : tiling::ExcludedCellRects(pattern.Exclusions, unit, cols, rows)) {
-    if (!first) out += ',';
-    first = false;
-    out += "{\"col\":" + std::to_string(e.Col) + ",\"row\":" + std::to_string(e.Row) + ",\"w\":" + std::to_string(e.W) +
-           ",\"h\":" + std::to_string(e.H) + "}";
-  }
-  out += "]}";
-  return out;
-}
-
-std::string PatternText(tiling::SearchMethod method, const tiling::SearchResult& result,
-                        const tiling::FillEngine& engine, const tiling::TileTable& table) {
-  if (method == tiling::SearchMethod::RandomFill) {
-    const uint64_t fills = result.fill.fills;
-    return PatternText(OutcomeName(result.outcome), std::to_string(fills) + (fills == 1 ? " fill" : " fills"), engine,
-                       table);
-  }
-  const uint64_t nodes = result.states.nodes;
-  return PatternText(OutcomeName(result.outcome),
-                     std::to_string(nodes) + (nodes == 1 ? " state" : " states") + " searched", engine, table);
-}
-
-std::string PatternText(std::string_view outcome, std::string_view effort, const tiling::FillEngine& engine,
-                        const tiling::TileTable& table) {
-  const tiling::TSavedfig& pattern = engine.Pattern();
-  const int rows = engine.Rows() > 0 ? engine.Rows() : 0;
-  const int cols = engine.Cols() > 0 ? engine.Cols() : 0;
-
-  // Which placement covers each cell: -1 for a free cell, kExcluded for one left free
-  // on purpose.
-  constexpr int kExcluded = -3;
-  std::vector<int> owner(static_cast<size_t>(rows) * static_cast<size_t>(cols), -1);
-  for (const tiling::CellRect& e : tiling::ExcludedCellRects(pattern.Exclusions, engine.UnitSize(), cols, rows))
-    for (int r = e.Row; r < e.Row + e.H; ++r)
-      for (int c = e.Col; c < e.Col + e.W; ++c)
-        owner[static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c)] = kExcluded;
-  for (size_t i = 0; i < pattern.Placements.size(); ++i) {
-    const tiling::TPlacedTile& p = pattern.Placements[i];
-    for (int64_t r = p.Row; r < static_cast<int64_t>(p.Row) + p.H; ++r)
-      for (int64_t c = p.Col; c < static_cast<int64_t>(p.Col) + p.W; ++c)
-        if (r >= 0 && r < rows && c >= 0 && c < cols)
-          owner[static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c)] = static_cast<int>(i);
-  }
-  // -2 outside the area, so the area's edge is drawn like any tile edge.
-  auto at = [&](int r, int c) {
-    if (r < 0 || r >= rows || c < 0 || c >= cols) return -2;
-    return owner[static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c)];
-  };
-
-  // Each cell is three characters wide and one high inside its borders.
-  const int width = 4 * cols + 1;
-  const int height = 2 * rows + 1;
-  std::vector<std::string> canvas(static_cast<size_t>(height), std::string(static_cast<size_t>(width), ' '));
-  auto put = [&](int y, int x, char ch) { canvas[static_cast<size_t>(y)][static_cast<size_t>(x)] = ch; };
-  if (rows > 0 && cols > 0) {
-    for (int y = 0; y <= rows; ++y) {
-      for (int x = 0; x <= cols; ++x) {
-        const bool left = at(y - 1, x - 1) != at(y, x - 1);
-        const bool right = at(y - 1, x) != at(y, x);
-        const bool up = at(y - 1, x - 1) != at(y - 1, x);
-        const bool down = at(y, x - 1) != at(y, x);
-        char corner = ' ';
-        if ((left || right) && (up || down))
-          corner = '+';
-        else if (left || right)
-          corner = '-';
-        else if (up || down)
-          corner = '|';
-        put(2 * y, 4 * x, corner);
-        if (x < cols && right)
-          for (int k = 1; k <= 3; ++k) put(2 * y, 4 * x + k, '-');
-        if (y < rows && down) put(2 * y + 1, 4 * x, '|');
-        if (y < rows && x < cols && at(y, x) == -1) put(2 * y + 1, 4 * x + 2, '.');
-      }
-    }
-    // Excluded parts hatched, with no line between excluded cells.
-    for (int y = 0; y < rows; ++y) {
-      for (int x = 0; x < cols; ++x) {
-        if (at(y, x) != kExcluded) continue;
-        const bool right = at(y, x + 1) == kExcluded;
-        const bool below = at(y + 1, x) == kExcluded;
-        for (int k = 1; k <= 3; ++k) {
-          put(2 * y + 1, 4 * x + k, '/');
-          if (below) put(2 * y + 2, 4 * x + k, '/');
-        }
-        if (right) put(2 * y + 1, 4 * x + 4, '/');
-        if (right && below && at(y + 1, x + 1) == kExcluded) put(2 * y + 2, 4 * x + 4, '/');
-      }
-    }
-    for (const tiling::TPlacedTile& p : pattern.Placements) {
-      if (p.Row < 0 || p.Row >= rows || p.Col < 0 || p.Col >= cols || p.W < 1) continue;
-      const std::string label = Label(p.Id);
-      const int64_t room = std::min<int64_t>(4 * static_cast<int64_t>(p.W) - 1, 4 * (cols - p.Col) - 1);
-      for (int64_t k = 0; k < room && k < static_cast<int64_t>(label.size()); ++k)
-        put(2 * p.Row + 1, static_cast<int>(4 * p.Col + 1 + k), label[static_cast<size_t>(k)]);
-    }
-  }
-
-  std::ostringstream out;
-  out << outcome << ": " << pattern.Count() << (pattern.Count() == 1 ? " tile" : " tiles") << ", area " << pattern.AreaW
-      << " x " << pattern.AreaH << " (unit " << engine.UnitSize() << ", " << cols << " x " << rows << " cells), "
-      << effort << '\n';
-  for (const std::string& line : canvas) {
-    const size_t end = line.find_last_not_of(' ');
-    out << (end == std::string::npos ? std::string() : line.substr(0, end + 1)) << '\n';
-  }
-  out << "tiles used:";
-  const tiling::TTileArray& tiles = engine.Tiles();
-  tiling::UsageRule rule;
-  rule.unit = engine.UnitSize();
-  const tiling::PatternUsage usage = tiling::ComputeUsage(pattern, table, rule);
-  for (int k = 1; k <= engine.TileCount() && k <= tiling::kMaxTileTypes && k < table.RowCount(); ++k) {
-    const int64_t loaded = tiling::StrToIntDef(table.Cell(tiling::kColCount, k), 0);
-    out << (k > 1 ? ";" : "") << ' ' << Label(tiles[k].Id) << ' ' << tiles[k].Height << 'x' << tiles[k].Width << ' '
-        << usage.rows[static_cast<size_t>(k - 1)].used << " of " << loaded;
-  }
-  out << '\n';
-  return out.str();
-}
-
 namespace {
 
-// A write to the output that failed, with the system's error.
-struct OutputFailure {
-  int err;
-};
-
-// Flushes what the output holds; a write that failed then or before raises
-// OutputFailure. A failed stream writes nothing more, so errno still tells why.
-void FlushOutput(std::ostream& out) {
-  out.flush();
-  if (!out) throw OutputFailure{errno != 0 ? errno : EIO};
-}
-
-int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const Exporter& exporter) {
+int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, PictureWriter* pictures) {
   for (const std::string& a : args) {
     if (a == "--") break;
     if (a == "--help" || a == "-h") {
@@ -487,12 +320,17 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     err << "tilefill: " << e.message << '\n' << kUsage;
     return 2;
   }
-  if ((!options.png.empty() || !options.svg.empty()) && !exporter) {
-    err << "tilefill: this build cannot write pictures (it was built without Qt)\n";
-    return 2;
+  if (!options.png.empty() || !options.svg.empty()) {
+    const std::string problem =
+        pictures != nullptr ? pictures->Load() : "this build cannot write pictures (it was built without Qt)";
+    if (!problem.empty()) {
+      err << "tilefill: " << problem << '\n';
+      return 2;
+    }
   }
 
   bool allCovered = true;
+  Output output(out);
   try {
     // A fresh document (area 1 x 1) takes the file only once it read in full.
     tiling::TileSetDocument document;
@@ -503,7 +341,7 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     tiling::PlainTileTable& table = document.table;
     std::unique_ptr<tiling::FillEngine> engine = MakeEngine(options.engine, table);
-    SteadyHost host(err);
+    SteadyHost host(output, err);
     tiling::SearchRequest request;
     request.method = options.count ? tiling::SearchMethod::Count : options.method;
     request.rules = options.rules;
@@ -527,32 +365,40 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
       if (!options.json) err << CountFigures(count, result.states) << '\n';
       return count.complete ? 0 : 1;
     }
+    PatternWriter writer;
+    OutBuffer& buffer = output.Buffer();
     for (int64_t k = 0; k < options.patterns; ++k) {
       // Searches after the first draw on from where the one before left the generator.
       if (k > 0) request.seed.reset();
       const tiling::SearchResult result = tiling::Search(*engine, host, request, view);
       if (result.outcome != tiling::SearchOutcome::Covered) allCovered = false;
       if (options.json) {
-        out << PatternJson(result.outcome, result.pattern, result.unitSize) << '\n';
+        writer.Json(buffer, result.outcome, result.pattern, result.unitSize);
+        buffer.Append('\n');
       } else {
-        if (options.patterns > 1) out << (k > 0 ? "\n" : "") << "pattern " << (k + 1) << ", ";
-        out << PatternText(request.method, result, *engine, table);
+        if (options.patterns > 1) {
+          buffer.Append(k > 0 ? "\npattern " : "pattern ");
+          buffer.AppendInt(k + 1);
+          buffer.Append(", ");
+        }
+        writer.Text(buffer, request.method, result, *engine, table);
       }
-      FlushOutput(out);  // a full disk ends the run at once
+      output.PatternDone();
       for (const auto& [path, svg] : {std::pair{options.png, false}, std::pair{options.svg, true}}) {
         if (path.empty()) continue;
         ExportRequest picture{&result.pattern, result.unitSize, NumberedPath(path, k + 1, options.patterns), svg,
                               options.ids,     options.ticks};
-        const std::string problem = exporter(picture);
+        const std::string problem = pictures->Write(picture);
         if (!problem.empty()) throw tiling::Error(picture.path + ": " + problem);
       }
     }
+    output.Flush();
   } catch (const tiling::Error& e) {
-    FlushOutput(out);
+    output.Flush();
     err << tiling::VisibleMessage(e.Message()) << '\n';
     return 2;
   } catch (const std::bad_alloc&) {
-    FlushOutput(out);
+    output.Flush();
     err << "Out of memory\n";
     return 2;
   }
@@ -561,9 +407,9 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
 
 }  // namespace
 
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const Exporter& exporter) {
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, PictureWriter* pictures) {
   try {
-    const int code = RunCommand(args, out, err, exporter);
+    const int code = RunCommand(args, out, err, pictures);
     FlushOutput(out);
     return code;
   } catch (const OutputFailure& failure) {

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -12,6 +11,7 @@
 #include "engine/fill_engine.h"
 #include "engine/search_command.h"
 #include "engine/tiletable.h"
+#include "tools/pattern_output.h"
 
 namespace tilefill {
 
@@ -20,31 +20,7 @@ enum class EngineKind { Reference, Fast };
 // The one place that decides which engine the tool runs.
 std::unique_ptr<tiling::FillEngine> MakeEngine(EngineKind kind, tiling::TileTable& table);
 
-// A JSON string literal for bytes of no particular encoding: quotes, backslash and
-// control characters are escaped, and every byte from 0x80 up is written as
-// \u00XX (the byte read as Latin-1), so the output is plain ASCII and valid JSON.
-std::string JsonString(std::string_view bytes);
-
-// One search's result as one JSON object on one line (no line end). The outcome is
-// "covered", "gave up", "stopped" or, for an exhausted search, "no tiling";
-// "excluded" lists the cells the pattern's exclusions take in its area with `unit`,
-// one rectangle of cells per exclusion that takes any, in the file's order.
-std::string PatternJson(tiling::SearchOutcome outcome, const tiling::TSavedfig& pattern, int32_t unit);
-
-// The pattern drawn as text for a person to read: the area's grid with each tile
-// outlined and labelled with its Id and the excluded parts hatched with '/', then a
-// line with the outcome and the tiles used of each type, counted from the pattern by
-// the usage rule (engine/usage.h) as the window's usage grid counts them.
-// The effort on the first line is the random fill's fills or the exhaustive search's
-// states.
-std::string PatternText(tiling::SearchMethod method, const tiling::SearchResult& result,
-                        const tiling::FillEngine& engine, const tiling::TileTable& table);
-// `effort` follows the area on the first line ("3 fills").
-std::string PatternText(std::string_view outcome, std::string_view effort, const tiling::FillEngine& engine,
-                        const tiling::TileTable& table);
-
-// Writes a picture of a pattern (PNG, or SVG when `svg`); returns an error
-// message, empty on success. The Qt build of the tool provides one.
+// A picture of a pattern to write: PNG, or SVG when `svg`.
 struct ExportRequest {
   const tiling::TSavedfig* pattern = nullptr;
   int32_t unit = 1;
@@ -53,11 +29,23 @@ struct ExportRequest {
   bool ids = false;
   bool ticks = false;
 };
-using Exporter = std::function<std::string(const ExportRequest&)>;
+
+// What writes tilefill's pictures. The Qt build of the tool has one
+// (tools/picture_loader.h); without one a picture asked for is an error.
+class PictureWriter {
+ public:
+  virtual ~PictureWriter() = default;
+  // Gets ready to write pictures, before the first search; returns why it cannot,
+  // empty when it can.
+  virtual std::string Load() = 0;
+  // Writes the picture; returns an error message, empty on success.
+  virtual std::string Write(const ExportRequest& request) = 0;
+};
 
 // The whole program: arguments without the program name; returns the exit code. A
 // write to `out` that fails (a full disk) ends the run with the reason on `err` and
-// exit code 2, as a picture that cannot be written does.
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const Exporter& exporter = nullptr);
+// exit code 2, as a picture that cannot be written does. The output goes out in
+// large pieces, and before each message on `err`, so that both come in their order.
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, PictureWriter* pictures = nullptr);
 
 }  // namespace tilefill

@@ -1,16 +1,20 @@
-// Pictures for tilefill, drawn by the same code as the program's window.
-#include "tools/tilefill_export.h"
-
+// tilefill's picture module: a pattern drawn by the same code as the program's
+// window into a PNG or SVG file. tilefill loads it only for --png and --svg.
 #include <QGuiApplication>
 
+#include "about/about.h"
 #include "drawing/pattern_paint.h"
+#include "tools/picture_module.h"
 
-namespace tilefill {
+namespace {
 
-std::string ExportWithQt(const ExportRequest& r, int& argc, char** argv) {
-  static QGuiApplication* app = [&] {
+std::string WritePicture(const tilefill::ExportRequest& r) {
+  static QGuiApplication* app = [] {
     // Pictures need fonts but no screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "tilefill";
+    static char* argv[] = {name, nullptr};
     return new QGuiApplication(argc, argv);
   }();
   (void)app;
@@ -26,4 +30,11 @@ std::string ExportWithQt(const ExportRequest& r, int& argc, char** argv) {
   return error.toStdString();
 }
 
-}  // namespace tilefill
+const tilefill::PictureModule kModule{tilefill::kPictureInterface, tilearea::about::kVersion,
+                                      sizeof(tilefill::ExportRequest), sizeof(std::string), &WritePicture};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const tilefill::PictureModule* tilefill_picture_module() {
+  return &kModule;
+}
