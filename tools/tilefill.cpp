@@ -66,25 +66,32 @@ void FlushOutput(std::ostream& out) {
   if (!out) throw OutputFailure{errno != 0 ? errno : EIO};
 }
 
-// The run's standard output: the patterns are written into one buffer, which goes
-// out once it holds kFlushBytes, or after a pattern when the last went out a while
-// ago (a slow search shows each pattern as it comes), before a message on stderr,
-// and at the end. A full disk ends the run at the first write that fails.
+// The run's standard output. The patterns are written into one buffer, which goes
+// out once it holds kFlushBytes, once what it holds has waited kFlushSeconds (looked
+// at after each pattern and while a search runs, so a slow search shows each pattern
+// soon after it is found), before each message on stderr, and at the end. A write
+// that fails ends the run at the end of the search it came in.
 class Output {
  public:
   explicit Output(std::ostream& out) : out_(out) {}
   OutBuffer& Buffer() { return buffer_; }
 
-  // After each pattern.
+  // After each pattern; raises OutputFailure for a write that failed.
   void PatternDone() {
-    if (buffer_.Size() >= kFlushBytes || CoarseSeconds() - lastFlush_ >= kFlushSeconds) Flush();
+    const double now = CoarseSeconds();
+    if (pendingSince_ < 0) pendingSince_ = now;
+    if (buffer_.Size() >= kFlushBytes || now - pendingSince_ >= kFlushSeconds) Send();
+    if (failure_ != 0) throw OutputFailure{failure_};
   }
-  void Flush() {
-    const std::string_view bytes = buffer_.View();
-    if (!bytes.empty()) out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    buffer_.Clear();
-    FlushOutput(out_);
-    lastFlush_ = CoarseSeconds();
+  // While a search runs (where nothing may be thrown): what has waited goes out.
+  void WhileSearching() {
+    if (pendingSince_ >= 0 && CoarseSeconds() - pendingSince_ >= kFlushSeconds) Send();
+  }
+  // Sends what the buffer holds; a failed write then or before raises OutputFailure
+  // where `raise`.
+  void Flush(bool raise = true) {
+    Send();
+    if (raise && failure_ != 0) throw OutputFailure{failure_};
   }
 
  private:
@@ -98,9 +105,22 @@ class Output {
     return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
   }
 
+  void Send() {
+    const std::string_view bytes = buffer_.View();
+    if (failure_ == 0) {
+      if (!bytes.empty()) out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      out_.flush();
+      // A failed stream writes nothing more, so errno still tells why.
+      if (!out_) failure_ = errno != 0 ? errno : EIO;
+    }
+    buffer_.Clear();
+    pendingSince_ = -1;
+  }
+
   std::ostream& out_;
   OutBuffer buffer_;
-  double lastFlush_ = CoarseSeconds();
+  double pendingSince_ = -1;  // when what the buffer holds began to wait; -1: nothing
+  int failure_ = 0;           // the error of a write that failed
 };
 
 class SteadyHost final : public tiling::SearchHost {
@@ -113,10 +133,12 @@ class SteadyHost final : public tiling::SearchHost {
   bool StopRequested() override { return stop_.load(std::memory_order_relaxed); }
   const std::atomic<bool>* StopFlag() override { return &stop_; }
   bool QuietDeadEnds() override { return true; }
+  // No events: output that has waited goes out.
+  void ProcessMessages() override { out_.WhileSearching(); }
   // A message box becomes a line on stderr, after the patterns before it; its CR
   // becomes a line break.
   void ShowMessage(const std::string& text) override {
-    out_.Flush();
+    out_.Flush(false);
     std::string line = text;
     for (char& ch : line)
       if (ch == '\r') ch = '\n';

@@ -59,9 +59,21 @@ filetype() { XDG_DATA_HOME="$work/no-data" XDG_DATA_DIRS="$prefix/share:/usr/sha
 [ "$(filetype "$work/patio-saved")" = application/x-tilearea ] || fail "a saved file is $(filetype "$work/patio-saved")"
 [ "$(filetype "$work/notes")" = text/plain ] || fail "a text file is $(filetype "$work/notes")"
 
-# The installed tilefill reads the installed sample.
-"$prefix/bin/tilefill" --seed 1 "$prefix/share/tilearea/sample.til" >"$work/tilefill.out" ||
-  fail "tilefill on the installed sample.til failed"
+# The installed tilefill reads the installed sample, loading no Qt for it; its
+# pictures come from its module in the library folder's tilearea/, a plain file that
+# is no program, found from wherever the prefix is.
+LD_DEBUG=files "$prefix/bin/tilefill" --seed 1 "$prefix/share/tilearea/sample.til" >"$work/tilefill.out" \
+  2>"$work/tilefill.libs" || fail "tilefill on the installed sample.til failed"
+grep -q 'file=' "$work/tilefill.libs" || fail "LD_DEBUG=files shows no libraries"
+! grep -q 'file=libQt6' "$work/tilefill.libs" || fail "tilefill loads Qt without a picture"
+modules=$(cd "$prefix" && find . -name 'tilefill-pictures*')
+[[ "$modules" =~ ^\./lib[^/]*(/[^/]+)?/tilearea/tilefill-pictures\.so$ ]] ||
+  fail "tilefill's picture module is not lib*/tilearea/tilefill-pictures.so alone: $modules"
+[ ! -x "$prefix/$modules" ] || fail "the picture module is executable"
+"$prefix/bin/tilefill" --seed 1 --png "$work/patio.png" "$prefix/share/tilearea/sample.til" >/dev/null \
+  2>"$work/tilefill.err" || { cat "$work/tilefill.err" >&2; fail "the installed tilefill wrote no picture"; }
+[ "$(head -c 8 "$work/patio.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+  fail "the installed tilefill's picture is no PNG"
 
 # The installed program, started from somewhere else, finds its sample.til.
 # Settings of its own, never the developer's.

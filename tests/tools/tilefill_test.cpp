@@ -8,11 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -213,10 +215,12 @@ class TilefillTest : public ::testing::Test {
  protected:
   std::string Write(const std::string& name, const std::string& bytes) { return dir_.Write(name, bytes); }
 
-  // Runs tilefill with its output in a file, or through `filter` (a shell command
-  // that reads the output on its stdin and writes it on its stdout).
-  RunResult Run(const std::vector<std::string>& args, const std::string& filter = "") {
-    std::string cmd = Quote(TILEFILL_PATH);
+  // Runs tilefill (or `program`) with its output in a file, or through `filter` (a
+  // shell command that reads the output on its stdin and writes it on its stdout);
+  // `environment` ("NAME=value ...") is set for the program alone.
+  RunResult Run(const std::vector<std::string>& args, const std::string& filter = "",
+                const std::string& program = TILEFILL_PATH, const std::string& environment = "") {
+    std::string cmd = environment + " " + Quote(program);
     for (const std::string& a : args) cmd += " " + Quote(a);
     const std::filesystem::path out = dir_.Root() / "stdout", err = dir_.Root() / "stderr", code = dir_.Root() / "code";
     cmd += " 2>" + Quote(err.string()) + " </dev/null";
@@ -724,10 +728,68 @@ TEST_F(TilefillTest, OutputIsTheSameByteForByte) {
     }
   }
   if (differences > 0) {
-    const std::filesystem::path written = std::filesystem::current_path() / "tilefill_golden.actual";
+    const std::filesystem::path written =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tilefill_golden.actual";
     testsupport::WriteAll(written, actual);
     ADD_FAILURE() << differences << " runs differ; this build's digests are in " << written.string();
   }
+}
+
+// The writer's numbers are std::to_chars's, at every length, sign and edge.
+TEST(PatternOutputTest, NumbersAreWrittenAsToCharsWritesThem) {
+  std::vector<int64_t> values = {std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(),
+                                 std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
+  for (int64_t p = 1; p <= 1000000000000000000; p *= 10)
+    for (int64_t v : {p - 1, p, p + 1}) values.insert(values.end(), {v, -v});
+  uint64_t x = 88172645463325252ull;  // xorshift: numbers of every size
+  for (int i = 0; i < 20000; ++i) {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    values.push_back(static_cast<int64_t>(x >> (x % 64)) * (i % 2 == 0 ? 1 : -1));
+  }
+  for (int64_t v : values) {
+    char expected[32], got[32];
+    char* expectedEnd = std::to_chars(expected, expected + sizeof expected, v).ptr;
+    char* gotEnd = tilefill::PutInt(got, v);
+    ASSERT_EQ(std::string(got, gotEnd), std::string(expected, expectedEnd)) << v;
+    tilefill::OutBuffer buffer;
+    buffer.Append("n=");
+    buffer.AppendInt(v);
+    ASSERT_EQ(buffer.View(), "n=" + std::string(expected, expectedEnd));
+  }
+}
+
+// One pattern as JSON with numbers at their edges, Ids that need escapes and no
+// Id, parts left free that are cut at the area's edge or take no cell, and a buffer
+// that grows from nothing across many patterns.
+TEST(PatternOutputTest, JsonOfUnusualPatterns) {
+  tiling::TSavedfig odd;
+  odd.AreaW = -5;
+  odd.AreaH = std::numeric_limits<int32_t>::max();
+  odd.Placements = {{std::numeric_limits<int32_t>::min(), 99, 100, 0, "", std::numeric_limits<int32_t>::max()},
+                    {9, 10, 99999999, 100000000, "a\"\x01\xff", -1}};
+  tiling::TSavedfig room;
+  room.AreaW = 100;
+  room.AreaH = 50;
+  room.Exclusions = {{95, -5, 20, 10}, {0, 0, 0, 0}, {10, 10, 20, 20}};
+  tilefill::PatternWriter writer;
+  tilefill::OutBuffer buffer;
+  writer.Json(buffer, tiling::SearchOutcome::GaveUp, odd, -1);
+  EXPECT_EQ(buffer.View(),
+            "{\"outcome\":\"gave up\",\"areaW\":-5,\"areaH\":2147483647,\"unit\":-1,\"placements\":["
+            "{\"col\":-2147483648,\"row\":99,\"w\":100,\"h\":0,\"id\":\"\",\"color\":2147483647},"
+            "{\"col\":9,\"row\":10,\"w\":99999999,\"h\":100000000,\"id\":\"a\\\"\\u0001\\u00ff\",\"color\":-1}"
+            "],\"excluded\":[]}");
+  buffer.Clear();
+  writer.Json(buffer, tiling::SearchOutcome::Exhausted, room, 10);
+  EXPECT_EQ(buffer.View(),
+            "{\"outcome\":\"no tiling\",\"areaW\":100,\"areaH\":50,\"unit\":10,\"placements\":[],\"excluded\":["
+            "{\"col\":9,\"row\":0,\"w\":1,\"h\":1},{\"col\":1,\"row\":1,\"w\":2,\"h\":2}]}");
+  const std::string one(buffer.View());
+  for (int k = 0; k < 2000; ++k) writer.Json(buffer, tiling::SearchOutcome::Exhausted, room, 10);
+  ASSERT_EQ(buffer.Size(), 2001 * one.size());
+  EXPECT_EQ(buffer.View().substr(2000 * one.size()), one);
 }
 
 TEST(JsonStringTest, Escapes) {
@@ -1063,6 +1125,86 @@ TEST_F(TilefillTest, ASlowReaderGetsTheWholeOutput) {
   const RunResult piped = Run({"--rewrite", file}, "dd bs=1 status=none");
   EXPECT_EQ(piped.code, 0) << piped.err;
   EXPECT_TRUE(piped.out == direct.out) << piped.out.size() << " bytes of " << direct.out.size();
+  // Patterns go out in pieces larger than a pipe holds.
+  const std::vector<std::string> patterns = {"--patterns", "800", "--format", "json",
+                                             Write("two.til", "TABLESIZE 2,2\r\nTILE A,1,2,2,0000FF\r\n")};
+  const RunResult all = Run(patterns);
+  ASSERT_EQ(all.code, 0) << all.err;
+  ASSERT_GT(all.out.size(), size_t{100000});
+  const RunResult slowly = Run(patterns, "dd bs=1 status=none");
+  EXPECT_EQ(slowly.code, 0) << slowly.err;
+  EXPECT_TRUE(slowly.out == all.out) << slowly.out.size() << " bytes of " << all.out.size();
+}
+
+// The output is held back only while nothing else is said: each search's message on
+// stderr comes after the patterns before it, as they were found.
+TEST_F(TilefillTest, MessagesComeInTheirPlaceAmongThePatterns) {
+  const std::string file = Write("gap.til", "TABLESIZE 3,1\r\nTILE A,1,2,5,0000FF\r\n");
+  const std::string both = (dir_.Root() / "both").string();
+  const std::string cmd = Quote(TILEFILL_PATH) + " --max-seconds 0 --patterns 3 --format json " + Quote(file) + " >" +
+                          Quote(both) + " 2>&1 </dev/null";
+  const int status = std::system(cmd.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  const std::vector<std::string> lines = Lines(testsupport::ReadAll(both));
+  ASSERT_EQ(lines.size(), 9u) << testsupport::ReadAll(both);
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(lines[3 * k], "No complete tilings found in ") << k;
+    EXPECT_EQ(lines[3 * k + 1], "Retry or increase tile set and then retry") << k;
+    EXPECT_EQ(ParseJson(lines[3 * k + 2])["outcome"].Str(), "gave up") << k;
+  }
+}
+
+// A search that takes a while has its pattern shown when it is found, not once the
+// run ends: the first pattern arrives while the second search still runs (for two
+// seconds: the give-up limit of a set that never covers its area).
+TEST_F(TilefillTest, ASlowSearchShowsEachPatternWhenFound) {
+  const std::string file = Write("gap.til", "TABLESIZE 3,1\r\nTILE A,1,2,5,0000FF\r\n");
+  int outPipe[2];
+  ASSERT_EQ(::pipe(outPipe), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const int devNull = ::open("/dev/null", O_WRONLY);
+    if (devNull < 0 || ::dup2(outPipe[1], 1) < 0 || ::dup2(devNull, 2) < 0) ::_exit(99);
+    ::close(outPipe[0]);
+    ::execl(TILEFILL_PATH, TILEFILL_PATH, "--max-seconds", "2", "--patterns", "2", "--format", "json", file.c_str(),
+            static_cast<char*>(nullptr));
+    ::_exit(98);
+  }
+  ::close(outPipe[1]);
+  std::string first;
+  char ch = 0;
+  while (first.find('\n') == std::string::npos && ::read(outPipe[0], &ch, 1) == 1) first += ch;
+  int status = 0;
+  const pid_t running = ::waitpid(pid, &status, WNOHANG);
+  EXPECT_EQ(running, 0) << "the first pattern came only with the end of the run";
+  std::string rest;
+  for (ssize_t n; (n = ::read(outPipe[0], &ch, 1)) == 1;) rest += ch;
+  ::close(outPipe[0]);
+  if (running == 0) ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_EQ(ParseJson(first)["outcome"].Str(), "gave up") << first;
+  EXPECT_EQ(ParseJson(rest)["outcome"].Str(), "gave up") << rest;
+}
+
+// tilefill loads no GUI library, Qt's or any other, unless a picture is asked for.
+TEST_F(TilefillTest, NoGuiLibraryIsLoadedWithoutAPicture) {
+  const std::string file = Write("two.til", "TABLESIZE 2,2\r\nTILE A,1,2,2,0000FF\r\n");
+  auto loads = [&](const std::vector<std::string>& args) {
+    // The dynamic linker names each library it loads on stderr.
+    const RunResult r = Run(args, "", TILEFILL_PATH, "LD_DEBUG=files");
+    EXPECT_NE(r.err.find("file="), std::string::npos) << "no trace of the dynamic linker";
+    return r.err;
+  };
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {file}, {"--format", "json", "--patterns", "3", file}, {"--count", file}, {"--rewrite", file}, {"--help"}}) {
+    const std::string trace = loads(args);
+    for (const char* gui : {"libQt6", "libX11", "libxcb", "libEGL", "libGL", "libfontconfig", "libfreetype"})
+      EXPECT_EQ(trace.find(std::string("file=") + gui), std::string::npos) << args[0] << " loads " << gui;
+  }
+#ifdef TILEFILL_WITH_QT
+  EXPECT_NE(loads({"--png", (dir_.Root() / "p.png").string(), file}).find("file=libQt6Gui"), std::string::npos);
+#endif
 }
 
 #ifdef TILEFILL_WITH_QT
@@ -1090,6 +1232,69 @@ TEST_F(TilefillTest, APictureNeverReplacesASpecialFile) {
     struct stat st {};
     ASSERT_EQ(::lstat(node.c_str(), &st), 0);
     EXPECT_FALSE(S_ISREG(st.st_mode)) << node;
+  }
+}
+#endif
+
+#ifdef TILEFILL_WITH_QT
+// tilefill takes its picture module from beside its own file or, as installed, from
+// the library folder named from there, whatever bytes the folders' names hold and
+// through a link to the program; a module that is missing, no library, not a
+// picture module or of another build is named with the reason before any search
+// (exit 2), while runs without a picture need none.
+TEST_F(TilefillTest, PicturesComeFromThisBuildsModule) {
+  const std::string file = Write("two.til", "TABLESIZE 2,2\r\nTILE A,1,2,2,0000FF\r\n");
+  const std::filesystem::path bin = dir_.Root() / "a b\xE9" / "bin";
+  std::filesystem::create_directories(bin);
+  const std::filesystem::path program = bin / "tilefill";
+  std::filesystem::copy_file(TILEFILL_PATH, program);
+  const std::filesystem::path beside = bin / "tilefill-pictures.so";
+  const std::filesystem::path installed = bin / TILEFILL_PICTURES_FROM_PROGRAM / "tilefill-pictures.so";
+  const std::string png = (dir_.Root() / "p.png").string();
+
+  struct Case {
+    const char* what;
+    std::string module;  // the module's bytes beside the program; empty: none
+    std::string errHas;
+  };
+  const Case refused[] = {
+      {"missing", "",
+       "tilefill: cannot write pictures: the picture module is missing (looked for '" + beside.string() + "' and '" +
+           installed.string() + "')"},
+      {"no library", "not a library\n", "tilefill: cannot load the picture module: " + beside.string()},
+      {"not a picture module", testsupport::ReadAll(NO_ENTRY_MODULE_PATH),
+       "tilefill: cannot write pictures: '" + beside.string() + "' is not tilefill's picture module\n"},
+      {"another build", testsupport::ReadAll(OTHER_BUILD_MODULE_PATH),
+       "tilefill: cannot write pictures: the picture module '" + beside.string() +
+           "' belongs to another build (version 0.0.1-other, this tilefill is " TILEAREA_VERSION ")\n"},
+  };
+  for (const Case& c : refused) {
+    std::filesystem::remove(beside);
+    if (!c.module.empty()) testsupport::WriteAll(beside, c.module);
+    const RunResult r = Run({"--png", png, file}, "", program.string());
+    EXPECT_EQ(r.code, 2) << c.what;
+    EXPECT_NE(r.err.find(c.errHas), std::string::npos) << c.what << ": " << r.err;
+    EXPECT_EQ(r.out, "") << c.what;  // no search ran
+    EXPECT_FALSE(std::filesystem::exists(png)) << c.what;
+    const RunResult plain = Run({file}, "", program.string());
+    EXPECT_EQ(plain.code, 0) << c.what << ": " << plain.err;
+  }
+
+  // As installed, and through a link to the program: the pictures are this build's.
+  std::filesystem::remove(beside);
+  std::filesystem::create_directories(installed.parent_path());
+  std::filesystem::copy_file(TILEFILL_PICTURES_PATH, installed);
+  const std::filesystem::path link = dir_.Root() / "tf";
+  std::filesystem::create_symlink(program, link);
+  const std::string expected = (dir_.Root() / "expected.svg").string();
+  ASSERT_EQ(Run({"--svg", expected, "--ids", file}).code, 0);
+  for (const std::filesystem::path& p : {program, link}) {
+    const std::string svg = (dir_.Root() / "p.svg").string();
+    const RunResult r = Run({"--png", png, "--svg", svg, "--ids", file}, "", p.string());
+    EXPECT_EQ(r.code, 0) << p << ": " << r.err;
+    EXPECT_EQ(testsupport::ReadAll(png).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << p;
+    EXPECT_TRUE(testsupport::ReadAll(svg) == testsupport::ReadAll(expected)) << p;
+    std::filesystem::remove(png);
   }
 }
 #endif
