@@ -739,8 +739,10 @@ TEST_F(TilefillTest, OutputIsTheSameByteForByte) {
 TEST(PatternOutputTest, NumbersAreWrittenAsToCharsWritesThem) {
   std::vector<int64_t> values = {std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(),
                                  std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
-  for (int64_t p = 1; p <= 1000000000000000000; p *= 10)
+  for (int64_t p = 1;; p *= 10) {
     for (int64_t v : {p - 1, p, p + 1}) values.insert(values.end(), {v, -v});
+    if (p > std::numeric_limits<int64_t>::max() / 10) break;
+  }
   uint64_t x = 88172645463325252ull;  // xorshift: numbers of every size
   for (int i = 0; i < 20000; ++i) {
     x ^= x << 13;
