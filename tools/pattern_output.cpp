@@ -119,21 +119,21 @@ void PatternWriter::Json(OutBuffer& out, tiling::SearchOutcome outcome, const ti
                          int32_t unit) {
   // The fixed text of one placement and one rectangle, and their numbers at their
   // longest: the room each needs besides its Id.
-  constexpr size_t kPlacementRoom = sizeof "{\"col\":,\"row\":,\"w\":,\"h\":,\"id\":,\"color\":}," + 5 * kMaxIntChars;
-  constexpr size_t kRectRoom = sizeof "{\"col\":,\"row\":,\"w\":,\"h\":}," + 4 * kMaxIntChars;
+  constexpr size_t kPlacementRoom = sizeof R"({"col":,"row":,"w":,"h":,"id":,"color":},)" + 5 * kMaxIntChars;
+  constexpr size_t kRectRoom = sizeof R"({"col":,"row":,"w":,"h":},)" + 4 * kMaxIntChars;
 
   char* at = out.Room(96 + 3 * kMaxIntChars);
-  at = Put(at, "{\"outcome\":\"");
+  at = Put(at, R"({"outcome":")");
   const std::string_view name = OutcomeName(outcome);
   std::memcpy(at, name.data(), name.size());  // plain words, nothing to escape
   at += name.size();
-  at = Put(at, "\",\"areaW\":");
+  at = Put(at, R"(","areaW":)");
   at = PutInt(at, pattern.AreaW);
-  at = Put(at, ",\"areaH\":");
+  at = Put(at, R"(,"areaH":)");
   at = PutInt(at, pattern.AreaH);
-  at = Put(at, ",\"unit\":");
+  at = Put(at, R"(,"unit":)");
   at = PutInt(at, unit);
-  at = Put(at, ",\"placements\":[");
+  at = Put(at, R"(,"placements":[)");
   out.Commit(at);
 
   bool first = true;
@@ -141,22 +141,22 @@ void PatternWriter::Json(OutBuffer& out, tiling::SearchOutcome outcome, const ti
     at = out.Room(kPlacementRoom + JsonStringRoom(p.Id.size()));
     if (!first) *at++ = ',';
     first = false;
-    at = Put(at, "{\"col\":");
+    at = Put(at, R"({"col":)");
     at = PutInt(at, p.Col);
-    at = Put(at, ",\"row\":");
+    at = Put(at, R"(,"row":)");
     at = PutInt(at, p.Row);
-    at = Put(at, ",\"w\":");
+    at = Put(at, R"(,"w":)");
     at = PutInt(at, p.W);
-    at = Put(at, ",\"h\":");
+    at = Put(at, R"(,"h":)");
     at = PutInt(at, p.H);
-    at = Put(at, ",\"id\":");
+    at = Put(at, R"(,"id":)");
     at = PutJsonString(at, p.Id);
-    at = Put(at, ",\"color\":");
+    at = Put(at, R"(,"color":)");
     at = PutInt(at, p.Color);
     *at++ = '}';
     out.Commit(at);
   }
-  out.Append("],\"excluded\":[");
+  out.Append(R"(],"excluded":[)");
   first = true;
   const int64_t cols = unit > 0 ? pattern.AreaW / unit : 0;
   const int64_t rows = unit > 0 ? pattern.AreaH / unit : 0;
@@ -165,13 +165,13 @@ void PatternWriter::Json(OutBuffer& out, tiling::SearchOutcome outcome, const ti
       at = out.Room(kRectRoom);
       if (!first) *at++ = ',';
       first = false;
-      at = Put(at, "{\"col\":");
+      at = Put(at, R"({"col":)");
       at = PutInt(at, e.Col);
-      at = Put(at, ",\"row\":");
+      at = Put(at, R"(,"row":)");
       at = PutInt(at, e.Row);
-      at = Put(at, ",\"w\":");
+      at = Put(at, R"(,"w":)");
       at = PutInt(at, e.W);
-      at = Put(at, ",\"h\":");
+      at = Put(at, R"(,"h":)");
       at = PutInt(at, e.H);
       *at++ = '}';
       out.Commit(at);

@@ -1,11 +1,11 @@
 #include "tools/picture_loader.h"
 
 #include <dlfcn.h>
-#include <limits.h>
 #include <sys/auxv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -26,6 +26,7 @@ std::string ProgramFile() {
     path.resize(2 * path.size());  // cut short: try again with more room
   }
   // No /proc: the name the program was started by, with its links resolved.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): the auxiliary vector holds the address as a number.
   const auto* started = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
   if (started == nullptr) return {};
   char* real = ::realpath(started, nullptr);
@@ -69,7 +70,7 @@ std::string ModulePictures::Load() {
 }
 
 std::string ModulePictures::Write(const ExportRequest& request) {
-  if (const std::string problem = Load(); !problem.empty()) return problem;
+  if (std::string problem = Load(); !problem.empty()) return problem;
   return module_->write(request);
 }
 
