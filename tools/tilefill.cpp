@@ -73,7 +73,9 @@ void FlushOutput(std::ostream& out) {
 // that fails ends the run at the end of the search it came in.
 class Output {
  public:
-  explicit Output(std::ostream& out) : out_(out) {}
+  // The buffer has room for what it sends at once from the start (it is written
+  // only as far as it is used).
+  explicit Output(std::ostream& out) : out_(out) { buffer_.Room(kFlushBytes + (size_t{16} << 10)); }
   OutBuffer& Buffer() { return buffer_; }
 
   // After each pattern; raises OutputFailure for a write that failed.
