@@ -32,8 +32,9 @@
 #include "printing/preview.h"
 #include "printing/print_pages.h"
 #include "suite.h"
+#include "support/form_access.h"
 #include "support/pattern_pictures.h"
-#include "ui/held_patterns.h"
+#include "ui/document_model.h"
 #include "ui/mainwindow.h"
 #include "ui/pattern_display.h"
 
@@ -77,6 +78,7 @@ Pattern Today() {
 // The window with one tile type of 1 x w, after a search of a small area (which
 // puts the drawing in its place), with the pattern held and shown.
 void HoldAndShow(tilearea::TForm1& form, const Pattern& p) {
+  const tilearea::TForm1Access in(form);
   form.Tilegrid->SetRowCount(2);
   const char* row[] = {"D", "1", p.tileWidth, "1000000", "E05030"};
   for (int c = 0; c < tiling::kTileColumns; ++c) form.Tilegrid->SetCell(c, 1, row[c]);
@@ -86,15 +88,16 @@ void HoldAndShow(tilearea::TForm1& form, const Pattern& p) {
   form.AreaHeightEdit->setText(QString::number(p.fig.AreaH));
   form.AreaWidthEdit->setText(QString::number(p.fig.AreaW));
   form.RescaleView();
-  form.ClearHeldPatterns();
-  form.SetExclusions(p.fig.Exclusions);
-  form.Engine().SetPattern(p.fig);
+  in.ClearHeldPatterns();
+  in.SetExclusions(p.fig.Exclusions);
+  in.Engine().SetPattern(p.fig);
   form.PatternHeld = false;
   form.SaveBtnClick();
 }
 
 void ShowRow(tilearea::TForm1& form, int row) {
-  form.SaveFigList->selectionModel()->setCurrentIndex(form.HeldPatterns->index(row),
+  const tilearea::TForm1Access in(form);
+  form.SaveFigList->selectionModel()->setCurrentIndex(in.Document().HeldRows()->index(row),
                                                       QItemSelectionModel::ClearAndSelect);
   form.SaveFigListClick();
 }
@@ -121,6 +124,7 @@ void Print(const char* name, const std::vector<Figure>& figures) {
 }
 
 void Run(tilearea::TForm1& form, const Pattern& p, int rounds, const QString& dir) {
+  const tilearea::TForm1Access in(form);
   std::vector<Figure> figures;
   auto time = [&](const std::string& step, const std::function<void()>& f, const QString& file = QString()) {
     Figure fig{step, {}, -1};
@@ -136,25 +140,25 @@ void Run(tilearea::TForm1& form, const Pattern& p, int rounds, const QString& di
   };
 
   time("Hold this pattern (with the usage table)", [&] {
-    form.Engine().SetPattern(p.fig);
+    in.Engine().SetPattern(p.fig);
     form.PatternHeld = false;
     form.SaveBtnClick();
   });
   time("Show a held pattern (scale, usage, repaint)", [&] { ShowRow(form, 0); });
-  time("Repaint of the window", [&] { form.Surface->repaint(); });
+  time("Repaint of the window", [&] { in.Surface->repaint(); });
   time("Repaint of the drawing (after a search)", [&] {
-    form.Drawing->update();  // the part it painted last must be painted again
-    form.Drawing->repaint(form.Drawing->rect());
+    in.Drawing->update();  // the part it painted last must be painted again
+    in.Drawing->repaint(in.Drawing->rect());
   });
-  time("Repaint of 100 x 100 pixels of it", [&] { form.Drawing->repaint(QRect(200, 200, 100, 100)); });
+  time("Repaint of 100 x 100 pixels of it", [&] { in.Drawing->repaint(QRect(200, 200, 100, 100)); });
   form.TickBox->setChecked(true);
-  time("Repaint with tick marks", [&] { form.Surface->repaint(); });
+  time("Repaint with tick marks", [&] { in.Surface->repaint(); });
   form.TickBox->setChecked(false);
-  time("Usage table", [&] { form.UpdateUsage(); });
+  time("Usage table", [&] { in.UpdateUsage(); });
 
   // One held pattern; the preview draws its page and closes.
-  while (form.HeldPatternCount() > 1) form.HeldPatterns->Remove(1);
-  form.execDialog = [](QDialog& dialog) {
+  while (in.HeldPatternCount() > 1) in.Document().RemoveHeld(1);
+  in.execDialog = [](QDialog& dialog) {
     return dialog.objectName() == QLatin1String("PreviewForm") ? tilearea::TPreviewForm::kClose : 0;
   };
   time("Print preview (one page)", [&] { form.PrintPreview1Click(); });
@@ -171,7 +175,7 @@ void Run(tilearea::TForm1& form, const Pattern& p, int rounds, const QString& di
     time(
         step,
         [&] {
-          const tilearea::PatternView view = tilearea::ForExport(form.PaintedView());
+          const tilearea::PatternView view = tilearea::ForExport(in.PaintedView());
           const QString error = tilearea::ExportPattern(view, path, tilearea::ExportFormatForPath(path));
           if (!error.isEmpty()) std::fprintf(stderr, "export: %s\n", error.toLocal8Bit().constData());
         },
@@ -195,8 +199,9 @@ int main(int argc, char** argv) {
   }
 
   tilearea::TForm1 form;
-  form.SettingsFile.clear();  // the defaults, whatever the user's settings are
-  form.showMessage = [](const QString& text) { std::fprintf(stderr, "message: %s\n", text.toLocal8Bit().constData()); };
+  const tilearea::TForm1Access in(form);
+  in.SettingsFile.clear();  // the defaults, whatever the user's settings are
+  in.showMessage = [](const QString& text) { std::fprintf(stderr, "message: %s\n", text.toLocal8Bit().constData()); };
   form.CreateDialogs();
   form.show();
   for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();

@@ -21,6 +21,7 @@
 
 #include "document/format.h"
 #include "suite.h"
+#include "support/form_access.h"
 #include "ui/mainwindow.h"
 
 namespace {
@@ -66,8 +67,9 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
 
   tilearea::TForm1 form;
-  form.SettingsFile.clear();                 // the defaults, whatever the user's settings are
-  form.showMessage = [](const QString&) {};  // the search's failure: no box to close
+  tilearea::TForm1Access in(form);
+  in.SettingsFile.clear();                 // the defaults, whatever the user's settings are
+  in.showMessage = [](const QString&) {};  // the search's failure: no box to close
   form.CreateDialogs();
   form.show();
   for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();

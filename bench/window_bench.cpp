@@ -31,6 +31,7 @@
 #include "engine/search_command.h"
 #include "engine/tiletable.h"
 #include "suite.h"
+#include "support/form_access.h"
 #include "ui/mainwindow.h"
 
 namespace {
@@ -87,12 +88,12 @@ void RunWindow(tilearea::TForm1& form, uint64_t& seed, int limit, Meter& m) {
   double elapsed = 0;
   form.MaxRunSecs = limit;
   while (elapsed < limit) {
-    form.SeedRandom(++seed);
+    tilearea::TForm1Access(form).SeedRandom(++seed);
     form.GetNextBtnClick();
     // What the search left queued runs as the event loop would run it after a click;
     // left to pile up, every event posted would search a queue of thousands.
     QCoreApplication::processEvents();
-    m.placements += form.Engine().Stats().placements;
+    m.placements += tilearea::TForm1Access(form).Engine().Stats().placements;
     ++m.searches;
     elapsed = Seconds() - start;
   }
@@ -119,8 +120,9 @@ int main(int argc, char** argv) {
   const int only = static_cast<int>(bench::Arg(argc, argv, "--only", 0));
 
   tilearea::TForm1 form;
-  form.SettingsFile.clear();                 // the defaults, whatever the user's settings are
-  form.showMessage = [](const QString&) {};  // the give-up message: no box to close
+  tilearea::TForm1Access inside(form);
+  inside.SettingsFile.clear();                 // the defaults, whatever the user's settings are
+  inside.showMessage = [](const QString&) {};  // the give-up message: no box to close
   form.CreateDialogs();
   form.show();
   for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();

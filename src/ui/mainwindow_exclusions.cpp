@@ -1,16 +1,19 @@
-// The parts of the area not to be tiled: the "Not to be tiled" table with its Add,
-// Remove and Change buttons and dialog, and drawing one by dragging over the pattern.
-// The table is the one store of the window's exclusions; every search takes them
-// from it as it starts, the drawing shows them hatched, Save writes them.
+// TForm1's parts of the area not to be tiled: the "Not to be tiled" table with its
+// Add, Remove and Change buttons and dialog, and drawing one by dragging over the
+// pattern. They are the document's: every search takes them from it as it starts,
+// the drawing shows them hatched, Save writes them.
 #include <QGroupBox>
 #include <QPushButton>
 #include <algorithm>
 #include <optional>
 
+#include "engine/fill_engine.h"
+#include "ui/document_model.h"
 #include "ui/excludeform.h"
 #include "ui/exclusion_drag.h"
 #include "ui/exclusiongrid.h"
 #include "ui/mainwindow.h"
+#include "ui/window_widgets.h"
 
 namespace tilearea {
 
@@ -22,7 +25,7 @@ void TForm1::BuildExclusionControls() {
   const QRect group(5, 434, 262, 108);
   GroupBox3->setGeometry(group);
   anchors_.push_back(Anchor{GroupBox3, group, Qt::LeftEdge | Qt::BottomEdge});
-  ExcludeGrid = new TExclusionGrid(GroupBox3);
+  ExcludeGrid = new TExclusionGrid(*document_, GroupBox3);
   ExcludeGrid->setObjectName(QStringLiteral("ExcludeGrid"));
   ExcludeGrid->setGeometry(8, 16, 246, 62);
   auto button = [this](const char* name, const QString& caption, int left, void (TForm1::*handler)()) {
@@ -41,7 +44,7 @@ void TForm1::BuildExclusionControls() {
       QStringLiteral("Parts of the area no tile may cover: drag over the pattern to add one, Del to remove"));
 
   // Every change shows at once, hatched over the pattern.
-  TExclusionGridModel* model = ExcludeGrid->Model();
+  const TExclusionGridModel* model = document_->ExclusionRows();
   for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
     connect(model, signal, this, [this] { Surface->update(); });
   connect(model, &QAbstractItemModel::dataChanged, this, [this] { Surface->update(); });
@@ -63,15 +66,15 @@ void TForm1::BuildExclusionControls() {
       [this](const tiling::TExclusion& e) { Guard([this, e] { AddExclusion(e); }); });
 }
 
-const std::vector<tiling::TExclusion>& TForm1::Exclusions() const { return ExcludeGrid->Exclusions(); }
+const std::vector<tiling::TExclusion>& TForm1::Exclusions() const { return document_->Exclusions(); }
 
 void TForm1::SetExclusions(std::vector<tiling::TExclusion> exclusions) {
-  ExcludeGrid->Model()->SetExclusions(std::move(exclusions));
+  document_->SetExclusions(std::move(exclusions));
 }
 
 void TForm1::AddExclusion(const tiling::TExclusion& e) {
-  ExcludeGrid->Model()->Add(e);
-  ExcludeGrid->SetRow(ExcludeGrid->Model()->Count() - 1);
+  document_->AddExclusion(e);
+  ExcludeGrid->SetRow(document_->ExclusionCount() - 1);
 }
 
 void TForm1::ExcludeAddBtnClick() {
@@ -83,21 +86,21 @@ void TForm1::ExcludeAddBtnClick() {
 void TForm1::ExcludeRemoveBtnClick() {
   const int row = ExcludeGrid->Row();
   if (row < 0) return;
-  ExcludeGrid->Model()->Remove(row);
+  document_->RemoveExclusion(row);
   // The row below moves up into the selection, or the new last row.
-  const int count = ExcludeGrid->Model()->Count();
+  const int count = document_->ExclusionCount();
   ExcludeGrid->SetRow(count == 0 ? -1 : std::min(row, count - 1));
 }
 
 void TForm1::ExcludeChangeBtnClick() {
   const int row = ExcludeGrid->Row();
   if (row < 0) return;
-  ExcludeForm->SetExclusion(ExcludeGrid->Model()->At(row));
+  ExcludeForm->SetExclusion(document_->Exclusion(row));
   ExcludeForm->SetArea(Table().AreaHeight(), Table().AreaWidth(), UnitSize());
   if (ExecDialog(*ExcludeForm) != QDialog::Accepted) return;
   // The row may have gone while the dialog was open (a search loading a file).
-  if (row >= ExcludeGrid->Model()->Count()) return;
-  ExcludeGrid->Model()->Replace(row, ExcludeForm->Exclusion());
+  if (row >= document_->ExclusionCount()) return;
+  document_->ChangeExclusion(row, ExcludeForm->Exclusion());
 }
 
 }  // namespace tilearea

@@ -1,13 +1,15 @@
-// The search method, the laying rules and the search on all processor cores: the
-// Options menu's choices beyond the run-time limit and the page layout. With the
-// defaults ("Random fill", no rule, one core) "Find pattern" is the plain random fill.
+// TForm1's Options menu beyond the page layout: the run-time limit with its dialog,
+// the search method, the laying rules and the search on all processor cores. With
+// the defaults ("Random fill", no rule, one core) "Find pattern" is the plain random
+// fill.
 #include <QActionGroup>
 #include <QMenu>
-#include <algorithm>
-#include <thread>
+#include <limits>
 
+#include "engine/errors.h"
 #include "ui/jointform.h"
 #include "ui/mainwindow.h"
+#include "ui/maxrunform.h"
 
 namespace tilearea {
 
@@ -52,6 +54,16 @@ void TForm1::BuildOptionsMenu() {
   JointForm->hide();
 }
 
+void TForm1::SetMaxRunTime1Click() {
+  MaxRunForm->UpDown1->SetPosition(MaxRunSecs / 60);
+  MaxRunForm->UpDown2->SetPosition(MaxRunSecs % 60);
+  ExecDialog(*MaxRunForm);  // however it was closed
+  const int64_t secs = MaxRunForm->MinutesEdit->Value() * 60 + MaxRunForm->SecondsEdit->Value();
+  if (secs < std::numeric_limits<int32_t>::min() || secs > std::numeric_limits<int32_t>::max())
+    tiling::ThrowRangeError();
+  MaxRunSecs = static_cast<int32_t>(secs);
+}
+
 void TForm1::SearchMethodClick() {
   SearchMethod = ExhaustiveSearch1->isChecked() ? tiling::SearchMethod::Exhaustive : tiling::SearchMethod::RandomFill;
 }
@@ -71,19 +83,5 @@ void TForm1::ShowLayingRules() {
 }
 
 void TForm1::AllCores1Click() { SearchOnAllCores = AllCores1->isChecked(); }
-
-tiling::SearchRequest TForm1::SearchRequest() const {
-  tiling::SearchRequest request;
-  request.method = SearchMethod;
-  request.rules = Rules;
-  request.exclusions = Exclusions();
-  request.maxSeconds = MaxRunSecs;
-  // The random fill on as many threads as the processor runs at once; the exhaustive
-  // search takes one whatever this says.
-  if (SearchOnAllCores) request.jobs = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
-  request.panelWidth = Panel1->width();
-  request.panelHeight = Panel1->height();
-  return request;
-}
 
 }  // namespace tilearea

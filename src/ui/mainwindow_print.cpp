@@ -1,19 +1,18 @@
-// The print commands of the main window: the page layout, the preview loop and
-// printing, over the printing layer.
+// TForm1's print commands: the page layout, the preview loop and printing of the
+// held patterns, over the printing layer.
 #include "printing/pattern_pages.h"
 #include "printing/preview.h"
 #include "printing/print_pages.h"
 #include "printing/printlayout.h"
+#include "ui/document_model.h"
 #include "ui/mainwindow.h"
 
 namespace tilearea {
 
-namespace {
-
 // The window as the page drawing, the preview and the printer see it.
-class TForm1Pages final : public PrintHost {
+class TForm1::Pages final : public PrintHost {
  public:
-  explicit TForm1Pages(TForm1& form) : form_(form) {}
+  explicit Pages(TForm1& form) : form_(form) {}
 
   int HeldCount() const override { return form_.HeldPatternCount(); }
   const tiling::TSavedfig& Held(int index) const override { return form_.HeldPattern(index); }
@@ -22,20 +21,18 @@ class TForm1Pages final : public PrintHost {
   int32_t ComputeAndStoreUnitSize() override { return form_.ComputeAndStoreUnitSize(); }
   DrawOptions Options() const override { return form_.Options(); }
   bool Captions() const override { return form_.PrintLayoutForm->CaptionBox->isChecked(); }
-  QString HeldLabel(int index) const override { return form_.HeldPatterns->Label(index); }
+  QString HeldLabel(int index) const override { return form_.document_->HeldLabel(index); }
   int64_t LayoutColumns() const override { return form_.PrintLayoutForm->ColumnsEdit->Value(); }
   int64_t LayoutRows() const override { return form_.PrintLayoutForm->RowsEdit->Value(); }
   int32_t PatternsPerPage() const override { return form_.PatternsPerPage; }
   // Called from inside the preview: errors go on up and end the preview.
   void ChangeLayout() override { form_.PrintOptions1Click(); }
   void PrintPages() override { form_.PrintSavedPages1Click(); }
-  QString TileFileName() const override { return form_.FileName; }
+  QString TileFileName() const override { return form_.FileName(); }
 
  private:
   TForm1& form_;
 };
-
-}  // namespace
 
 void TForm1::CreatePrintForms() {
   PrintLayoutForm = new TPrintLayoutForm(this);
@@ -65,7 +62,7 @@ void TForm1::PrintPreview1Click() {
     ShowMessage(kNothingHeldMessage);
     return;
   }
-  TForm1Pages pages(*this);
+  Pages pages(*this);
   RunPreviewLoop(*PreviewForm, pages, [this](QDialog& dialog) { return ExecDialog(dialog); });
 }
 
@@ -74,7 +71,7 @@ void TForm1::PrintSavedPages1Click() {
     ShowMessage(kNothingHeldMessage);
     return;
   }
-  TForm1Pages pages(*this);
+  Pages pages(*this);
   // The print dialog waits for the user; the drawing of the pages is no search either.
   WhileWaiting([&] { PrintDialog1->PrintAll(pages, this); });
 }

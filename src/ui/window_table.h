@@ -1,45 +1,36 @@
-// The engine's view of the main window (tiling::TileTable): the tile table's cells,
-// the two area edits, and the up-downs that start at and step by the grid unit.
+// The engine's view of the main window (tiling::TileTable): the document's tile rows
+// and area, and the area up-downs, which start at and step by the grid unit.
 #pragma once
 
-#include <QMetaObject>
 #include <cstdint>
 #include <string>
 
-#include "controls/intedit.h"
 #include "controls/updown.h"
 #include "engine/tiletable.h"
-#include "ui/tilegrid.h"
+#include "ui/document_model.h"
 
 namespace tilearea {
 
 class TWindowTileTable final : public tiling::TileTable {
  public:
-  TWindowTileTable(TTileGrid& grid, TIntEdit& heightEdit, TIntEdit& widthEdit, TUpDown& heightUpDown,
-                   TUpDown& widthUpDown);
-  ~TWindowTileTable() override;
-  TWindowTileTable(const TWindowTileTable&) = delete;
-  TWindowTileTable& operator=(const TWindowTileTable&) = delete;
+  TWindowTileTable(TDocumentModel& document, TUpDown& heightUpDown, TUpDown& widthUpDown)
+      : document_(document), heightUpDown_(heightUpDown), widthUpDown_(widthUpDown) {}
 
-  int RowCount() const override { return grid_.RowCount(); }
-  std::string Cell(int col, int row) const override { return grid_.Cell(col, row); }
-  int64_t AreaHeight() const override { return heightEdit_.Value(); }
-  int64_t AreaWidth() const override { return widthEdit_.Value(); }
-  void SetAreaHeight(int64_t value) override { heightEdit_.SetValue(value); }
-  void SetAreaWidth(int64_t value) override { widthEdit_.SetValue(value); }
+  int RowCount() const override { return document_.RowCount(); }
+  std::string Cell(int col, int row) const override { return document_.Cell(col, row); }
+  int64_t AreaHeight() const override { return document_.Table().AreaHeight(); }
+  int64_t AreaWidth() const override { return document_.Table().AreaWidth(); }
+  // The area rewritten in normal form, which the edits then show.
+  void SetAreaHeight(int64_t value) override { document_.SetAreaHeight(value); }
+  void SetAreaWidth(int64_t value) override { document_.SetAreaWidth(value); }
   void SetHeightStep(int32_t unit) override;
   void SetWidthStep(int32_t unit) override;
-  uint64_t Revision() const override { return grid_.Revision() + areaRevision_; }
+  uint64_t Revision() const override { return document_.Revision(); }
 
  private:
-  TTileGrid& grid_;
-  TIntEdit& heightEdit_;
-  TIntEdit& widthEdit_;
+  TDocumentModel& document_;
   TUpDown& heightUpDown_;
   TUpDown& widthUpDown_;
-  uint64_t areaRevision_ = 0;  // one more at every change of an area edit's text
-  QMetaObject::Connection heightChanged_;
-  QMetaObject::Connection widthChanged_;
 };
 
 }  // namespace tilearea

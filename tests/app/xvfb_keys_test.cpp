@@ -100,7 +100,7 @@ TEST(RealKeys, EscapeClosesEveryDialogFromAnyField) {
 class RealKeysWindow : public ::testing::Test, public windowtest::TestWindow {
  protected:
   void SetUp() override {
-    form->HomePage = "https://example.org/";
+    in->HomePage = "https://example.org/";
     form->show();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -157,7 +157,7 @@ TEST_F(RealKeysWindow, UpAndDownInTheAreaEditsStepThem) {
 // is Cancel and leaves the window and its table as they were; Enter is Save, which
 // without a file goes through Save As, and then the window closes.
 TEST_F(RealKeysWindow, TheQuestionBeforeClosingAnsweredWithKeys) {
-  form->askSaveChanges = ownAskSaveChanges;  // the real message box
+  in->askSaveChanges = ownAskSaveChanges;  // the real message box
   SetTable({{"A", "1", "1", "1", "0000FF"}}, 1, 1);
   QTemporaryDir dir;
   const QString saved = dir.filePath("kept.til");

@@ -15,15 +15,15 @@ class WindowAtRatio2 : public WindowTest {};
 TEST_F(WindowAtRatio2, DrawsThePatternOnDevicePixelsAtTwiceItsCoordinates) {
   ASSERT_EQ(form->devicePixelRatio(), 2) << "run with QT_SCALE_FACTOR=2";
   // The designed layout in logical pixels, as at a ratio of 1.
-  EXPECT_EQ(form->Surface->size(), QSize(tilearea::TForm1::kDesignClientWidth, tilearea::TForm1::kDesignClientHeight));
+  EXPECT_EQ(in->Surface->size(), QSize(tilearea::TForm1::kDesignClientWidth, tilearea::TForm1::kDesignClientHeight));
   EXPECT_EQ(form->Panel1->geometry(), QRect(305, 7, 429, 439));
 
   SetTable({{"A", "1", "1", "4", "0000FF"}}, 2, 2);
   ClickFind();
   ASSERT_EQ(form->Pattern().Count(), 4);
-  const QImage shot = form->Surface->grab().toImage();
+  const QImage shot = in->Surface->grab().toImage();
   ASSERT_EQ(shot.devicePixelRatio(), 2);
-  ASSERT_EQ(shot.size(), form->Surface->size() * 2);
+  ASSERT_EQ(shot.size(), in->Surface->size() * 2);
   const tiling::TDrawFrame f = form->ViewFrame;
   for (const tiling::TPlacedTile& t : form->Pattern().Placements) {
     const int x1 = 2 * (f.Left + t.Col * f.CellW), x2 = 2 * (f.Left + (t.Col + t.W) * f.CellW);
@@ -50,8 +50,8 @@ TEST_F(WindowAtRatio2, DialogsKeepTheirLogicalSizeAndDrawAtFullResolution) {
   EXPECT_EQ(shot.devicePixelRatio(), 2);
   EXPECT_EQ(shot.size(), logical * 2);
   dialog.hide();
-  const QPixmap grid = form->UsageGrid->grab();
-  EXPECT_EQ(grid.size(), form->UsageGrid->size() * 2);
+  const QPixmap grid = in->UsageGrid->grab();
+  EXPECT_EQ(grid.size(), in->UsageGrid->size() * 2);
 }
 
 }  // namespace

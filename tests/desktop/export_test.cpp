@@ -21,19 +21,19 @@ class ExportTest : public WindowTest {
     ASSERT_TRUE(dir.isValid());
     // A red and a green tile side by side in an area 1 high and 2 wide.
     SetTable({{"R", "1", "1", "1", "0000FF"}, {"G", "1", "1", "1", "00FF00"}}, 1, 2);
-    form->ComputeAndStoreUnitSize();
+    in->ComputeAndStoreUnitSize();
     TSavedfig p;
     p.Placements = {TPlacedTile{0, 0, 1, 1, "R", 0x0000FF}, TPlacedTile{1, 0, 1, 1, "G", 0x00FF00}};
     p.AreaH = 1;
     p.AreaW = 2;
-    form->Engine().SetPattern(p);
+    in->Engine().SetPattern(p);
     frame = tilearea::ExportFrame(1, 2, 1);
   }
 
   QString Export(const QString& name, const QString& filter) {
     QString path = dir.filePath(name);
     fileAnswers.push_back({path, filter});
-    form->ExportPattern1->trigger();
+    in->ExportPattern1->trigger();
     return path;
   }
 
@@ -44,11 +44,11 @@ class ExportTest : public WindowTest {
 };
 
 TEST_F(ExportTest, PngHasTheTilesPixelsWithTheWindowsCheckBoxes) {
-  EXPECT_EQ(form->ExportPattern1->text(), "Export Pattern...");
-  EXPECT_EQ(form->ExportPattern1->parent(), form->File1);
+  EXPECT_EQ(in->ExportPattern1->text(), "Export Pattern...");
+  EXPECT_EQ(in->ExportPattern1->parent(), form->File1);
   Export("colours", png);  // the chosen filter gives the missing extension
   ASSERT_EQ(fileDialogs.size(), 1u);
-  EXPECT_TRUE(form->ExportDialog1.Filter.contains("*.png") && form->ExportDialog1.Filter.contains("*.svg"));
+  EXPECT_TRUE(in->ExportDialog1.Filter.contains("*.png") && in->ExportDialog1.Filter.contains("*.svg"));
   QImage image(dir.filePath("colours.png"));
   ASSERT_FALSE(image.isNull());
   const int x1 = frame.Left, xm = frame.Left + frame.CellW, x2 = frame.Left + 2 * frame.CellW;
@@ -109,7 +109,7 @@ TEST_F(ExportTest, SvgHasOneRectanglePerTileFillAndOutline) {
 }
 
 TEST_F(ExportTest, CancelWritesNothingAndAFailingPathShowsAMessage) {
-  form->ExportPattern1->trigger();  // the dialog cancelled
+  in->ExportPattern1->trigger();  // the dialog cancelled
   EXPECT_EQ(fileDialogs.size(), 1u);
   EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
   EXPECT_TRUE(messages.empty());
@@ -128,7 +128,7 @@ TEST_F(ExportTest, CancelWritesNothingAndAFailingPathShowsAMessage) {
 
   // With no unit to scale by (an empty table) the drawing cannot be scaled.
   form->Tilegrid->SetRowCount(1);
-  form->SetUnitSize(0);
+  in->SetUnitSize(0);
   Export("empty.png", png);
   ASSERT_EQ(messages.size(), 3u);
   EXPECT_EQ(messages[2], "Division by zero");

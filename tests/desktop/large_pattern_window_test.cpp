@@ -8,7 +8,7 @@
 
 #include "support/pattern_pictures.h"
 #include "support/window_fixture.h"
-#include "ui/held_patterns.h"
+#include "ui/document_model.h"
 #include "ui/pattern_display.h"
 #include "ui/usagegrid.h"
 
@@ -22,8 +22,8 @@ class LargePatternTest : public WindowTest {
   // Held and shown: red tiles left of column `split`, blue from it on.
   void HoldAndShow(int cols, int rows, int split) {
     SetTable({{"D", "1", "2", "1000000", "0000FF"}}, rows, cols);
-    form->ComputeAndStoreUnitSize();
-    form->Engine().SetPattern(
+    in->ComputeAndStoreUnitSize();
+    in->Engine().SetPattern(
         testsupport::Dominoes(cols, rows, [&](int c, int) { return c < split ? 0x0000FF : 0xFF0000; }));
     form->SaveBtnClick();
     SelectHeld(0);
@@ -32,7 +32,7 @@ class LargePatternTest : public WindowTest {
   // The colours in the drawing's pixels of the area at the window's frame: red,
   // blue and anything else.
   std::array<int, 3> AreaColours(int cols, int rows) const {
-    const QImage img = form->Drawing->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage img = in->Drawing->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const tiling::TDrawFrame& f = form->ViewFrame;
     std::array<int, 3> n{};
     for (int64_t y = f.Y(0); y < f.Y(rows); ++y)
@@ -46,11 +46,11 @@ class LargePatternTest : public WindowTest {
 
 TEST_F(LargePatternTest, AMillionCellsAreHeldShownCountedAndDrawnByColour) {
   HoldAndShow(1000, 1000, 500);
-  ASSERT_EQ(form->HeldPatternCount(), 1);
+  ASSERT_EQ(in->HeldPatternCount(), 1);
   EXPECT_EQ(HeldLabel(0), "#1");
-  EXPECT_EQ(form->HeldPattern(0).Count(), 500000);
+  EXPECT_EQ(in->HeldPattern(0).Count(), 500000);
   EXPECT_EQ(form->Pattern().Count(), 500000);
-  EXPECT_EQ(form->UsageGrid->Columns(), (std::vector<Column>{{"D", "500000", "500000"}}));
+  EXPECT_EQ(in->UsageGrid->Columns(), (std::vector<Column>{{"D", "500000", "500000"}}));
 
   // The panel's smaller side for the 1,000 cells.
   const tiling::TDrawFrame& f = form->ViewFrame;
@@ -66,7 +66,7 @@ TEST_F(LargePatternTest, AMillionCellsAreHeldShownCountedAndDrawnByColour) {
   QTemporaryDir dir;
   const QString png = dir.filePath("large.png");
   fileAnswers.push_back({png, {}});
-  form->ExportPattern1->trigger();
+  in->ExportPattern1->trigger();
   EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
   const QImage picture(png);
   EXPECT_EQ(picture.size(), QSize(820, 820));

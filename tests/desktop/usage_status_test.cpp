@@ -37,28 +37,28 @@ TEST_F(UsageTest, CountsThePatternsTilesPerTypeAndWhatWouldBeLeft) {
             {"D", "1", "1", "7", "0000FF"}},
            1, 8);
   // "a" differs from "A" in case only, and "Z" names no row: both count as other.
-  form->Engine().SetPattern(PatternOf({"A", "C", "B", "A", "Z", "C", "a"}));
-  form->UpdateUsage();
+  in->Engine().SetPattern(PatternOf({"A", "C", "B", "A", "Z", "C", "a"}));
+  in->UpdateUsage();
   EXPECT_EQ(
-      form->UsageGrid->Columns(),
+      in->UsageGrid->Columns(),
       (std::vector<Column>{{"A", "2", "1"}, {"B", "1", "?"}, {"C", "2", "-1"}, {"D", "0", "7"}, {"other", "2", ""}}));
   // Using more than the stock shows in red.
-  EXPECT_EQ(form->UsageGrid->item(1, 2)->foreground().color(), QColor(Qt::red));
-  EXPECT_NE(form->UsageGrid->item(1, 0)->foreground().color(), QColor(Qt::red));
-  EXPECT_EQ(form->UsageGrid->horizontalHeaderItem(0)->text(), "A");
-  EXPECT_EQ(form->UsageGrid->item(0, 0)->toolTip(), "A: 2 used, 1 of 3 left");
+  EXPECT_EQ(in->UsageGrid->item(1, 2)->foreground().color(), QColor(Qt::red));
+  EXPECT_NE(in->UsageGrid->item(1, 0)->foreground().color(), QColor(Qt::red));
+  EXPECT_EQ(in->UsageGrid->horizontalHeaderItem(0)->text(), "A");
+  EXPECT_EQ(in->UsageGrid->item(0, 0)->toolTip(), "A: 2 used, 1 of 3 left");
   // The grid stands in the gap between the tile group and "Find pattern", and never
   // scrolls: every column is inside it.
-  EXPECT_GE(form->UsageGrid->y(), form->GroupBox2->geometry().bottom());
-  EXPECT_LE(form->UsageGrid->geometry().bottom(), form->GetNextBtn->y());
-  EXPECT_TRUE(form->UsageGrid->isVisible());
+  EXPECT_GE(in->UsageGrid->y(), form->GroupBox2->geometry().bottom());
+  EXPECT_LE(in->UsageGrid->geometry().bottom(), form->GetNextBtn->y());
+  EXPECT_TRUE(in->UsageGrid->isVisible());
 }
 
 TEST_F(UsageTest, FollowsSearchesHoldingShowingHeldPatternsAndTableEdits) {
   SetTable({{"A", "1", "1", "10", "0000FF"}}, 2, 3);
   ClickFind();
   ASSERT_EQ(form->Pattern().Count(), 6);
-  EXPECT_EQ(form->UsageGrid->Columns(), (std::vector<Column>{{"A", "6", "4"}}));
+  EXPECT_EQ(in->UsageGrid->Columns(), (std::vector<Column>{{"A", "6", "4"}}));
 
   // Holding with reduced counts takes the pattern's tiles out of the stock: the
   // shown pattern's tiles are not taken out a second time, and no shortage shows.
@@ -66,27 +66,27 @@ TEST_F(UsageTest, FollowsSearchesHoldingShowingHeldPatternsAndTableEdits) {
   QTest::mouseClick(form->SaveBtn, Qt::LeftButton);
   ASSERT_EQ(form->Tilegrid->Cell(3, 1), "4");
   QCoreApplication::processEvents();
-  EXPECT_EQ(form->UsageGrid->Columns(), (std::vector<Column>{{"A", "6", "4"}}));
+  EXPECT_EQ(in->UsageGrid->Columns(), (std::vector<Column>{{"A", "6", "4"}}));
 
   // An edit of the table (a new row, a new count).
   form->Tilegrid->SetRowCount(3);
   for (int c = 0; c < 5; ++c) form->Tilegrid->SetCell(c, 2, Row{"B", "1", "1", "2", "00FF00"}[static_cast<size_t>(c)]);
   form->Tilegrid->SetCell(3, 1, "20");
   QCoreApplication::processEvents();
-  EXPECT_EQ(form->UsageGrid->Columns(), (std::vector<Column>{{"A", "6", "20"}, {"B", "0", "2"}}));
+  EXPECT_EQ(in->UsageGrid->Columns(), (std::vector<Column>{{"A", "6", "20"}, {"B", "0", "2"}}));
 
   // A new search on a smaller area, then the held pattern shown again.
   form->AreaHeightEdit->SetValue(1);
   form->AreaWidthEdit->SetValue(1);
   ClickFind();
   ASSERT_EQ(form->Pattern().Count(), 1);
-  const Column a = form->UsageGrid->Columns()[0], b = form->UsageGrid->Columns()[1];
+  const Column a = in->UsageGrid->Columns()[0], b = in->UsageGrid->Columns()[1];
   EXPECT_EQ(std::stoi(a.used.toStdString()) + std::stoi(b.used.toStdString()), 1);
   // A new pattern's tiles are still in the stock.
   EXPECT_EQ(std::stoi(a.left.toStdString()), 20 - std::stoi(a.used.toStdString()));
   // The held pattern shown again: its tiles were taken out when it was held.
   SelectHeld(0);
-  EXPECT_EQ(form->UsageGrid->Columns(), (std::vector<Column>{{"A", "6", "20"}, {"B", "0", "2"}}));
+  EXPECT_EQ(in->UsageGrid->Columns(), (std::vector<Column>{{"A", "6", "20"}, {"B", "0", "2"}}));
   EXPECT_TRUE(messages.empty());
 }
 
@@ -98,7 +98,7 @@ TEST_F(UsageTest, ALongIdIsCountedAlikeByTheGridAndTilefill) {
   const std::string file = dir.Write("long.til", "TABLESIZE 4,1\r\nTILE LONGNAME,1,2,5,0000FF\r\n");
   Open(QString::fromStdString(file));
   ASSERT_EQ(form->Pattern().Count(), 2) << MessagesText();
-  EXPECT_EQ(form->UsageGrid->Columns(), (std::vector<Column>{{"LONGNAME", "2", "3"}}));
+  EXPECT_EQ(in->UsageGrid->Columns(), (std::vector<Column>{{"LONGNAME", "2", "3"}}));
   std::ostringstream out, err;
   ASSERT_EQ(tilefill::Run({file}, out, err), 0) << err.str();
   EXPECT_NE(out.str().find("\ntiles used: LONGNAME 1x2 2 of 5\n"), std::string::npos) << out.str();
@@ -115,8 +115,8 @@ TEST_F(UsageTest, ALongIdIsCountedAlikeByTheGridAndTilefill) {
 // done, the grid shows the counts as they stand, the pattern's tiles taken out.
 TEST_F(UsageTest, HoldingEndsWithTheCountsAsTheyStandAfterAMessage) {
   SetTable({{"A", "1", "1", "4", "0000FF"}}, 1, 2);
-  form->Engine().SetPattern(PatternOf({"A", "Z"}));
-  form->showMessage = [this](const QString& text) {
+  in->Engine().SetPattern(PatternOf({"A", "Z"}));
+  in->showMessage = [this](const QString& text) {
     messages.push_back(text);
     QCoreApplication::processEvents();  // as a message box's own loop does
   };
@@ -124,7 +124,7 @@ TEST_F(UsageTest, HoldingEndsWithTheCountsAsTheyStandAfterAMessage) {
   QTest::mouseClick(form->SaveBtn, Qt::LeftButton);
   ASSERT_EQ(messages, std::vector<QString>{"System error: Tile with ID Z not found "});
   QCoreApplication::processEvents();
-  EXPECT_EQ(form->UsageGrid->Columns(), (std::vector<Column>{{"A", "1", "3"}, {"other", "1", ""}}));
+  EXPECT_EQ(in->UsageGrid->Columns(), (std::vector<Column>{{"A", "1", "3"}, {"other", "1", ""}}));
 }
 
 // One grid shown one usage after another: every cell, tool tip and colour follows,
@@ -278,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class StatusLineTest : public WindowTest {
  protected:
-  QString Status() const { return form->SearchStatus->text(); }
+  QString Status() const { return in->SearchStatus->text(); }
   static bool Matches(const QString& text, const char* pattern) {
     return QRegularExpression(QRegularExpression::anchoredPattern(QString::fromLatin1(pattern))).match(text).hasMatch();
   }
@@ -286,8 +286,8 @@ class StatusLineTest : public WindowTest {
 
 TEST_F(StatusLineTest, SaysHowEachSearchEnded) {
   // The status line sits at the bottom, under the credit line.
-  EXPECT_TRUE(form->SearchStatus->isVisible());
-  EXPECT_GE(form->StatusBar1->mapTo(form.get(), QPoint(0, 0)).y(),
+  EXPECT_TRUE(in->SearchStatus->isVisible());
+  EXPECT_GE(in->StatusBar1->mapTo(form.get(), QPoint(0, 0)).y(),
             form->StaticText1->mapTo(form.get(), QPoint(0, form->StaticText1->height())).y());
 
   SetTable({{"A", "1", "1", "4", "0000FF"}}, 2, 2);
@@ -312,7 +312,7 @@ TEST_F(StatusLineTest, SaysHowEachSearchEnded) {
   EXPECT_TRUE(Matches(during, R"(Searching: [\d,]+ fills tried, \d+\.\d s of 100,000 s, best fill 66 % of the area)"))
       << during.toStdString();
   EXPECT_TRUE(Matches(Status(), R"(Stopped after \d+\.\d\d s \([\d,]+ fills, best 66 %\))")) << Status().toStdString();
-  const QString fills = QLocale().toString(static_cast<qulonglong>(form->Engine().Stats().fills));
+  const QString fills = QLocale().toString(static_cast<qulonglong>(in->Engine().Stats().fills));
   EXPECT_TRUE(Status().contains("(" + fills + " fills")) << Status().toStdString();
   EXPECT_EQ(messages.size(), 1u);
 }
@@ -325,7 +325,7 @@ TEST_F(StatusLineTest, AMessageDuringTheSearchComesWithItsProgress) {
   form->MaxRunSecs = 0;
   QString during;
   bool stopEnabled = false;
-  form->showMessage = [&](const QString& text) {
+  in->showMessage = [&](const QString& text) {
     messages.push_back(text);
     during = Status();
     stopEnabled = form->StopBtn->isEnabled();
@@ -342,7 +342,7 @@ TEST_F(StatusLineTest, AMessageDuringTheSearchComesWithItsProgress) {
   form->MaxRunSecs = 30;
   ClickFind();
   EXPECT_TRUE(Matches(Status(), R"(Covered in \d+\.\d\d s after 1 fill)")) << Status().toStdString();
-  EXPECT_EQ(form->UsageGrid->Columns(), (std::vector<Column>{{"A", "4", "0"}}));
+  EXPECT_EQ(in->UsageGrid->Columns(), (std::vector<Column>{{"A", "4", "0"}}));
   EXPECT_FALSE(form->StopBtn->isEnabled());
   EXPECT_EQ(messages.size(), 1u);
 }

@@ -39,9 +39,9 @@ class WindowPrinting : public windowtest::WindowTest {
     for (int i = 0; i < held; ++i) {
       tiling::TSavedfig fig;
       fig.Placements.push_back({0, 0, 8, 12, "A", Color(i)});
-      form->HeldPatterns->Add(QString("#%1").arg(i + 1), fig);
+      in->Document().AddHeld("#" + std::to_string(i + 1), fig);
     }
-    form->execDialog = [this](QDialog& dialog) {
+    in->execDialog = [this](QDialog& dialog) {
       ++execs;
       return answer ? answer(dialog) : 0;
     };
@@ -58,7 +58,7 @@ class WindowPrinting : public windowtest::WindowTest {
   // Held pattern shown in the preview's cell, sampled inside the pattern's corner.
   int PreviewCell(int x, int y) {
     const QColor c = form->PreviewForm->PreviewImage->Bitmap().pixelColor(x, y);
-    for (int i = 0; i < form->HeldPatternCount(); ++i)
+    for (int i = 0; i < in->HeldPatternCount(); ++i)
       if (c == tilearea::ColorFromValue(Color(i))) return i;
     return c == QColor(Qt::white) ? -1 : -2;
   }
@@ -82,7 +82,7 @@ TEST_F(WindowPrinting, TheDialogsAreCreatedHiddenAfterTheRunTimeDialog) {
   const auto at = [&](QObject* o) { return children.indexOf(o); };
   EXPECT_LT(at(form->MaxRunForm), at(form->PrintLayoutForm));
   EXPECT_LT(at(form->PrintLayoutForm), at(form->PreviewForm));
-  EXPECT_EQ(form->LayoutPatternsPerPage(), 2);
+  EXPECT_EQ(in->LayoutPatternsPerPage(), 2);
 }
 
 TEST_F(WindowPrinting, PageLayoutSetsPatternsPerPage) {

@@ -24,7 +24,7 @@ class SoakRegressionTest : public windowtest::WindowTest {
   // Runs `f` once a running search lets events through.
   void During(std::function<void()> f) {
     WindowTest::During(20, [this, f = std::move(f)] {
-      ASSERT_TRUE(form->Searching());
+      ASSERT_TRUE(in->Searching());
       f();
     });
   }
@@ -53,8 +53,8 @@ TEST_F(SoakRegressionTest, APatternHeldDuringASearchRecordsTheAreaOfItsFill) {
     form->StopBtn->click();
   });
   form->GetNextBtn->click();
-  ASSERT_EQ(form->HeldPatternCount(), 1);
-  const TSavedfig& held = form->HeldPattern(0);
+  ASSERT_EQ(in->HeldPatternCount(), 1);
+  const TSavedfig& held = in->HeldPattern(0);
   ASSERT_EQ(held.Count(), 1);
   EXPECT_EQ(held.AreaW, 3);
   EXPECT_EQ(held.AreaH, 1);

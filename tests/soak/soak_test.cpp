@@ -117,8 +117,8 @@ class Soak {
     // The window of the tests, its file and other dialogs answered at random.
     window_ = std::make_unique<windowtest::TestWindow>();
     form_ = window_->form.get();
-    form_->runFileDialog = [this](tilearea::TFileDialog& d) { return AnswerFileDialog(d); };
-    form_->execDialog = [this](QDialog& d) { return AnswerDialog(d); };
+    window_->in->runFileDialog = [this](tilearea::TFileDialog& d) { return AnswerFileDialog(d); };
+    window_->in->execDialog = [this](QDialog& d) { return AnswerDialog(d); };
     form_->PrintDialog1->choosePrinter = [this](QPrinter& printer, QWidget*) {
       printer.setOutputFormat(QPrinter::PdfFormat);
       printer.setOutputFileName(Path("print.pdf"));
@@ -129,9 +129,9 @@ class Soak {
     form_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form_));
     form_->FormActivate();
-    form_->SeedRandom(rng_());
-    form_->SetSearchClock([this] { return now_ += kTick; });
-    form_->SetPaceClock([this] { return now_ += kTick; });
+    window_->in->SeedRandom(rng_());
+    window_->in->SetSearchClock([this] { return now_ += kTick; });
+    window_->in->SetPaceClock([this] { return now_ += kTick; });
     MakeFiles();
     // A first table to search on, until the actions bring others.
     form_->Tilegrid->SetRowCount(3);
@@ -164,7 +164,7 @@ class Soak {
     }
     if (failure_.empty()) FinalCheck();
     std::printf("%d searches (%d covered), %d actions during searches, %d held, %zu messages; run %016llx\n",
-                searchCounter_.started, covered_, nestedActions_, form_->HeldCount, window_->messages.size(),
+                searchCounter_.started, covered_, nestedActions_, form_->HeldCount(), window_->messages.size(),
                 static_cast<unsigned long long>(Digest()));
     if (!failure_.empty()) {
       std::string trace;
@@ -358,9 +358,9 @@ class Soak {
       out += "\r\n";
     }
     // The held patterns follow, each as the reader takes it back.
-    for (int i = 0; i < form_->HeldPatternCount(); ++i)
+    for (int i = 0; i < window_->in->HeldPatternCount(); ++i)
       out += QByteArray::fromStdString(tiling::HeldPatternLines(
-          tiling::THeldRecord{form_->HeldPatterns->Label(i).toStdString(), form_->HeldPattern(i)}));
+          tiling::THeldRecord{window_->in->HeldLabel(i).toStdString(), window_->in->HeldPattern(i)}));
     return out;
   }
 
@@ -462,6 +462,7 @@ class Soak {
   void Do(Action a) {
     Note(Name(a));
     TForm1& f = *form_;
+    const tilearea::TForm1Access& in = *window_->in;
     switch (a) {
       case kFind:
         f.GetNextBtn->click();
@@ -478,7 +479,7 @@ class Soak {
         break;
       case kShow:
       case kEnter: {
-        const int n = f.HeldPatternCount();
+        const int n = in.HeldPatternCount();
         if (n == 0) break;
         const int row = Pick(n + 1) - 1;  // -1: no selection
         showIssued_ = true;
@@ -494,8 +495,8 @@ class Soak {
         break;
       }
       case kDel:
-        if (f.HeldPatternCount() > 0 && Chance(0.7)) {
-          const int row = Pick(f.HeldPatternCount());
+        if (in.HeldPatternCount() > 0 && Chance(0.7)) {
+          const int row = Pick(in.HeldPatternCount());
           const QRect r = window_->HeldRect(row);
           QTest::mouseClick(f.SaveFigList->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
         }
@@ -545,7 +546,7 @@ class Soak {
         const QByteArray expected = Expected();
         const size_t firstMessage = window_->messages.size();
         lastDialogName_.clear();
-        const QString target = a == kSave ? f.FileName : QString();
+        const QString target = a == kSave ? f.FileName() : QString();
         (a == kSave ? f.Save1 : f.SaveAs1)->trigger();
         const QString written = a == kSave ? target : lastDialogName_;
         Note("  to " + QFileInfo(written).fileName().toStdString());
@@ -561,7 +562,7 @@ class Soak {
         const size_t firstMessage = window_->messages.size();
         lastDialogName_.clear();
         const bool saveAs = Chance(0.5);
-        const QString target = saveAs ? QString() : f.FileName;
+        const QString target = saveAs ? QString() : f.FileName();
         const rlim_t room = PickOf(std::vector<rlim_t>{0, 16, 40});
         {
           testsupport::FileSizeLimit limit(room);
@@ -594,7 +595,7 @@ class Soak {
         printed_ = false;
         const size_t firstMessage = window_->messages.size();
         f.PrintSavedPages1->trigger();
-        if (printed_ && window_->messages.size() == firstMessage && f.HeldPatternCount() > 0 &&
+        if (printed_ && window_->messages.size() == firstMessage && in.HeldPatternCount() > 0 &&
             QFileInfo(Path("print.pdf")).size() == 0)
           Fail("printing said nothing but wrote no pages");
         break;
@@ -613,7 +614,7 @@ class Soak {
   // Runs from the event loop; acts only inside a running search's event processing,
   // and never from inside a modal dialog (the user could not reach the window then).
   void DuringSearch() {
-    if (!form_ || !form_->Searching() || nested_ || QApplication::activeModalWidget()) return;
+    if (!form_ || !window_->in->Searching() || nested_ || QApplication::activeModalWidget()) return;
     ++firings_;
     nested_ = true;
     if (firings_ > 12) {
@@ -660,8 +661,8 @@ class Soak {
     }
     s.height = form_->AreaHeightEdit->text();
     s.width = form_->AreaWidthEdit->text();
-    s.fileName = form_->FileName;
-    for (int i = 0; i < form_->HeldPatternCount(); ++i) s.held.push_back(window_->HeldLabel(i));
+    s.fileName = form_->FileName();
+    for (int i = 0; i < window_->in->HeldPatternCount(); ++i) s.held.push_back(window_->HeldLabel(i));
     return s;
   }
 
@@ -699,18 +700,19 @@ class Soak {
   // Checks that hold at any moment, inside a search too.
   void QuickCheck() {
     TForm1& f = *form_;
+    const tilearea::TForm1Access& in = *window_->in;
     for (size_t i = checkedMessages_; i < window_->messages.size(); ++i)
       if (!KnownMessage(window_->messages[i])) Fail("an unexpected message: " + window_->messages[i].toStdString());
     checkedMessages_ = window_->messages.size();
     if (f.Tilegrid->RowCount() < 1) Fail("the tile table lost its header row");
-    if (f.HeldCount < lastHeldCount_) Fail("HeldCount went down");
-    lastHeldCount_ = f.HeldCount;
+    if (f.HeldCount() < lastHeldCount_) Fail("HeldCount went down");
+    lastHeldCount_ = f.HeldCount();
     int64_t previous = 0;
-    for (int i = 0; i < f.HeldPatternCount(); ++i) {
+    for (int i = 0; i < in.HeldPatternCount(); ++i) {
       const QString label = window_->HeldLabel(i);
       bool ok = label.startsWith(QLatin1Char('#'));
       const int64_t n = ok ? label.mid(1).toLongLong(&ok) : 0;
-      if (!ok || n <= previous || n > f.HeldCount) {
+      if (!ok || n <= previous || n > f.HeldCount()) {
         Fail("held labels not unique and increasing: " + label.toStdString() + " after #" + std::to_string(previous));
         return;
       }
@@ -719,13 +721,13 @@ class Soak {
       const auto known = held_.find(n);
       if (known == held_.end()) {
         if (n <= lastLabelSeen_) Fail("a held label came back: " + label.toStdString());
-        held_[n] = f.HeldPattern(i);
+        held_[n] = in.HeldPattern(i);
         // Its unit is known when the pattern held is the current one, checked between
         // actions; a fill held during a search may have been made at another unit
         // than the table has now.
-        heldUnit_[n] = !nested_ && f.HeldPattern(i) == f.Pattern() ? patternUnit_ : 0;
-        CheckPattern(f.HeldPattern(i), "held " + label.toStdString(), heldUnit_[n]);
-      } else if (!(known->second == f.HeldPattern(i))) {
+        heldUnit_[n] = !nested_ && in.HeldPattern(i) == f.Pattern() ? patternUnit_ : 0;
+        CheckPattern(in.HeldPattern(i), "held " + label.toStdString(), heldUnit_[n]);
+      } else if (!(known->second == in.HeldPattern(i))) {
         Fail("held pattern " + label.toStdString() + " changed");
       }
     }
@@ -737,8 +739,9 @@ class Soak {
   // Checks that hold between actions.
   void IdleCheck(const Snapshot& before, const TSavedfig& patternBefore, int searchesBefore, size_t firstMessage) {
     TForm1& f = *form_;
+    const tilearea::TForm1Access& in = *window_->in;
     QuickCheck();
-    if (f.Searching()) Fail("a search still runs between actions");
+    if (in.Searching()) Fail("a search still runs between actions");
     if (f.StopBtn->isEnabled()) Fail("\"Stop\" enabled with no search running");
     if (QApplication::overrideCursor()) Fail("the hour-glass was left on");
     for (QDialog* d : f.findChildren<QDialog*>())
@@ -755,14 +758,14 @@ class Soak {
       // Made by a search at the engine's unit, or a held pattern shown again.
       patternUnit_ = searched && !nestedShow_ ? f.UnitSize() : 0;
       if (!searched)
-        for (int i = 0; i < f.HeldPatternCount(); ++i)
-          if (f.HeldPattern(i) == f.Pattern()) patternUnit_ = heldUnit_[window_->HeldLabel(i).mid(1).toLongLong()];
+        for (int i = 0; i < in.HeldPatternCount(); ++i)
+          if (in.HeldPattern(i) == f.Pattern()) patternUnit_ = heldUnit_[window_->HeldLabel(i).mid(1).toLongLong()];
     }
     const auto cells = CheckPattern(f.Pattern(), "the current pattern", errors ? 0 : patternUnit_);
     if (searched && !errors && !stopIssued_ && !showIssued_ && cells) {
       ++covered_;
       // Neither stopped nor given up: the area is covered exactly.
-      const int64_t area = int64_t{f.Engine().Cols()} * f.Engine().Rows();
+      const int64_t area = int64_t{in.Engine().Cols()} * in.Engine().Rows();
       if (*cells != area)
         Fail("a search ended without a message but the area is not covered: " + std::to_string(*cells) + " of " +
              std::to_string(area) + " cells; " + Describe(f.Pattern()));
@@ -796,8 +799,8 @@ class Soak {
     if (window_->messages.size() != firstMessage) Note("  said: " + window_->messages.back().toStdString());
     Journal("  now " + Describe(form_->Pattern()) + "; " + std::to_string(form_->Tilegrid->RowCount() - 1) +
             " rows, area " + form_->AreaHeightEdit->text().toStdString() + "x" +
-            form_->AreaWidthEdit->text().toStdString() + ", " + std::to_string(form_->HeldPatternCount()) +
-            " held of " + std::to_string(form_->HeldCount) + ", " + std::to_string(searchCounter_.started) +
+            form_->AreaWidthEdit->text().toStdString() + ", " + std::to_string(window_->in->HeldPatternCount()) +
+            " held of " + std::to_string(form_->HeldCount()) + ", " + std::to_string(searchCounter_.started) +
             " searches, " + std::to_string(window_->messages.size()) + " messages");
   }
 

@@ -1,4 +1,5 @@
-// The main window for the tests, on the offscreen platform, with its seams replaced:
+// The main window for the tests, on the offscreen platform, with its seams replaced
+// (through TForm1Access, `in`, which reaches inside it):
 // messages and the addresses the credit line opens are collected, the file dialog
 // answers from a queue the test fills (an empty queue or an empty name: cancelled)
 // and records how it was asked, and so does the question before unsaved changes are
@@ -30,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "support/form_access.h"
 #include "ui/mainwindow.h"
 
 namespace windowtest {
@@ -48,26 +50,27 @@ class TestWindow {
   explicit TestWindow(const QString& settingsFile = {}) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     form = std::make_unique<tilearea::TForm1>();
-    form->SettingsFile = settingsFile.isEmpty() ? settingsDir.filePath(QStringLiteral("tilearea.conf")) : settingsFile;
-    ownFileDialog = form->runFileDialog;
-    ownAskSaveChanges = form->askSaveChanges;
-    form->showMessage = [this](const QString& text) { messages.push_back(text); };
-    form->askSaveChanges = [this](const QString& name) {
+    in = std::make_unique<tilearea::TForm1Access>(*form);
+    in->SettingsFile = settingsFile.isEmpty() ? settingsDir.filePath(QStringLiteral("tilearea.conf")) : settingsFile;
+    ownFileDialog = in->runFileDialog;
+    ownAskSaveChanges = in->askSaveChanges;
+    in->showMessage = [this](const QString& text) { messages.push_back(text); };
+    in->askSaveChanges = [this](const QString& name) {
       questions.push_back(name);
-      if (saveAnswers.empty()) return tilearea::TForm1::SaveAnswer::Discard;
+      if (saveAnswers.empty()) return SaveAnswer::Discard;
       const auto answer = saveAnswers.front();
       saveAnswers.pop_front();
       return answer;
     };
-    form->offerSaveAs = [this](const QString& text) {
+    in->offerSaveAs = [this](const QString& text) {
       saveAsOffers.push_back(text);
       return acceptSaveAs;
     };
-    form->openUrl = [this](const QUrl& url) {
+    in->openUrl = [this](const QUrl& url) {
       urls.push_back(url);
       return browserAnswers;
     };
-    form->runFileDialog = [this](tilearea::TFileDialog& d) {
+    in->runFileDialog = [this](tilearea::TFileDialog& d) {
       fileDialogs.push_back(d);
       if (fileAnswers.empty()) return false;
       const FileAnswer answer = fileAnswers.front();
@@ -110,18 +113,17 @@ class TestWindow {
   }
 
   // The held patterns as SaveFigList shows them.
-  QString HeldLabel(int row) const { return form->HeldPatterns->Label(row); }
-  QRect HeldRect(int row) const { return form->SaveFigList->visualRect(form->HeldPatterns->index(row)); }
+  QString HeldLabel(int row) const { return in->HeldLabel(row); }
+  QRect HeldRect(int row) const { return form->SaveFigList->visualRect(HeldIndex(row)); }
+  QModelIndex HeldIndex(int row) const { return in->Document().HeldRows()->index(row); }
   int CurrentHeld() const { return form->SaveFigList->currentIndex().row(); }
-  bool HeldSelected(int row) const {
-    return form->SaveFigList->selectionModel()->isSelected(form->HeldPatterns->index(row));
-  }
+  bool HeldSelected(int row) const { return form->SaveFigList->selectionModel()->isSelected(HeldIndex(row)); }
   // Selects a row as the keyboard does (row -1: none).
   // Selects held pattern `row` as a click would, also when it is selected already
   // (holding selects the pattern just held).
   void SelectHeld(int row) {
     form->SaveFigList->setCurrentIndex(QModelIndex());
-    form->SaveFigList->setCurrentIndex(form->HeldPatterns->index(row));
+    form->SaveFigList->setCurrentIndex(HeldIndex(row));
   }
 
   // Chooses "Open Tile Set" (or "Save As...") and answers its dialog with `path`.
@@ -145,14 +147,17 @@ class TestWindow {
     return text;
   }
 
+  using SaveAnswer = tilearea::TForm1Access::SaveAnswer;
+
   QTemporaryDir settingsDir;
   std::unique_ptr<tilearea::TForm1> form;
+  std::unique_ptr<tilearea::TForm1Access> in;                 // what the tests reach inside it
   std::function<bool(tilearea::TFileDialog&)> ownFileDialog;  // the window's own
-  std::function<tilearea::TForm1::SaveAnswer(const QString&)> ownAskSaveChanges;
+  std::function<SaveAnswer(const QString&)> ownAskSaveChanges;
   // "Save changes to <name>?": the names asked about, and the answers given in turn
   // (Discard once they run out, as the window did before it asked).
   std::vector<QString> questions;
-  std::deque<tilearea::TForm1::SaveAnswer> saveAnswers;
+  std::deque<SaveAnswer> saveAnswers;
   // Save As offered after a failed Save: the texts, and the answer.
   std::vector<QString> saveAsOffers;
   bool acceptSaveAs = false;

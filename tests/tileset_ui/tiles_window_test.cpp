@@ -42,7 +42,7 @@ namespace {
 class TilesWindowTest : public windowtest::WindowTest {
  protected:
   void SetUp() override {
-    form->execDialog = [this](QDialog& d) {
+    in->execDialog = [this](QDialog& d) {
       ++dialogsShown;
       return RunModal(d, [this, &d] {
         if (whileOpen) whileOpen();
@@ -58,7 +58,10 @@ class TilesWindowTest : public windowtest::WindowTest {
   QString Path(const QString& name) const { return dir.filePath(name); }
 
   void Hold(int count) {
-    for (int i = 0; i < count; ++i) form->HeldPatterns->Add(QStringLiteral("#%1").arg(++form->HeldCount), {});
+    for (int i = 0; i < count; ++i) {
+      in->Document().SetHeldCount(form->HeldCount() + 1);
+      in->Document().AddHeld("#" + std::to_string(form->HeldCount()), {});
+    }
   }
   void Click(QPushButton* b, bool ok = true, std::function<void()> open = {}) {
     pressOk = ok;
@@ -148,8 +151,8 @@ TEST_F(TilesWindowTest, OpenReadsEachLineIntoTheCellsItNames) {
     EXPECT_EQ(Rows(), expected);
     EXPECT_EQ(form->AreaWidthEdit->Value(), 6);
     EXPECT_EQ(form->AreaHeightEdit->Value(), 4);
-    EXPECT_EQ(form->FileName, path);
-    EXPECT_EQ(form->HeldPatternCount(), 0);
+    EXPECT_EQ(form->FileName(), path);
+    EXPECT_EQ(in->HeldPatternCount(), 0);
     EXPECT_EQ(form->Tilegrid->Row(), 0);
     EXPECT_EQ(form->Tilegrid->Cell(0, 0), "Id");
     // The search that follows the load reports the empty Height of the fifth row.
@@ -168,7 +171,7 @@ TEST_F(TilesWindowTest, WhatIsNotATileSetIsRefusedAndChangesNothing) {
   // Before any file was opened, Save has no file to write to.
   Open(Path("list.txt"));
   EXPECT_EQ(messages, std::vector<QString>{"'" + Path("list.txt") + "' is not a tile file"});
-  EXPECT_TRUE(form->FileName.isEmpty());
+  EXPECT_TRUE(form->FileName().isEmpty());
   form->Save1->trigger();
   EXPECT_TRUE(testsupport::FileHolds(Path("list.txt").toStdString(), list));
 
@@ -205,8 +208,8 @@ TEST_F(TilesWindowTest, WhatIsNotATileSetIsRefusedAndChangesNothing) {
           std::string changed;
           if (Rows() != rowsBefore) changed += " table";
           if (form->AreaWidthEdit->Value() != 4 || form->AreaHeightEdit->Value() != 2) changed += " area";
-          if (form->HeldPatternCount() != 2) changed += " held patterns";
-          if (form->FileName != good) changed += " file name";
+          if (in->HeldPatternCount() != 2) changed += " held patterns";
+          if (form->FileName() != good) changed += " file name";
           return MessagesText() + (changed.empty() ? "" : ";" + changed + " changed");
         },
         testsupport::ChildLimits().Timeout(20).MemoryAt(rlim_t{6} << 30));
@@ -240,7 +243,7 @@ TEST_F(TilesWindowTest, MessagesShowTheWholeValueAndSayOutOfMemory) {
       [&] {
         messages.clear();
         Open(Path("rows.til"));
-        return MessagesText() + (form->FileName.isEmpty() && Rows().empty() ? "" : "; the window changed");
+        return MessagesText() + (form->FileName().isEmpty() && Rows().empty() ? "" : "; the window changed");
       },
       testsupport::ChildLimits().MemoryHeadroom(rlim_t{400} << 20));
   EXPECT_EQ(outcome, "Out of memory");
@@ -261,9 +264,9 @@ TEST_F(TilesWindowTest, LargeFilesOpenWholeAndShowLittle) {
                                            "most 16."});
   ASSERT_EQ(form->Tilegrid->RowCount(), 100001);
   EXPECT_EQ(form->Tilegrid->Cell(0, 100000), "T99999");
-  const auto& columns = form->UsageGrid->Columns();
+  const auto& columns = in->UsageGrid->Columns();
   ASSERT_EQ(columns.size(), tilearea::TUsageGrid::kMaxTypeColumns);
-  EXPECT_EQ(form->UsageGrid->columnCount(), static_cast<int>(tilearea::TUsageGrid::kMaxTypeColumns));
+  EXPECT_EQ(in->UsageGrid->columnCount(), static_cast<int>(tilearea::TUsageGrid::kMaxTypeColumns));
   EXPECT_EQ(columns[14].id, "T14");
   EXPECT_EQ(columns[15].id, "+99985");
   form->Save1->trigger();
@@ -280,9 +283,9 @@ TEST_F(TilesWindowTest, LargeFilesOpenWholeAndShowLittle) {
   const QString shown = form->Tilegrid->model()->index(1, 0).data().toString();
   EXPECT_LE(shown.size(), tilearea::TTileGridModel::kMaxShownChars + 1);
   EXPECT_TRUE(QString::fromStdString(id).startsWith(shown.chopped(1)));
-  ASSERT_GE(form->UsageGrid->columnCount(), 1);  // and "other": placements keep 6 characters of an Id
-  EXPECT_LE(form->UsageGrid->horizontalHeaderItem(0)->text().size(), 41);
-  EXPECT_LE(form->UsageGrid->item(0, 0)->toolTip().size(), 100);
+  ASSERT_GE(in->UsageGrid->columnCount(), 1);  // and "other": placements keep 6 characters of an Id
+  EXPECT_LE(in->UsageGrid->horizontalHeaderItem(0)->text().size(), 41);
+  EXPECT_LE(in->UsageGrid->item(0, 0)->toolTip().size(), 100);
   form->Save1->trigger();
   EXPECT_TRUE(testsupport::FileHolds(big, "TABLESIZE 4,2\r\nTILE " + id + ",1,2,4,0000FF\r\n"));
 }
@@ -295,7 +298,7 @@ TEST_F(TilesWindowTest, SaveAndOpenGiveBackTheTableAndTheArea) {
   SaveAs(Path("set"));  // ".til" is added
   const QString path = Path("set.til");
   EXPECT_TRUE(messages.empty()) << MessagesText();
-  EXPECT_EQ(form->FileName, path);
+  EXPECT_EQ(form->FileName(), path);
   EXPECT_EQ(ReadAll(path), "TABLESIZE 4,2\r\nTILE A,1,2,4,0000FF\r\nTILE b,2,2,1,ff0000\r\n");
 
   SetRows({{"Z", "9", "9", "9", "000000"}});
@@ -332,7 +335,7 @@ TEST_F(TilesWindowTest, CancelledDialogsDoNothing) {
   form->SaveAs1->trigger();
   EXPECT_EQ(fileDialogs.size(), 2u);
   EXPECT_EQ(Rows().size(), 1u);
-  EXPECT_TRUE(form->FileName.isEmpty());
+  EXPECT_TRUE(form->FileName().isEmpty());
   EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 
@@ -403,7 +406,7 @@ TEST_F(TilesWindowTest, SaveAsThatCannotWriteShowsWhyAndKeepsTheChosenName) {
     messages.clear();
     SaveAs(c.path);
     EXPECT_EQ(messages, std::vector<QString>{c.message + ("\n" + c.path)}) << c.path.toStdString();
-    EXPECT_EQ(form->FileName, c.path);
+    EXPECT_EQ(form->FileName(), c.path);
   }
   EXPECT_TRUE(QFileInfo(Path("folder")).isDir());
   EXPECT_TRUE(QDir(Path("folder")).isEmpty());
@@ -437,8 +440,8 @@ TEST_F(TilesWindowTest, AFailedLoadChangesNothing) {
     EXPECT_EQ(form->Tilegrid->Revision(), revisionBefore);
     EXPECT_EQ(form->AreaWidthEdit->Value(), 4);
     EXPECT_EQ(form->AreaHeightEdit->Value(), 2);
-    EXPECT_EQ(form->HeldPatternCount(), 2);
-    EXPECT_EQ(form->FileName, good);
+    EXPECT_EQ(in->HeldPatternCount(), 2);
+    EXPECT_EQ(form->FileName(), good);
   }
   // So Save still writes the file that loaded, not the one that failed.
   form->Save1->trigger();
@@ -591,7 +594,7 @@ TEST_F(TilesWindowTest, RemoveShiftsTheRowsUpAndKeepsTheSelectedRowNumber) {
 
 // The real save dialog, driven as a user would: it asks before it replaces a file.
 TEST_F(TilesWindowTest, SaveAsAsksBeforeReplacingAFile) {
-  form->runFileDialog = ownFileDialog;
+  in->runFileDialog = ownFileDialog;
   const QString path = Path("old.til");
   WriteAll(path, "old content\r\n");
   SetRows({{"A", "1", "1", "1", "008080"}});

@@ -31,7 +31,7 @@ namespace {
 class ExclusionsWindowTest : public windowtest::WindowTest {
  protected:
   void SetUp() override {
-    form->execDialog = [this](QDialog& d) {
+    in->execDialog = [this](QDialog& d) {
       return RunModal(d, [this, &d] {
         if (whileOpen) whileOpen();
         if (d.isVisible()) d.reject();
@@ -42,7 +42,7 @@ class ExclusionsWindowTest : public windowtest::WindowTest {
     SetTable({{"S", "10", "10", "24", "0000FF"}}, 40, 60);
   }
 
-  tilearea::TExcludeForm& dialog() { return *form->ExcludeForm; }
+  tilearea::TExcludeForm& dialog() { return *in->ExcludeForm; }
   // Presses `button` with the dialog answered by `answer` while it is open.
   void Click(QPushButton* button, std::function<void()> answer) {
     whileOpen = std::move(answer);
@@ -66,8 +66,8 @@ class ExclusionsWindowTest : public windowtest::WindowTest {
     return {f.Left + col * f.CellW + f.CellW / 2, f.Top + row * f.CellH + f.CellH / 2};
   }
   void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-    QMouseEvent e(type, QPointF(at), form->Surface->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(form->Surface, &e);
+    QMouseEvent e(type, QPointF(at), in->Surface->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(in->Surface, &e);
   }
   // Presses the left button at `from`, moves through `via` and releases at the last.
   void Drag(QPoint from, const std::vector<QPoint>& via) {
@@ -80,54 +80,54 @@ class ExclusionsWindowTest : public windowtest::WindowTest {
 };
 
 TEST_F(ExclusionsWindowTest, AddChangeAndRemoveThroughTheDialog) {
-  Click(form->ExcludeAddBtn, Fill(10, 0, 20, 30));
-  Click(form->ExcludeAddBtn, Fill(-5, 35, 100, 5));
-  EXPECT_EQ(form->Exclusions(), (std::vector<TExclusion>{{10, 0, 20, 30}, {-5, 35, 100, 5}}));
-  EXPECT_EQ(form->ExcludeGrid->Row(), 1);  // the new row is selected
-  EXPECT_EQ(form->ExcludeGrid->model()->index(1, 0).data().toString(), "-5");
-  EXPECT_EQ(form->ExcludeGrid->model()->headerData(3, Qt::Horizontal).toString(), "Height");
+  Click(in->ExcludeAddBtn, Fill(10, 0, 20, 30));
+  Click(in->ExcludeAddBtn, Fill(-5, 35, 100, 5));
+  EXPECT_EQ(in->Exclusions(), (std::vector<TExclusion>{{10, 0, 20, 30}, {-5, 35, 100, 5}}));
+  EXPECT_EQ(in->ExcludeGrid->Row(), 1);  // the new row is selected
+  EXPECT_EQ(in->ExcludeGrid->model()->index(1, 0).data().toString(), "-5");
+  EXPECT_EQ(in->ExcludeGrid->model()->headerData(3, Qt::Horizontal).toString(), "Height");
 
   // Change opens with the row's values; Cancel keeps them.
-  form->ExcludeGrid->SetRow(0);
+  in->ExcludeGrid->SetRow(0);
   TExclusion shown;
-  Click(form->ExcludeChangeBtn, [&] {
+  Click(in->ExcludeChangeBtn, [&] {
     shown = dialog().Exclusion();
     dialog().LeftEdit->SetValue(99);
     dialog().CancelBtn->click();
   });
   EXPECT_EQ(shown, (TExclusion{10, 0, 20, 30}));
-  EXPECT_EQ(form->Exclusions()[0], (TExclusion{10, 0, 20, 30}));
-  Click(form->ExcludeChangeBtn, Fill(20, 10, 10, 10));
-  EXPECT_EQ(form->Exclusions()[0], (TExclusion{20, 10, 10, 10}));
+  EXPECT_EQ(in->Exclusions()[0], (TExclusion{10, 0, 20, 30}));
+  Click(in->ExcludeChangeBtn, Fill(20, 10, 10, 10));
+  EXPECT_EQ(in->Exclusions()[0], (TExclusion{20, 10, 10, 10}));
 
   // Remove takes the selected row; the row below moves up into the selection.
-  form->ExcludeRemoveBtn->click();
-  EXPECT_EQ(form->Exclusions(), (std::vector<TExclusion>{{-5, 35, 100, 5}}));
-  EXPECT_EQ(form->ExcludeGrid->Row(), 0);
-  form->ExcludeRemoveBtn->click();
-  EXPECT_TRUE(form->Exclusions().empty());
-  EXPECT_EQ(form->ExcludeGrid->Row(), -1);
+  in->ExcludeRemoveBtn->click();
+  EXPECT_EQ(in->Exclusions(), (std::vector<TExclusion>{{-5, 35, 100, 5}}));
+  EXPECT_EQ(in->ExcludeGrid->Row(), 0);
+  in->ExcludeRemoveBtn->click();
+  EXPECT_TRUE(in->Exclusions().empty());
+  EXPECT_EQ(in->ExcludeGrid->Row(), -1);
   // Del in the table removes the selected row too; double-click opens Change.
-  form->AddExclusion({1, 2, 3, 4});
-  form->AddExclusion({5, 6, 7, 8});
-  form->ExcludeGrid->SetRow(0);
-  QTest::keyClick(form->ExcludeGrid, Qt::Key_Delete);
-  EXPECT_EQ(form->Exclusions(), (std::vector<TExclusion>{{5, 6, 7, 8}}));
+  in->AddExclusion({1, 2, 3, 4});
+  in->AddExclusion({5, 6, 7, 8});
+  in->ExcludeGrid->SetRow(0);
+  QTest::keyClick(in->ExcludeGrid, Qt::Key_Delete);
+  EXPECT_EQ(in->Exclusions(), (std::vector<TExclusion>{{5, 6, 7, 8}}));
   whileOpen = [&] {
     shown = dialog().Exclusion();
     dialog().CancelBtn->click();
   };
-  const QRect cell = form->ExcludeGrid->visualRect(form->ExcludeGrid->model()->index(0, 1));
+  const QRect cell = in->ExcludeGrid->visualRect(in->ExcludeGrid->model()->index(0, 1));
   // As a mouse does it: a press before the double click.
-  QTest::mousePress(form->ExcludeGrid->viewport(), Qt::LeftButton, {}, cell.center());
-  QTest::mouseDClick(form->ExcludeGrid->viewport(), Qt::LeftButton, {}, cell.center());
+  QTest::mousePress(in->ExcludeGrid->viewport(), Qt::LeftButton, {}, cell.center());
+  QTest::mouseDClick(in->ExcludeGrid->viewport(), Qt::LeftButton, {}, cell.center());
   whileOpen = {};
   EXPECT_EQ(shown, (TExclusion{5, 6, 7, 8}));
-  form->ExcludeRemoveBtn->click();
+  in->ExcludeRemoveBtn->click();
   // With nothing selected Remove and Change do nothing, and open no dialog.
   bool opened = false;
-  Click(form->ExcludeChangeBtn, [&] { opened = true; });
-  form->ExcludeRemoveBtn->click();
+  Click(in->ExcludeChangeBtn, [&] { opened = true; });
+  in->ExcludeRemoveBtn->click();
   EXPECT_FALSE(opened);
   EXPECT_TRUE(messages.empty()) << MessagesText();
 }
@@ -152,7 +152,7 @@ TEST_F(ExclusionsWindowTest, TheDialogRefusesWhatCannotBeAPart) {
   for (const Case& c : cases) {
     messages.clear();
     bool stayedOpen = false;
-    Click(form->ExcludeAddBtn, [&] {
+    Click(in->ExcludeAddBtn, [&] {
       Fill(c.left, c.top, c.width, c.height)();
       stayedOpen = dialog().isVisible();
       dialog().CancelBtn->click();
@@ -162,21 +162,21 @@ TEST_F(ExclusionsWindowTest, TheDialogRefusesWhatCannotBeAPart) {
     EXPECT_EQ(messages[0], c.message);
   }
   messages.clear();
-  Click(form->ExcludeAddBtn, [&] {
+  Click(in->ExcludeAddBtn, [&] {
     blank();
     dialog().CancelBtn->click();
   });
   EXPECT_EQ(MessagesText(), tilearea::kExclusionRangeMessage);
-  EXPECT_TRUE(form->Exclusions().empty());
+  EXPECT_TRUE(in->Exclusions().empty());
   // The widest values that fit are taken.
-  Click(form->ExcludeAddBtn, Fill(-2147483648, 2147483647, 2147483647, 1));
-  EXPECT_EQ(form->Exclusions(), (std::vector<TExclusion>{{-2147483647 - 1, 2147483647, 2147483647, 1}}));
+  Click(in->ExcludeAddBtn, Fill(-2147483648, 2147483647, 2147483647, 1));
+  EXPECT_EQ(in->Exclusions(), (std::vector<TExclusion>{{-2147483647 - 1, 2147483647, 2147483647, 1}}));
 }
 
 TEST_F(ExclusionsWindowTest, DraggingOverThePatternDrawsAPartInWholeCells) {
   // Before the first search the prompt covers the drawing: nothing to drag on.
   Drag(QPoint(400, 100), {QPoint(450, 150)});
-  EXPECT_TRUE(form->Exclusions().empty());
+  EXPECT_TRUE(in->Exclusions().empty());
   ClickFind();
   ASSERT_FALSE(form->Panel1->isVisible());
 
@@ -200,13 +200,13 @@ TEST_F(ExclusionsWindowTest, DraggingOverThePatternDrawsAPartInWholeCells) {
       {"a press outside the area", CellCenter(7, 1), {CellCenter(3, 1)}, {}},
   };
   for (const Case& c : cases) {
-    form->SetExclusions({});
+    in->SetExclusions({});
     Drag(c.from, c.via);
-    EXPECT_EQ(form->Exclusions(), c.added) << c.what;
+    EXPECT_EQ(in->Exclusions(), c.added) << c.what;
   }
 
   // The right button or Escape during a drag drops it.
-  form->SetExclusions({});
+  in->SetExclusions({});
   Mouse(QEvent::MouseButtonPress, CellCenter(1, 1), Qt::LeftButton, Qt::LeftButton);
   Mouse(QEvent::MouseMove, CellCenter(3, 3), Qt::NoButton, Qt::LeftButton);
   Mouse(QEvent::MouseButtonPress, CellCenter(3, 3), Qt::RightButton, Qt::LeftButton | Qt::RightButton);
@@ -214,9 +214,9 @@ TEST_F(ExclusionsWindowTest, DraggingOverThePatternDrawsAPartInWholeCells) {
   Mouse(QEvent::MouseButtonPress, CellCenter(1, 1), Qt::LeftButton, Qt::LeftButton);
   Mouse(QEvent::MouseMove, CellCenter(3, 3), Qt::NoButton, Qt::LeftButton);
   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-  QApplication::sendEvent(form->Surface, &escape);
+  QApplication::sendEvent(in->Surface, &escape);
   Mouse(QEvent::MouseButtonRelease, CellCenter(3, 3), Qt::LeftButton, Qt::NoButton);
-  EXPECT_TRUE(form->Exclusions().empty());
+  EXPECT_TRUE(in->Exclusions().empty());
   EXPECT_TRUE(messages.empty()) << MessagesText();
 }
 
@@ -231,9 +231,9 @@ TEST(ExclusionDrag, CellsBetweenStayWithin32Bits) {
 
 TEST_F(ExclusionsWindowTest, TheExcludedCellsAreHatchedInTheWindow) {
   ClickFind();
-  form->AddExclusion({25, 15, 10, 10});  // rounded outward: cells 2..3 across, 1..2 down
+  in->AddExclusion({25, 15, 10, 10});  // rounded outward: cells 2..3 across, 1..2 down
   QCoreApplication::processEvents();
-  const QImage shot = form->Surface->grab().toImage();
+  const QImage shot = in->Surface->grab().toImage();
   const tiling::TDrawFrame& f = form->ViewFrame;
   int grey = 0;
   for (int y = f.Top + f.CellH + 2; y < f.Top + 3 * f.CellH - 2; ++y)
@@ -247,67 +247,67 @@ TEST_F(ExclusionsWindowTest, TheExcludedCellsAreHatchedInTheWindow) {
 TEST_F(ExclusionsWindowTest, SavedAfterTheTilesAndReadBackOrCleared) {
   QTemporaryDir dir;
   const QString path = dir.filePath("room.til");
-  form->AddExclusion({20, 0, 40, 20});
-  form->AddExclusion({-1, 30, 0, 5});  // kept as typed, though it takes no cell
+  in->AddExclusion({20, 0, 40, 20});
+  in->AddExclusion({-1, 30, 0, 5});  // kept as typed, though it takes no cell
   fileAnswers = {{path, {}}};
   form->SaveAs1->trigger();
   EXPECT_EQ(testsupport::ReadAll(path),
             "TABLESIZE 60,40\r\nTILE S,10,10,24,0000FF\r\nEXCLUDE 20,0,40,20\r\nEXCLUDE -1,30,0,5\r\n");
 
-  form->SetExclusions({});
+  in->SetExclusions({});
   fileAnswers = {{path, {}}};
   form->OpenTileSet1->trigger();
-  EXPECT_EQ(form->Exclusions(), (std::vector<TExclusion>{{20, 0, 40, 20}, {-1, 30, 0, 5}}));
+  EXPECT_EQ(in->Exclusions(), (std::vector<TExclusion>{{20, 0, 40, 20}, {-1, 30, 0, 5}}));
   // A file without them leaves the whole area to tile.
   testsupport::WriteAll(path, "TABLESIZE 60,40\r\nTILE S,10,10,24,0000FF\r\n");
   fileAnswers = {{path, {}}};
   form->OpenTileSet1->trigger();
-  EXPECT_TRUE(form->Exclusions().empty());
+  EXPECT_TRUE(in->Exclusions().empty());
   // One that fails to load leaves them as they were.
-  form->AddExclusion({0, 0, 10, 10});
+  in->AddExclusion({0, 0, 10, 10});
   testsupport::WriteAll(path, "TILE S,10,10,24,0000FF\r\nEXCLUDE 1,2,3\r\n");
   fileAnswers = {{path, {}}};
   form->OpenTileSet1->trigger();
-  EXPECT_EQ(form->Exclusions(), (std::vector<TExclusion>{{0, 0, 10, 10}}));
+  EXPECT_EQ(in->Exclusions(), (std::vector<TExclusion>{{0, 0, 10, 10}}));
   EXPECT_EQ(MessagesText(), "'' is not a valid integer value\n" + path.toStdString());  // and which file
 }
 
 TEST_F(ExclusionsWindowTest, FindPatternLeavesThemFree) {
   // An L-shaped room: 6 x 4 cells less the top-right 4 x 2, and a pillar.
-  form->AddExclusion({20, 0, 40, 20});
-  form->AddExclusion({5, 25, 5, 5});
+  in->AddExclusion({20, 0, 40, 20});
+  in->AddExclusion({5, 25, 5, 5});
   ClickFind();
   const tiling::TSavedfig& p = form->Pattern();
   EXPECT_EQ(p.Count(), 24 - 8 - 1);
   EXPECT_TRUE(tiling::CoversArea(p, 10, 6, 4));
-  EXPECT_EQ(p.Exclusions, form->Exclusions());
+  EXPECT_EQ(p.Exclusions, in->Exclusions());
   EXPECT_TRUE(messages.empty()) << MessagesText();
 
   // And so does the exhaustive search.
-  form->ExhaustiveSearch1->trigger();
+  in->ExhaustiveSearch1->trigger();
   ClickFind();
   EXPECT_TRUE(tiling::CoversArea(form->Pattern(), 10, 6, 4));
-  EXPECT_EQ(form->Pattern().Exclusions, form->Exclusions());
+  EXPECT_EQ(form->Pattern().Exclusions, in->Exclusions());
   EXPECT_TRUE(messages.empty()) << MessagesText();
 }
 
 TEST_F(ExclusionsWindowTest, AHeldPatternKeepsItsExclusionsAndShowingItBringsThemBack) {
-  form->AddExclusion({0, 0, 20, 20});
+  in->AddExclusion({0, 0, 20, 20});
   ClickFind();
   form->SaveBtn->click();  // held as #1 with the corner left free
-  form->SetExclusions({{30, 10, 10, 10}});
+  in->SetExclusions({{30, 10, 10, 10}});
   ClickFind();
   form->SaveBtn->click();  // #2 with a pillar
-  form->SetExclusions({});
-  ASSERT_EQ(form->HeldPatternCount(), 2);
-  EXPECT_EQ(form->HeldPattern(0).Exclusions, (std::vector<TExclusion>{{0, 0, 20, 20}}));
+  in->SetExclusions({});
+  ASSERT_EQ(in->HeldPatternCount(), 2);
+  EXPECT_EQ(in->HeldPattern(0).Exclusions, (std::vector<TExclusion>{{0, 0, 20, 20}}));
   SelectHeld(0);
-  EXPECT_EQ(form->Exclusions(), (std::vector<TExclusion>{{0, 0, 20, 20}}));
-  EXPECT_EQ(form->Pattern().Exclusions, form->Exclusions());
+  EXPECT_EQ(in->Exclusions(), (std::vector<TExclusion>{{0, 0, 20, 20}}));
+  EXPECT_EQ(form->Pattern().Exclusions, in->Exclusions());
   SelectHeld(1);
-  EXPECT_EQ(form->Exclusions(), (std::vector<TExclusion>{{30, 10, 10, 10}}));
+  EXPECT_EQ(in->Exclusions(), (std::vector<TExclusion>{{30, 10, 10, 10}}));
   // What the next search is asked to leave free.
-  EXPECT_EQ(form->SearchRequest().exclusions, form->Exclusions());
+  EXPECT_EQ(in->SearchRequest().exclusions, in->Exclusions());
 }
 
 }  // namespace

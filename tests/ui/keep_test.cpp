@@ -30,7 +30,7 @@ using testsupport::FileHolds;
 using testsupport::ReadAll;
 using testsupport::WriteAll;
 using tilearea::TForm1;
-using Answer = tilearea::TForm1::SaveAnswer;
+using Answer = tilearea::TForm1Access::SaveAnswer;
 using windowtest::Row;
 using windowtest::TestWindow;
 
@@ -44,12 +44,12 @@ struct Session : TestWindow {
   void Hold() { QTest::mouseClick(form->SaveBtn, Qt::LeftButton); }
   std::vector<QString> Labels() const {
     std::vector<QString> labels;
-    for (int i = 0; i < form->HeldPatternCount(); ++i) labels.push_back(HeldLabel(i));
+    for (int i = 0; i < in->HeldPatternCount(); ++i) labels.push_back(HeldLabel(i));
     return labels;
   }
   std::vector<tiling::TSavedfig> Held() const {
     std::vector<tiling::TSavedfig> held;
-    for (int i = 0; i < form->HeldPatternCount(); ++i) held.push_back(form->HeldPattern(i));
+    for (int i = 0; i < in->HeldPatternCount(); ++i) held.push_back(in->HeldPattern(i));
     return held;
   }
   // Closes the window as its close box does; true when it closed.
@@ -76,10 +76,10 @@ TEST_F(KeepTest, HeldPatternsSurviveClosingAndReopeningTheProgram) {
   std::vector<tiling::TSavedfig> held;
   {
     Session first;
-    first.form->SeedRandom(7);
+    first.in->SeedRandom(7);
     first.Open(file);
     // The held patterns keep the parts their search left free.
-    first.form->AddExclusion({0, 0, 2, 1});
+    first.in->AddExclusion({0, 0, 2, 1});
     first.ClickFind();
     for (int i = 0; i < 3; ++i) {
       first.Hold();
@@ -123,10 +123,10 @@ TEST_F(KeepTest, OldFilesStayAsTheyWereAndDamagedRecordsChangeNothing) {
   const QString old = Path("old.til");
   WriteAll(old, kSet);
   s.Open(old);
-  s.form->HeldPatterns->Add(QStringLiteral("#9"), {});
-  s.form->HeldCount = 9;
+  s.in->Document().AddHeld("#9", {});
+  s.in->Document().SetHeldCount(9);
   s.Open(old);
-  EXPECT_EQ(s.form->HeldPatternCount(), 0);
+  EXPECT_EQ(s.in->HeldPatternCount(), 0);
   s.form->Save1->trigger();
   EXPECT_TRUE(FileHolds(old, kSet));
 
@@ -152,7 +152,7 @@ TEST_F(KeepTest, OldFilesStayAsTheyWereAndDamagedRecordsChangeNothing) {
     EXPECT_EQ(s.form->AreaWidthEdit->Value(), 4);
     EXPECT_EQ(s.Held(), heldBefore);
     EXPECT_EQ(s.Labels(), std::vector<QString>{"#10"});
-    EXPECT_EQ(s.form->FileName, old);
+    EXPECT_EQ(s.form->FileName(), old);
   }
 }
 
@@ -185,7 +185,7 @@ TEST_F(KeepTest, TheQuestionComesExactlyWhenSomethingChanged) {
        true},
       {"add a part not to be tiled",
        [](Session& s) {
-         s.form->AddExclusion({0, 0, 2, 1});
+         s.in->AddExclusion({0, 0, 2, 1});
        },
        true},
       {"hold", [](Session& s) { s.Hold(); }, true},
@@ -292,7 +292,7 @@ TEST_F(KeepTest, EachAnswerDoesWhatItSaysAndCancelLosesNothing) {
     Session s;
     changed(s);
     s.saveAnswers = {Answer::Save};
-    const std::string expected = s.form->FileContent();
+    const std::string expected = s.in->FileContent();
     EXPECT_TRUE(s.Close());
     EXPECT_TRUE(FileHolds(file, expected));
     EXPECT_NE(expected.find("TILE A,1,2,9,0000FF\r\nTILE B"), std::string::npos);
@@ -324,14 +324,14 @@ TEST_F(KeepTest, TheQuestionDuringASearch) {
     bool closedAtOnce = true;
     s.During(20, [&] {
       closedAtOnce = s.form->close();
-      searchingAfter = s.form->Searching() && s.form->Tag == 0;
+      searchingAfter = s.in->Searching() && s.form->Tag == 0;
       if (searchingAfter) s.During(20, [&] { QTest::mouseClick(s.form->StopBtn, Qt::LeftButton); });
     });
     s.ClickFind();
     EXPECT_FALSE(closedAtOnce);
     EXPECT_EQ(s.questions.size(), 1u);
     EXPECT_EQ(searchingAfter, answer == Answer::Cancel);
-    EXPECT_FALSE(s.form->Searching());
+    EXPECT_FALSE(s.in->Searching());
     QCoreApplication::processEvents();
     EXPECT_EQ(s.form->isVisible(), answer == Answer::Cancel);
     EXPECT_EQ(s.questions.size(), 1u);  // asked once, not again when the close comes back
@@ -351,11 +351,11 @@ TEST_F(KeepTest, RecentFiles) {
   s.Open(Path("f5.til"));  // again: it moves to the top
   QStringList expected = {Path("f5.til"), Path("saved.til")};
   for (int i : {9, 8, 7, 6, 4, 3}) expected << Path(QStringLiteral("f%1.til").arg(i));
-  EXPECT_EQ(s.form->RecentFiles, expected);
+  EXPECT_EQ(s.in->RecentFiles, expected);
 
   QFile::remove(Path("f9.til"));
-  emit s.form->RecentFiles1->aboutToShow();
-  const QList<QAction*> items = s.form->RecentFiles1->actions();
+  emit s.in->RecentFiles1->aboutToShow();
+  const QList<QAction*> items = s.in->RecentFiles1->actions();
   ASSERT_EQ(items.size(), 8);
   EXPECT_EQ(items[0]->text(), "&1 f5.til");
   EXPECT_EQ(items[2]->text(), "&3 f9.til");
@@ -363,14 +363,14 @@ TEST_F(KeepTest, RecentFiles) {
   EXPECT_TRUE(items[3]->isEnabled());
 
   items[3]->trigger();  // f8.til opens and goes to the top
-  EXPECT_EQ(s.form->FileName, Path("f8.til"));
-  EXPECT_EQ(s.form->RecentFiles.front(), Path("f8.til"));
+  EXPECT_EQ(s.form->FileName(), Path("f8.til"));
+  EXPECT_EQ(s.in->RecentFiles.front(), Path("f8.til"));
   s.messages.clear();
-  s.form->OpenRecentFile(Path("f9.til"));  // gone since the menu was shown
+  s.in->OpenRecentFile(Path("f9.til"));  // gone since the menu was shown
   EXPECT_EQ(s.MessagesText(),
             "File not found\n" + Path("f9.til").toStdString() + "\nIt has been removed from the recent files.");
-  EXPECT_FALSE(s.form->RecentFiles.contains(Path("f9.til")));
-  EXPECT_EQ(s.form->FileName, Path("f8.til"));
+  EXPECT_FALSE(s.in->RecentFiles.contains(Path("f9.til")));
+  EXPECT_EQ(s.form->FileName(), Path("f8.til"));
 }
 
 // A file that opens but whose first search fails (an area wider than 30 grid cells)
@@ -383,16 +383,16 @@ TEST_F(KeepTest, AFileWhoseSearchFailsIsOpenedAndRecent) {
   for (const bool recent : {false, true}) {
     SCOPED_TRACE(recent ? "from the recent files" : "by Open");
     if (recent) {
-      s.form->RecentFiles = {Path("wide.til")};
-      emit s.form->RecentFiles1->aboutToShow();
-      ASSERT_FALSE(s.form->RecentFiles1->actions().isEmpty());
-      s.form->RecentFiles1->actions().front()->trigger();
+      s.in->RecentFiles = {Path("wide.til")};
+      emit s.in->RecentFiles1->aboutToShow();
+      ASSERT_FALSE(s.in->RecentFiles1->actions().isEmpty());
+      s.in->RecentFiles1->actions().front()->trigger();
     } else {
       s.Open(Path("wide.til"));
     }
-    EXPECT_EQ(s.form->FileName, Path("wide.til"));
-    ASSERT_FALSE(s.form->RecentFiles.isEmpty());
-    EXPECT_EQ(s.form->RecentFiles.front(), Path("wide.til"));
+    EXPECT_EQ(s.form->FileName(), Path("wide.til"));
+    ASSERT_FALSE(s.in->RecentFiles.isEmpty());
+    EXPECT_EQ(s.in->RecentFiles.front(), Path("wide.til"));
     ASSERT_EQ(s.messages.size(), 1u) << s.MessagesText();
     EXPECT_TRUE(s.messages[0].startsWith("Range check error\nThe area is 31 grid cells wide")) << s.MessagesText();
     s.messages.clear();
@@ -416,22 +416,24 @@ struct Remembered {
   QStringList recent;
   bool operator==(const Remembered&) const = default;
 };
-Remembered Of(const TForm1& f) {
+Remembered Of(const windowtest::TestWindow& w) {
+  const TForm1& f = *w.form;
+  const tilearea::TForm1Access& in = *w.in;
   return {f.MaxRunSecs,
           f.PrintLayoutForm->ColumnsEdit->Value(),
           f.PrintLayoutForm->RowsEdit->Value(),
           f.PrintLayoutForm->CaptionBox->isChecked(),
-          f.SearchMethod,
-          f.Rules.avoidFourCorners,
-          f.Rules.maxJointLength,
-          f.SearchOnAllCores,
+          in.SearchMethod,
+          in.Rules.avoidFourCorners,
+          in.Rules.maxJointLength,
+          in.SearchOnAllCores,
           f.ReduceBox->isChecked(),
           f.SizeBox->isChecked(),
           f.TickBox->isChecked(),
           f.ColorBox->isChecked(),
           f.OpenDialog1.InitialDir,
-          f.ExportDialog1.InitialDir,
-          f.RecentFiles};
+          in.ExportDialog1.InitialDir,
+          in.RecentFiles};
 }
 void PrintTo(const Remembered& r, std::ostream* os) {
   *os << r.maxRunSecs << "s " << r.columns << "x" << r.rows << (r.captions ? " captions" : "")
@@ -443,7 +445,7 @@ void PrintTo(const Remembered& r, std::ostream* os) {
 
 TEST_F(KeepTest, SettingsSurviveARestart) {
   const QString settings = Path("config/tilearea.conf");
-  const Remembered defaults = Of(*Session().form);
+  const Remembered defaults = Of(Session());
   WriteAll(Path("a.til"), kSet);
   QRect geometry;
   Remembered before{};
@@ -452,17 +454,17 @@ TEST_F(KeepTest, SettingsSurviveARestart) {
     s.form->MaxRunSecs = 125;
     s.form->PrintLayoutForm->SetLayout(2, 3);
     s.form->PrintLayoutForm->CaptionBox->setChecked(true);
-    s.form->ExhaustiveSearch1->trigger();
-    s.form->AvoidFourCorners1->trigger();
-    s.form->Rules.maxJointLength = 5;
-    s.form->AllCores1->trigger();
+    s.in->ExhaustiveSearch1->trigger();
+    s.in->AvoidFourCorners1->trigger();
+    s.in->Rules.maxJointLength = 5;
+    s.in->AllCores1->trigger();
     for (QCheckBox* box : {s.form->ReduceBox, s.form->SizeBox, s.form->TickBox, s.form->ColorBox}) box->click();
     s.Open(Path("a.til"));
-    s.form->ExportDialog1.InitialDir = QDir::tempPath();
+    s.in->ExportDialog1.InitialDir = QDir::tempPath();
     s.form->setGeometry(40, 50, 900, 700);
     QCoreApplication::processEvents();
     geometry = s.form->geometry();
-    before = Of(*s.form);
+    before = Of(s);
     EXPECT_TRUE(s.Close());
     EXPECT_TRUE(s.messages.empty()) << s.MessagesText();
   }
@@ -485,11 +487,11 @@ TEST_F(KeepTest, SettingsSurviveARestart) {
   TestWindow again(settings);
   EXPECT_TRUE(again.form->RestorePlacement());
   again.Start();
-  EXPECT_EQ(Of(*again.form), before);
+  EXPECT_EQ(Of(again), before);
   EXPECT_EQ(again.form->PatternsPerPage, 6);
-  EXPECT_TRUE(again.form->ExhaustiveSearch1->isChecked());
-  EXPECT_EQ(again.form->LongestJoint1->text(), "Longest straight joint: 5...");
-  EXPECT_TRUE(again.form->AllCores1->isChecked());
+  EXPECT_TRUE(again.in->ExhaustiveSearch1->isChecked());
+  EXPECT_EQ(again.in->LongestJoint1->text(), "Longest straight joint: 5...");
+  EXPECT_TRUE(again.in->AllCores1->isChecked());
   EXPECT_EQ(again.form->size(), geometry.size());
   EXPECT_TRUE(again.messages.empty()) << again.MessagesText();
 
@@ -518,7 +520,7 @@ TEST_F(KeepTest, SettingsSurviveARestart) {
     TestWindow w(settings);
     EXPECT_FALSE(w.form->RestorePlacement());
     w.Start();
-    EXPECT_EQ(Of(*w.form), defaults);
+    EXPECT_EQ(Of(w), defaults);
     EXPECT_EQ(w.form->PatternsPerPage, 2);
     EXPECT_TRUE(w.messages.empty()) << w.MessagesText();
   }
@@ -556,19 +558,19 @@ TEST_F(KeepTest, WhereNothingCanBeWrittenBackSaveOffersSaveAs) {
   Session s;
   s.Open(sample);
   s.form->Tilegrid->SetCell(3, 1, "9");
-  const std::string expected = s.form->FileContent();
+  const std::string expected = s.in->FileContent();
   const std::string outcome = testsupport::RunInChild(
       [&] {
         std::string seen;
         // The test programs' folder stands for the installed program's (/usr/bin).
         const QString programFolder = QCoreApplication::applicationDirPath();
-        if (!QFileInfo(programFolder).isWritable() && TForm1::StartFolder() == programFolder)
+        if (!QFileInfo(programFolder).isWritable() && tilearea::TForm1Access::StartFolder() == programFolder)
           seen += "the dialogs start in the program's folder; ";
         s.acceptSaveAs = true;
         s.fileAnswers = {{mine, {}}};
         s.form->Save1->trigger();
         for (const QString& offer : s.saveAsOffers) seen += offer.toStdString() + "; ";
-        return seen + s.MessagesText() + "; now " + s.form->FileName.toStdString();
+        return seen + s.MessagesText() + "; now " + s.form->FileName().toStdString();
       },
       testsupport::ChildLimits().AsNobody().Timeout(30));
   ::chmod(QFile::encodeName(Path("share")).constData(), 0755);

@@ -47,7 +47,7 @@ TEST_F(MainWindowTest, StartsWithTheHeaderRowAloneWithoutASampleBesideIt) {
   EXPECT_EQ(form->Tilegrid->RowCount(), 1);
   const char* headers[] = {"Id", "Height", "Width", "Count", "Color"};
   for (int c = 0; c < 5; ++c) EXPECT_EQ(form->Tilegrid->Cell(c, 0), headers[c]);
-  EXPECT_EQ(form->HeldPatternCount(), 0);
+  EXPECT_EQ(in->HeldPatternCount(), 0);
   EXPECT_TRUE(form->Panel1->isVisible());
   EXPECT_EQ(form->Panel1->text(), "Click \"Find Pattern\" button");
   EXPECT_EQ(form->MaxRunSecs, 30);
@@ -119,7 +119,7 @@ TEST_F(MainWindowTest, StopEndsASearchThatKeepsReachingDeadEnds) {
   EXPECT_EQ(form->Pattern().Count(), 0);  // the dead end that saw the request started afresh
   EXPECT_FALSE(form->StopBtn->isEnabled());
   EXPECT_TRUE(form->SaveBtn->isEnabled());
-  EXPECT_FALSE(form->Searching());
+  EXPECT_FALSE(in->Searching());
 }
 
 TEST_F(MainWindowTest, AnotherFindPatternStopsTheRunningSearchBeforeItsOwn) {
@@ -128,18 +128,18 @@ TEST_F(MainWindowTest, AnotherFindPatternStopsTheRunningSearchBeforeItsOwn) {
   bool newSearchRunning = false;
   During(20, [&] {
     ClickFind();  // returns at once: the running search is asked to stop
-    depthAtSecondClick = form->Searching() ? 1 : 0;
+    depthAtSecondClick = in->Searching() ? 1 : 0;
     EXPECT_EQ(form->Tag, 1);
     During(40, [&] {
       // Only a new search start clears the stop request.
-      newSearchRunning = form->Searching() && form->Tag == 0;
+      newSearchRunning = in->Searching() && form->Tag == 0;
       QTest::mouseClick(form->StopBtn, Qt::LeftButton);
     });
   });
   ClickFind();
   EXPECT_EQ(depthAtSecondClick, 1);
   EXPECT_TRUE(newSearchRunning);
-  EXPECT_FALSE(form->Searching());
+  EXPECT_FALSE(in->Searching());
   EXPECT_FALSE(form->StopBtn->isEnabled());
   EXPECT_TRUE(messages.empty());
 }
@@ -150,7 +150,7 @@ TEST_F(MainWindowTest, ClosingDuringASearchStopsItAndThenCloses) {
   During(20, [&] { closedAtOnce = form->close(); });
   ClickFind();
   EXPECT_FALSE(closedAtOnce);  // the handler below was still running
-  EXPECT_FALSE(form->Searching());
+  EXPECT_FALSE(in->Searching());
   QCoreApplication::processEvents();
   EXPECT_FALSE(form->isVisible());
 }
@@ -178,7 +178,7 @@ TEST_F(MainWindowTest, SearchEndingByAnErrorRestoresCursorAndButtons) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.message;
     EXPECT_FALSE(form->StopBtn->isEnabled()) << c.message;
     EXPECT_TRUE(form->SaveBtn->isEnabled()) << c.message;
-    EXPECT_FALSE(form->Searching());
+    EXPECT_FALSE(in->Searching());
   }
 }
 
@@ -199,17 +199,17 @@ TEST_F(MainWindowTest, HoldingTwiceGivesTheMessageAndANewSearchTheNextNumber) {
   QTest::mouseClick(form->SaveBtn, Qt::LeftButton);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], "Current pattern has already been retained");
-  ASSERT_EQ(form->HeldPatternCount(), 1);
+  ASSERT_EQ(in->HeldPatternCount(), 1);
   EXPECT_EQ(HeldLabel(0), "#1");
-  EXPECT_EQ(form->HeldPattern(0), form->Pattern());
+  EXPECT_EQ(in->HeldPattern(0), form->Pattern());
   EXPECT_TRUE(form->PatternHeld);
   ClickFind();
   EXPECT_FALSE(form->PatternHeld);
   QTest::mouseClick(form->SaveBtn, Qt::LeftButton);
-  ASSERT_EQ(form->HeldPatternCount(), 2);
+  ASSERT_EQ(in->HeldPatternCount(), 2);
   EXPECT_EQ(HeldLabel(1), "#2");
   // The numbering survives emptying the list.
-  form->ClearHeldPatterns();
+  in->ClearHeldPatterns();
   ClickFind();
   QTest::mouseClick(form->SaveBtn, Qt::LeftButton);
   EXPECT_EQ(HeldLabel(0), "#3");
@@ -267,7 +267,7 @@ TEST_F(MainWindowTest, ShowingAndDeletingHeldPatterns) {
     ClickFind();
     QTest::mouseClick(form->SaveBtn, Qt::LeftButton);
   }
-  ASSERT_EQ(form->HeldPatternCount(), 3);
+  ASSERT_EQ(in->HeldPatternCount(), 3);
   auto clickItem = [&](int row) {
     QTest::mouseClick(form->SaveFigList->viewport(), Qt::LeftButton, Qt::NoModifier, HeldRect(row).center());
   };
@@ -275,14 +275,14 @@ TEST_F(MainWindowTest, ShowingAndDeletingHeldPatterns) {
 
   clickItem(1);
   EXPECT_EQ(shown(), (std::pair<int64_t, int64_t>{1, 3}));
-  EXPECT_EQ(form->Pattern(), form->HeldPattern(1));
+  EXPECT_EQ(form->Pattern(), in->HeldPattern(1));
   EXPECT_EQ(form->ViewFrame.CellW, 429 / 3);  // the rule at the current unit, 1
   EXPECT_EQ(form->ViewFrame.CellH, 429 / 3);
 
   // Del on the first of three selects and shows the new first.
   clickItem(0);
   QTest::keyClick(form->SaveFigList, Qt::Key_Delete);
-  ASSERT_EQ(form->HeldPatternCount(), 2);
+  ASSERT_EQ(in->HeldPatternCount(), 2);
   EXPECT_EQ(CurrentHeld(), 0);
   EXPECT_EQ(HeldLabel(0), "#2");
   EXPECT_EQ(shown(), (std::pair<int64_t, int64_t>{1, 3}));
@@ -291,7 +291,7 @@ TEST_F(MainWindowTest, ShowingAndDeletingHeldPatterns) {
   clickItem(1);
   EXPECT_EQ(shown(), (std::pair<int64_t, int64_t>{3, 1}));
   QTest::keyClick(form->SaveFigList, Qt::Key_Delete);
-  ASSERT_EQ(form->HeldPatternCount(), 1);
+  ASSERT_EQ(in->HeldPatternCount(), 1);
   EXPECT_EQ(HeldLabel(0), "#2");
   EXPECT_TRUE(HeldSelected(0));
   EXPECT_EQ(shown(), (std::pair<int64_t, int64_t>{1, 3}));
@@ -299,7 +299,7 @@ TEST_F(MainWindowTest, ShowingAndDeletingHeldPatterns) {
   // Del on the only item empties the list and keeps the drawing.
   const TSavedfig before = form->Pattern();
   QTest::keyClick(form->SaveFigList, Qt::Key_Delete);
-  EXPECT_EQ(form->HeldPatternCount(), 0);
+  EXPECT_EQ(in->HeldPatternCount(), 0);
   EXPECT_EQ(form->Pattern(), before);
   EXPECT_TRUE(messages.empty());
 }
@@ -308,7 +308,7 @@ TEST_F(MainWindowTest, EnterShowsTheSelectedPatternAndNothingWithoutOne) {
   SetTable({{"A", "1", "1", "100", "0000FF"}}, 2, 2);
   ClickFind();
   QTest::mouseClick(form->SaveBtn, Qt::LeftButton);
-  const TSavedfig held = form->HeldPattern(0);
+  const TSavedfig held = in->HeldPattern(0);
   form->AreaHeightEdit->SetValue(3);
   ClickFind();
   const TSavedfig current = form->Pattern();
@@ -347,7 +347,7 @@ TEST_F(MainWindowTest, RunTimeDialogShowsMinutesAndSecondsAndSetsTheLimit) {
   for (const Case& c : cases) {
     form->MaxRunSecs = c.before;
     int64_t min = -99, sec = -99;
-    form->execDialog = [&](QDialog& d) {
+    in->execDialog = [&](QDialog& d) {
       EXPECT_EQ(&d, form->MaxRunForm);
       min = form->MaxRunForm->MinutesEdit->Value();
       sec = form->MaxRunForm->SecondsEdit->Value();
@@ -364,7 +364,7 @@ TEST_F(MainWindowTest, RunTimeDialogShowsMinutesAndSecondsAndSetsTheLimit) {
 
   // Out of range: the limit keeps its value.
   form->MaxRunSecs = 40;
-  form->execDialog = [&](QDialog&) {
+  in->execDialog = [&](QDialog&) {
     form->MaxRunForm->MinutesEdit->setText("2147483647");
     return int{QDialog::Accepted};
   };
@@ -404,13 +404,13 @@ TEST_F(MainWindowTest, PaintDrawsThePatternAtTheViewFrame) {
     bool colors, ticks;
   } cases[] = {{true, false}, {false, false}, {true, true}};
   for (const Case& c : cases) {
-    form->Engine().SetPattern(p);
+    in->Engine().SetPattern(p);
     form->ViewFrame = tiling::TDrawFrame{310, 10, 12, 9};
     form->ColorBox->setChecked(c.colors);
     form->TickBox->setChecked(c.ticks);
-    const QImage shot = form->Surface->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shot = in->Surface->grab().toImage().convertToFormat(QImage::Format_RGB32);
 
-    const QColor bg = form->Surface->palette().color(QPalette::Window);
+    const QColor bg = in->Surface->palette().color(QPalette::Window);
     QImage expected(shot.size(), QImage::Format_RGB32);
     expected.fill(bg);
     auto fill = [&](int x1, int y1, int x2, int y2, QColor inside) {
@@ -447,15 +447,15 @@ TEST_F(MainWindowTest, APaintFailureIsShownOnceAfterThePaint) {
   ClickFind();
   TSavedfig p;
   p.Placements.push_back(TPlacedTile{0, 0, 1, 1, "A", 0});
-  form->Engine().SetPattern(p);
+  in->Engine().SetPattern(p);
   form->ViewFrame = tiling::TDrawFrame{305, 7, 70000, 10};  // past the coordinate limit
-  form->Surface->repaint();
+  in->Surface->repaint();
   EXPECT_TRUE(messages.empty());  // not from inside the paint
-  form->Surface->repaint();
+  in->Surface->repaint();
   QCoreApplication::processEvents();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], "Range check error");
-  form->Surface->repaint();
+  in->Surface->repaint();
   QCoreApplication::processEvents();
   EXPECT_EQ(messages.size(), 1u);
 }
@@ -465,9 +465,9 @@ TEST_F(MainWindowTest, ResizingKeepsTheTenPixelGapsAndRescales) {
   ClickFind();
   const QSize sizes[] = {{1000, 700}, {900, 600}, {808, 570}};
   for (const QSize& client : sizes) {
-    form->resize(client.width(), client.height() + form->MainMenu1->height() + form->StatusBar1->height());
+    form->resize(client.width(), client.height() + form->MainMenu1->height() + in->StatusBar1->height());
     QCoreApplication::processEvents();
-    ASSERT_EQ(form->Surface->size(), client);
+    ASSERT_EQ(in->Surface->size(), client);
     const int dw = client.width() - TForm1::kDesignClientWidth, dh = client.height() - TForm1::kDesignClientHeight;
     EXPECT_EQ(form->AreaHeightEdit->x(), 744 + dw);  // anchored top-right
     EXPECT_EQ(form->AreaHUD->x(), 776 + dw);
@@ -475,9 +475,9 @@ TEST_F(MainWindowTest, ResizingKeepsTheTenPixelGapsAndRescales) {
     // The held patterns grow down to the "Not to be tiled" group, which keeps to the
     // bottom-left corner.
     EXPECT_EQ(form->SaveFigList->height(), 106 + dh);
-    EXPECT_EQ(form->GroupBox3->geometry(), QRect(5, 434 + dh, 262, 108));
-    EXPECT_LT(form->SaveFigList->geometry().bottom(), form->GroupBox3->y());
-    EXPECT_LT(form->GroupBox3->geometry().right(), form->SizeBox->x());
+    EXPECT_EQ(in->GroupBox3->geometry(), QRect(5, 434 + dh, 262, 108));
+    EXPECT_LT(form->SaveFigList->geometry().bottom(), in->GroupBox3->y());
+    EXPECT_LT(in->GroupBox3->geometry().right(), form->SizeBox->x());
     EXPECT_EQ(form->StaticText1->geometry(), QRect(0, client.height() - 24, client.width(), 24));
     const QRect p1 = form->Panel1->geometry();
     EXPECT_EQ(p1.topLeft(), QPoint(305, 7));
@@ -515,7 +515,7 @@ TEST_F(MainWindowTest, MenusAndCaptions) {
 
 // The window as the engine's tile table.
 TEST_F(MainWindowTest, TileTableSeamFollowsTheGridAndTheEdits) {
-  tiling::TileTable& table = form->Table();
+  tiling::TileTable& table = in->Table();
   uint64_t rev = table.Revision();
   form->Tilegrid->SetRowCount(2);
   EXPECT_NE(table.Revision(), rev);
@@ -547,19 +547,20 @@ TEST(StartUp, LoadsTheSampleBesideTheProgramAndRunsAFirstSearch) {
   } remove{path};
   windowtest::TestWindow window;
   TForm1& form = *window.form;
+  tilearea::TForm1Access& in = *window.in;
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   QCoreApplication::processEvents();  // the start-up steps come from the event loop
-  ASSERT_TRUE(form.StartupDone());
+  ASSERT_TRUE(in.StartupDone());
   EXPECT_TRUE(window.messages.empty());
   EXPECT_EQ(form.Tilegrid->RowCount(), 2);
   EXPECT_EQ(form.Tilegrid->Cell(0, 0), "Id");
   EXPECT_EQ(form.Tilegrid->Cell(0, 1), "A");
-  EXPECT_EQ(form.FileName, path);
+  EXPECT_EQ(form.FileName(), path);
   EXPECT_EQ(form.Pattern().Count(), 4);  // 4 x 2 covered by 1 x 2 tiles
   EXPECT_EQ(form.Pattern().AreaW, 4);
   EXPECT_FALSE(form.Panel1->isVisible());
-  EXPECT_EQ(form.HeldPatternCount(), 0);
+  EXPECT_EQ(in.HeldPatternCount(), 0);
 }
 
 // The file a start-up opens in place of the sample (tilearea FILE). A sample stands
@@ -581,7 +582,7 @@ class StartUpWithFile : public ::testing::Test {
     window->form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window->form.get()));
     QCoreApplication::processEvents();
-    ASSERT_TRUE(window->form->StartupDone());
+    ASSERT_TRUE(window->in->StartupDone());
   }
   QString Write(const QString& name, const QByteArray& bytes) {
     QString path = dir.filePath(name);
@@ -599,16 +600,17 @@ TEST_F(StartUpWithFile, OpensItAsOpenDoesAndRunsAFirstSearch) {
   const QString file = Write("patio.til", "TABLESIZE 6,2\r\nTILE P,2,3,2,00FF00\r\nEXCLUDE 0,0,0,0\r\n");
   StartWith(file);
   TForm1& form = *window->form;
+  const tilearea::TForm1Access& in = *window->in;
   EXPECT_TRUE(window->messages.empty()) << window->MessagesText();
   ASSERT_EQ(form.Tilegrid->RowCount(), 2);
   EXPECT_EQ(form.Tilegrid->Cell(0, 0), "Id");
   EXPECT_EQ(form.Tilegrid->Cell(0, 1), "P");
-  EXPECT_EQ(form.FileName, file);
+  EXPECT_EQ(form.FileName(), file);
   EXPECT_EQ(form.Pattern().Count(), 2);  // 6 x 2 covered by two 2 x 3 tiles
   EXPECT_EQ(form.Pattern().AreaW, 6);
   EXPECT_FALSE(form.Panel1->isVisible());
-  ASSERT_FALSE(form.RecentFiles.isEmpty());
-  EXPECT_EQ(form.RecentFiles.front(), QFileInfo(file).canonicalFilePath());
+  ASSERT_FALSE(in.RecentFiles.isEmpty());
+  EXPECT_EQ(in.RecentFiles.front(), QFileInfo(file).canonicalFilePath());
   EXPECT_EQ(form.OpenDialog1.InitialDir, dir.path());
   EXPECT_EQ(form.SaveDialog1.InitialDir, dir.path());
 }
@@ -631,17 +633,18 @@ TEST_F(StartUpWithFile, OneThatCannotBeReadShowsItsMessageAndTheTableStartsEmpty
   for (const Case& c : cases) {
     StartWith(c.file);
     TForm1& form = *window->form;
+    const tilearea::TForm1Access& in = *window->in;
     ASSERT_EQ(window->messages.size(), 1u) << c.file.toStdString() << ": " << window->MessagesText();
     if (!c.message.isEmpty()) {
       EXPECT_EQ(window->messages[0], c.message);
     }
     EXPECT_EQ(form.Tilegrid->RowCount(), 1) << c.file.toStdString();
     EXPECT_EQ(form.Tilegrid->Cell(0, 0), "Id");
-    EXPECT_TRUE(form.FileName.isEmpty()) << form.FileName.toStdString();
+    EXPECT_TRUE(form.FileName().isEmpty()) << form.FileName().toStdString();
     EXPECT_EQ(form.Pattern().Count(), 0);
     EXPECT_TRUE(form.Panel1->isVisible());
-    EXPECT_FALSE(form.RecentFiles.contains(c.file)) << c.file.toStdString();
-    EXPECT_FALSE(form.Searching());
+    EXPECT_FALSE(in.RecentFiles.contains(c.file)) << c.file.toStdString();
+    EXPECT_FALSE(in.Searching());
   }
 }
 

@@ -12,7 +12,8 @@
 using tilearea::TTileGrid;
 
 TEST(TileGrid, StartsWithTheHeaderRowSelectedAndGrowsAndShrinks) {
-  TTileGrid grid;
+  tilearea::TDocumentModel document;
+  TTileGrid grid(document);
   EXPECT_EQ(grid.RowCount(), 1);
   EXPECT_EQ(grid.Row(), 0);
   grid.SetRowCount(4);
@@ -31,7 +32,8 @@ TEST(TileGrid, StartsWithTheHeaderRowSelectedAndGrowsAndShrinks) {
 }
 
 TEST(TileGrid, CellsOutsideTheTableAreRangeErrors) {
-  TTileGrid grid;
+  tilearea::TDocumentModel document;
+  TTileGrid grid(document);
   grid.SetRowCount(2);
   const int bad[][2] = {{-1, 0}, {5, 0}, {0, 2}, {0, -1}};
   for (const auto& b : bad) {
@@ -43,7 +45,8 @@ TEST(TileGrid, CellsOutsideTheTableAreRangeErrors) {
 }
 
 TEST(TileGrid, RevisionChangesWithEveryChange) {
-  TTileGrid grid;
+  tilearea::TDocumentModel document;
+  TTileGrid grid(document);
   uint64_t rev = grid.Revision();
   grid.SetRowCount(2);
   EXPECT_NE(grid.Revision(), rev);
@@ -56,7 +59,8 @@ TEST(TileGrid, RevisionChangesWithEveryChange) {
 }
 
 TEST(TileGrid, ShowsBytesAsLatin1WithoutEditingAndSelectsWholeRows) {
-  TTileGrid grid;
+  tilearea::TDocumentModel document;
+  TTileGrid grid(document);
   grid.resize(265, 113);
   grid.SetRowCount(3);
   grid.SetCell(0, 1, "\xE9t\xE9");
@@ -87,8 +91,9 @@ TEST(TileGrid, ShowsBytesAsLatin1WithoutEditingAndSelectsWholeRows) {
 // Tab leaves the table for the next control instead of walking its cells; the
 // arrows still move within it.
 TEST(TileGrid, TabLeavesTheTable) {
+  tilearea::TDocumentModel document;
   QWidget window;
-  auto* grid = new TTileGrid(&window);
+  auto* grid = new TTileGrid(document, &window);
   auto* next = new QPushButton("Add", &window);
   next->move(0, 150);
   grid->SetRowCount(3);

@@ -16,8 +16,8 @@ namespace {
 class OptionsTest : public WindowTest {
  protected:
   void UseExhaustive() {
-    form->ExhaustiveSearch1->trigger();
-    ASSERT_EQ(form->SearchMethod, tiling::SearchMethod::Exhaustive);
+    in->ExhaustiveSearch1->trigger();
+    ASSERT_EQ(in->SearchMethod, tiling::SearchMethod::Exhaustive);
   }
   int64_t CoveredCells() const {
     int64_t cells = 0;
@@ -27,14 +27,14 @@ class OptionsTest : public WindowTest {
 };
 
 TEST_F(OptionsTest, TheDefaultsAreThePlainRandomFill) {
-  EXPECT_TRUE(form->RandomFill1->isChecked());
-  EXPECT_FALSE(form->ExhaustiveSearch1->isChecked());
-  EXPECT_FALSE(form->AvoidFourCorners1->isChecked());
-  EXPECT_EQ(form->SearchMethod, tiling::SearchMethod::RandomFill);
-  EXPECT_FALSE(form->Rules.Active());
+  EXPECT_TRUE(in->RandomFill1->isChecked());
+  EXPECT_FALSE(in->ExhaustiveSearch1->isChecked());
+  EXPECT_FALSE(in->AvoidFourCorners1->isChecked());
+  EXPECT_EQ(in->SearchMethod, tiling::SearchMethod::RandomFill);
+  EXPECT_FALSE(in->Rules.Active());
   SetTable({{"A", "1", "2", "8", "0000FF"}}, 4, 4);
   ClickFind();
-  EXPECT_FALSE(form->Engine().Rules().Active());
+  EXPECT_FALSE(in->Engine().Rules().Active());
   EXPECT_EQ(CoveredCells(), 16);
   EXPECT_TRUE(messages.empty());
 }
@@ -47,7 +47,7 @@ TEST_F(OptionsTest, ExhaustiveSearchProvesImpossibilityAtOnce) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], tiling::kNoTilingMessage);
   EXPECT_EQ(form->Pattern().Count(), 0);
-  EXPECT_TRUE(form->SearchStatus->text().startsWith("No tiling exists")) << form->SearchStatus->text().toStdString();
+  EXPECT_TRUE(in->SearchStatus->text().startsWith("No tiling exists")) << in->SearchStatus->text().toStdString();
   EXPECT_FALSE(form->StopBtn->isEnabled());
   EXPECT_TRUE(form->SaveBtn->isEnabled());
 }
@@ -60,8 +60,8 @@ TEST_F(OptionsTest, ExhaustiveSearchCoversWhatTheRandomFillRarelyDoes) {
   EXPECT_EQ(form->Pattern().Count(), 150);
   EXPECT_EQ(CoveredCells(), 900);
   EXPECT_EQ(form->Pattern().AreaW, 30);
-  EXPECT_TRUE(form->SearchStatus->text().startsWith("Covered")) << form->SearchStatus->text().toStdString();
-  EXPECT_TRUE(form->SearchStatus->text().endsWith("by the exhaustive search"));
+  EXPECT_TRUE(in->SearchStatus->text().startsWith("Covered")) << in->SearchStatus->text().toStdString();
+  EXPECT_TRUE(in->SearchStatus->text().endsWith("by the exhaustive search"));
   // The view was scaled for the area as the random fill scales it.
   EXPECT_GT(form->ViewFrame.CellW, 0);
 }
@@ -69,9 +69,9 @@ TEST_F(OptionsTest, ExhaustiveSearchCoversWhatTheRandomFillRarelyDoes) {
 TEST_F(OptionsTest, TheTimeLimitAndStopEndAnExhaustiveSearch) {
   UseExhaustive();
   // Under a laying rule the search keeps no memory of dead states: this takes long.
-  form->AvoidFourCorners1->trigger();
+  in->AvoidFourCorners1->trigger();
   SetTable({{"T", "1", "3", "200", "0000FF"}, {"D", "1", "2", "200", "FF0000"}}, 20, 20);
-  form->Rules.maxJointLength = 6;
+  in->Rules.maxJointLength = 6;
   form->MaxRunSecs = 0;
   ClickFind();
   ASSERT_EQ(messages.size(), 1u);
@@ -82,7 +82,7 @@ TEST_F(OptionsTest, TheTimeLimitAndStopEndAnExhaustiveSearch) {
   During(50, [this] { QTest::mouseClick(form->StopBtn, Qt::LeftButton); });
   ClickFind();
   EXPECT_TRUE(messages.empty());
-  EXPECT_TRUE(form->SearchStatus->text().startsWith("Stopped")) << form->SearchStatus->text().toStdString();
+  EXPECT_TRUE(in->SearchStatus->text().startsWith("Stopped")) << in->SearchStatus->text().toStdString();
   EXPECT_FALSE(form->StopBtn->isEnabled());
 }
 
@@ -90,25 +90,25 @@ TEST_F(OptionsTest, TheTimeLimitAndStopEndAnExhaustiveSearch) {
 // processor thread: the window shows the cover and its status line, "Stop" ends a
 // search that would run for an hour, the limit gives up with one message.
 TEST_F(OptionsTest, SearchOnAllCores) {
-  EXPECT_FALSE(form->AllCores1->isChecked());
-  EXPECT_EQ(form->SearchRequest().jobs, 1);
-  form->AllCores1->trigger();
-  EXPECT_TRUE(form->SearchOnAllCores);
-  EXPECT_EQ(form->SearchRequest().jobs, static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency())));
+  EXPECT_FALSE(in->AllCores1->isChecked());
+  EXPECT_EQ(in->SearchRequest().jobs, 1);
+  in->AllCores1->trigger();
+  EXPECT_TRUE(in->SearchOnAllCores);
+  EXPECT_EQ(in->SearchRequest().jobs, static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency())));
 
   SetTable({{"B", "4", "5", "20", "0000FF"}, {"S", "2", "3", "67", "FF0000"}}, 20, 20);
   form->MaxRunSecs = 3600;
   ClickFind();
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(CoveredCells(), 400);
-  EXPECT_TRUE(form->SearchStatus->text().startsWith("Covered")) << form->SearchStatus->text().toStdString();
+  EXPECT_TRUE(in->SearchStatus->text().startsWith("Covered")) << in->SearchStatus->text().toStdString();
 
   // 3 x 1 cells and 1 x 2 tiles are never covered.
   SetTable({{"D", "1", "2", "10", "0000FF"}}, 1, 3);
   During(50, [this] { QTest::mouseClick(form->StopBtn, Qt::LeftButton); });
   ClickFind();
   EXPECT_TRUE(messages.empty());
-  EXPECT_TRUE(form->SearchStatus->text().startsWith("Stopped")) << form->SearchStatus->text().toStdString();
+  EXPECT_TRUE(in->SearchStatus->text().startsWith("Stopped")) << in->SearchStatus->text().toStdString();
   EXPECT_FALSE(form->StopBtn->isEnabled());
   EXPECT_TRUE(form->SaveBtn->isEnabled());
 
@@ -116,40 +116,40 @@ TEST_F(OptionsTest, SearchOnAllCores) {
   ClickFind();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].toStdString(), tiling::kGaveUpMessage);
-  EXPECT_TRUE(form->SearchStatus->text().startsWith("Gave up")) << form->SearchStatus->text().toStdString();
+  EXPECT_TRUE(in->SearchStatus->text().startsWith("Gave up")) << in->SearchStatus->text().toStdString();
 
-  form->AllCores1->trigger();
-  EXPECT_FALSE(form->SearchOnAllCores);
-  EXPECT_EQ(form->SearchRequest().jobs, 1);
+  in->AllCores1->trigger();
+  EXPECT_FALSE(in->SearchOnAllCores);
+  EXPECT_EQ(in->SearchRequest().jobs, 1);
 }
 
 TEST_F(OptionsTest, TheRuleItemsSetTheRulesTheSearchesUse) {
-  form->AvoidFourCorners1->trigger();
-  EXPECT_TRUE(form->Rules.avoidFourCorners);
-  form->execDialog = [](QDialog& d) {
+  in->AvoidFourCorners1->trigger();
+  EXPECT_TRUE(in->Rules.avoidFourCorners);
+  in->execDialog = [](QDialog& d) {
     static_cast<tilearea::TJointForm&>(d).JointEdit->SetValue(120);
     return int(QDialog::Accepted);
   };
-  form->LongestJoint1->trigger();
-  EXPECT_EQ(form->Rules.maxJointLength, 120);
-  EXPECT_TRUE(form->LongestJoint1->isChecked());
-  EXPECT_EQ(form->LongestJoint1->text(), "Longest straight joint: 120...");
-  form->execDialog = [](QDialog&) { return int(QDialog::Rejected); };
-  form->LongestJoint1->trigger();  // cancelled: the limit stays
-  EXPECT_EQ(form->Rules.maxJointLength, 120);
+  in->LongestJoint1->trigger();
+  EXPECT_EQ(in->Rules.maxJointLength, 120);
+  EXPECT_TRUE(in->LongestJoint1->isChecked());
+  EXPECT_EQ(in->LongestJoint1->text(), "Longest straight joint: 120...");
+  in->execDialog = [](QDialog&) { return int(QDialog::Rejected); };
+  in->LongestJoint1->trigger();  // cancelled: the limit stays
+  EXPECT_EQ(in->Rules.maxJointLength, 120);
   // 1 x 1 tiles can never avoid four-corner joints: the search gives up at once.
   SetTable({{"A", "1", "1", "30", "0000FF"}}, 3, 3);
   form->MaxRunSecs = 0;
   ClickFind();
-  EXPECT_EQ(form->Engine().Rules(), form->Rules);
+  EXPECT_EQ(in->Engine().Rules(), in->Rules);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].toStdString(), tiling::kGaveUpMessage);
-  form->AvoidFourCorners1->trigger();
-  EXPECT_FALSE(form->Rules.avoidFourCorners);
+  in->AvoidFourCorners1->trigger();
+  EXPECT_FALSE(in->Rules.avoidFourCorners);
 }
 
 TEST_F(OptionsTest, TheJointDialogRefusesANegativeLimit) {
-  tilearea::TJointForm& dialog = *form->JointForm;
+  tilearea::TJointForm& dialog = *in->JointForm;
   dialog.show();
   dialog.JointEdit->setText("-2");
   dialog.OKBtn->click();
@@ -168,15 +168,15 @@ namespace {
 
 TEST_F(OptionsTest, BothMethodsHonourTheLayingRules) {
   SetTable({{"A", "1", "2", "40", "0000FF"}, {"B", "2", "2", "20", "FF0000"}}, 6, 8);
-  form->AvoidFourCorners1->trigger();
+  in->AvoidFourCorners1->trigger();
   for (bool exhaustive : {false, true}) {
-    (exhaustive ? form->ExhaustiveSearch1 : form->RandomFill1)->trigger();
+    (exhaustive ? in->ExhaustiveSearch1 : in->RandomFill1)->trigger();
     for (int k = 0; k < 3; ++k) {
       messages.clear();
       ClickFind();
       ASSERT_TRUE(messages.empty()) << messages[0].toStdString();
       ASSERT_EQ(CoveredCells(), 48);
-      EXPECT_TRUE(tiling::ObeysLayingRules(form->Pattern(), 8, 6, form->UnitSize(), form->Rules)) << exhaustive;
+      EXPECT_TRUE(tiling::ObeysLayingRules(form->Pattern(), 8, 6, form->UnitSize(), in->Rules)) << exhaustive;
     }
   }
 }
@@ -191,7 +191,7 @@ TEST_F(OptionsTest, WithTheDefaultsFindPatternIsThePlainSearchCommand) {
       {"A", "20", "40", "30", "0000FF"}, {"B", "40", "40", "10", "FF0000"}, {"C", "20", "20", "12", "00FF00"}};
   for (uint64_t seed : {1u, 5u, 99u}) {
     SetTable(rows, 160, 200);
-    form->SeedRandom(seed);
+    in->SeedRandom(seed);
     ClickFind();
     const tiling::TSavedfig shown = form->Pattern();
     const tiling::TDrawFrame frame = form->ViewFrame;
@@ -214,7 +214,7 @@ TEST_F(OptionsTest, WithTheDefaultsFindPatternIsThePlainSearchCommand) {
 
 // The dialog's label shows its whole text, in whatever font the desktop gives it.
 TEST_F(OptionsTest, TheJointDialogShowsItsWholeLabel) {
-  tilearea::TJointForm* form1 = form->JointForm;
+  tilearea::TJointForm* form1 = in->JointForm;
   form1->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form1));
   const QLabel* label = form1->Label1;
@@ -225,9 +225,9 @@ TEST_F(OptionsTest, TheJointDialogShowsItsWholeLabel) {
 
 TEST_F(OptionsTest, ANegativeLimitEndsAnExhaustiveSearchAtItsFirstCheck) {
   UseExhaustive();
-  form->AvoidFourCorners1->trigger();
+  in->AvoidFourCorners1->trigger();
   SetTable({{"T", "1", "3", "200", "0000FF"}, {"D", "1", "2", "200", "FF0000"}}, 20, 20);
-  form->Rules.maxJointLength = 6;
+  in->Rules.maxJointLength = 6;
   form->MaxRunSecs = -5;
   ClickFind();
   ASSERT_EQ(messages.size(), 1u);

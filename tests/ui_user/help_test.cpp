@@ -17,28 +17,28 @@ using windowtest::WindowTest;
 class HelpTest : public WindowTest {
  protected:
   void TearDown() override {
-    QFile::remove(tilearea::TForm1::GuideFile());
+    QFile::remove(tilearea::TForm1Access::GuideFile());
     WindowTest::TearDown();
   }
   // The shipped guide where the program looks for it.
   static void InstallGuide() {
-    ASSERT_TRUE(QFile::copy(TILEAREA_SOURCE_DIR "/data/tilearea-guide.html", tilearea::TForm1::GuideFile()));
+    ASSERT_TRUE(QFile::copy(TILEAREA_SOURCE_DIR "/data/tilearea-guide.html", tilearea::TForm1Access::GuideFile()));
   }
-  bool HelpShown() const { return form->HelpForm && form->HelpForm->isVisible(); }
+  bool HelpShown() const { return in->HelpForm && in->HelpForm->isVisible(); }
   void ClickCredit() { QTest::mouseClick(form->StaticText1, Qt::LeftButton); }
 };
 
-TEST_F(HelpTest, TheHomePageComesFromTheBuild) { EXPECT_EQ(form->HomePage, QString(TILEAREA_HOME_PAGE)); }
+TEST_F(HelpTest, TheHomePageComesFromTheBuild) { EXPECT_EQ(in->HomePage, QString(TILEAREA_HOME_PAGE)); }
 
 TEST_F(HelpTest, WithoutAHomePageTheGuideOpensInTheHelpWindow) {
   InstallGuide();
-  form->HomePage.clear();
+  in->HomePage.clear();
   ClickCredit();
   ASSERT_TRUE(HelpShown());
   EXPECT_TRUE(urls.empty()) << "no browser is asked";
   EXPECT_TRUE(messages.empty());
-  QTextBrowser* browser = form->HelpForm->Browser;
-  EXPECT_EQ(browser->source(), QUrl::fromLocalFile(tilearea::TForm1::GuideFile()));
+  QTextBrowser* browser = in->HelpForm->Browser;
+  EXPECT_EQ(browser->source(), QUrl::fromLocalFile(tilearea::TForm1Access::GuideFile()));
   EXPECT_EQ(browser->documentTitle(), "Tile an area: user guide");
   EXPECT_TRUE(browser->toPlainText().contains("The tile table"));
   // A link within the guide moves in it; one to elsewhere goes to the desktop,
@@ -53,23 +53,23 @@ TEST_F(HelpTest, WithoutAHomePageTheGuideOpensInTheHelpWindow) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_TRUE(messages[0].contains("https://example.org/tiles could not be opened")) << messages[0].toStdString();
   // Escape closes it.
-  QApplication::setActiveWindow(form->HelpForm);
+  QApplication::setActiveWindow(in->HelpForm);
   QTest::keyClick(browser, Qt::Key_Escape);
   EXPECT_FALSE(HelpShown());
 }
 
 TEST_F(HelpTest, AMissingGuideIsShownAsAMessageNamingIt) {
-  form->HomePage.clear();
+  in->HomePage.clear();
   ClickCredit();
   EXPECT_FALSE(HelpShown());
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], "The user guide could not be opened: No such file or directory\n" +
-                             QDir::toNativeSeparators(tilearea::TForm1::GuideFile()));
+                             QDir::toNativeSeparators(tilearea::TForm1Access::GuideFile()));
 }
 
 TEST_F(HelpTest, AConfiguredHomePageOpensInTheBrowserAndAFailureIsShown) {
   InstallGuide();
-  form->HomePage = "https://example.org/tile-an-area";
+  in->HomePage = "https://example.org/tile-an-area";
   ClickCredit();
   ASSERT_EQ(urls.size(), 1u);
   EXPECT_EQ(urls[0], QUrl("https://example.org/tile-an-area"));

@@ -43,7 +43,7 @@ TEST_F(KeyboardTest, TabWalksEveryControlInReadingOrder) {
 }
 
 TEST_F(KeyboardTest, EnterAndSpaceOnTheCreditLineFollowIt) {
-  form->HomePage = "https://example.org/";
+  in->HomePage = "https://example.org/";
   form->StaticText1->setFocus();
   ASSERT_TRUE(form->StaticText1->hasFocus());
   QTest::keyClick(form->StaticText1, Qt::Key_Return);

@@ -19,8 +19,8 @@ class SearchTimeTest : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    form->SetSearchClock([this] { return now += 1e-6; });
-    form->showMessage = [this](const QString& text) {
+    in->SetSearchClock([this] { return now += 1e-6; });
+    in->showMessage = [this](const QString& text) {
       messages.push_back(text);
       now += waitInBox;  // the user reads the box
     };
@@ -28,7 +28,7 @@ class SearchTimeTest : public WindowTest {
   // The seconds the status line gives.
   double StatusSeconds() const {
     static const QRegularExpression seconds(QStringLiteral("(?:after|in) ([0-9.]+) s"));
-    const QRegularExpressionMatch m = seconds.match(form->SearchStatus->text());
+    const QRegularExpressionMatch m = seconds.match(in->SearchStatus->text());
     return m.hasMatch() ? m.captured(1).toDouble() : -1;
   }
   double now = 1000;
@@ -49,16 +49,16 @@ TEST_F(SearchTimeTest, TheBoxASearchEndsWithDoesNotCount) {
   };
   for (const Case& c : cases) {
     SetTable(kDeadEnds, 1, 3);
-    form->SearchMethod = c.method;
+    in->SearchMethod = c.method;
     form->MaxRunSecs = 0;  // the first dead end after any time gives up
     waitInBox = 20;
     messages.clear();
     ClickFind();
     ASSERT_EQ(messages.size(), 1u) << c.name;
-    EXPECT_TRUE(form->SearchStatus->text().startsWith(c.status))
-        << c.name << ": " << form->SearchStatus->text().toStdString();
+    EXPECT_TRUE(in->SearchStatus->text().startsWith(c.status))
+        << c.name << ": " << in->SearchStatus->text().toStdString();
     EXPECT_GE(StatusSeconds(), 0) << c.name;
-    EXPECT_LT(StatusSeconds(), 1) << c.name << ": " << form->SearchStatus->text().toStdString();
+    EXPECT_LT(StatusSeconds(), 1) << c.name << ": " << in->SearchStatus->text().toStdString();
   }
 }
 
@@ -67,19 +67,19 @@ TEST_F(SearchTimeTest, ADialogOpenDuringASearchNeitherCountsNorUsesUpTheLimit) {
   form->MaxRunSecs = 30;
   bool searchingAfterDialog = false;
   // The run-time dialog, opened during the search and left open for 100 s.
-  form->execDialog = [this](QDialog& dialog) {
+  in->execDialog = [this](QDialog& dialog) {
     now += 100;
     return dialog.result();
   };
   During(20, [this] { form->SetMaxRunTime1->trigger(); });
   During(60, [&] {
-    searchingAfterDialog = form->Searching();
+    searchingAfterDialog = in->Searching();
     form->StopBtnClick();
   });
   ClickFind();
   EXPECT_TRUE(searchingAfterDialog) << "the search gave up on the dialog's time";
-  EXPECT_TRUE(form->SearchStatus->text().startsWith("Stopped after")) << form->SearchStatus->text().toStdString();
-  EXPECT_LT(StatusSeconds(), 1) << form->SearchStatus->text().toStdString();
+  EXPECT_TRUE(in->SearchStatus->text().startsWith("Stopped after")) << in->SearchStatus->text().toStdString();
+  EXPECT_LT(StatusSeconds(), 1) << in->SearchStatus->text().toStdString();
   EXPECT_TRUE(messages.empty());
 }
 
@@ -91,8 +91,8 @@ TEST_F(SearchTimeTest, TheDrawingAndTheUsageAgreeDuringASearch) {
   ClickFind();
   ASSERT_EQ(form->Pattern().Count(), 4);
   // Where the red pattern lies on the screen: the middle of its first tile.
-  const QPoint tile = form->Drawing->mapTo(form.get(), QPoint(form->ViewFrame.Left + form->ViewFrame.CellW / 2,
-                                                              form->ViewFrame.Top + form->ViewFrame.CellH / 2));
+  const QPoint tile = in->Drawing->mapTo(form.get(), QPoint(form->ViewFrame.Left + form->ViewFrame.CellW / 2,
+                                                            form->ViewFrame.Top + form->ViewFrame.CellH / 2));
   auto onScreen = [&] {
     // What the window shows: its last painted image, not a fresh paint.
     const QImage shown = form->screen()->grabWindow(form->winId()).toImage();
@@ -102,14 +102,14 @@ TEST_F(SearchTimeTest, TheDrawingAndTheUsageAgreeDuringASearch) {
   // An exhaustive search that takes long to prove there is no tiling: 812 cells of
   // 2 x 3 tiles and one 1 x 5.
   SetTable({{"A", "2", "3", "900", "0000FF"}, {"B", "1", "5", "1", "00FF00"}}, 29, 28);
-  form->SearchMethod = tiling::SearchMethod::Exhaustive;
+  in->SearchMethod = tiling::SearchMethod::Exhaustive;
   form->MaxRunSecs = 100000;
   QColor shownDuring;
   QString usedDuring;
   int placementsDuring = -1;
   During(50, [&] {
     shownDuring = onScreen();
-    usedDuring = form->UsageGrid->Columns().at(0).used;
+    usedDuring = in->UsageGrid->Columns().at(0).used;
     placementsDuring = form->Pattern().Count();
     form->StopBtnClick();
   });

@@ -26,7 +26,7 @@ TEST_F(WindowTest, SaveAsOfANameWithoutAnExtensionWritesATileFile) {
     fileAnswers.push_back({dir.filePath(c.typed), {}});
     form->SaveAs1->trigger();
     EXPECT_EQ(fileDialogs.back().DefaultSuffix, "til") << "the dialog adds it before it asks about replacing";
-    EXPECT_EQ(form->FileName, dir.filePath(c.written)) << c.typed;
+    EXPECT_EQ(form->FileName(), dir.filePath(c.written)) << c.typed;
     EXPECT_TRUE(QFile::exists(dir.filePath(c.written))) << c.typed;
   }
   EXPECT_FALSE(QFile::exists(dir.filePath("patio")));
@@ -47,16 +47,16 @@ TEST_F(WindowTest, TheHeldListsSelectionFollowsThePatternShown) {
   EXPECT_EQ(selected(), -1) << "a new fill is none of the held ones";
   form->SaveBtn->click();
   EXPECT_EQ(selected(), 1);
-  const QRect first = form->SaveFigList->visualRect(form->HeldPatterns->index(0));
+  const QRect first = form->SaveFigList->visualRect(HeldIndex(0));
   QTest::mouseClick(form->SaveFigList->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
   EXPECT_EQ(selected(), 0);
-  EXPECT_EQ(form->Pattern(), form->HeldPattern(0));
+  EXPECT_EQ(form->Pattern(), in->HeldPattern(0));
   EXPECT_EQ(MessagesText(), "");
 }
 
 TEST_F(WindowTest, PrintingWithNothingHeldSaysSo) {
   int dialogs = 0;
-  form->execDialog = [&](QDialog&) {
+  in->execDialog = [&](QDialog&) {
     ++dialogs;
     return 0;
   };
@@ -67,7 +67,8 @@ TEST_F(WindowTest, PrintingWithNothingHeldSaysSo) {
   for (QAction* command : {form->PrintPreview1, form->PrintSavedPages1}) {
     messages.clear();
     command->trigger();
-    EXPECT_EQ(messages, std::vector<QString>{tilearea::TForm1::kNothingHeldMessage}) << command->text().toStdString();
+    EXPECT_EQ(messages, std::vector<QString>{tilearea::TForm1Access::NothingHeldMessage()})
+        << command->text().toStdString();
   }
   EXPECT_EQ(dialogs, 0);
 }

@@ -12,7 +12,7 @@ namespace {
 using windowtest::WindowTest;
 
 // Pairs of the client area's controls that overlap, by name.
-std::vector<std::string> Overlaps(const tilearea::TForm1& form) {
+std::vector<std::string> Overlaps(const tilearea::TForm1Access& form) {
   std::vector<const QWidget*> controls;
   for (const QObject* child : form.Surface->children()) {
     const auto* w = qobject_cast<const QWidget*>(child);
@@ -41,7 +41,7 @@ TEST_F(WindowTest, NoControlsOverlapDownToTheMinimumSize) {
     form->resize(size);
     QCoreApplication::processEvents();
     EXPECT_EQ(form->size(), size);
-    EXPECT_EQ(Overlaps(*form), std::vector<std::string>{}) << size.width() << " x " << size.height();
+    EXPECT_EQ(Overlaps(*in), std::vector<std::string>{}) << size.width() << " x " << size.height();
   }
   form->resize(least - QSize(50, 50));
   QCoreApplication::processEvents();

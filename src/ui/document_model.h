@@ -1,0 +1,183 @@
+// TDocumentModel: the tile-set document (tiling::TileSetDocument) as the main
+// window's live model. The window shows it and edits it: the tile grid, the table
+// "Not to be tiled" and the held list are views of the Qt models below, the area
+// edits follow its two area texts, the engine reads it through the window's tile
+// table (window_table.h), and Open and Save are the document's own.
+//
+// Every change of the document goes through one of the operations of
+// TDocumentModel, each of which tells the views; nothing else writes the document.
+// A failed operation raises tiling::Error and changes nothing.
+//
+// Beside the document the model keeps one thing per held pattern that no file
+// holds: whether its tiles were taken out of the counts when it was held.
+#pragma once
+
+#include <QAbstractListModel>
+#include <QAbstractTableModel>
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "document/document.h"
+#include "engine/model.h"
+#include "engine/tiletable.h"
+
+namespace tilearea {
+
+class TDocumentModel;
+
+// The tile table's rows, header row 0 included, as the tile grid shows them: five
+// columns (Id, Height, Width, Count, Color) of 8-bit text shown as Latin-1, never
+// edited in place.
+class TTileGridModel final : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  explicit TTileGridModel(const TDocumentModel& document, QObject* parent = nullptr);
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+  // The longest text a cell shows; the cell keeps all of it.
+  static constexpr qsizetype kMaxShownChars = 256;
+
+ private:
+  friend class TDocumentModel;
+  const TDocumentModel& document_;
+};
+
+// The parts not to be tiled, one row each, with the columns Left, Top, Width and
+// Height in length units.
+class TExclusionGridModel final : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  static constexpr int kColumns = 4;
+
+  explicit TExclusionGridModel(const TDocumentModel& document, QObject* parent = nullptr);
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+ private:
+  friend class TDocumentModel;
+  const TDocumentModel& document_;
+};
+
+// The held patterns as SaveFigList shows them: their labels, in the order they were
+// held.
+class THeldPatterns final : public QAbstractListModel {
+  Q_OBJECT
+ public:
+  explicit THeldPatterns(const TDocumentModel& document, QObject* parent = nullptr);
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+ private:
+  friend class TDocumentModel;
+  const TDocumentModel& document_;
+};
+
+class TDocumentModel final : public QObject {
+  Q_OBJECT
+ public:
+  using Row = tiling::PlainTileTable::Row;
+
+  // An empty document: no tile rows, an empty header row (the window's start-up
+  // steps write it), an area of 1 x 1, saved as it stands.
+  explicit TDocumentModel(QObject* parent = nullptr);
+
+  const tiling::TileSetDocument& Document() const { return document_; }
+  const tiling::PlainTileTable& Table() const { return document_.table; }
+  TTileGridModel* TileRows() const { return tileRows_; }
+  TExclusionGridModel* ExclusionRows() const { return exclusionRows_; }
+  THeldPatterns* HeldRows() const { return heldRows_; }
+
+  // A number that changes with every change of the tile rows or the area (what the
+  // engine converts from), Open included.
+  uint64_t Revision() const { return revision_; }
+
+  // ---- The tile table: rows 0..RowCount()-1, row 0 the header row ----
+  int RowCount() const { return document_.table.RowCount(); }
+  // col 0..4, row 0..RowCount()-1; anything else fails with "Range check error".
+  const std::string& Cell(int col, int row) const;
+  void SetCell(int col, int row, std::string text);
+  // New rows are empty, rows past `count` go; a count below 1 fails with "Range
+  // check error" (the header row always stays).
+  void SetRowCount(int count);
+  void AddRow(Row cells);  // at the end
+  void ChangeRow(int row, Row cells);
+  void RemoveRow(int row);  // rows 1..RowCount()-1; the rows below move up
+
+  // ---- The area: the texts of the two edits; Value reads them (0 for text that
+  // does not read) ----
+  void SetAreaHeightText(const std::string& text);
+  void SetAreaWidthText(const std::string& text);
+  void SetAreaHeight(int64_t value) { SetAreaHeightText(std::to_string(value)); }
+  void SetAreaWidth(int64_t value) { SetAreaWidthText(std::to_string(value)); }
+
+  // ---- The parts not to be tiled, in order ----
+  const std::vector<tiling::TExclusion>& Exclusions() const { return document_.exclusions; }
+  int ExclusionCount() const { return static_cast<int>(document_.exclusions.size()); }
+  // Row 0..ExclusionCount()-1; anything else fails with "Range check error".
+  const tiling::TExclusion& Exclusion(int row) const;
+  void SetExclusions(std::vector<tiling::TExclusion> exclusions);
+  void AddExclusion(const tiling::TExclusion& e);  // at the end
+  void ChangeExclusion(int row, const tiling::TExclusion& e);
+  void RemoveExclusion(int row);
+
+  // ---- The held patterns, in the order they were held ----
+  int HeldPatternCount() const { return static_cast<int>(document_.held.size()); }
+  // Row 0..HeldPatternCount()-1; anything else fails with "Range check error".
+  const tiling::TSavedfig& HeldPattern(int row) const;
+  QString HeldLabel(int row) const;  // 8-bit text, shown as Latin-1
+  bool TilesTakenOut(int row) const;
+  void AddHeld(std::string label, tiling::TSavedfig pattern, bool tilesTakenOut = false);  // at the end
+  void RemoveHeld(int row);
+  void ClearHeld();
+  // The number the last pattern was held under; labels go on from it.
+  int32_t HeldCount() const { return document_.heldCount; }
+  void SetHeldCount(int32_t count);
+
+  // ---- The file ----
+  // Where Save writes (empty until an Open or a Save As).
+  QString FileName() const;
+  // Whether what Save writes differs from what the last Open or Save left.
+  bool Modified() const { return document_.Modified(); }
+  // What the document holds now counts as saved.
+  void MarkSaved() { document_.MarkSaved(); }
+  // Reads the tile file at `path` in full and only then takes it in (see
+  // tiling::TileSetDocument::Open): its rows below the header row, the area where
+  // it gives one, its parts not to be tiled and its held patterns (none with their
+  // tiles taken out); the file name becomes `path`. A failure raises tiling::Error
+  // with the message naming the file, and nothing has changed.
+  void Open(const QString& path);
+  // Writes the document to its file, replacing it only once every byte is on disk.
+  // A failure raises tiling::Error naming the file; the file is as it was.
+  void Save();
+  // The file name becomes `path`, then Save; the new name stays when the write fails.
+  void SaveAs(const QString& path);
+
+ signals:
+  // An area text changed (the edits follow it).
+  void areaChanged();
+  // Something Save writes, or the file name, may have changed.
+  void changed();
+
+ private:
+  void RowsChanged();  // after a change of the tile rows
+  tiling::TileSetDocument document_;
+  std::vector<bool> tilesTakenOut_;  // per held pattern
+  uint64_t revision_ = 1;
+  TTileGridModel* tileRows_;
+  TExclusionGridModel* exclusionRows_;
+  THeldPatterns* heldRows_;
+};
+
+}  // namespace tilearea

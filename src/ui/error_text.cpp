@@ -1,0 +1,34 @@
+#include "ui/error_text.h"
+
+#include <new>
+#include <string>
+
+#include "engine/errors.h"
+#include "engine/limit_check.h"
+
+namespace tilearea {
+
+QString Visible(QString text) { return text.replace(QChar(0), QStringLiteral("\\0")); }
+
+QString ErrorText(const std::exception& e) {
+  if (dynamic_cast<const std::bad_alloc*>(&e)) return QStringLiteral("Out of memory");
+  if (const auto* error = dynamic_cast<const tiling::Error*>(&e)) {
+    const std::string& m = error->Message();
+    return Visible(QString::fromLatin1(m.data(), static_cast<qsizetype>(m.size())));
+  }
+  return QString::fromLatin1(e.what());
+}
+
+void ExplainingLimits(const tiling::TileTable& table, const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const tiling::Error& e) {
+    // A limit the user can meet by what they typed: say which, and what was found.
+    if (e.Message() != tiling::kRangeCheckError) throw;
+    const std::string limit = tiling::DescribeBrokenLimit(table);
+    if (limit.empty()) throw;
+    throw tiling::Error(e.Message() + "\n" + limit);
+  }
+}
+
+}  // namespace tilearea

@@ -1,0 +1,184 @@
+// TForm1's file commands: Open, Save and Save As over the document, the question
+// before unsaved changes are thrown away, Save that offers Save As when its file
+// cannot be written, and the recent files.
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <utility>
+
+#include "ui/document_model.h"
+#include "ui/error_text.h"
+#include "ui/mainwindow.h"
+#include "ui/search_controller.h"
+
+namespace tilearea {
+
+namespace {
+// The same file, however it was named.
+QString Canonical(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Open, Save, Save As.
+
+void TForm1::Loadtiles(const QString& path) {
+  ReadTileFile(path);
+  search_->Find();
+}
+
+void TForm1::ReadTileFile(const QString& path) {
+  // The whole file is read and parsed before anything changes: a file that can't be
+  // opened, fails part-way or holds a bad "TABLESIZE" field leaves the table, the
+  // area, the held patterns and the file name as they were, so a later Save can't
+  // write another table over the file that failed to load. A file without a single
+  // record (a text file, a picture, an empty file) and anything but a regular file
+  // are refused the same way. Open replaces all but the area (where the file gives
+  // none) and the numbering of held patterns, which goes on after the highest label
+  // read, or where it was.
+  selfSelecting_ = true;  // the held list's selection goes with its rows
+  try {
+    document_->Open(path);
+  } catch (...) {
+    selfSelecting_ = false;
+    throw;
+  }
+  selfSelecting_ = false;
+}
+
+void TForm1::WriteTileFile() {
+  // The old file is replaced only once the new content has been written in full.
+  document_->Save();
+}
+
+void TForm1::OpenTileSet1Click() {
+  if (!ConfirmDiscard()) return;
+  if (!ExecuteFileDialog(OpenDialog1)) return;
+  RememberFolder(OpenDialog1);
+  ReadTileFile(OpenDialog1.FileName);
+  AddRecentFile(OpenDialog1.FileName);  // opened, whatever its first search meets
+  search_->Find();
+}
+
+void TForm1::Save1Click() {
+  if (FileName().isEmpty()) return;
+  SaveOrOfferSaveAs();
+}
+
+void TForm1::SaveAs1Click() { SaveAsChosen(); }
+
+bool TForm1::SaveAsChosen() {
+  if (!ExecuteFileDialog(SaveDialog1)) return false;
+  QString name = SaveDialog1.FileName;
+  // A name typed without an extension is a tile file all the same (as the file
+  // dialog has it: a folder keeps its name).
+  const QFileInfo chosen(name);
+  if (chosen.suffix().isEmpty() && !chosen.isDir()) name += QStringLiteral(".til");
+  RememberFolder(SaveDialog1);
+  document_->SaveAs(name);
+  AddRecentFile(name);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// What changed since the last Open or Save.
+
+std::string TForm1::FileContent() const { return document_->Document().Content(); }
+
+bool TForm1::Modified() const { return document_->Modified(); }
+
+QString TForm1::DocumentName() const {
+  const QString name = FileName();
+  return name.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(name).fileName();
+}
+
+bool TForm1::ConfirmDiscard() {
+  if (asking_) return false;  // a second request while the question is up
+  if (!Modified()) return true;
+  SaveAnswer answer = SaveAnswer::Cancel;
+  asking_ = true;
+  // A running search waits under the question, its clock standing still.
+  WhileWaiting([&] { answer = askSaveChanges(DocumentName()); });
+  asking_ = false;
+  if (answer == SaveAnswer::Discard) return true;
+  if (answer == SaveAnswer::Cancel) return false;
+  try {
+    return SaveOrOfferSaveAs();
+  } catch (const std::exception& e) {
+    ShowMessage(ErrorText(e));
+    return false;
+  }
+}
+
+bool TForm1::SaveOrOfferSaveAs() {
+  if (!FileName().isEmpty()) {
+    try {
+      WriteTileFile();
+      AddRecentFile(FileName());
+      return true;
+    } catch (const std::exception& e) {
+      // The reason, naming the file, and the way out.
+      const QString text = ErrorText(e) + QStringLiteral("\nSave it under another name?");
+      bool another = false;
+      WhileWaiting([&] { another = offerSaveAs(text); });
+      if (!another) return false;
+    }
+  }
+  return SaveAsChosen();
+}
+
+// ---------------------------------------------------------------------------
+// Recent files.
+
+void TForm1::AddRecentFile(const QString& path) {
+  const QString file = Canonical(path);
+  RecentFiles.removeIf([&](const QString& p) { return Canonical(p) == file; });
+  RecentFiles.prepend(file);
+  while (RecentFiles.size() > kMaxRecentFiles) RecentFiles.removeLast();
+  UpdateRecentMenu();
+}
+
+void TForm1::BuildRecentMenu() {
+  RecentFiles1 = new QMenu(QStringLiteral("Open Recent"), this);
+  RecentFiles1->setObjectName(QStringLiteral("RecentFiles1"));
+  File1->insertMenu(Save1, RecentFiles1);
+  // Whether a file is still there is looked at each time the menu opens.
+  connect(RecentFiles1, &QMenu::aboutToShow, this, [this] { UpdateRecentMenu(); });
+  UpdateRecentMenu();
+}
+
+void TForm1::UpdateRecentMenu() {
+  if (!RecentFiles1) return;
+  RecentFiles1->clear();
+  for (int i = 0; i < RecentFiles.size(); ++i) {
+    const QString path = RecentFiles[i];
+    QString name = QFileInfo(path).fileName();
+    name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    QAction* a = RecentFiles1->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
+    a->setObjectName(QStringLiteral("RecentFile%1").arg(i + 1));
+    a->setToolTip(QDir::toNativeSeparators(path));
+    a->setStatusTip(QDir::toNativeSeparators(path));
+    a->setEnabled(QFileInfo::exists(path));
+    connect(a, &QAction::triggered, this, [this, path] { Guard([this, path] { OpenRecentFile(path); }); });
+  }
+  RecentFiles1->setEnabled(!RecentFiles.isEmpty());
+}
+
+void TForm1::OpenRecentFile(const QString& path) {
+  if (!ConfirmDiscard()) return;
+  try {
+    ReadTileFile(path);
+  } catch (const std::exception& e) {
+    // A file that cannot be opened any more leaves the list.
+    const QString file = Canonical(path);
+    RecentFiles.removeIf([&](const QString& p) { return Canonical(p) == file; });
+    UpdateRecentMenu();
+    ShowMessage(ErrorText(e) + QStringLiteral("\nIt has been removed from the recent files."));
+    return;
+  }
+  // Opened: a failure of its first search is the search's, not the file's.
+  AddRecentFile(path);
+  search_->Find();
+}
+
+}  // namespace tilearea

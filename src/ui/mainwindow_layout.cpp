@@ -1,0 +1,305 @@
+// TForm1's controls and their places: the designed layout with its anchors, the
+// menus, the tab order, the area edits over the document, and what resizing and the
+// check boxes do to the drawing.
+#include <QAction>
+#include <QFrame>
+#include <QMenuBar>
+#include <QTime>
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "controls/form_style.h"
+#include "drawing/pattern_paint.h"
+#include "engine/fill_engine.h"
+#include "ui/document_model.h"
+#include "ui/error_text.h"
+#include "ui/exclusiongrid.h"
+#include "ui/mainwindow.h"
+#include "ui/pattern_display.h"
+#include "ui/search_controller.h"
+#include "ui/window_widgets.h"
+
+namespace tilearea {
+
+void TForm1::BuildControls() {
+  Surface = new TFormSurface(this);
+  Surface->setObjectName(QStringLiteral("Surface"));
+  Surface->resize(kDesignClientWidth, kDesignClientHeight);
+  setCentralWidget(Surface);
+  Surface->setMinimumSize(kMinClientWidth, kMinClientHeight);
+  QWidget* s = Surface;
+  // The drawing first, so that every control lies above it.
+  Drawing = new TPatternDisplay([this] { return PaintedView(); }, s);
+  Drawing->setObjectName(QStringLiteral("Drawing"));
+  Drawing->setGeometry(Surface->rect());
+  connect(Drawing, &TPatternDisplay::painted, this, [this](const QString& error) {
+    if (error.isEmpty())
+      lastDeferredError_.clear();
+    else
+      ReportLater(error);
+  });
+
+  auto place = [this](QWidget* w, const char* name, QRect r, Qt::Edges edges) {
+    w->setObjectName(QString::fromLatin1(name));
+    // Captions in this platform's fonts may need more room than designed.
+    if (qobject_cast<QLabel*>(w) || qobject_cast<QCheckBox*>(w)) r.setWidth(std::max(r.width(), w->sizeHint().width()));
+    w->setGeometry(r);
+    if (w->parentWidget() == Surface) anchors_.push_back(Anchor{w, r, edges});
+  };
+  const Qt::Edges topLeft = Qt::TopEdge | Qt::LeftEdge;
+  const Qt::Edges all = Qt::TopEdge | Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge;
+
+  GroupBox2 = new QGroupBox(QStringLiteral("Tiles"), s);
+  place(GroupBox2, "GroupBox2", {5, 0, 284, 171}, topLeft);
+  Tilegrid = new TTileGrid(*document_, GroupBox2);
+  place(Tilegrid, "Tilegrid", {8, 16, 265, 113}, all);
+  AddBtn = new QPushButton(QStringLiteral("Add"), GroupBox2);
+  place(AddBtn, "AddBtn", {5, 145, 76, 18}, all);
+  RemoveBtn = new QPushButton(QStringLiteral("Remove"), GroupBox2);
+  place(RemoveBtn, "RemoveBtn", {103, 145, 76, 18}, all);
+  ChangeBtn = new QPushButton(QStringLiteral("Change"), GroupBox2);
+  place(ChangeBtn, "ChangeBtn", {200, 145, 76, 18}, all);
+
+  GetNextBtn = new QPushButton(QStringLiteral("Find pattern"), s);
+  place(GetNextBtn, "GetNextBtn", {20, 219, 125, 26}, topLeft);
+  StopBtn = new QPushButton(QStringLiteral("Stop"), s);
+  place(StopBtn, "StopBtn", {180, 220, 109, 26}, topLeft);
+  StopBtn->setEnabled(false);
+  SaveBtn = new QPushButton(QStringLiteral("Hold this pattern"), s);
+  place(SaveBtn, "SaveBtn", {20, 259, 269, 26}, topLeft);
+  ReduceBox = new QCheckBox(QStringLiteral("Reduce supply tile counts when patterns are held"), s);
+  place(ReduceBox, "ReduceBox", {16, 296, 273, 17}, topLeft);
+  SaveFigList = new QListView(s);
+  SaveFigList->setModel(document_->HeldRows());
+  // Its lower part is the "Not to be tiled" group's (BuildExclusionControls).
+  place(SaveFigList, "SaveFigList", {22, 324, 236, 106}, Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge);
+  SaveFigList->setToolTip(QStringLiteral("Click to display, Del to remove"));
+  SaveFigList->setSelectionMode(QAbstractItemView::SingleSelection);
+  SaveFigList->setUniformItemSizes(true);
+  SaveFigList->installEventFilter(this);
+
+  Panel1 = new QLabel(QStringLiteral("Click \"Find Pattern\" button"), s);
+  place(Panel1, "Panel1", {305, 7, 433, 442}, all);
+  Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  Panel1->setAlignment(Qt::AlignCenter);
+  HLabel = new QLabel(QStringLiteral("Height"), s);
+  place(HLabel, "HLabel", {751, 28, 31, 13}, Qt::TopEdge | Qt::RightEdge);
+  Edit1 = new QLineEdit(QStringLiteral("1"), s);
+  place(Edit1, "Edit1", {744, 56, 33, 21}, Qt::TopEdge | Qt::RightEdge);
+  AreaHUD = new TUpDown(s);
+  place(AreaHUD, "AreaHUD", {776, 55, 18, 26}, Qt::TopEdge | Qt::RightEdge);
+  AreaHUD->SetPosition(1);
+
+  SizeBox = new QCheckBox(QStringLiteral("Show  tile Ids "), s);
+  place(SizeBox, "SizeBox", {272, 456, 97, 17}, Qt::LeftEdge | Qt::BottomEdge);
+  TickBox = new QCheckBox(QStringLiteral("Show tick marks"), s);
+  place(TickBox, "TickBox", {272, 476, 97, 17}, Qt::LeftEdge | Qt::BottomEdge);
+  ColorBox = new QCheckBox(QStringLiteral("Show colors"), s);
+  place(ColorBox, "ColorBox", {272, 496, 97, 17}, Qt::LeftEdge | Qt::BottomEdge);
+  ColorBox->setChecked(true);
+
+  auto* panel2 = new QFrame(s);
+  panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  Panel2 = panel2;
+  place(Panel2, "Panel2", {424, 464, 121, 41}, topLeft);
+  Label1 = new QLabel(QStringLiteral("Width"), Panel2);
+  place(Label1, "Label1", {13, 12, 28, 13}, topLeft);
+  Edit2 = new QLineEdit(QStringLiteral("1"), Panel2);
+  place(Edit2, "Edit2", {48, 8, 29, 21}, topLeft);
+  AreaWUD = new TUpDown(Panel2);
+  place(AreaWUD, "AreaWUD", {81, 5, 18, 26}, topLeft);
+  AreaWUD->SetPosition(1);
+
+  StaticText1 = new TStaticText(QStringLiteral("Tile an area  \u2014  home page and user guide"), s);
+  place(StaticText1, "StaticText1", {0, kDesignClientHeight - 24, kDesignClientWidth, 24},
+        Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
+  StaticText1->setAlignment(Qt::AlignCenter);
+  QFont credit = DesignFont(16);
+  credit.setBold(true);
+  credit.setUnderline(true);
+  StaticText1->setFont(credit);
+  QPalette pal = StaticText1->palette();
+  pal.setColor(QPalette::WindowText, Qt::blue);
+  StaticText1->setPalette(pal);
+  StaticText1->setCursor(Qt::PointingHandCursor);
+
+  Surface->onResize = [this] {
+    Drawing->setGeometry(Surface->rect());
+    LayoutAnchors();
+    try {
+      FormResize();
+    } catch (const std::exception& e) {
+      // A resize comes in bursts: show its failure once, after the event.
+      ReportLater(ErrorText(e));
+    }
+  };
+
+  auto wire = [this](QPushButton* b, void (TForm1::*handler)()) {
+    connect(b, &QPushButton::clicked, this, [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
+  };
+  wire(AddBtn, &TForm1::AddBtnClick);
+  wire(RemoveBtn, &TForm1::RemoveBtnClick);
+  wire(ChangeBtn, &TForm1::ChangeBtnClick);
+  wire(GetNextBtn, &TForm1::GetNextBtnClick);
+  wire(StopBtn, &TForm1::StopBtnClick);
+  wire(SaveBtn, &TForm1::SaveBtnClick);
+  for (QCheckBox* box : {SizeBox, TickBox, ColorBox})
+    connect(box, &QCheckBox::clicked, this, [this] { Guard([this] { CheckBoxClick(); }); });
+  connect(Tilegrid, &TTileGrid::cellSelected, this, [this](int col, int row) {
+    Guard([this, col, row] {
+      bool canSelect = true;
+      TilegridSelectCell(col, row, canSelect);
+    });
+  });
+  // The list's click: every change of selection, by mouse or keyboard, and a click
+  // on the item already selected.
+  connect(SaveFigList->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+    if (!selfSelecting_) Guard([this] { SaveFigListClick(); });
+  });
+  connect(SaveFigList, &QListView::clicked, this, [this] { Guard([this] { SaveFigListClick(); }); });
+  connect(StaticText1, &TStaticText::clicked, this, [this] { Guard([this] { StaticText1Click(); }); });
+}
+
+void TForm1::BuildMenu() {
+  MainMenu1 = menuBar();
+  MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+  auto item = [this](QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)()) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QString::fromLatin1(name));
+    if (handler)
+      connect(a, &QAction::triggered, this, [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
+    return a;
+  };
+  File1 = MainMenu1->addMenu(QStringLiteral("File"));
+  File1->setObjectName(QStringLiteral("File1"));
+  OpenTileSet1 = item(File1, "OpenTileSet1", QStringLiteral("Open Tile Set"), &TForm1::OpenTileSet1Click);
+  Save1 = item(File1, "Save1", QStringLiteral("Save "), &TForm1::Save1Click);
+  SaveAs1 = item(File1, "SaveAs1", QStringLiteral("Save As..."), &TForm1::SaveAs1Click);
+  ExportPattern1 = item(File1, "ExportPattern1", QStringLiteral("Export Pattern..."), &TForm1::ExportPattern1Click);
+  PrintPreview1 = item(File1, "PrintPreview1", QStringLiteral("Print Preview"), &TForm1::PrintPreview1Click);
+  PrintSavedPages1 =
+      item(File1, "PrintSavedPages1", QStringLiteral("Print Saved Page(s)..."), &TForm1::PrintSavedPages1Click);
+  N2 = File1->addSeparator();
+  N2->setObjectName(QStringLiteral("N2"));
+  N1 = item(File1, "N1", QStringLiteral("Exit"), &TForm1::N1Click);
+  // The desktop's keys for these commands; a platform without a binding for one
+  // (Save As and Quit have none on some) gets the common one.
+  auto keys = [](QAction* a, QKeySequence::StandardKey key, const QKeySequence& common) {
+    const QList<QKeySequence> bound = QKeySequence::keyBindings(key);
+    a->setShortcuts(bound.isEmpty() ? QList<QKeySequence>{common} : bound);
+  };
+  keys(OpenTileSet1, QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O));
+  keys(Save1, QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S));
+  keys(SaveAs1, QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  keys(N1, QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
+  Oprtions1 = MainMenu1->addMenu(QStringLiteral("Options"));
+  Oprtions1->setObjectName(QStringLiteral("Oprtions1"));
+  SetMaxRunTime1 =
+      item(Oprtions1, "SetMaxRunTime1", QStringLiteral("Set Max Run Time..."), &TForm1::SetMaxRunTime1Click);
+  PrintOptions1 = item(Oprtions1, "PrintOptions1", QStringLiteral("Print Page Layout..."), &TForm1::PrintOptions1Click);
+  BuildOptionsMenu();
+}
+
+void TForm1::FormCreate() {
+  AreaHeightEdit = new TIntEdit(this, Edit1);
+  AreaHUD->Associate(AreaHeightEdit);
+  AreaWidthEdit = new TIntEdit(this, Edit2);
+  AreaWUD->Associate(AreaWidthEdit);
+  // The height edit keeps to its placeholder's anchors. Found first, added after: a
+  // push_back inside the loop over the same vector may move it.
+  const auto placeholder =
+      std::find_if(anchors_.begin(), anchors_.end(), [this](const Anchor& a) { return a.widget == Edit1; });
+  if (placeholder != anchors_.end()) {
+    const Anchor edit{AreaHeightEdit, placeholder->design, placeholder->edges};
+    anchors_.push_back(edit);
+  }
+  SetReadingTabOrder();
+  search_->Seed(static_cast<uint64_t>(QTime::currentTime().msecsSinceStartOfDay()));
+}
+
+// Tab walks the controls as they are read: the left column from the tile table
+// down to the held list, then the right-hand side from the height at the top to the
+// check boxes and the width under the drawing, and last the credit line.
+void TForm1::SetReadingTabOrder() {
+  const std::vector<QWidget*> order = {Tilegrid,      AddBtn,           RemoveBtn,        ChangeBtn,      GetNextBtn,
+                                       StopBtn,       SaveBtn,          ReduceBox,        SaveFigList,    ExcludeGrid,
+                                       ExcludeAddBtn, ExcludeRemoveBtn, ExcludeChangeBtn, AreaHeightEdit, SizeBox,
+                                       TickBox,       ColorBox,         AreaWidthEdit,    StaticText1};
+  for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void TForm1::LayoutAnchors() {
+  const int dw = Surface->width() - kDesignClientWidth;
+  const int dh = Surface->height() - kDesignClientHeight;
+  for (const Anchor& a : anchors_) {
+    QRect r = a.design;
+    const bool left = a.edges & Qt::LeftEdge, right = a.edges & Qt::RightEdge;
+    const bool top = a.edges & Qt::TopEdge, bottom = a.edges & Qt::BottomEdge;
+    if (left && right)
+      r.setWidth(std::max(0, r.width() + dw));
+    else if (right)
+      r.moveLeft(r.left() + dw);
+    if (top && bottom)
+      r.setHeight(std::max(0, r.height() + dh));
+    else if (bottom)
+      r.moveTop(r.top() + dh);
+    // Panel1 and Panel2 are placed by FormResize; their anchors give only the start.
+    if (a.widget == Panel1 || a.widget == Panel2) continue;
+    a.widget->setGeometry(r);
+  }
+}
+
+void TForm1::FollowDocument() {
+  // The edits show the document's area texts, and what is typed into them (or the
+  // up-downs write) is the document's at once.
+  connect(AreaHeightEdit, &QLineEdit::textChanged, this,
+          [this](const QString& text) { Guard([this, &text] { document_->SetAreaHeightText(text.toStdString()); }); });
+  connect(AreaWidthEdit, &QLineEdit::textChanged, this,
+          [this](const QString& text) { Guard([this, &text] { document_->SetAreaWidthText(text.toStdString()); }); });
+  auto show = [this] {
+    const QString height = QString::fromStdString(document_->Table().AreaHeightText());
+    const QString width = QString::fromStdString(document_->Table().AreaWidthText());
+    if (AreaHeightEdit->text() != height) AreaHeightEdit->setText(height);
+    if (AreaWidthEdit->text() != width) AreaWidthEdit->setText(width);
+  };
+  connect(document_, &TDocumentModel::areaChanged, this, show);
+  show();
+}
+
+PatternView TForm1::PaintedView() const {
+  PatternView view = MakePatternView(Pattern(), Table().AreaHeight(), Table().AreaWidth(), UnitSize(), Options(),
+                                     TickBox->isChecked(), ViewFrame);
+  // The parts not to be tiled as the table holds them now, so that one just added
+  // or drawn shows at once.
+  view.exclusions = Exclusions();
+  return view;
+}
+
+void TForm1::FormResize() {
+  Panel1->resize(std::max(0, AreaHeightEdit->x() - Panel1->x() - 10), std::max(0, SizeBox->y() - Panel1->y() - 10));
+  Panel2->move((Panel1->width() - Panel2->width()) / 2 + Panel1->x(), Panel1->y() + Panel1->height() + 10);
+  RescaleView();
+}
+
+void TForm1::RescaleView() {
+  // Before a tile set is there (at start, or with every row removed) there is no unit
+  // and so no scale to work out; the drawing keeps its scale.
+  if (Tilegrid->RowCount() <= 1) return;
+  ComputeAndStoreUnitSize();
+  tiling::ApplyViewScale(ViewFrame, Table().AreaHeight(), Table().AreaWidth(), UnitSize(), Panel1->width(),
+                         Panel1->height());
+  Surface->repaint();
+}
+
+void TForm1::CheckBoxClick() { Surface->repaint(); }
+
+// Only what the drawing paints, now and before: the repaints at dead ends and at the
+// end of a search leave the controls alone.
+void TForm1::RepaintDrawing() { Drawing->RepaintView(); }
+
+DrawOptions TForm1::Options() const { return DrawOptions{ColorBox->isChecked(), SizeBox->isChecked()}; }
+
+void TForm1::N1Click() { close(); }
+
+}  // namespace tilearea

@@ -1,0 +1,80 @@
+// TForm1's tile usage grid (the tiles the shown pattern uses, and what the counts
+// keep after them), its status line (written by the search controller), and the
+// search state written for tests that drive the real program from outside.
+#include <QSaveFile>
+#include <QStatusBar>
+#include <QTimer>
+
+#include "engine/fill_engine.h"
+#include "engine/usage.h"
+#include "ui/document_model.h"
+#include "ui/mainwindow.h"
+#include "ui/usagegrid.h"
+#include "ui/window_widgets.h"
+
+namespace tilearea {
+
+void TForm1::BuildUsageAndStatus() {
+  // In the gap between the "Tiles" group (which ends at 171) and "Find pattern" (at
+  // 219), as wide as the tile table above it.
+  UsageGrid = new TUsageGrid(Surface);
+  UsageGrid->setObjectName(QStringLiteral("UsageGrid"));
+  UsageGrid->setGeometry(13, 173, 265, TUsageGrid::kHeight);
+
+  StatusBar1 = statusBar();
+  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  StatusBar1->setSizeGripEnabled(true);
+  SearchStatus = new QLabel(StatusBar1);
+  SearchStatus->setObjectName(QStringLiteral("SearchStatus"));
+  StatusBar1->addWidget(SearchStatus, 1);
+
+  // Every change of the table's cells or rows: loads, the table buttons, holding
+  // with reduced counts. Several come at once, so the grid follows once they are done.
+  const QAbstractItemModel* rows = document_->TileRows();
+  connect(rows, &QAbstractItemModel::dataChanged, this, [this] { QueueUsageUpdate(); });
+  connect(rows, &QAbstractItemModel::rowsInserted, this, [this] { QueueUsageUpdate(); });
+  connect(rows, &QAbstractItemModel::rowsRemoved, this, [this] { QueueUsageUpdate(); });
+  connect(rows, &QAbstractItemModel::modelReset, this, [this] { QueueUsageUpdate(); });
+}
+
+void TForm1::QueueUsageUpdate() {
+  if (usageQueued_) return;
+  usageQueued_ = true;
+  QTimer::singleShot(0, this, [this] {
+    usageQueued_ = false;
+    UpdateUsage();
+  });
+}
+
+void TForm1::UpdateUsage() {
+  if (!engine_ || !UsageGrid) return;
+  tiling::UsageRule rule;
+  rule.unit = UnitSize();  // the unit of the last search, the pattern's as a rule
+  rule.tilesTakenOut = PatternTilesTakenOut;
+  UsageGrid->Show(tiling::ComputeUsage(Pattern(), Table(), rule));
+}
+
+void TForm1::WriteTestStatus() {
+  if (testStatusFile_.isEmpty()) return;
+  QString text;
+  auto center = [this](const QWidget* w) {
+    const QPoint p = w->mapTo(this, w->rect().center());
+    return QString::number(p.x()) + QLatin1Char(' ') + QString::number(p.y());
+  };
+  text += QStringLiteral("searching %1\n").arg(Searching() ? 1 : 0);
+  text += QStringLiteral("stop-enabled %1\n").arg(StopBtn->isEnabled() ? 1 : 0);
+  text += QStringLiteral("pattern-count %1\n").arg(Pattern().Count());
+  text += QStringLiteral("tile-rows %1\n").arg(Tilegrid->RowCount() - 1);
+  text += QStringLiteral("file %1\n").arg(FileName());
+  text += QStringLiteral("home-page %1\n").arg(HomePageUrl().toString());
+  text += QStringLiteral("window %1\n").arg(static_cast<qulonglong>(winId()));
+  text += QStringLiteral("find %1\n").arg(center(GetNextBtn));
+  text += QStringLiteral("stop %1\n").arg(center(StopBtn));
+  QSaveFile file(testStatusFile_);
+  if (file.open(QIODevice::WriteOnly)) {
+    file.write(text.toUtf8());
+    file.commit();
+  }
+}
+
+}  // namespace tilearea

@@ -1,0 +1,274 @@
+#include "ui/search_controller.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTimer>
+#include <atomic>
+#include <string>
+#include <utility>
+
+#include "engine/search_host.h"
+#include "ui/error_text.h"
+#include "ui/search_status.h"
+
+namespace tilearea {
+
+namespace {
+
+// Runs a clean-up when the scope ends, however it ends.
+template <typename F>
+class ScopeExit {
+ public:
+  explicit ScopeExit(F f) : f_(std::move(f)) {}
+  ~ScopeExit() { f_(); }
+  ScopeExit(const ScopeExit&) = delete;
+  ScopeExit& operator=(const ScopeExit&) = delete;
+
+ private:
+  F f_;
+};
+
+}  // namespace
+
+// The search's surroundings in the main window: its generator, the clock, the events
+// let through at dead ends, "Stop", the repaints and the message box.
+//
+// A dead end lets pending window events run, but processEvents() is only worth its
+// cost every few milliseconds: a search that reaches many dead ends a second would
+// otherwise spend most of its time there. Even the clock is read only at the dead
+// ends' pace (tiling::DeadEndPace, some 25 us apart), for the events and for the
+// run-time limit alike, which so ends a search within a few microseconds of time.
+// Repaints of the incomplete fill are throttled the same way, from the search's
+// start; the one at the end of the search is never skipped. The status line's
+// progress is written more rarely still, from the same dead-end call and never per
+// placement.
+//
+// The clock the search reads (Now(), for its limit, and the status line's figures)
+// is search time: it stands still while a message box or dialog waits for the user
+// (Paused: the window runs every modal window through it), the search's own message
+// box and the dialogs of commands given while the search lets events through. The
+// pace of the events, repaints and progress is kept on a steady clock of its own
+// (paceClock), which runs on through dialogs; tests replace both clocks to replay a
+// search exactly.
+class TSearchController::WindowHost final : public tiling::SearchHost {
+ public:
+  // Seconds between two runs of the events, two repaints, two progress texts.
+  static constexpr double kEventInterval = 5e-3;
+  static constexpr double kRepaintInterval = 40e-3;
+  static constexpr double kStatusInterval = 150e-3;
+
+  explicit WindowHost(TSearchController& controller) : c_(controller) {}
+
+  tiling::DefaultRandom random;
+  // Seconds of a steady clock: the search clock and the pace's; replaced by tests.
+  std::function<double()> clock = tiling::SteadySeconds;
+  std::function<double()> paceClock = tiling::SteadySeconds;
+
+  tiling::RandomSource& Rng() override { return random; }
+  double Now() override { return clock() - paused_; }
+  // The limit on the search clock, read at the dead ends' pace (DeadEndClock); a dead
+  // end that ran events reads it at the next one.
+  bool WithinLimit(double start, int32_t maxRunSecs) override {
+    return limitClock_.WithinLimit(start, maxRunSecs, [this] { return Now(); });
+  }
+  void ProcessMessages() override {
+    // Whether events are due is itself looked up at the dead ends' pace.
+    if (!eventPace_.Due()) return;
+    const double now = paceClock();
+    eventPace_.Read(now, true);
+    if (now - lastEvents_ < kEventInterval) return;
+    if (now - lastStatus_ >= kStatusInterval) {
+      c_.ShowProgress();
+      lastStatus_ = paceClock();
+    }
+    ShowRunning();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    lastEvents_ = paceClock();
+    eventPace_.ReadNext();
+    limitClock_.ReadNext();
+    FollowStopRequest();
+  }
+  void ClearStopRequest() override {
+    c_.stopRequest_ = 0;
+    FollowStopRequest();
+  }
+  bool StopRequested() override {
+    FollowStopRequest();
+    return stop_.load(std::memory_order_relaxed);
+  }
+  // The stop request as a flag the fast engine reads between placements. Only event
+  // handlers set the request, and events run only in the calls above and in
+  // ShowMessage, which bring the flag up to date: it is the request whenever the
+  // engine reads it.
+  const std::atomic<bool>* StopFlag() override { return &stop_; }
+  void SearchStarted() override {
+    runningShown_ = false;
+    lastEvents_ = paceClock();
+    eventPace_.Restart(lastEvents_);
+    lastRepaint_ = paceClock();
+    MarkStart();
+    lastStatus_ = lastRepaint_;
+    // The fill is empty now: the drawing and the usage say so once events run (the
+    // exhaustive search lets them through too), "Stop" and the status line just
+    // before (ShowRunning). A search that ends sooner shows only its result: "Stop"
+    // stays disabled and the status line goes straight to the outcome, and the window
+    // costs one repaint of what the result changed.
+    c_.ShowStartLater();
+  }
+  void Repaint() override {
+    const double now = paceClock();
+    if (now - lastRepaint_ < kRepaintInterval) return;
+    lastRepaint_ = now;
+    c_.window_.RepaintPattern();
+    c_.window_.UpdateUsage();  // of the fill just drawn
+  }
+  void ShowMessage(const std::string& text) override {
+    // The box waits for the user: let the status line show where the search stands.
+    ShowRunning();
+    c_.ShowProgress();
+    c_.window_.ShowMessage(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    limitClock_.ReadNext();
+    FollowStopRequest();
+  }
+
+  // The search time so far: from its set-up, or from the command's start while it
+  // has not got that far.
+  void MarkStart() { started_ = Now(); }
+  double Elapsed() { return Now() - started_; }
+
+  // Runs `f` with the search clock standing still.
+  void Paused(const std::function<void()>& f) {
+    const double before = clock();
+    struct Resume {
+      WindowHost& host;
+      double before;
+      ~Resume() { host.paused_ += host.clock() - before; }
+    } resume{*this, before};
+    f();
+  }
+
+ private:
+  void FollowStopRequest() { stop_.store(c_.stopRequest_ == 1, std::memory_order_relaxed); }
+
+  // Before the first events of a search run: from then on the user can see the window
+  // and click, so "Stop" is enabled and the status line shows the progress.
+  void ShowRunning() {
+    if (runningShown_) return;
+    runningShown_ = true;
+    c_.window_.ShowRunning();
+    c_.ShowProgress();
+    c_.window_.SearchStateChanged();
+  }
+
+  TSearchController& c_;
+  std::atomic<bool> stop_{false};
+  bool runningShown_ = false;  // "Stop" enabled and the progress shown (ShowRunning)
+  tiling::DeadEndClock limitClock_;
+  tiling::DeadEndPace eventPace_;
+  double paused_ = 0;  // seconds the search clock stood still, over all searches
+  double started_ = 0;
+  double lastEvents_ = 0;  // readings of paceClock
+  double lastRepaint_ = 0;
+  double lastStatus_ = 0;
+};
+
+TSearchController::TSearchController(tiling::FillEngine& engine, Window& window, int32_t& stopRequest, QLabel& status)
+    : engine_(engine),
+      window_(window),
+      stopRequest_(stopRequest),
+      status_(status),
+      host_(std::make_unique<WindowHost>(*this)) {}
+
+TSearchController::~TSearchController() = default;
+
+void TSearchController::Seed(uint64_t seed) { host_->random.Seed(seed); }
+
+void TSearchController::SetClock(std::function<double()> seconds) { host_->clock = std::move(seconds); }
+
+void TSearchController::SetPaceClock(std::function<double()> seconds) { host_->paceClock = std::move(seconds); }
+
+void TSearchController::WhileWaiting(const std::function<void()>& f) { host_->Paused(f); }
+
+void TSearchController::Stop() { stopRequest_ = 1; }
+
+bool TSearchController::StopToClose() {
+  if (depth_ == 0) return false;
+  // The search runs inside a handler further down the stack: ask it to stop, and
+  // close once it has returned.
+  closeRequested_ = true;
+  stopRequest_ = 1;
+  return true;
+}
+
+void TSearchController::Find() {
+  if (depth_ > 0) {
+    // A search is running further down the stack: stop it, and let it start the new
+    // one once it has returned.
+    restartPending_ = true;
+    stopRequest_ = 1;
+    return;
+  }
+  do {
+    restartPending_ = false;
+    try {
+      RunOne();
+    } catch (...) {
+      // A search stopped for a new one may fail on the table the new command put in
+      // place; the new search reports what is wrong with it.
+      if (!restartPending_ || closeRequested_) throw;
+    }
+  } while (restartPending_ && !closeRequested_);
+}
+
+void TSearchController::RunOne() {
+  const tiling::SearchRequest request = window_.SearchStarting();
+  method_ = request.method;
+  maxRunSecs_ = request.maxSeconds.value_or(0);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  bool cursorSet = true;
+  ++depth_;
+  bool completed = false;
+  ScopeExit end([&] {
+    if (cursorSet) QApplication::restoreOverrideCursor();
+    --depth_;
+    if (!completed) window_.ShowIdle(false);
+    if (depth_ == 0 && closeRequested_) window_.CloseLater();
+    window_.SearchStateChanged();
+  });
+  host_->MarkStart();
+  tiling::SearchResult result;
+  try {
+    ExplainingLimits(engine_.Table(), [&] { result = tiling::Search(engine_, *host_, request, window_.ViewFrame()); });
+  } catch (const std::exception& e) {
+    status_.setText(SearchErrorText(ErrorText(e).section(QLatin1Char('\n'), 0, 0), host_->Elapsed()));
+    window_.UpdateUsage();
+    throw;
+  }
+  status_.setText(method_ == tiling::SearchMethod::Exhaustive
+                      ? ExhaustiveEndText(result.outcome, host_->Elapsed())
+                      : SearchEndText(result.outcome, result.fill, host_->Elapsed()));
+  window_.UpdateUsage();
+  // The engine has recorded the area in the pattern.
+  QApplication::restoreOverrideCursor();
+  cursorSet = false;
+  window_.ShowIdle(true);
+  completed = true;
+}
+
+void TSearchController::ShowProgress() {
+  if (method_ == tiling::SearchMethod::Exhaustive)
+    status_.setText(ExhaustiveProgressText(host_->Elapsed(), maxRunSecs_));
+  else
+    status_.setText(SearchProgressText(engine_.Stats(), host_->Elapsed(), maxRunSecs_));
+}
+
+void TSearchController::ShowStartLater() {
+  const uint64_t serial = ++serial_;
+  QTimer::singleShot(0, &status_, [this, serial] {
+    if (depth_ == 0 || serial != serial_) return;
+    window_.RepaintPattern();
+    window_.UpdateUsage();
+  });
+}
+
+}  // namespace tilearea
