@@ -323,7 +323,8 @@ class TForm1 : public QMainWindow {
   bool SaveOrOfferSaveAs();
   // Save As: false when its dialog was cancelled; a failure is raised.
   bool SaveAsChosen();
-  bool asking_ = false;  // the question is up
+  bool asking_ = false;          // the question is up
+  bool closeConfirmed_ = false;  // the question before closing has been answered
   // The recent files: the last eight opened or saved, most recent first, in the File
   // menu's "Open Recent"; missing ones are greyed, and one that cannot be opened
   // when chosen is removed with a message.
@@ -371,7 +372,6 @@ class TForm1 : public QMainWindow {
   // What "Find pattern" asks for: the chosen method and rules, the parts not to be
   // tiled, the run-time limit, the threads and the drawing panel.
   tiling::SearchRequest SearchRequest() const;
-  bool closeConfirmed_ = false;          // the question before closing has been answered
   QAction* RandomFill1 = nullptr;        // search method: the random fill (default)
   QAction* ExhaustiveSearch1 = nullptr;  // search method: the exhaustive search
   QAction* AvoidFourCorners1 = nullptr;  // laying rule, checkable

@@ -86,6 +86,29 @@ TEST_F(OptionsTest, TheTimeLimitAndStopEndAnExhaustiveSearch) {
   EXPECT_FALSE(form->StopBtn->isEnabled());
 }
 
+// The status line tells of the search that runs: the other method or another run time
+// chosen meanwhile are the next search's, and change neither its progress nor its end.
+TEST_F(OptionsTest, TheStatusLineTellsOfTheRunningSearchWhateverIsChosenMeanwhile) {
+  SetTable({{"D", "1", "2", "5", "0000FF"}}, 1, 3);  // never covered
+  form->MaxRunSecs = 100;
+  QString progress;
+  During(30, [&] {
+    in->ExhaustiveSearch1->trigger();
+    form->MaxRunSecs = 7;
+    // Long enough for the next progress text, which comes every 150 ms.
+    During(300, [&] {
+      progress = in->SearchStatus->text();
+      QTest::mouseClick(form->StopBtn, Qt::LeftButton);
+    });
+  });
+  ClickFind();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(progress.startsWith("Searching: ") && progress.contains(" s of 100 s")) << progress.toStdString();
+  const QString end = in->SearchStatus->text();
+  EXPECT_TRUE(end.startsWith("Stopped after") && end.contains(" fills, best ")) << end.toStdString();
+  EXPECT_EQ(in->SearchMethod, tiling::SearchMethod::Exhaustive);  // for the next search
+}
+
 // "Search on all processor cores" is off at first; on, "Find pattern" fills on every
 // processor thread: the window shows the cover and its status line, "Stop" ends a
 // search that would run for an hour, the limit gives up with one message.
