@@ -274,15 +274,18 @@ void TDocumentModel::Open(const QString& path) {
   }
   const bool area = next.table.AreaHeightText() != document_.table.AreaHeightText() ||
                     next.table.AreaWidthText() != document_.table.AreaWidthText();
+  // The parts not to be tiled are told only when they change: their views repaint the
+  // whole window.
+  const bool exclusions = next.exclusions != document_.exclusions;
   std::vector<bool> flags(next.held.size(), false);  // none of the file's held patterns had its tiles taken out
   tileRows_->beginResetModel();
-  exclusionRows_->beginResetModel();
+  if (exclusions) exclusionRows_->beginResetModel();
   heldRows_->beginResetModel();
   document_ = std::move(next);
   tilesTakenOut_.swap(flags);
   ++revision_;
   heldRows_->endResetModel();
-  exclusionRows_->endResetModel();
+  if (exclusions) exclusionRows_->endResetModel();
   tileRows_->endResetModel();
   if (area) emit areaChanged();
   emit changed();
