@@ -116,11 +116,18 @@ TEST_F(KeepTest, HeldPatternsSurviveClosingAndReopeningTheProgram) {
 }
 
 // Files written before held patterns were kept open and save unchanged, and empty
-// the held list as always; a damaged held record refuses the whole file, naming the
-// file and the line, and changes nothing.
+// the held list as always, their comment lines named like the newer records too; a
+// damaged held record refuses the whole file, naming the file and the line, and
+// changes nothing.
 TEST_F(KeepTest, OldFilesStayAsTheyWereAndDamagedRecordsChangeNothing) {
   Session s;
   const QString old = Path("old.til");
+  const QString commented = Path("commented.til");
+  WriteAll(commented, "Place the big ones first\r\n" + kSet + "Exclude nothing here\r\npattern 2 is the nicest\r\n");
+  s.Open(commented);
+  EXPECT_TRUE(s.messages.empty()) << s.MessagesText();
+  EXPECT_EQ(s.form->FileName, commented);
+  EXPECT_EQ(s.form->FileContent(), kSet);
   WriteAll(old, kSet);
   s.Open(old);
   s.form->HeldPatterns->Add(QStringLiteral("#9"), {});
@@ -138,7 +145,9 @@ TEST_F(KeepTest, OldFilesStayAsTheyWereAndDamagedRecordsChangeNothing) {
   const std::vector<std::pair<std::string, std::string>> damaged = {
       {pattern + "PLACE 0,1,2,1,A\r\n", "line 6: '' is not a valid integer value"},
       {"PLACE 0,0,2,1,A,255\r\n", "line 4: a PLACE record before any PATTERN record"},
-      {"PATTERN 2,4,2\r\n", "line 4: '2' is not the label of a held pattern"},
+      {pattern + "PATTERN 2,4,2\r\n", "line 6: '2' is not the label of a held pattern"},
+      {pattern + "PLACE 1,0,2,1,A,255\r\n",
+       "line 6: the tile placed at column 1, row 0, 2 wide and 1 high, overlaps another"},
       {pattern + "PLACE 0,0,31,1,A,255\r\n",
        "line 6: the tile placed at column 0, row 0, 31 wide and 1 high, does not lie within 30 x 30 cells"},
   };
