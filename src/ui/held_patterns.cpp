@@ -1,6 +1,8 @@
 #include "ui/held_patterns.h"
 
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "engine/errors.h"
 
@@ -20,7 +22,7 @@ const THeldPatterns::Held& THeldPatterns::At(int row) const {
 
 const tiling::TSavedfig& THeldPatterns::Pattern(int row) const { return At(row).record.pattern; }
 const QString& THeldPatterns::Label(int row) const { return At(row).label; }
-bool THeldPatterns::TilesTakenOut(int row) const { return At(row).tilesTakenOut; }
+bool THeldPatterns::TilesTakenOut(int row) const { return At(row).record.tilesTakenOut; }
 
 void THeldPatterns::Add(QString label, tiling::TSavedfig pattern, bool tilesTakenOut) {
   const int row = Count();
@@ -29,7 +31,7 @@ void THeldPatterns::Add(QString label, tiling::TSavedfig pattern, bool tilesTake
   held.record.label = label.toStdString();
   held.record.pattern = std::move(pattern);
   held.label = std::move(label);
-  held.tilesTakenOut = tilesTakenOut;
+  held.record.tilesTakenOut = tilesTakenOut;
   items_.push_back(std::move(held));
   endInsertRows();
 }
@@ -60,6 +62,17 @@ std::vector<tiling::THeldRecord> THeldPatterns::Records() const {
   records.reserve(items_.size());
   for (const Held& h : items_) records.push_back(h.record);
   return records;
+}
+
+int32_t THeldPatterns::FreeNumber() const {
+  // Of 1 to Count() + 1, one at least is free.
+  std::vector<bool> used(items_.size() + 2);
+  for (const Held& h : items_)
+    if (const std::optional<int32_t> n = tiling::HeldLabelNumber(h.record.label); n && *n > 0 && *n < std::ssize(used))
+      used[static_cast<size_t>(*n)] = true;
+  int32_t n = 1;
+  while (used[static_cast<size_t>(n)]) ++n;
+  return n;
 }
 
 void THeldPatterns::Clear() {

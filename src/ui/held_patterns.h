@@ -31,9 +31,12 @@ class THeldPatterns final : public QAbstractListModel {
   void Add(QString label, tiling::TSavedfig pattern, bool tilesTakenOut = false);  // at the end
   void Remove(int row);                                                            // "Range check error" outside
   void Clear();
-  // Every held pattern at once, in this order, none with its tiles taken out (the
-  // held patterns of a tile file); the labels are 8-bit text, shown as Latin-1.
+  // Every held pattern at once, in this order, each with its tiles taken out or not as
+  // its record says (the held patterns of a tile file); the labels are 8-bit text,
+  // shown as Latin-1.
   void Replace(std::vector<tiling::THeldRecord> records);
+  // The least number from 1 on that no held pattern's label ("#<number>") bears.
+  int32_t FreeNumber() const;
   // The labels and patterns, in order, as a tile file keeps them.
   std::vector<tiling::THeldRecord> Records() const;
 
@@ -41,7 +44,6 @@ class THeldPatterns final : public QAbstractListModel {
   struct Held {
     QString label;               // as shown
     tiling::THeldRecord record;  // as the tile file keeps it, with all it holds
-    bool tilesTakenOut = false;
   };
   const Held& At(int row) const;
   std::vector<Held> items_;

@@ -1,5 +1,7 @@
 #include "ui/mainwindow.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,9 +19,13 @@
 #include <QStyleOptionFocusRect>
 #include <QTime>
 #include <QTimer>
+
 #include <algorithm>
+#include <climits>
 #include <limits>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "controls/form_style.h"
 #include "drawing/pattern_paint.h"
@@ -164,6 +170,20 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   offerSaveAs = [this](const QString& text) {
     return QMessageBox::question(this, windowTitle(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
            QMessageBox::Yes;
+  };
+  askDiskChange = [this](const QString& text, tiling::DiskChange change) {
+    QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::NoButton, this);
+    QPushButton* overwrite =
+        box.addButton(change == tiling::DiskChange::Deleted ? QStringLiteral("&Save") : QStringLiteral("&Overwrite"),
+                      QMessageBox::AcceptRole);
+    QPushButton* saveAs = box.addButton(QStringLiteral("Save &As..."), QMessageBox::ActionRole);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == overwrite ? DiskAnswer::Overwrite
+           : box.clickedButton() == saveAs  ? DiskAnswer::SaveAs
+                                            : DiskAnswer::Cancel;
   };
   SettingsFile = DefaultSettingsFile();
   execDialog = [](QDialog& dialog) { return dialog.exec(); };
@@ -483,24 +503,55 @@ void TForm1::ReportLater(const QString& text) {
 }
 
 namespace {
+// A path with "." and ".." taken out, byte for byte.
+std::string CleanPath(const std::string& path) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    const size_t end = std::min(path.find('/', start), path.size());
+    const std::string part = path.substr(start, end - start);
+    if (part == ".." && !parts.empty() && parts.back() != "..")
+      parts.pop_back();
+    else if (!part.empty() && part != ".")
+      parts.push_back(part);
+    start = end + 1;
+  }
+  std::string clean = path.starts_with('/') ? "/" : "";
+  for (size_t i = 0; i < parts.size(); ++i) clean += (i > 0 ? "/" : "") + parts[i];
+  return clean.empty() ? "." : clean;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
 // A file the program ships: `name` beside the program, or else in the installed
 // folder `installedDir` (relative to the program's); the first of them when neither
 // exists.
-QString ShippedFile(const QString& name, const QString& installedDir) {
-  const QDir dir(QCoreApplication::applicationDirPath());
-  const QString beside = dir.filePath(name);
-  const QString installed = QDir::cleanPath(dir.filePath(installedDir + QLatin1Char('/') + name));
-  return QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed;
+std::string ShippedFile(const std::string& name, const std::string& installedDir) {
+  std::string dir = TForm1::ProgramFolder();
+  if (dir.empty()) dir = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+  const std::string beside = dir + "/" + name;
+  const std::string installed = CleanPath(dir + "/" + installedDir + "/" + name);
+  return Exists(beside) || !Exists(installed) ? beside : installed;
 }
 }  // namespace
 
-QString TForm1::StartupSampleFile() {
-  return ShippedFile(QStringLiteral("sample.til"), QStringLiteral(TILEAREA_DATA_RELPATH));
+std::string TForm1::ProgramFolder() {
+  // The link names the program's file whatever bytes its folders' names hold.
+  std::vector<char> target(PATH_MAX + 1);
+  const ssize_t n = ::readlink("/proc/self/exe", target.data(), target.size());
+  if (n <= 0 || static_cast<size_t>(n) >= target.size()) return {};
+  const std::string exe(target.data(), static_cast<size_t>(n));
+  const size_t slash = exe.find_last_of('/');
+  if (slash == std::string::npos) return {};
+  return slash == 0 ? "/" : exe.substr(0, slash);
 }
 
-QString TForm1::GuideFile() {
-  return ShippedFile(QString::fromLatin1(kGuideName), QStringLiteral(TILEAREA_GUIDE_RELPATH));
-}
+std::string TForm1::StartupSampleFile() { return ShippedFile("sample.til", TILEAREA_DATA_RELPATH); }
+
+QString TForm1::GuideFile() { return QFile::decodeName(ShippedFile(kGuideName, TILEAREA_GUIDE_RELPATH).c_str()); }
 
 QUrl TForm1::HomePageUrl() const {
   return HomePage.isEmpty() ? QUrl::fromLocalFile(GuideFile()) : QUrl::fromUserInput(HomePage);
@@ -587,6 +638,9 @@ void TForm1::StartupSteps() {
   // What the last run left, over the defaults; a first start keeps the defaults.
   LoadSettings();
   MarkSaved();
+  // Saves that a kill cut short are finished before any file is read.
+  for (const tiling::InterruptedSave& save : tiling::CompleteInterruptedSaves())
+    ShowMessage(QString::fromLatin1(tiling::InterruptedSaveMessage(save).c_str()));
   // The header row is written even when the file fails to load.
   std::exception_ptr failure;
   try {
@@ -597,8 +651,9 @@ void TForm1::StartupSteps() {
       SaveDialog1.InitialDir = folder;
       AddRecentFile(StartupFile);
       RunSearchCommand();
-    } else if (const QString sample = StartupSampleFile(); QFileInfo::exists(sample)) {
-      Loadtiles(sample);
+    } else if (const std::string sample = StartupSampleFile(); Exists(sample)) {
+      ReadTileFile(sample);
+      RunSearchCommand();
     }
   } catch (...) {
     failure = std::current_exception();
@@ -768,9 +823,10 @@ void TForm1::SaveBtnClick() {
     ShowMessage(QString::fromLatin1(kAlreadyHeldMessage));
     return;
   }
-  if (HeldCount == std::numeric_limits<int32_t>::max()) tiling::ThrowRangeError();
-  ++HeldCount;
-  HeldPatterns->Add(QStringLiteral("#") + QString::number(HeldCount), Pattern(), ReduceBox->isChecked());
+  // Labels go on from the highest; once the numbers run out, the least that no held
+  // pattern bears.
+  const int32_t number = HeldCount < std::numeric_limits<int32_t>::max() ? ++HeldCount : HeldPatterns->FreeNumber();
+  HeldPatterns->Add(QStringLiteral("#") + QString::number(number), Pattern(), ReduceBox->isChecked());
   SelectHeldRow(HeldPatterns->Count() - 1);  // the pattern shown is the one just held
   // The window goes on showing its own copy of the pattern just held.
   ComputeAndStoreUnitSize();
@@ -799,17 +855,41 @@ void TForm1::SaveBtnClick() {
   PatternHeld = true;
 }
 
+void TForm1::CheckDrawable(const tiling::TSavedfig& held, const QString& label, const tiling::TDrawFrame& frame) const {
+  if (held.Placements.empty()) return;
+  const int64_t unit = UnitSize();
+  const int64_t cols = held.AreaW / unit;
+  const int64_t rows = held.AreaH / unit;
+  int64_t right = 0;
+  int64_t bottom = 0;
+  for (const tiling::TPlacedTile& p : held.Placements) {
+    right = std::max(right, int64_t{p.Col} + p.W);
+    bottom = std::max(bottom, int64_t{p.Row} + p.H);
+  }
+  // A pattern held with other tile sizes may need cells the area has not at this unit.
+  if (right > cols || bottom > rows || frame.CellW == 0)
+    throw tiling::Error(label.toStdString() + " cannot be drawn with the tile sizes of the table: its tiles reach " +
+                        std::to_string(right) + " x " + std::to_string(bottom) + " cells, and at a grid unit of " +
+                        std::to_string(unit) + " its area of " + std::to_string(held.AreaW) + " x " +
+                        std::to_string(held.AreaH) + " is " + std::to_string(cols) + " x " + std::to_string(rows) +
+                        " cells" + (frame.CellW == 0 ? ", too many to draw" : ""));
+}
+
 void TForm1::ShowHeld(int row) {
   if (row < 0 || row >= HeldPatterns->Count()) return;
   const tiling::TSavedfig& held = HeldPattern(row);
+  // Worked out before anything changes: a pattern that cannot be drawn leaves the
+  // window as it was.
+  tiling::TDrawFrame frame = ViewFrame;
+  tiling::ApplyViewScale(frame, held.AreaH, held.AreaW, UnitSize(), Panel1->width(), Panel1->height());
+  CheckDrawable(held, HeldPatterns->Label(row), frame);
   engine_->SetPattern(held);
   PatternTilesTakenOut = HeldPatterns->TilesTakenOut(row);
   Table().SetAreaHeight(held.AreaH);
   Table().SetAreaWidth(held.AreaW);
   SetExclusions(held.Exclusions);  // the parts left free when it was found
   UpdateUsage();
-  tiling::ApplyViewScale(ViewFrame, Table().AreaHeight(), Table().AreaWidth(), UnitSize(), Panel1->width(),
-                         Panel1->height());
+  ViewFrame = frame;
   Surface->repaint();
 }
 

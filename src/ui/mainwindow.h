@@ -223,6 +223,9 @@ class TForm1 : public QMainWindow {
   bool PatternTilesTakenOut = false;
   tiling::TDrawFrame ViewFrame;
   QString FileName;  // where Save writes
+  // FileName as the system names it: the bytes a tile file was opened from, where the
+  // text cannot hold them (a folder whose name is not UTF-8); else FileName's own.
+  std::string FileNameBytes() const;
 
   tiling::FillEngine& Engine() { return *engine_; }
   const tiling::TSavedfig& Pattern() const { return engine_->Pattern(); }
@@ -272,8 +275,12 @@ class TForm1 : public QMainWindow {
   THelpForm* HelpForm = nullptr;  // made when first needed
   // The tile set the start-up steps load: sample.til beside the program, or else the
   // one in the installed data folder (<exe dir>/../share/tilearea); the first of
-  // them when neither exists.
-  static QString StartupSampleFile();
+  // them when neither exists. Byte for byte as the system names it, whatever the
+  // folder's name is.
+  static std::string StartupSampleFile();
+  // The folder that holds the program, byte for byte; empty when the system does not
+  // say.
+  static std::string ProgramFolder();
   // The tile set the start-up steps open in place of the sample (tilearea FILE);
   // empty: the sample. Opened as "Open Tile Set" opens a file: its folder becomes the
   // file dialogs' and it joins the recent files. One that cannot be read shows its
@@ -317,8 +324,11 @@ class TForm1 : public QMainWindow {
   // ---- Tile table and files (mainwindow_tiles.cpp) ----
   void Loadtiles(const QString& path);  // ReadTileFile, then a search; raises on failure
   // The tile file at `path` into the table, the area, the parts not to be tiled and
-  // the held list, FileName set; raises on failure, and nothing has changed then.
+  // the held list, FileName set; raises on failure, and nothing has changed then. A
+  // save of that file that a kill cut short is finished first, with a message.
   void ReadTileFile(const QString& path);
+  // The same for a path as the system names it, byte for byte.
+  void ReadTileFile(const std::string& path);
   void WriteTileFile();  // raises on failure
   void OpenTileSet1Click();
   void Save1Click();
@@ -395,6 +405,12 @@ class TForm1 : public QMainWindow {
   // Offered when Save cannot write its file, with the reason: true to choose another
   // name (Save As). A message box with Yes and No unless replaced (tests).
   std::function<bool(const QString& text)> offerSaveAs;
+  // Asked before Save writes over a file that another program changed since it was
+  // opened or saved here, or that has been deleted since: the question, and what it
+  // is about. A message box with Overwrite (Save for a deleted file), Save As and
+  // Cancel unless replaced (tests).
+  enum class DiskAnswer { Overwrite, SaveAs, Cancel };
+  std::function<DiskAnswer(const QString& text, tiling::DiskChange change)> askDiskChange;
   // Save; a file that cannot be written back offers Save As. False when nothing was
   // saved (a cancelled dialog or a failure, whose message has been shown).
   bool SaveOrOfferSaveAs();
@@ -457,6 +473,8 @@ class TForm1 : public QMainWindow {
   void SetReadingTabOrder();
   void RunOneSearch();
   void ShowHeld(int row);
+  // Raises a message when `held` cannot be drawn at `frame` with the table's grid unit.
+  void CheckDrawable(const tiling::TSavedfig& held, const QString& label, const tiling::TDrawFrame& frame) const;
   // Selects held pattern `row` in the list (none for -1), showing nothing.
   void SelectHeldRow(int row);
   void ReportLater(const QString& text);  // queued, once per distinct failure
@@ -489,6 +507,7 @@ class TForm1 : public QMainWindow {
   // The document of the last Open or Save, for what it keeps of them (Modified); the
   // tile set itself is in the window's controls, and Document() takes it from there.
   tiling::TileSetDocument saved_;
+  std::string fileNameBytes_;  // see FileNameBytes()
   void KeepSaved(tiling::TileSetDocument document);
   void MarkSaved();  // what the window holds now is saved
   void BuildRecentMenu();

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "drawing/savefile.h"
 #include "printing/printlayout.h"
 #include "ui/mainwindow.h"
 #include "ui/maxrunform.h"
@@ -65,8 +66,13 @@ tiling::TileSetDocument TForm1::Document() const {
   document.exclusions = Exclusions();
   document.held = HeldPatterns->Records();
   document.heldCount = HeldCount;
-  document.fileName = QFile::encodeName(FileName).toStdString();
+  document.fileName = FileNameBytes();
   return document;
+}
+
+std::string TForm1::FileNameBytes() const {
+  if (!fileNameBytes_.empty() && QFile::decodeName(fileNameBytes_.c_str()) == FileName) return fileNameBytes_;
+  return QFile::encodeName(FileName).toStdString();
 }
 
 void TForm1::KeepSaved(tiling::TileSetDocument document) {
@@ -111,9 +117,29 @@ bool TForm1::ConfirmDiscard() {
 
 bool TForm1::SaveOrOfferSaveAs() {
   if (!FileName.isEmpty()) {
+    // The file as the last Open or Save left it, or changed by someone else since.
+    tiling::TileSetDocument last = saved_;
+    last.fileName = FileNameBytes();
+    if (const tiling::DiskChange change = last.ChangedOnDisk(); change != tiling::DiskChange::None) {
+      const QString name = QString::fromLatin1(ShownPath(FileName).c_str());
+      const QString text = change == tiling::DiskChange::Deleted
+                               ? QStringLiteral(
+                                     "'%1' has been deleted since it was last opened or saved here.\n"
+                                     "Save it again?")
+                                     .arg(name)
+                               : QStringLiteral(
+                                     "'%1' has been changed by another program since it was last opened "
+                                     "or saved here.\nOverwrite it with the tile set shown?")
+                                     .arg(name);
+      DiskAnswer answer = DiskAnswer::Cancel;
+      WhileWaiting([&] { answer = askDiskChange(text, change); });
+      if (answer == DiskAnswer::Cancel) return false;
+      if (answer == DiskAnswer::SaveAs) return SaveAsChosen();
+    }
     try {
       WriteTileFile();
-      AddRecentFile(FileName);
+      // A name the text cannot hold would not open again from the list.
+      if (FileNameBytes() == QFile::encodeName(FileName).toStdString()) AddRecentFile(FileName);
       return true;
     } catch (const std::exception& e) {
       // The reason, naming the file, and the way out.

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "drawing/savefile.h"
 #include "engine/convert.h"
@@ -40,7 +41,10 @@ void TForm1::Loadtiles(const QString& path) {
   RunSearchCommand();
 }
 
-void TForm1::ReadTileFile(const QString& path) {
+void TForm1::ReadTileFile(const QString& path) { ReadTileFile(QFile::encodeName(path).toStdString()); }
+
+void TForm1::ReadTileFile(const std::string& path) {
+  const QString name = QFile::decodeName(path.c_str());
   // The whole file is read and parsed before anything changes: a file that can't be
   // opened, fails part-way or holds a bad "TABLESIZE" field leaves the table, the
   // area, the held patterns and FileName as they were, so a later Save can't write
@@ -56,10 +60,11 @@ void TForm1::ReadTileFile(const QString& path) {
   document.table.SetAreaWidthText(width);
   document.table.SetAreaHeightText(height);
   document.heldCount = HeldCount;
+  std::vector<std::string> notes;
   try {
-    document.Open(QFile::encodeName(path).toStdString(), ShownPath(path));
+    notes = document.Open(path, ShownPath(name));
   } catch (const tiling::Error& e) {
-    throw tiling::Error(FileMessage(e.Message(), path));
+    throw tiling::Error(FileMessage(e.Message(), name));
   }
 
   // All rows at once (a file may hold a hundred thousand); the header row stays as it
@@ -68,13 +73,15 @@ void TForm1::ReadTileFile(const QString& path) {
   if (document.table.AreaWidthText() != width) Table().SetAreaWidth(document.table.AreaWidth());
   if (document.table.AreaHeightText() != height) Table().SetAreaHeight(document.table.AreaHeight());
   SetExclusions(std::move(document.exclusions));  // the file's, or none
-  FileName = path;
+  FileName = name;
+  fileNameBytes_ = path;
   selfSelecting_ = true;
   HeldPatterns->Replace(std::move(document.held));  // the file's, or none
   selfSelecting_ = false;
   HeldCount = document.heldCount;
   // The window holds what the document read, so what the document saved is its own.
   KeepSaved(std::move(document));
+  for (const std::string& note : notes) ShowMessage(QString::fromLatin1(note.c_str()));
 }
 
 void TForm1::WriteTileFile() {

@@ -1,8 +1,7 @@
 // Saves killed part-way, for real: the child process that saves is killed after a
 // given number of bytes has gone to its files (or after a given sync), with nothing
-// run after it, and what it left is opened again. Writes and syncs of this test
-// program go through the counters below, which stay out of the way until a child
-// arms them. Two saves of one file at once meet in two processes.
+// run after it (support/kill_switch.h), and what it left is opened again. Two saves
+// of one file at once meet in two processes.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -22,57 +21,12 @@
 #include "engine/errors.h"
 #include "support/child_process.h"
 #include "support/files.h"
+#include "support/kill_switch.h"
 
-namespace {
-
-// Armed in a child only: -1 leaves writes and syncs alone.
-std::atomic<int64_t> bytesBeforeKill{-1};
-std::atomic<int> syncsBeforeKill{-1};
-// A write that reaches this many bytes waits for a byte on pauseFd first.
-std::atomic<int64_t> bytesBeforePause{-1};
-std::atomic<int> pauseFd{-1};
-
-void KillNow() {
-  ::kill(::getpid(), SIGKILL);
-  for (;;) ::pause();
-}
-
-}  // namespace
-
-// Every pwrite of the program's file layer: the armed number of bytes goes out, then
-// the process dies.
-extern "C" ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset) {
-  const int64_t left = bytesBeforeKill.load();
-  if (left >= 0 && static_cast<int64_t>(count) >= left) {
-    if (left > 0) ::syscall(SYS_pwrite64, fd, buffer, static_cast<size_t>(left), offset);
-    KillNow();
-  }
-  if (left >= 0) bytesBeforeKill = left - static_cast<int64_t>(count);
-  const int64_t beforePause = bytesBeforePause.load();
-  if (beforePause >= 0 && static_cast<int64_t>(count) >= beforePause) {
-    bytesBeforePause = -1;
-    const auto done = ::syscall(SYS_pwrite64, fd, buffer, static_cast<size_t>(beforePause), offset);
-    char go = 0;
-    while (::read(pauseFd.load(), &go, 1) < 0 && errno == EINTR) {
-    }
-    return static_cast<ssize_t>(done);  // a short write: the caller writes the rest
-  }
-  if (beforePause >= 0) bytesBeforePause = beforePause - static_cast<int64_t>(count);
-  return static_cast<ssize_t>(::syscall(SYS_pwrite64, fd, buffer, count, offset));
-}
-
-extern "C" ssize_t pwrite64(int fd, const void* buffer, size_t count, off_t offset) {
-  return pwrite(fd, buffer, count, offset);
-}
-
-// Every fsync: the armed one is done, then the process dies.
-extern "C" int fsync(int fd) {
-  const int result = static_cast<int>(::syscall(SYS_fsync, fd));
-  const int left = syncsBeforeKill.load();
-  if (left == 1) KillNow();
-  if (left > 1) syncsBeforeKill = left - 1;
-  return result;
-}
+using killswitch::bytesBeforeKill;
+using killswitch::bytesBeforePause;
+using killswitch::pauseFd;
+using killswitch::syncsBeforeKill;
 
 namespace tiling {
 namespace {

@@ -63,6 +63,13 @@ class TestWindow {
       saveAsOffers.push_back(text);
       return acceptSaveAs;
     };
+    form->askDiskChange = [this](const QString& text, tiling::DiskChange) {
+      diskQuestions.push_back(text);
+      if (diskAnswers.empty()) return tilearea::TForm1::DiskAnswer::Overwrite;
+      const auto answer = diskAnswers.front();
+      diskAnswers.pop_front();
+      return answer;
+    };
     form->openUrl = [this](const QUrl& url) {
       urls.push_back(url);
       return browserAnswers;
@@ -156,6 +163,10 @@ class TestWindow {
   // Save As offered after a failed Save: the texts, and the answer.
   std::vector<QString> saveAsOffers;
   bool acceptSaveAs = false;
+  // Before Save writes over a file changed or deleted on disk: the questions, and the
+  // answers in turn (Overwrite once they run out, as the window did before it asked).
+  std::vector<QString> diskQuestions;
+  std::deque<tilearea::TForm1::DiskAnswer> diskAnswers;
   std::vector<QString> messages;
   std::vector<QUrl> urls;
   bool browserAnswers = true;  // what opening an address in the browser returns
