@@ -855,7 +855,7 @@ void TForm1::SaveBtnClick() {
   PatternHeld = true;
 }
 
-void TForm1::CheckDrawable(const tiling::TSavedfig& held, const QString& label, const tiling::TDrawFrame& frame) const {
+void TForm1::CheckDrawable(const tiling::TSavedfig& held, const QString& label) const {
   if (held.Placements.empty()) return;
   const int64_t unit = UnitSize();
   const int64_t cols = held.AreaW / unit;
@@ -867,12 +867,12 @@ void TForm1::CheckDrawable(const tiling::TSavedfig& held, const QString& label, 
     bottom = std::max(bottom, int64_t{p.Row} + p.H);
   }
   // A pattern held with other tile sizes may need cells the area has not at this unit.
-  if (right > cols || bottom > rows || frame.CellW == 0)
+  if (right > cols || bottom > rows)
     throw tiling::Error(label.toStdString() + " cannot be drawn with the tile sizes of the table: its tiles reach " +
                         std::to_string(right) + " x " + std::to_string(bottom) + " cells, and at a grid unit of " +
                         std::to_string(unit) + " its area of " + std::to_string(held.AreaW) + " x " +
                         std::to_string(held.AreaH) + " is " + std::to_string(cols) + " x " + std::to_string(rows) +
-                        " cells" + (frame.CellW == 0 ? ", too many to draw" : ""));
+                        " cells");
 }
 
 void TForm1::ShowHeld(int row) {
@@ -882,7 +882,7 @@ void TForm1::ShowHeld(int row) {
   // window as it was.
   tiling::TDrawFrame frame = ViewFrame;
   tiling::ApplyViewScale(frame, held.AreaH, held.AreaW, UnitSize(), Panel1->width(), Panel1->height());
-  CheckDrawable(held, HeldPatterns->Label(row), frame);
+  CheckDrawable(held, HeldPatterns->Label(row));
   engine_->SetPattern(held);
   PatternTilesTakenOut = HeldPatterns->TilesTakenOut(row);
   Table().SetAreaHeight(held.AreaH);

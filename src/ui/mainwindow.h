@@ -473,8 +473,9 @@ class TForm1 : public QMainWindow {
   void SetReadingTabOrder();
   void RunOneSearch();
   void ShowHeld(int row);
-  // Raises a message when `held` cannot be drawn at `frame` with the table's grid unit.
-  void CheckDrawable(const tiling::TSavedfig& held, const QString& label, const tiling::TDrawFrame& frame) const;
+  // Raises a message when the tiles of `held` lie beyond its area's cells at the
+  // table's grid unit (it was held with other tile sizes).
+  void CheckDrawable(const tiling::TSavedfig& held, const QString& label) const;
   // Selects held pattern `row` in the list (none for -1), showing nothing.
   void SelectHeldRow(int row);
   void ReportLater(const QString& text);  // queued, once per distinct failure
