@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -542,12 +543,20 @@ bool ReadRegularFile(const std::string& path, size_t maxBytes, std::string_view 
 }
 
 uint64_t ContentHash(std::string_view bytes) {
-  uint64_t hash = 14695981039346656037ull;
-  for (const char ch : bytes) {
-    hash ^= static_cast<unsigned char>(ch);
-    hash *= 1099511628211ull;
+  // Eight bytes a step, each folded in by a multiplication and its high half mixed
+  // back; the length and the last bytes end it.
+  uint64_t hash = 0x9E3779B97F4A7C15ull ^ bytes.size();
+  size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + i, 8);
+    hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 32;
   }
-  return hash;
+  uint64_t last = 0;
+  std::memcpy(&last, bytes.data() + i, bytes.size() - i);
+  hash = (hash ^ last) * 0xC4CEB9FE1A85EC53ull;
+  return hash ^ (hash >> 29);
 }
 
 DiskChange ChangeSince(const std::string& path, const FileStamp& stamp, size_t maxBytes) {

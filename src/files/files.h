@@ -34,7 +34,8 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 
-// A 64-bit FNV-1a hash of the bytes.
+// A 64-bit hash of the bytes, to tell one content from another (no defence against
+// contents made to collide).
 uint64_t ContentHash(std::string_view bytes);
 
 enum class DiskChange {
