@@ -45,6 +45,15 @@ std::vector<File> Files() {
   std::string tiny;
   while (tiny.size() + 5 <= tiling::kMaxTileFileBytes) tiny += "TILE\n";
   files.push_back({"32 MB of bare TILE lines", tiny});
+  // Held patterns of 1 x 1 tiles over the largest area, a million tiles in all.
+  std::string held = "TABLESIZE 30,30\r\nTILE A,1,1,900,0000FF\r\n";
+  const int side = tiling::kMaxAreaCells;
+  for (int placed = 0, pattern = 1; placed < 1000000; ++pattern) {
+    held += "PATTERN #" + std::to_string(pattern) + "," + std::to_string(side) + "," + std::to_string(side) + "\r\n";
+    for (int cell = 0; cell < side * side && placed < 1000000; ++cell, ++placed)
+      held += "PLACE " + std::to_string(cell % side) + "," + std::to_string(cell / side) + ",1,1,A,255\r\n";
+  }
+  files.push_back({"1,000,000 PLACE records", held});
   return files;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "document/format.h"
 #include "engine/errors.h"
@@ -72,6 +73,27 @@ void CheckContent(const TileFileContent& content) {
   }
 }
 
+// What reads as a held pattern is one the program can have held: every tile within
+// the engine's largest area and its own area, and none over another.
+void CheckHeld(const TileFileContent& content) {
+  for (const tiling::THeldRecord& held : content.held) {
+    const std::vector<tiling::TPlacedTile>& tiles = held.pattern.Placements;
+    for (size_t i = 0; i < tiles.size(); ++i) {
+      const tiling::TPlacedTile& p = tiles[i];
+      Check(p.Col >= 0 && p.Row >= 0 && p.W >= 1 && p.H >= 1, "a held tile has no cells");
+      Check(int64_t{p.Col} + p.W <= tiling::kMaxAreaCells && int64_t{p.Row} + p.H <= tiling::kMaxAreaCells,
+            "a held tile lies beyond the largest area");
+      Check(int64_t{p.Col} + p.W <= held.pattern.AreaW && int64_t{p.Row} + p.H <= held.pattern.AreaH,
+            "a held tile lies outside its pattern's area");
+      for (size_t j = 0; j < i; ++j) {
+        const tiling::TPlacedTile& q = tiles[j];
+        Check(p.Col >= q.Col + q.W || q.Col >= p.Col + p.W || p.Row >= q.Row + q.H || q.Row >= p.Row + p.H,
+              "two held tiles overlap");
+      }
+    }
+  }
+}
+
 void CheckRoundTrip(const TileFileContent& content) {
   PlainTileTable table;
   tiling::ApplyTileFile(content, table);
@@ -109,12 +131,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     content = tiling::ParseTileFile(bytes);
   } catch (const tiling::Error& e) {
     const std::string& m = e.Message();  // whole, NUL bytes of the field included
-    // A "TABLESIZE" or "EXCLUDE" field, or a damaged held pattern's record by its line.
+    // A "TABLESIZE" field, or a damaged held pattern's record by its line.
     Check((m.starts_with("'") && m.ends_with("' is not a valid integer value")) || m.starts_with("Line "),
           "the reader failed with an unexpected message");
     return 0;
   }
   CheckContent(content);
+  CheckHeld(content);
   CheckRoundTrip(content);
   return 0;
 }

@@ -358,7 +358,8 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
   try {
     // A fresh document (area 1 x 1) takes the file only once it read in full.
     tiling::TileSetDocument document;
-    document.Open(options.file);
+    // A save of the file that a kill cut short is finished first, and said.
+    for (const std::string& note : document.Open(options.file)) err << note << '\n';
     if (options.rewrite) {
       out << document.Content();
       return 0;

@@ -15,8 +15,11 @@ std::string TileSetDocument::Content() const {
   return FormatTileFile(table.AreaWidth(), table.AreaHeight(), rows, exclusions, held);
 }
 
-void TileSetDocument::Open(const std::string& path, std::string_view shownName) {
-  TileFileContent content = LoadTileFile(path, shownName);
+std::vector<std::string> TileSetDocument::Open(const std::string& path, std::string_view shownName) {
+  std::vector<std::string> notes;
+  for (const InterruptedSave& save : CompleteInterruptedSaves(path)) notes.push_back(InterruptedSaveMessage(save));
+  FileStamp stamp;
+  TileFileContent content = LoadTileFile(path, shownName, &stamp);
   int32_t count = heldCount;
   for (const THeldRecord& h : content.held) count = std::max(count, HeldLabelNumber(h.label).value_or(0));
   std::string name = path;
@@ -29,12 +32,22 @@ void TileSetDocument::Open(const std::string& path, std::string_view shownName) 
   heldCount = count;
   fileName = std::move(name);
   MarkSaved();
+  stamp_ = stamp;
+  stampPath_ = fileName;
+  return notes;
 }
 
 void TileSetDocument::Save(std::string_view shownName) {
   std::string content = Content();
-  WriteFileReplacing(fileName, content, shownName);
+  const FileStamp stamp = WriteFileReplacing(fileName, content, shownName);
   saved_ = std::make_shared<const std::string>(std::move(content));
+  stamp_ = stamp;
+  stampPath_ = fileName;
+}
+
+DiskChange TileSetDocument::ChangedOnDisk() const {
+  if (fileName != stampPath_) return DiskChange::None;
+  return ChangeSince(fileName, stamp_, kMaxTileFileBytes);
 }
 
 void TileSetDocument::SaveAs(const std::string& path, std::string_view shownName) {

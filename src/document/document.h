@@ -15,6 +15,7 @@
 #include "document/format.h"
 #include "engine/model.h"
 #include "engine/tiletable.h"
+#include "files/files.h"
 
 namespace tiling {
 
@@ -51,8 +52,10 @@ class TileSetDocument {
   // none), heldCount goes on after the highest label read if that is higher, and
   // fileName becomes `path`; the document is then saved as it stands. A failure
   // raises tiling::Error and changes nothing, fileName included.
-  void Open(const std::string& path, std::string_view shownName);
-  void Open(const std::string& path) { Open(path, path); }
+  // A save of that file that a kill cut short is finished first
+  // (CompleteInterruptedSaves); what that did is returned, a message each.
+  std::vector<std::string> Open(const std::string& path, std::string_view shownName);
+  std::vector<std::string> Open(const std::string& path) { return Open(path, path); }
 
   // Writes Content() to fileName, replacing the file only once every byte is on disk
   // (WriteFileReplacing); the document is then saved as it stands. A failure raises
@@ -60,6 +63,10 @@ class TileSetDocument {
   // Modified() as they were.
   void Save(std::string_view shownName);
   void Save() { Save(fileName); }
+
+  // Whether the file at fileName is still what the last Open or Save of that name
+  // left there; None when neither happened.
+  DiskChange ChangedOnDisk() const;
   // fileName becomes `path`, then Save. The new name stays when the write fails.
   void SaveAs(const std::string& path, std::string_view shownName);
   void SaveAs(const std::string& path) { SaveAs(path, path); }
@@ -67,6 +74,9 @@ class TileSetDocument {
  private:
   // Copies of a document share what was saved, which they never change.
   std::shared_ptr<const std::string> saved_ = std::make_shared<const std::string>(FormatTileFile(PlainTileTable{}));
+  // The file as the last Open or Save left it, and its name then.
+  FileStamp stamp_;
+  std::string stampPath_;
 };
 
 }  // namespace tiling

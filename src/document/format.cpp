@@ -1,7 +1,10 @@
 #include "document/format.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <limits>
+#include <map>
 #include <utility>
 
 #include "engine/convert.h"
@@ -89,7 +92,8 @@ std::string UnescapeId(std::string_view field) {
     i += 2;
   }
   if (id.size() > static_cast<size_t>(kIdLength))
-    throw DamagedRecord{QuotedMessage(field, " is a tile Id of more than 6 characters")};
+    throw DamagedRecord{
+        QuotedMessage(field, " is a tile Id of more than " + std::to_string(kIdLength) + " characters")};
   return id;
 }
 
@@ -124,7 +128,15 @@ THeldRecord ReadPatternRecord(FieldReader& fields) {
   return held;
 }
 
-TPlacedTile ReadPlaceRecord(FieldReader& fields) {
+std::string CellsText(int64_t width, int64_t height) { return std::to_string(width) + " x " + std::to_string(height); }
+
+std::string PlacedTileText(const TPlacedTile& p) {
+  return "the tile placed at column " + std::to_string(p.Col) + ", row " + std::to_string(p.Row) + ", " +
+         std::to_string(p.W) + " wide and " + std::to_string(p.H) + " high, ";
+}
+
+// The fields of a "PLACE" record: four numbers, an escaped Id and a number.
+TPlacedTile ReadPlaceFields(FieldReader& fields) {
   TPlacedTile p;
   p.Col = HeldNumber(fields.Next());
   p.Row = HeldNumber(fields.Next());
@@ -132,14 +144,202 @@ TPlacedTile ReadPlaceRecord(FieldReader& fields) {
   p.H = HeldNumber(fields.Next());
   const std::string_view id = fields.Next();
   p.Color = HeldNumber(fields.Next());
-  // The program's patterns lie within its 30 x 30 cells; the drawing relies on it.
-  if (p.Col < 0 || p.Row < 0 || p.W < 1 || p.H < 1 || p.W > kMaxAreaCells - p.Col || p.H > kMaxAreaCells - p.Row)
-    throw DamagedRecord{"the tile placed at column " + std::to_string(p.Col) + ", row " + std::to_string(p.Row) + ", " +
-                        std::to_string(p.W) + " wide and " + std::to_string(p.H) +
-                        " high, does not lie within 30 x 30 cells"};
   p.Id = UnescapeId(id);
   return p;
 }
+
+// The program's patterns lie within the engine's largest area; the drawing relies on it.
+void CheckPlacement(const TPlacedTile& p) {
+  if (p.Col < 0 || p.Row < 0 || p.W < 1 || p.H < 1 || p.W > kMaxAreaCells - p.Col || p.H > kMaxAreaCells - p.Row)
+    throw DamagedRecord{PlacedTileText(p) + "does not lie within " + CellsText(kMaxAreaCells, kMaxAreaCells) +
+                        " cells"};
+}
+
+// Whether `read` takes the line's fields as a record in full; the fields are left as
+// they were.
+template <typename Read>
+bool IsWhole(const FieldReader& fields, Read read) {
+  FieldReader probe = fields;
+  try {
+    read(probe);
+    return true;
+  } catch (const DamagedRecord&) {
+    return false;
+  }
+}
+
+// "REDUCED": the line holds the name alone.
+void ReadReducedRecord(FieldReader& fields) {
+  if (fields.MoreFields()) throw DamagedRecord{"a REDUCED record holds no values"};
+}
+
+// An "EXCLUDE" record in full: four numbers, read as "TABLESIZE" fields are (fields
+// after the fourth are ignored). None for a line that is not one.
+std::optional<TExclusion> ReadExcludeRecord(FieldReader& fields) {
+  TExclusion e;
+  for (int32_t* value : {&e.Left, &e.Top, &e.Width, &e.Height})
+    if (!TryStrToInt(fields.Next(), *value)) return std::nullopt;
+  return e;
+}
+
+// Whether two tiles of one pattern share a cell, for patterns whose tiles span far
+// more cells than there are tiles: a sweep down the rows over the column spans of the
+// tiles that reach each row, so the cost follows the number of tiles, not their size.
+// The index of a tile that overlaps one before it in `placements`, if any.
+std::optional<size_t> OverlapBySweep(const std::vector<TPlacedTile>& placements) {
+  struct Event {
+    int64_t row;
+    bool starts;  // a tile's first row; otherwise the row below its last
+    size_t index;
+  };
+  std::vector<Event> events;
+  events.reserve(placements.size() * 2);
+  for (size_t i = 0; i < placements.size(); ++i) {
+    events.push_back({placements[i].Row, true, i});
+    events.push_back({int64_t{placements[i].Row} + placements[i].H, false, i});
+  }
+  // Ends before starts on one row: a tile ending where another starts does not overlap it.
+  std::sort(events.begin(), events.end(),
+            [](const Event& a, const Event& b) { return a.row != b.row ? a.row < b.row : a.starts < b.starts; });
+  std::map<int64_t, size_t> spans;  // first column of each tile across the row -> its index
+  for (const Event& e : events) {
+    const TPlacedTile& p = placements[e.index];
+    if (!e.starts) {
+      spans.erase(p.Col);
+      continue;
+    }
+    const int64_t end = int64_t{p.Col} + p.W;
+    auto next = spans.lower_bound(p.Col);
+    std::optional<size_t> other;
+    if (next != spans.end() && next->first < end) other = next->second;
+    if (!other && next != spans.begin()) {
+      const auto before = std::prev(next);
+      if (before->first + placements[before->second].W > p.Col) other = before->second;
+    }
+    if (other) return std::max(*other, e.index);
+    spans.emplace(p.Col, e.index);
+  }
+  return std::nullopt;
+}
+
+// The same by marking cells, for the usual pattern whose tiles cover its grid.
+std::optional<size_t> OverlapByCells(const std::vector<TPlacedTile>& placements, int64_t cols, int64_t rows) {
+  std::vector<bool> taken(static_cast<size_t>(cols * rows));
+  for (size_t i = 0; i < placements.size(); ++i) {
+    const TPlacedTile& p = placements[i];
+    for (int64_t r = p.Row; r < int64_t{p.Row} + p.H; ++r)
+      for (int64_t c = p.Col; c < int64_t{p.Col} + p.W; ++c) {
+        const size_t cell = static_cast<size_t>(r * cols + c);
+        if (taken[cell]) return i;
+        taken[cell] = true;
+      }
+  }
+  return std::nullopt;
+}
+
+// Whether some grid unit gives the area at most the engine's largest area of cells
+// with every tile inside: the unit of the search that found the pattern does, so
+// every pattern the program held passes, whatever the tile table became since.
+// `right` and `bottom` are the cells the tiles reach, both at least 1. The cells of
+// a side at a unit u are side / u: at least `reach` while u <= side / reach, and at
+// most kMaxAreaCells once u > side / (kMaxAreaCells + 1).
+bool FitsSomeGrid(int64_t areaW, int64_t areaH, int64_t right, int64_t bottom) {
+  if (areaW < right || areaH < bottom) return false;
+  const int64_t lowest = std::max(areaW / (kMaxAreaCells + 1), areaH / (kMaxAreaCells + 1)) + 1;
+  const int64_t highest = std::min(areaW / right, areaH / bottom);
+  return lowest <= highest;
+}
+
+// Reads the held patterns' records line by line. A held pattern begins at a "PATTERN"
+// line that is one in full and goes on to the next such line: within it, every line
+// named "PATTERN", "PLACE" or "REDUCED" must be one in full, so that a pattern is
+// never read in part. Before the first, such a line that is not one in full is a
+// comment, as any other line is, and so is a "REDUCED"; a "PLACE" in full there
+// belongs to no pattern.
+class HeldReader {
+ public:
+  explicit HeldReader(std::vector<THeldRecord>& held) : held_(held) {}
+
+  // The line after its name; `name` is one of the three. Raises DamagedRecord.
+  void Read(std::string_view name, FieldReader& fields, size_t line) {
+    if (!open_) {
+      if (IsRecordName(name, "PATTERN") && IsWhole(fields, ReadPatternRecord)) {
+        Begin(ReadPatternRecord(fields), line);
+      } else if (IsRecordName(name, "PLACE") && IsWhole(fields, ReadPlaceFields)) {
+        throw DamagedRecord{"a PLACE record before any PATTERN record"};
+      }
+      return;
+    }
+    if (IsRecordName(name, "PATTERN")) {
+      THeldRecord next = ReadPatternRecord(fields);
+      End();
+      Begin(std::move(next), line);
+    } else if (IsRecordName(name, "PLACE")) {
+      TPlacedTile p = ReadPlaceFields(fields);
+      CheckPlacement(p);
+      Place(std::move(p), line);
+    } else {
+      ReadReducedRecord(fields);
+      held_.back().tilesTakenOut = true;
+    }
+  }
+
+  // The pattern read last is whole: its tiles must fit a grid together.
+  void End() {
+    if (!open_) return;
+    open_ = false;
+    const TSavedfig& pattern = held_.back().pattern;
+    if (pattern.Placements.empty()) return;  // an empty pattern draws as nothing at any area
+    std::optional<size_t> overlap;
+    const int64_t cells = right_ * bottom_;
+    const int64_t tiles = static_cast<int64_t>(pattern.Placements.size());
+    if (cells <= 16 * tiles + 4096)
+      overlap = OverlapByCells(pattern.Placements, right_, bottom_);
+    else
+      overlap = OverlapBySweep(pattern.Placements);
+    if (overlap) throw DamagedLine{lines_[*overlap], PlacedTileText(pattern.Placements[*overlap]) + "overlaps another"};
+    if (!FitsSomeGrid(pattern.AreaW, pattern.AreaH, right_, bottom_))
+      throw DamagedLine{patternLine_, "a held pattern of " + CellsText(pattern.AreaW, pattern.AreaH) +
+                                          " whose tiles reach " + CellsText(right_, bottom_) +
+                                          " cells fits no grid of at most " + CellsText(kMaxAreaCells, kMaxAreaCells) +
+                                          " cells"};
+  }
+
+  // A failure found once a pattern was whole, at the line it concerns.
+  struct DamagedLine {
+    size_t line;
+    std::string reason;
+  };
+
+ private:
+  void Begin(THeldRecord record, size_t line) {
+    held_.push_back(std::move(record));
+    open_ = true;
+    patternLine_ = line;
+    lines_.clear();
+    right_ = 0;
+    bottom_ = 0;
+  }
+
+  void Place(TPlacedTile p, size_t line) {
+    const TSavedfig& pattern = held_.back().pattern;
+    // Cells are at least one length unit, so no tile reaches past the area's length.
+    if (int64_t{p.Col} + p.W > pattern.AreaW || int64_t{p.Row} + p.H > pattern.AreaH)
+      throw DamagedRecord{PlacedTileText(p) + "does not lie within its pattern's area of " +
+                          CellsText(pattern.AreaW, pattern.AreaH)};
+    right_ = std::max(right_, int64_t{p.Col} + p.W);
+    bottom_ = std::max(bottom_, int64_t{p.Row} + p.H);
+    held_.back().pattern.Placements.push_back(std::move(p));
+    lines_.push_back(line);
+  }
+
+  std::vector<THeldRecord>& held_;
+  bool open_ = false;
+  size_t patternLine_ = 0;
+  std::vector<size_t> lines_;  // the line of each placement of the open pattern
+  int64_t right_ = 0;          // the cells its tiles reach
+  int64_t bottom_ = 0;
+};
 
 }  // namespace
 
@@ -158,6 +358,7 @@ std::string HeldPatternLines(const THeldRecord& held) {
   std::string out = "PATTERN " + held.label + "," + Decimals({held.pattern.AreaW, held.pattern.AreaH});
   for (const TExclusion& e : held.pattern.Exclusions) out += "," + ExclusionFields(e);
   out += "\r\n";
+  if (held.tilesTakenOut) out += "REDUCED\r\n";
   for (const TPlacedTile& p : held.pattern.Placements)
     out +=
         "PLACE " + Decimals({p.Col, p.Row, p.W, p.H}) + "," + EscapeId(p.Id) + "," + std::to_string(p.Color) + "\r\n";
@@ -218,54 +419,47 @@ std::vector<std::string_view> SplitTileFileLines(std::string_view bytes) {
   return lines;
 }
 
-TExclusion ReadExcludeFields(FieldReader& fields) {
-  TExclusion e;
-  e.Left = StrToInt(fields.Next());
-  e.Top = StrToInt(fields.Next());
-  e.Width = StrToInt(fields.Next());
-  e.Height = StrToInt(fields.Next());
-  return e;
-}
-
 std::string ExcludeLine(const TExclusion& e) { return "EXCLUDE " + ExclusionFields(e) + "\r\n"; }
 
 TileFileContent ParseTileFile(std::string_view bytes, std::string_view shownName) {
   TileFileContent content;
+  HeldReader held(content.held);
   const std::vector<std::string_view> lines = SplitTileFileLines(bytes);
-  for (size_t index = 0; index < lines.size(); ++index) {
-    FieldReader fields(lines[index]);
-    const std::string_view name = fields.Next();
-    if (IsRecordName(name, "TILE")) {
-      PlainTileTable::Row row;
-      for (std::string& cell : row) cell = std::string(fields.Next());
-      if (row[kColColor].empty()) row[kColColor] = kDefaultTileColor;
-      content.rows.push_back(std::move(row));
-    } else if (IsRecordName(name, "TABLESIZE")) {
-      const int32_t width = StrToInt(fields.Next());
-      const int32_t height = StrToInt(fields.Next());
-      content.areaWidth = width;
-      content.areaHeight = height;
-    } else if (IsRecordName(name, "EXCLUDE")) {
-      content.exclusions.push_back(ReadExcludeFields(fields));
-    } else if (IsRecordName(name, "PATTERN") || IsRecordName(name, "PLACE")) {
-      try {
-        if (IsRecordName(name, "PATTERN")) {
-          content.held.push_back(ReadPatternRecord(fields));
-        } else {
-          if (content.held.empty()) throw DamagedRecord{"a PLACE record before any PATTERN record"};
-          content.held.back().pattern.Placements.push_back(ReadPlaceRecord(fields));
+  try {
+    for (size_t index = 0; index < lines.size(); ++index) {
+      FieldReader fields(lines[index]);
+      const std::string_view name = fields.Next();
+      if (IsRecordName(name, "TILE")) {
+        PlainTileTable::Row row;
+        for (std::string& cell : row) cell = std::string(fields.Next());
+        if (row[kColColor].empty()) row[kColColor] = kDefaultTileColor;
+        content.rows.push_back(std::move(row));
+      } else if (IsRecordName(name, "TABLESIZE")) {
+        const int32_t width = StrToInt(fields.Next());
+        const int32_t height = StrToInt(fields.Next());
+        content.areaWidth = width;
+        content.areaHeight = height;
+      } else if (IsRecordName(name, "EXCLUDE")) {
+        // Any other line of that name is a comment, as it was before the record was.
+        if (const std::optional<TExclusion> e = ReadExcludeRecord(fields)) content.exclusions.push_back(*e);
+      } else if (IsRecordName(name, "PATTERN") || IsRecordName(name, "PLACE") || IsRecordName(name, "REDUCED")) {
+        try {
+          held.Read(name, fields, index + 1);
+        } catch (const DamagedRecord& damaged) {
+          throw HeldReader::DamagedLine{index + 1, damaged.reason};
         }
-      } catch (const DamagedRecord& damaged) {
-        throw Error(DamagedRecordMessage(shownName, index + 1, damaged.reason));
       }
     }
+    held.End();
+  } catch (const HeldReader::DamagedLine& damaged) {
+    throw Error(DamagedRecordMessage(shownName, damaged.line, damaged.reason));
   }
   return content;
 }
 
-std::string ReadFileBytes(const std::string& path, std::string_view shownName) {
+std::string ReadFileBytes(const std::string& path, std::string_view shownName, FileStamp* stamp) {
   std::string bytes;
-  if (!ReadRegularFile(path, kMaxTileFileBytes, shownName, bytes))
+  if (!ReadRegularFile(path, kMaxTileFileBytes, shownName, bytes, stamp))
     throw Error(QuotedMessage(shownName, " is too large for a tile file"));
   return bytes;
 }
@@ -278,8 +472,8 @@ bool HoldsRecords(const TileFileContent& content) {
 
 std::string NotATileFileMessage(std::string_view name) { return QuotedMessage(name, " is not a tile file"); }
 
-TileFileContent LoadTileFile(const std::string& path, std::string_view shownName) {
-  TileFileContent content = ParseTileFile(ReadFileBytes(path, shownName), shownName);
+TileFileContent LoadTileFile(const std::string& path, std::string_view shownName, FileStamp* stamp) {
+  TileFileContent content = ParseTileFile(ReadFileBytes(path, shownName, stamp), shownName);
   if (!HoldsRecords(content)) throw Error(NotATileFileMessage(shownName));
   return content;
 }

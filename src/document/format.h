@@ -3,9 +3,17 @@
 // <height>" (a part of the area not to be tiled, in length units from its top-left
 // corner), then the held patterns: per pattern one "PATTERN <label>,<area width>,
 // <area height>[,<left>,<top>,<width>,<height>]..." (its parts not to be tiled, four
-// values each) followed by one "PLACE <col>,<row>,<width>,<height>,<Id>,<colour>" per
-// placed tile (grid units, the colour as a decimal number). Readers that know only
-// the tile set skip the held patterns' records as they skip any other line.
+// values each), a "REDUCED" line when its tiles were taken out of the counts as it
+// was held, and one "PLACE <col>,<row>,<width>,<height>,<Id>,<colour>" per placed
+// tile (grid units, the colour as a decimal number).
+//
+// A line whose first field names none of these is a comment, and so is one named
+// "EXCLUDE", "PATTERN", "PLACE" or "REDUCED" that is not that record in full, as the
+// files of the first readers, which knew only "TILE" and "TABLESIZE", may hold such
+// lines. Within a held pattern (from a "PATTERN" in full to the next) its records
+// must be whole, so that a pattern is never read in part. Readers that know only the
+// tile set skip the held patterns' records as they skip any other line, and readers
+// that know no "REDUCED" skip that line.
 // Plain C++, no Qt; the tile-set document (document/document.h) opens and saves
 // through it.
 #pragma once
@@ -19,6 +27,7 @@
 
 #include "engine/model.h"
 #include "engine/tiletable.h"
+#include "files/files.h"
 
 namespace tiling {
 
@@ -64,6 +73,9 @@ std::vector<std::string_view> SplitTileFileLines(std::string_view bytes);
 struct THeldRecord {
   std::string label;
   TSavedfig pattern;
+  // Its tiles were taken out of the counts when it was held, so what is left of each
+  // tile type is the count as it stands.
+  bool tilesTakenOut = false;
   bool operator==(const THeldRecord&) const = default;
 };
 
@@ -80,22 +92,22 @@ struct TileFileContent {
 // 32 bits ("#12" gives 12). None for any other text.
 std::optional<int32_t> HeldLabelNumber(std::string_view label);
 
-// The "PATTERN" line and the "PLACE" lines of one held pattern, each with its CR LF.
+// The "PATTERN" line, the "REDUCED" line when its tiles were taken out, and the
+// "PLACE" lines of one held pattern, each with its CR LF.
 // A tile Id's blanks, tabs, commas, line ends, byte 26 and "%" are written as "%"
 // and two hexadecimal digits, so that every Id comes back as it was.
 std::string HeldPatternLines(const THeldRecord& held);
 
-// The fields of an "EXCLUDE" record after its name: left, top, width and height,
-// each converted as a "TABLESIZE" field is; fields after the fourth are ignored.
-TExclusion ReadExcludeFields(FieldReader& fields);
 // One "EXCLUDE left,top,width,height" line in decimal, with its CR LF.
 std::string ExcludeLine(const TExclusion& exclusion);
 
-// Reads a whole tile file from its bytes. A "TABLESIZE" or "EXCLUDE" field that is
-// not an integer fails with "'<field>' is not a valid integer value"; a damaged
-// "PATTERN" or "PLACE" record fails with a message naming the file and the line
-// (DamagedRecordMessage). Nothing is returned then, so a load that fails changes
-// nothing.
+// Reads a whole tile file from its bytes. A "TABLESIZE" field that is not an integer
+// fails with "'<field>' is not a valid integer value". A damaged record of a held
+// pattern fails with a message naming the file and the line (DamagedRecordMessage),
+// and so does a "PLACE" record before any pattern and a held pattern that the
+// program cannot have held: a tile outside its area or over another, or an area that
+// no grid unit makes one of at most kMaxAreaCells x kMaxAreaCells cells holding its
+// tiles. Nothing is returned then, so a load that fails changes nothing.
 TileFileContent ParseTileFile(std::string_view bytes, std::string_view shownName = {});
 
 // "'<name>' line <n>: <reason>" ("Line <n>: <reason>" without a name).
@@ -110,7 +122,8 @@ inline constexpr size_t kMaxTileFileBytes = size_t{32} << 20;
 // ("'<shownName>' is not a regular file"), and none larger than kMaxTileFileBytes
 // ("'<shownName>' is too large for a tile file"). Other failures raise tiling::Error
 // with FileErrorMessage: "File not found", "Invalid filename", "File access denied"...
-std::string ReadFileBytes(const std::string& path, std::string_view shownName);
+// `stamp`, if given, gets what the file read was (files/files.h).
+std::string ReadFileBytes(const std::string& path, std::string_view shownName, FileStamp* stamp = nullptr);
 std::string ReadFileBytes(const std::string& path);  // shown by its path
 
 // Whether read content holds a record at all: a "TILE", "TABLESIZE", "EXCLUDE" or
@@ -121,7 +134,7 @@ std::string NotATileFileMessage(std::string_view name);
 
 // ReadFileBytes then ParseTileFile; content without a single record fails with
 // NotATileFileMessage, so that opening a text file or a picture changes nothing.
-TileFileContent LoadTileFile(const std::string& path, std::string_view shownName);
+TileFileContent LoadTileFile(const std::string& path, std::string_view shownName, FileStamp* stamp = nullptr);
 TileFileContent LoadTileFile(const std::string& path);  // shown by its path
 
 // Puts read content into a table: its rows replace the table's below the header row,

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "drawing/savefile.h"
@@ -224,15 +225,15 @@ QString TDocumentModel::HeldLabel(int row) const {
 
 bool TDocumentModel::TilesTakenOut(int row) const {
   HeldPattern(row);
-  return tilesTakenOut_[static_cast<size_t>(row)];
+  return document_.held[static_cast<size_t>(row)].tilesTakenOut;
 }
 
 void TDocumentModel::AddHeld(std::string label, tiling::TSavedfig pattern, bool tilesTakenOut) {
   const int row = HeldPatternCount();
-  tilesTakenOut_.reserve(document_.held.size() + 1);  // so that the flag's push_back cannot fail
+  tiling::THeldRecord held{std::move(label), std::move(pattern), tilesTakenOut};
+  document_.held.reserve(document_.held.size() + 1);  // nothing fails once the views are told
   heldRows_->beginInsertRows(QModelIndex(), row, row);
-  document_.held.push_back(tiling::THeldRecord{std::move(label), std::move(pattern)});
-  tilesTakenOut_.push_back(tilesTakenOut);
+  document_.held.push_back(std::move(held));
   heldRows_->endInsertRows();
   emit changed();
 }
@@ -241,7 +242,6 @@ void TDocumentModel::RemoveHeld(int row) {
   HeldPattern(row);
   heldRows_->beginRemoveRows(QModelIndex(), row, row);
   document_.held.erase(document_.held.begin() + row);
-  tilesTakenOut_.erase(tilesTakenOut_.begin() + row);
   heldRows_->endRemoveRows();
   emit changed();
 }
@@ -249,16 +249,31 @@ void TDocumentModel::RemoveHeld(int row) {
 void TDocumentModel::ClearHeld() {
   heldRows_->beginResetModel();
   document_.held.clear();
-  tilesTakenOut_.clear();
   heldRows_->endResetModel();
   emit changed();
 }
 
 void TDocumentModel::SetHeldCount(int32_t count) { document_.heldCount = count; }
 
+int32_t TDocumentModel::FreeHeldNumber() const {
+  // Of 1 to HeldPatternCount() + 1, one at least is free.
+  std::vector<bool> used(document_.held.size() + 2);
+  for (const tiling::THeldRecord& h : document_.held)
+    if (const std::optional<int32_t> n = tiling::HeldLabelNumber(h.label); n && *n > 0 && *n < std::ssize(used))
+      used[static_cast<size_t>(*n)] = true;
+  int32_t n = 1;
+  while (used[static_cast<size_t>(n)]) ++n;
+  return n;
+}
+
 QString TDocumentModel::FileName() const { return QFile::decodeName(QByteArray::fromStdString(document_.fileName)); }
 
-void TDocumentModel::Open(const QString& path) {
+std::vector<std::string> TDocumentModel::Open(const QString& path) {
+  return Open(QFile::encodeName(path).toStdString());
+}
+
+std::vector<std::string> TDocumentModel::Open(const std::string& path) {
+  const QString name = QFile::decodeName(path.c_str());
   // Opened into a document of its own: a file that fails part-way leaves this one
   // as it was. What Open keeps of this one: the header row, the area where the file
   // gives none, and the numbering of held patterns.
@@ -267,28 +282,28 @@ void TDocumentModel::Open(const QString& path) {
   next.table.SetAreaHeightText(document_.table.AreaHeightText());
   next.table.SetAreaWidthText(document_.table.AreaWidthText());
   next.heldCount = document_.heldCount;
+  std::vector<std::string> notes;
   try {
-    next.Open(QFile::encodeName(path).toStdString(), ShownPath(path));
+    notes = next.Open(path, ShownPath(name));
   } catch (const tiling::Error& e) {
-    throw tiling::Error(FileMessage(e.Message(), path));
+    throw tiling::Error(FileMessage(e.Message(), name));
   }
   const bool area = next.table.AreaHeightText() != document_.table.AreaHeightText() ||
                     next.table.AreaWidthText() != document_.table.AreaWidthText();
   // The parts not to be tiled are told only when they change: their views repaint the
   // whole window.
   const bool exclusions = next.exclusions != document_.exclusions;
-  std::vector<bool> flags(next.held.size(), false);  // none of the file's held patterns had its tiles taken out
   tileRows_->beginResetModel();
   if (exclusions) exclusionRows_->beginResetModel();
   heldRows_->beginResetModel();
   document_ = std::move(next);
-  tilesTakenOut_.swap(flags);
   ++revision_;
   heldRows_->endResetModel();
   if (exclusions) exclusionRows_->endResetModel();
   tileRows_->endResetModel();
   if (area) emit areaChanged();
   emit changed();
+  return notes;
 }
 
 void TDocumentModel::Save() {

@@ -7,9 +7,6 @@
 // Every change of the document goes through one of the operations of
 // TDocumentModel, each of which tells the views; nothing else writes the document.
 // A failed operation raises tiling::Error and changes nothing.
-//
-// Beside the document the model keeps one thing per held pattern that no file
-// holds: whether its tiles were taken out of the counts when it was held.
 #pragma once
 
 #include <QAbstractListModel>
@@ -137,6 +134,8 @@ class TDocumentModel final : public QObject {
   // Row 0..HeldPatternCount()-1; anything else fails with "Range check error".
   const tiling::TSavedfig& HeldPattern(int row) const;
   QString HeldLabel(int row) const;  // 8-bit text, shown as Latin-1
+  // Whether its tiles were taken out of the counts when it was held (the file keeps
+  // that with it).
   bool TilesTakenOut(int row) const;
   void AddHeld(std::string label, tiling::TSavedfig pattern, bool tilesTakenOut = false);  // at the end
   void RemoveHeld(int row);
@@ -144,23 +143,34 @@ class TDocumentModel final : public QObject {
   // The number the last pattern was held under; labels go on from it.
   int32_t HeldCount() const { return document_.heldCount; }
   void SetHeldCount(int32_t count);
+  // The least number from 1 on that no held pattern's label ("#<number>") bears.
+  int32_t FreeHeldNumber() const;
 
   // ---- The file ----
   // Where Save writes (empty until an Open or a Save As).
   QString FileName() const;
+  // The same as the system names it, byte for byte: a file opened by its bytes (a
+  // folder whose name is not UTF-8) keeps them, which FileName() cannot hold.
+  const std::string& FileNameBytes() const { return document_.fileName; }
   // Whether what Save writes differs from what the last Open or Save left.
   bool Modified() const { return document_.Modified(); }
   // What the document holds now counts as saved.
   void MarkSaved() { document_.MarkSaved(); }
-  // Reads the tile file at `path` in full and only then takes it in (see
-  // tiling::TileSetDocument::Open): its rows below the header row, the area where
-  // it gives one, its parts not to be tiled and its held patterns (none with their
-  // tiles taken out); the file name becomes `path`. A failure raises tiling::Error
+  // Reads the tile file at `path` (as the system names it, byte for byte) in full
+  // and only then takes it in (see tiling::TileSetDocument::Open): its rows below
+  // the header row, the area where it gives one, its parts not to be tiled and its
+  // held patterns, each with its tiles taken out or not as the file says; the file
+  // name becomes `path`. A save of that file that a kill cut short is finished
+  // first: what that did is returned, a message each. A failure raises tiling::Error
   // with the message naming the file, and nothing has changed.
-  void Open(const QString& path);
+  std::vector<std::string> Open(const std::string& path);
+  std::vector<std::string> Open(const QString& path);
   // Writes the document to its file, replacing it only once every byte is on disk.
   // A failure raises tiling::Error naming the file; the file is as it was.
   void Save();
+  // Whether the file is still what the last Open or Save of its name left there
+  // (None when neither happened, as after a Save As that failed).
+  tiling::DiskChange ChangedOnDisk() const { return document_.ChangedOnDisk(); }
   // The file name becomes `path`, then Save; the new name stays when the write fails.
   void SaveAs(const QString& path);
 
@@ -173,7 +183,6 @@ class TDocumentModel final : public QObject {
  private:
   void RowsChanged();  // after a change of the tile rows
   tiling::TileSetDocument document_;
-  std::vector<bool> tilesTakenOut_;  // per held pattern
   uint64_t revision_ = 1;
   TTileGridModel* tileRows_;
   TExclusionGridModel* exclusionRows_;

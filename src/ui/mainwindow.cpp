@@ -2,6 +2,8 @@
 // the start-up steps, and the common handling of errors and of modal windows.
 #include "ui/mainwindow.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -9,12 +11,15 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
 #include <exception>
+#include <string>
 
 #include "controls/form_style.h"
 #include "engine/fill_engine.h"
+#include "files/files.h"
 #include "ui/document_model.h"
 #include "ui/error_text.h"
 #include "ui/maxrunform.h"
@@ -52,6 +57,20 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   offerSaveAs = [this](const QString& text) {
     return QMessageBox::question(this, windowTitle(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
            QMessageBox::Yes;
+  };
+  askDiskChange = [this](const QString& text, tiling::DiskChange change) {
+    QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::NoButton, this);
+    QPushButton* overwrite =
+        box.addButton(change == tiling::DiskChange::Deleted ? QStringLiteral("&Save") : QStringLiteral("&Overwrite"),
+                      QMessageBox::AcceptRole);
+    QPushButton* saveAs = box.addButton(QStringLiteral("Save &As..."), QMessageBox::ActionRole);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == overwrite ? DiskAnswer::Overwrite
+           : box.clickedButton() == saveAs  ? DiskAnswer::SaveAs
+                                            : DiskAnswer::Cancel;
   };
   SettingsFile = DefaultSettingsFile();
   execDialog = [](QDialog& dialog) { return dialog.exec(); };
@@ -185,6 +204,9 @@ void TForm1::StartupSteps() {
   // What the last run left, over the defaults; a first start keeps the defaults.
   LoadSettings();
   document_->MarkSaved();
+  // Saves that a kill cut short are finished before any file is read.
+  for (const tiling::InterruptedSave& save : tiling::CompleteInterruptedSaves())
+    ShowMessage(QString::fromLatin1(tiling::InterruptedSaveMessage(save).c_str()));
   // The header row is written even when the file fails to load.
   std::exception_ptr failure;
   try {
@@ -195,8 +217,9 @@ void TForm1::StartupSteps() {
       SaveDialog1.InitialDir = folder;
       AddRecentFile(StartupFile);
       search_->Find();
-    } else if (const QString sample = StartupSampleFile(); QFileInfo::exists(sample)) {
-      Loadtiles(sample);
+    } else if (const std::string sample = StartupSampleFile(); ::access(sample.c_str(), F_OK) == 0) {
+      ReadTileFile(sample);  // by its bytes, whatever the program's folder is named
+      search_->Find();
     }
   } catch (...) {
     failure = std::current_exception();

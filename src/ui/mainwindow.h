@@ -58,6 +58,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "controls/intedit.h"
@@ -66,6 +67,7 @@
 #include "engine/laying_rules.h"
 #include "engine/model.h"
 #include "engine/search_command.h"
+#include "files/files.h"
 #include "ui/file_dialog.h"
 #include "ui/search_controller.h"
 #include "ui/tilegrid.h"
@@ -235,6 +237,7 @@ class TForm1 : public QMainWindow {
     Qt::Edges edges;
   };
   enum class SaveAnswer { Save, Discard, Cancel };
+  enum class DiskAnswer { Overwrite, SaveAs, Cancel };
 
   // ---- The document, the engine, the search (mainwindow.cpp) ----
   TDocumentModel* document_ = nullptr;
@@ -269,6 +272,11 @@ class TForm1 : public QMainWindow {
   // Offered when Save cannot write its file, with the reason: true to choose another
   // name (Save As).
   std::function<bool(const QString& text)> offerSaveAs;
+  // Asked before Save writes over a file that another program changed since it was
+  // opened or saved here, or that has been deleted since: the question, and what it
+  // is about. A message box with Overwrite (Save for a deleted file), Save As and
+  // Cancel.
+  std::function<DiskAnswer(const QString& text, tiling::DiskChange change)> askDiskChange;
   // The seams as the window uses them: modal windows that wait for the user, during
   // which a running search's clock stands still.
   void ShowMessage(const QString& text);
@@ -305,8 +313,11 @@ class TForm1 : public QMainWindow {
 
   // ---- Files (mainwindow_files.cpp) ----
   // The tile file at `path` into the document; raises on failure, and nothing has
-  // changed then.
+  // changed then. A save of that file that a kill cut short is finished first, with
+  // a message.
   void ReadTileFile(const QString& path);
+  // The same for a path as the system names it, byte for byte.
+  void ReadTileFile(const std::string& path);
   // The bytes Save writes now.
   std::string FileContent() const;
   // Whether what Save writes differs from what the last Open or Save left.
@@ -356,7 +367,12 @@ class TForm1 : public QMainWindow {
   int HeldPatternCount() const;
   const tiling::TSavedfig& HeldPattern(int index) const;  // "Range check error" outside
   void ClearHeldPatterns();                               // the numbering goes on
+  // Shows held pattern `row`; one that cannot be drawn raises its message, and
+  // nothing has changed then.
   void ShowHeld(int row);
+  // Raises a message when the tiles of `held` lie beyond its area's cells at the
+  // table's grid unit (it was held with other tile sizes).
+  void CheckDrawable(const tiling::TSavedfig& held, const QString& label) const;
   // Selects held pattern `row` in the list (none for -1), showing nothing.
   void SelectHeldRow(int row);
   bool selfSelecting_ = false;  // the list's selection is being changed by the program
@@ -452,8 +468,9 @@ class TForm1 : public QMainWindow {
   void ShowGuide();
   // The tile set the start-up steps load: sample.til beside the program, or else the
   // one in the installed data folder (<exe dir>/../share/tilearea); the first of
-  // them when neither exists.
-  static QString StartupSampleFile();
+  // them when neither exists. Byte for byte as the system names it, whatever the
+  // folder's name is.
+  static std::string StartupSampleFile();
 };
 
 }  // namespace tilearea

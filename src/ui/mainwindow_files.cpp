@@ -1,12 +1,17 @@
 // TForm1's file commands: Open, Save and Save As over the document, the question
-// before unsaved changes are thrown away, Save that offers Save As when its file
-// cannot be written, and the recent files.
+// before unsaved changes are thrown away, Save that asks before writing over a file
+// changed or deleted on disk and offers Save As when its file cannot be written,
+// and the recent files.
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "drawing/savefile.h"
 #include "ui/document_model.h"
 #include "ui/error_text.h"
 #include "ui/mainwindow.h"
@@ -27,7 +32,9 @@ void TForm1::Loadtiles(const QString& path) {
   search_->Find();
 }
 
-void TForm1::ReadTileFile(const QString& path) {
+void TForm1::ReadTileFile(const QString& path) { ReadTileFile(QFile::encodeName(path).toStdString()); }
+
+void TForm1::ReadTileFile(const std::string& path) {
   // The whole file is read and parsed before anything changes: a file that can't be
   // opened, fails part-way or holds a bad "TABLESIZE" field leaves the table, the
   // area, the held patterns and the file name as they were, so a later Save can't
@@ -37,13 +44,15 @@ void TForm1::ReadTileFile(const QString& path) {
   // none) and the numbering of held patterns, which goes on after the highest label
   // read, or where it was.
   selfSelecting_ = true;  // the held list's selection goes with its rows
+  std::vector<std::string> notes;
   try {
-    document_->Open(path);
+    notes = document_->Open(path);
   } catch (...) {
     selfSelecting_ = false;
     throw;
   }
   selfSelecting_ = false;
+  for (const std::string& note : notes) ShowMessage(QString::fromLatin1(note.c_str()));
 }
 
 void TForm1::WriteTileFile() {
@@ -112,9 +121,27 @@ bool TForm1::ConfirmDiscard() {
 
 bool TForm1::SaveOrOfferSaveAs() {
   if (!FileName().isEmpty()) {
+    // The file as the last Open or Save left it, or changed by someone else since.
+    if (const tiling::DiskChange change = document_->ChangedOnDisk(); change != tiling::DiskChange::None) {
+      const QString name = QString::fromLatin1(ShownPath(FileName()).c_str());
+      const QString text = change == tiling::DiskChange::Deleted
+                               ? QStringLiteral(
+                                     "'%1' has been deleted since it was last opened or saved here.\n"
+                                     "Save it again?")
+                                     .arg(name)
+                               : QStringLiteral(
+                                     "'%1' has been changed by another program since it was last opened "
+                                     "or saved here.\nOverwrite it with the tile set shown?")
+                                     .arg(name);
+      DiskAnswer answer = DiskAnswer::Cancel;
+      WhileWaiting([&] { answer = askDiskChange(text, change); });
+      if (answer == DiskAnswer::Cancel) return false;
+      if (answer == DiskAnswer::SaveAs) return SaveAsChosen();
+    }
     try {
       WriteTileFile();
-      AddRecentFile(FileName());
+      // A name the text cannot hold would not open again from the list.
+      if (document_->FileNameBytes() == QFile::encodeName(FileName()).toStdString()) AddRecentFile(FileName());
       return true;
     } catch (const std::exception& e) {
       // The reason, naming the file, and the way out.

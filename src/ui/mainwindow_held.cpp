@@ -56,10 +56,14 @@ void TForm1::SaveBtnClick() {
     ShowMessage(QString::fromLatin1(kAlreadyHeldMessage));
     return;
   }
-  const int32_t number = HeldCount();
-  if (number == std::numeric_limits<int32_t>::max()) tiling::ThrowRangeError();
-  document_->SetHeldCount(number + 1);
-  document_->AddHeld("#" + std::to_string(number + 1), Pattern(), ReduceBox->isChecked());
+  // Labels go on from the highest; once the numbers run out, the least that no held
+  // pattern bears.
+  int32_t number = HeldCount();
+  if (number < std::numeric_limits<int32_t>::max())
+    document_->SetHeldCount(++number);
+  else
+    number = document_->FreeHeldNumber();
+  document_->AddHeld("#" + std::to_string(number), Pattern(), ReduceBox->isChecked());
   SelectHeldRow(HeldPatternCount() - 1);  // the pattern shown is the one just held
   // The window goes on showing its own copy of the pattern just held.
   ComputeAndStoreUnitSize();
@@ -88,17 +92,41 @@ void TForm1::SaveBtnClick() {
   PatternHeld = true;
 }
 
+void TForm1::CheckDrawable(const tiling::TSavedfig& held, const QString& label) const {
+  if (held.Placements.empty()) return;
+  const int64_t unit = UnitSize();
+  const int64_t cols = held.AreaW / unit;
+  const int64_t rows = held.AreaH / unit;
+  int64_t right = 0;
+  int64_t bottom = 0;
+  for (const tiling::TPlacedTile& p : held.Placements) {
+    right = std::max(right, int64_t{p.Col} + p.W);
+    bottom = std::max(bottom, int64_t{p.Row} + p.H);
+  }
+  // A pattern held with other tile sizes may need cells the area has not at this unit.
+  if (right > cols || bottom > rows)
+    throw tiling::Error(label.toStdString() + " cannot be drawn with the tile sizes of the table: its tiles reach " +
+                        std::to_string(right) + " x " + std::to_string(bottom) + " cells, and at a grid unit of " +
+                        std::to_string(unit) + " its area of " + std::to_string(held.AreaW) + " x " +
+                        std::to_string(held.AreaH) + " is " + std::to_string(cols) + " x " + std::to_string(rows) +
+                        " cells");
+}
+
 void TForm1::ShowHeld(int row) {
   if (row < 0 || row >= HeldPatternCount()) return;
   const tiling::TSavedfig& held = HeldPattern(row);
+  // Worked out before anything changes: a pattern that cannot be drawn leaves the
+  // window as it was.
+  tiling::TDrawFrame frame = ViewFrame;
+  tiling::ApplyViewScale(frame, held.AreaH, held.AreaW, UnitSize(), Panel1->width(), Panel1->height());
+  CheckDrawable(held, document_->HeldLabel(row));
   engine_->SetPattern(held);
   PatternTilesTakenOut = document_->TilesTakenOut(row);
   Table().SetAreaHeight(held.AreaH);
   Table().SetAreaWidth(held.AreaW);
   SetExclusions(held.Exclusions);  // the parts left free when it was found
   UpdateUsage();
-  tiling::ApplyViewScale(ViewFrame, Table().AreaHeight(), Table().AreaWidth(), UnitSize(), Panel1->width(),
-                         Panel1->height());
+  ViewFrame = frame;
   Surface->repaint();
 }
 

@@ -1,9 +1,16 @@
 // TForm1's credit line, which opens the home page or else shows the user guide in
 // the help window, and the files the program ships beside it or installed: the user
 // guide and the sample tile set.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
 
 #include "ui/helpform.h"
 #include "ui/mainwindow.h"
@@ -21,25 +28,58 @@ namespace {
 
 constexpr const char* kGuideName = "tilearea-guide.html";
 
+// A path with "." and ".." taken out, byte for byte.
+std::string CleanPath(const std::string& path) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    const size_t end = std::min(path.find('/', start), path.size());
+    const std::string part = path.substr(start, end - start);
+    if (part == ".." && !parts.empty() && parts.back() != "..")
+      parts.pop_back();
+    else if (!part.empty() && part != ".")
+      parts.push_back(part);
+    start = end + 1;
+  }
+  std::string clean = path.starts_with('/') ? "/" : "";
+  for (size_t i = 0; i < parts.size(); ++i) clean += (i > 0 ? "/" : "") + parts[i];
+  return clean.empty() ? "." : clean;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// The folder that holds the program, byte for byte; empty when the system does not
+// say.
+std::string ProgramFolder() {
+  // The link names the program's file whatever bytes its folders' names hold.
+  std::vector<char> target(PATH_MAX + 1);
+  const ssize_t n = ::readlink("/proc/self/exe", target.data(), target.size());
+  if (n <= 0 || static_cast<size_t>(n) >= target.size()) return {};
+  const std::string exe(target.data(), static_cast<size_t>(n));
+  const size_t slash = exe.find_last_of('/');
+  if (slash == std::string::npos) return {};
+  return slash == 0 ? "/" : exe.substr(0, slash);
+}
+
 // A file the program ships: `name` beside the program, or else in the installed
 // folder `installedDir` (relative to the program's); the first of them when neither
 // exists.
-QString ShippedFile(const QString& name, const QString& installedDir) {
-  const QDir dir(QCoreApplication::applicationDirPath());
-  const QString beside = dir.filePath(name);
-  const QString installed = QDir::cleanPath(dir.filePath(installedDir + QLatin1Char('/') + name));
-  return QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed;
+std::string ShippedFile(const std::string& name, const std::string& installedDir) {
+  std::string dir = ProgramFolder();
+  if (dir.empty()) dir = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+  const std::string beside = dir + "/" + name;
+  const std::string installed = CleanPath(dir + "/" + installedDir + "/" + name);
+  return Exists(beside) || !Exists(installed) ? beside : installed;
 }
 
 }  // namespace
 
-QString TForm1::StartupSampleFile() {
-  return ShippedFile(QStringLiteral("sample.til"), QStringLiteral(TILEAREA_DATA_RELPATH));
-}
+std::string TForm1::StartupSampleFile() { return ShippedFile("sample.til", TILEAREA_DATA_RELPATH); }
 
-QString TForm1::GuideFile() {
-  return ShippedFile(QString::fromLatin1(kGuideName), QStringLiteral(TILEAREA_GUIDE_RELPATH));
-}
+QString TForm1::GuideFile() { return QFile::decodeName(ShippedFile(kGuideName, TILEAREA_GUIDE_RELPATH).c_str()); }
 
 QUrl TForm1::HomePageUrl() const {
   return HomePage.isEmpty() ? QUrl::fromLocalFile(GuideFile()) : QUrl::fromUserInput(HomePage);

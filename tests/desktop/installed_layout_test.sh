@@ -59,6 +59,8 @@ filetype() { XDG_DATA_HOME="$work/no-data" XDG_DATA_DIRS="$prefix/share:/usr/sha
 [ "$(filetype "$work/patio-saved")" = application/x-tilearea ] || fail "a saved file is $(filetype "$work/patio-saved")"
 [ "$(filetype "$work/notes")" = text/plain ] || fail "a text file is $(filetype "$work/notes")"
 
+# A cache folder of its own: the program finishes there the saves a kill cut short.
+export XDG_CACHE_HOME="$work/cache"
 # The installed tilefill reads the installed sample, loading no Qt for it; its
 # pictures come from its module in the library folder's tilearea/, a plain file that
 # is no program, found from wherever the prefix is.

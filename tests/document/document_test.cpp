@@ -3,9 +3,11 @@
 // held patterns only goes up.
 #include "document/document.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -193,6 +195,57 @@ TEST_F(DocumentTest, AFailedSaveLeavesTheFileAndTheChanges) {
   d.SaveAs(dir_.Path("set2.til"));
   EXPECT_FALSE(d.Modified());
   EXPECT_TRUE(testsupport::FileHolds(dir_.Path("set2.til"), "TABLESIZE 1,1\r\nTILE A,1,1,1,008080\r\n"));
+}
+
+// Whether the file is still what the last Open or Save left there: a file only
+// touched or written back the same is; one with other bytes, or none, is not. The
+// name the document saves to must be the one it opened or saved.
+TEST_F(DocumentTest, ChangedOnDiskSinceTheLastOpenOrSave) {
+  TileSetDocument d;
+  EXPECT_EQ(d.ChangedOnDisk(), DiskChange::None);  // nothing opened or saved
+  const std::string path = dir_.Write("set.til", kFile);
+  d.Open(path);
+  EXPECT_EQ(d.ChangedOnDisk(), DiskChange::None);
+
+  // Touched, then written back the same by another program (a new file put in place).
+  const timespec times[2] = {{1000000, 0}, {1000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  EXPECT_EQ(d.ChangedOnDisk(), DiskChange::None);
+  testsupport::WriteAll(dir_.Path("other.til"), kFile);
+  std::filesystem::rename(dir_.Path("other.til"), path);
+  EXPECT_EQ(d.ChangedOnDisk(), DiskChange::None);
+
+  // Other bytes of the same size, with the old times put back; then another size.
+  std::string same = kFile;
+  same[same.find("TILE A,1,2,3")] = 't';
+  testsupport::WriteAll(path, same);
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  EXPECT_EQ(d.ChangedOnDisk(), DiskChange::Changed);
+  testsupport::WriteAll(path, std::string(kFile) + "TILE B,1,1,1\r\n");
+  EXPECT_EQ(d.ChangedOnDisk(), DiskChange::Changed);
+  ::chmod(path.c_str(), 0);  // unreadable, for all but root
+  if (::geteuid() != 0) {
+    EXPECT_EQ(d.ChangedOnDisk(), DiskChange::Changed);
+  }
+  ::chmod(path.c_str(), 0644);
+
+  // Saved over it, the document's own content counts; gone, it is deleted.
+  d.Save();
+  EXPECT_EQ(d.ChangedOnDisk(), DiskChange::None);
+  std::filesystem::remove(path);
+  EXPECT_EQ(d.ChangedOnDisk(), DiskChange::Deleted);
+  testsupport::WriteAll(path, kFile);
+  EXPECT_EQ(d.ChangedOnDisk(), DiskChange::None);
+
+  // Another name is another file: nothing is known of it until it is saved.
+  d.fileName = dir_.Write("elsewhere.til", "TABLESIZE 1,1\r\n");
+  EXPECT_EQ(d.ChangedOnDisk(), DiskChange::None);
+  d.SaveAs(dir_.Path("copy.til"));
+  testsupport::WriteAll(dir_.Path("copy.til"), "TABLESIZE 2,2\r\n");
+  EXPECT_EQ(d.ChangedOnDisk(), DiskChange::Changed);
+  // A copy of the document knows what the original knew.
+  const TileSetDocument copy = d;
+  EXPECT_EQ(copy.ChangedOnDisk(), DiskChange::Changed);
 }
 
 }  // namespace

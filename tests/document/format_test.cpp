@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "engine/convert.h"
 #include "engine/errors.h"
 #include "support/child_process.h"
 #include "support/engine_support.h"
@@ -231,17 +233,13 @@ TEST(TileFileReaderTest, ExcludeRecords) {
   EXPECT_EQ(mixed.exclusions, (std::vector<TExclusion>{{1, 1, 1, 1}, {2, 2, 2, 2}}));
   EXPECT_EQ(mixed.rows.size(), 1u);
 
-  const std::vector<std::pair<std::string, std::string>> bad = {
-      {"EXCLUDE", "'' is not a valid integer value"},
-      {"EXCLUDE 1,2,3", "'' is not a valid integer value"},
-      {"EXCLUDE 1,,2,3,4", "'' is not a valid integer value"},
-      {"EXCLUDE 1 ,2,3,4", "'' is not a valid integer value"},
-      {"EXCLUDE 1,2,3,4cm", "'4cm' is not a valid integer value"},
-      {"EXCLUDE 1,2,2147483648,4", "'2147483648' is not a valid integer value"},
-      {"EXCLUDE pillar,1,2,3", "'pillar' is not a valid integer value"},
-  };
-  for (const auto& [line, message] : bad) {
-    EXPECT_EQ(test::ErrorOf([&] { ParseTileFile("TILE A,1,1,1,1\r\n" + line + "\r\n"); }), message) << line;
+  // A line of that name that is not the record in full is a comment, as it was
+  // before the record was: it is skipped and the file reads.
+  for (const std::string line : {"EXCLUDE", "EXCLUDE 1,2,3", "EXCLUDE 1,,2,3,4", "EXCLUDE 1 ,2,3,4",
+                                 "EXCLUDE 1,2,3,4cm", "EXCLUDE 1,2,2147483648,4", "EXCLUDE pillar,1,2,3"}) {
+    const TileFileContent content = ParseTileFile("TILE A,1,1,1,1\r\n" + line + "\r\nEXCLUDE 1,2,3,4\r\n");
+    EXPECT_EQ(content.exclusions, (std::vector<TExclusion>{{1, 2, 3, 4}})) << line;
+    EXPECT_EQ(content.rows.size(), 1u) << line;
   }
 }
 
@@ -400,16 +398,21 @@ TEST(HeldPatternRecordsTest, RoundTripByteForByte) {
   first.pattern.AreaH = 4;
   first.pattern.Placements = {{0, 0, 2, 1, "A", 255}, {2, 0, 2, 2, "B", 0x808000}};
   first.pattern.Exclusions = {{4, 0, 2, 2}, {-1, 3, 10, 5}};
+  first.tilesTakenOut = true;
   // Ids with what a field or a line cannot hold, an empty Id, six characters, a
-  // colour above 31 bits; a pattern held empty, with no placement.
+  // colour above 31 bits, over the largest area (a grid unit of 70 million length
+  // units makes it 30 x 30 cells); a pattern held empty, with no placement, before
+  // any search gave it an area.
   THeldRecord second{"#12", {}};
   second.pattern.AreaW = 2147483647;
-  second.pattern.AreaH = -3;
+  second.pattern.AreaH = 2147483647;
   second.pattern.Placements = {{29, 29, 1, 1, "a b,c", -1},
                                {0, 0, 1, 1, "", 0},
                                {1, 0, 1, 1, "%\t\r\n\x1A\xff", 16777215},
                                {0, 1, 1, 1, "SIXSIX", 1}};
-  const THeldRecord empty{"#0013", {}};
+  THeldRecord empty{"#0013", {}};
+  empty.pattern.AreaH = -3;
+  empty.tilesTakenOut = true;
   const std::vector<TExclusion> exclusions = {{1, 1, 1, 1}};
   const std::vector<THeldRecord> held = {first, second, empty};
 
@@ -420,14 +423,16 @@ TEST(HeldPatternRecordsTest, RoundTripByteForByte) {
             "TILE B,2,2,1,008080\r\n"
             "EXCLUDE 1,1,1,1\r\n"
             "PATTERN #3,6,4,4,0,2,2,-1,3,10,5\r\n"
+            "REDUCED\r\n"
             "PLACE 0,0,2,1,A,255\r\n"
             "PLACE 2,0,2,2,B,8421376\r\n"
-            "PATTERN #12,2147483647,-3\r\n"
+            "PATTERN #12,2147483647,2147483647\r\n"
             "PLACE 29,29,1,1,a%20b%2Cc,-1\r\n"
             "PLACE 0,0,1,1,,0\r\n"
             "PLACE 1,0,1,1,%25%09%0D%0A%1A\xff,16777215\r\n"
             "PLACE 0,1,1,1,SIXSIX,1\r\n"
-            "PATTERN #0013,0,0\r\n");
+            "PATTERN #0013,0,-3\r\n"
+            "REDUCED\r\n");
   const TileFileContent content = ParseTileFile(bytes);
   EXPECT_EQ(content.held, held);
   EXPECT_EQ(content.exclusions, exclusions);
@@ -507,8 +512,253 @@ TEST(HeldPatternRecordsTest, DamagedRecordsNameTheirLine) {
   // A placed tile needs a pattern to belong to; line ends of every kind count lines.
   EXPECT_EQ(test::ErrorOf([] { ParseTileFile("TILE A,1,1,1,1\nPLACE 0,0,1,1,A,1\n"); }),
             "Line 2: a PLACE record before any PATTERN record");
-  EXPECT_EQ(test::ErrorOf([] { ParseTileFile("\r\r\nTILE A,1,1,1,1\n\rPATTERN 7,1,1"); }),
+  EXPECT_EQ(test::ErrorOf([] { ParseTileFile("\r\r\nPATTERN #1,1,1\n\rPATTERN 7,1,1"); }),
             "Line 5: '7' is not the label of a held pattern");
+}
+
+// What the first readers made of a file: they knew "TILE" and "TABLESIZE" alone and
+// skipped every other line. The same lines as today's reader cuts them, each cut
+// into fields by NextToken.
+struct FirstReading {
+  std::vector<Row> rows;
+  std::optional<int32_t> areaWidth, areaHeight;
+  bool operator==(const FirstReading&) const = default;
+};
+
+FirstReading ReadAsTheFirstReader(const std::string& bytes) {
+  FirstReading read;
+  const auto upper = [](std::string s) {
+    for (char& ch : s)
+      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    return s;
+  };
+  for (std::string_view view : SplitTileFileLines(bytes)) {
+    std::string line(view);
+    std::string name;
+    testsupport::NextToken(line, name);
+    if (upper(name) == "TILE") {
+      Row row;
+      for (std::string& cell : row) testsupport::NextToken(line, cell);
+      if (row[kColColor].empty()) row[kColColor] = "008080";
+      read.rows.push_back(row);
+    } else if (upper(name) == "TABLESIZE") {
+      std::string w, h;
+      testsupport::NextToken(line, w);
+      testsupport::NextToken(line, h);
+      read.areaWidth = StrToInt(w);
+      read.areaHeight = StrToInt(h);
+    }
+  }
+  return read;
+}
+
+// Old files may begin comment lines with the words the newer records took, in any
+// letter case: such a line is not the record in full, so it is skipped as it always
+// was, and the file reads exactly as the first readers read it.
+TEST(OldFilesTest, CommentLinesNamedLikeTheNewerRecordsReadAsBefore) {
+  // Everything after the name that does not make the record whole: words, too few
+  // fields, a label without "#", an Id that is no escaped Id, nothing at all.
+  const std::vector<std::string> rests = {
+      "",
+      " the big ones first",
+      " nothing here",
+      " 2 is the nicest",
+      " 1,2,3",
+      " 1,2,3,x",
+      " #1",
+      " #1,6",
+      " #1,six,4",
+      " #1,6,4,1",
+      " 1,6,4",
+      ": see the notes",
+      "\tby hand, 3 rows",
+  };
+  // A place's fields that are not its record's, but would make a part not to be tiled.
+  const std::vector<std::string> placeRests = {" 0,0,1,1,A", " 0,0,1,1,A%2,1", " 0,0,1,1,SEVEN77,1"};
+  std::string comments;
+  for (const std::string name : {"exclude", "pattern", "place", "reduced"}) {
+    std::string upper = name, title = name, alternating = name;
+    for (char& ch : upper) ch = static_cast<char>(ch - 'a' + 'A');
+    title[0] = upper[0];
+    for (size_t i = 0; i < alternating.size(); i += 2) alternating[i] = upper[i];
+    for (const std::string& spelt : {upper, name, title, alternating}) {
+      for (const std::string& rest : rests) comments += spelt + rest + "\r\n";
+      if (name == std::string("place"))
+        for (const std::string& rest : placeRests) comments += spelt + rest + "\r\n";
+    }
+  }
+  // The comments before, among and after the records; with their own line ends too.
+  const std::string records = "TABLESIZE 6,4\r\nTILE A,1,2,3,0000FF\r\ntile B 2 2 1\r\n";
+  for (const std::string& bytes :
+       {comments + records, records + comments, "TABLESIZE 6,4\r\n" + comments + "TILE A,1,2,3\n" + comments,
+        comments + "TILE X,1,1,1,1"}) {
+    const TileFileContent content = ParseTileFile(bytes);
+    const FirstReading first = ReadAsTheFirstReader(bytes);
+    EXPECT_EQ(content.rows, first.rows);
+    EXPECT_EQ(content.areaWidth, first.areaWidth);
+    EXPECT_EQ(content.areaHeight, first.areaHeight);
+    EXPECT_TRUE(content.exclusions.empty());
+    EXPECT_TRUE(content.held.empty());
+  }
+  // The lines that used to refuse their whole file.
+  for (const std::string line : {"Place the big ones first", "Exclude nothing here", "pattern 2 is the nicest"}) {
+    const std::string bytes = line + "\r\nTABLESIZE 4,2\r\nTILE A,1,2,4,0000FF\r\n";
+    EXPECT_EQ(ParseTileFile(bytes).rows.size(), 1u) << line;
+  }
+}
+
+// A held pattern is read whole or the file is refused: from a "PATTERN" in full on,
+// its records must be whole, and a "PLACE" in full needs a pattern to belong to.
+TEST(HeldPatternRecordsTest, WithinAHeldPatternEveryRecordMustBeWhole) {
+  const std::string head = "TABLESIZE 6,4\r\nTILE A,1,2,3,0000FF\r\n";  // lines 1-2
+  struct Case {
+    std::string lines;   // from line 3
+    std::string result;  // the error, or the held patterns read: "#1:2 #2:0r" (placements, r: reduced)
+  };
+  const std::vector<Case> cases = {
+      {"PATTERN #1,6,4\r\nPLACE 0,0,2,1,A,255\r\nPLACE 2,0,2,1,A,255\r\n", "#1:2"},
+      // A comment named like a record, after a pattern's records, is a damaged record of it.
+      {"PATTERN #1,6,4\r\nPLACE 0,0,2,1,A,255\r\nPlace the big ones first\r\n",
+       "Line 5: 'the' is not a valid integer value"},
+      {"PATTERN #1,6,4\r\nPLACE 0,0,2,1,A,255\r\nTILE B,1,1,1\r\npattern 2 is the nicest\r\n",
+       "Line 6: '2' is not the label of a held pattern"},
+      {"PATTERN #1,6,4\r\nPLACE 0,0,2,1,A\r\n", "Line 4: '' is not a valid integer value"},
+      {"PATTERN #1,6,4\r\nREDUCED by hand\r\n", "Line 4: a REDUCED record holds no values"},
+      // Other lines there are comments or records as anywhere else.
+      {"PATTERN #1,6,4\r\n\r\nExclude nothing here\r\nTILE B,1,1,1\r\nPLACE 0,0,2,1,A,255\r\n", "#1:1"},
+      {"PATTERN #1,6,4\r\nPATTERN #2,6,4\r\nREDUCED\r\nPLACE 0,0,1,1,A,1\r\nPATTERN #3,0,0\r\n", "#1:0 #2:1r #3:0"},
+      {"pattern\t#7 6 4\r\nreduced,,\r\nPlace 0 0 1 1 A 1 more\r\n", "#7:1r"},
+      // Before any pattern: a "PLACE" in full belongs to none; the rest are comments.
+      {"PLACE 0,0,2,1,A,255\r\nPATTERN #1,6,4\r\n", "Line 3: a PLACE record before any PATTERN record"},
+      {"PLACE -1,0,1,1,A,1\r\n", "Line 3: a PLACE record before any PATTERN record"},
+      {"REDUCED\r\nPATTERN 1,6,4\r\nPATTERN #1,6\r\nPLACE 0,0,2,1,A\r\nPATTERN #2,6,4\r\n", "#2:0"},
+  };
+  for (const Case& c : cases) {
+    std::string result;
+    try {
+      for (const THeldRecord& h : ParseTileFile(head + c.lines).held)
+        result += (result.empty() ? "" : " ") + h.label + ":" + std::to_string(h.pattern.Count()) +
+                  (h.tilesTakenOut ? "r" : "");
+    } catch (const Error& e) {
+      result = e.what();
+    }
+    EXPECT_EQ(result, c.result) << c.lines;
+  }
+}
+
+// What the program cannot have held is refused, naming the line: a tile outside its
+// pattern's area or over another, and an area that no grid unit makes a searchable
+// one holding the tiles. What it can hold reads: an empty pattern of any area (held
+// before any search), and one whose unit is far from the tile table's.
+TEST(HeldPatternRecordsTest, PatternsTheProgramCannotHaveHeldAreRefused) {
+  const std::string head = "TABLESIZE 360,300\r\nTILE A,30,30,5,0000FF\r\n";  // lines 1-2; a grid unit of 30
+  struct Case {
+    std::string lines;  // from line 3
+    std::string error;  // "" when it reads
+  };
+  const std::string max = std::to_string(kMaxAreaCells);
+  const std::vector<Case> cases = {
+      {"PATTERN #1,6,4\r\nPLACE 0,0,30,30,A,255\r\n",
+       "Line 4: the tile placed at column 0, row 0, 30 wide and 30 high, does not lie within its pattern's area of 6 "
+       "x 4"},
+      {"PATTERN #1,0,0\r\nPLACE 0,0,1,1,A,255\r\n",
+       "Line 4: the tile placed at column 0, row 0, 1 wide and 1 high, does not lie within its pattern's area of 0 x "
+       "0"},
+      {"PATTERN #1,6,-4\r\nPLACE 0,0,1,1,A,255\r\n",
+       "Line 4: the tile placed at column 0, row 0, 1 wide and 1 high, does not lie within its pattern's area of 6 x "
+       "-4"},
+      {"PATTERN #1,6,4\r\nPLACE 0,0,2,2,A,1\r\nPLACE 2,0,2,2,A,1\r\nPLACE 3,1,1,1,A,1\r\n",
+       "Line 6: the tile placed at column 3, row 1, 1 wide and 1 high, overlaps another"},
+      {"PATTERN #1,30,30\r\nPLACE 0,0,30,30,A,1\r\nPLACE 29,29,1,1,A,1\r\n",
+       "Line 5: the tile placed at column 29, row 29, 1 wide and 1 high, overlaps another"},
+      // 1000 x 10 is one row high up to a unit of 10, and more than 30 wide below 33.
+      {"PATTERN #1,1000,10\r\nPLACE 29,0,1,1,A,1\r\n",
+       "Line 3: a held pattern of 1000 x 10 whose tiles reach 30 x 1 cells fits no grid of at most " + max + " x " +
+           max + " cells"},
+      {"PATTERN #1,360,300\r\nPLACE 0,0,30,30,A,1\r\n",
+       "Line 3: a held pattern of 360 x 300 whose tiles reach 30 x 30 cells fits no grid of at most " + max + " x " +
+           max + " cells"},
+      // The last pattern is judged at the end of the file, the others at the next.
+      {"PATTERN #1,6,4\r\nPLACE 0,0,1,1,A,1\r\nPLACE 0,0,1,1,A,1\r\nPATTERN #2,6,4\r\n",
+       "Line 5: the tile placed at column 0, row 0, 1 wide and 1 high, overlaps another"},
+      {"PATTERN #1,0,0\r\nPATTERN #2,0,30\r\nPATTERN #3,-5,2147483647\r\n", ""},
+      {"PATTERN #1,360,300\r\nPLACE 0,0,2,2,A,1\r\nPLACE 2,0,10,10,A,1\r\nPLACE 0,2,2,2,A,1\r\n", ""},
+      {"PATTERN #1,2147483647,2147483647\r\nPLACE 29,29,1,1,A,1\r\n", ""},
+      {"PATTERN #1,6,4\r\nPLACE 0,0,1,1,A,1\r\nPLACE 1,0,5,4,A,1\r\nPLACE 0,1,1,3,A,1\r\n", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string bytes = head + c.lines;
+    EXPECT_EQ(test::ErrorOf([&] { ParseTileFile(bytes); }), c.error) << c.lines;
+    if (c.error.empty()) {
+      // Saved and read again, it comes back the same.
+      const TileFileContent content = ParseTileFile(bytes);
+      EXPECT_EQ(ParseTileFile(FormatTileFile(360, 300, content.rows, {}, content.held)).held, content.held);
+    }
+  }
+}
+
+// Overlaps among random tiles, against the plain count of each cell's tiles: a few
+// large tiles anywhere, and rows cut into short tiles that cover the area, some with
+// one tile grown by a cell or one more on top. A refusal names a tile that does
+// overlap another.
+TEST(HeldPatternRecordsTest, EveryOverlapIsFoundAndNoOther) {
+  std::mt19937 rng(23);
+  const auto below = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  int refused = 0;
+  const int trials = 400;
+  for (int trial = 0; trial < trials; ++trial) {
+    std::vector<TPlacedTile> tiles;
+    if (trial % 2 == 0) {
+      for (int i = 1 + below(12); i > 0; --i) {
+        TPlacedTile p;
+        p.W = 1 + below(15);
+        p.H = 1 + below(15);
+        p.Col = below(kMaxAreaCells - p.W + 1);
+        p.Row = below(kMaxAreaCells - p.H + 1);
+        tiles.push_back(p);
+      }
+    } else {
+      for (int r = 0; r < kMaxAreaCells; ++r)
+        for (int c = 0; c < kMaxAreaCells;) {
+          const int w = std::min(1 + below(3), kMaxAreaCells - c);
+          tiles.push_back({c, r, w, 1, "A", 1});
+          c += w;
+        }
+      const int change = below(3);
+      TPlacedTile& some = tiles[static_cast<size_t>(below(static_cast<int>(tiles.size())))];
+      if (change == 1 && some.Col + some.W < kMaxAreaCells) ++some.W;
+      if (change == 2) tiles.push_back({below(kMaxAreaCells), below(kMaxAreaCells), 1, 1, "A", 1});
+    }
+    std::vector<int> cover(kMaxAreaCells * kMaxAreaCells);
+    const auto at = [&](int r, int c) -> int& { return cover[static_cast<size_t>(r * kMaxAreaCells + c)]; };
+    std::string bytes = "PATTERN #1," + std::to_string(kMaxAreaCells) + "," + std::to_string(kMaxAreaCells) + "\r\n";
+    for (const TPlacedTile& p : tiles) {
+      for (int r = p.Row; r < p.Row + p.H; ++r)
+        for (int c = p.Col; c < p.Col + p.W; ++c) ++at(r, c);
+      bytes += "PLACE " + std::to_string(p.Col) + "," + std::to_string(p.Row) + "," + std::to_string(p.W) + "," +
+               std::to_string(p.H) + ",A,1\r\n";
+    }
+    const auto overlaps = [&](const TPlacedTile& p) {
+      for (int r = p.Row; r < p.Row + p.H; ++r)
+        for (int c = p.Col; c < p.Col + p.W; ++c)
+          if (at(r, c) > 1) return true;
+      return false;
+    };
+    bool any = false;
+    for (const TPlacedTile& p : tiles) any = any || overlaps(p);
+    const std::string error = test::ErrorOf([&] { ParseTileFile(bytes); });
+    EXPECT_EQ(!error.empty(), any) << "trial " << trial << ": " << error;
+    if (error.empty()) continue;
+    ++refused;
+    const size_t line = std::stoul(error.substr(5));  // "Line <n>: ..."
+    ASSERT_GE(line, 2u);
+    ASSERT_LE(line, tiles.size() + 1);
+    EXPECT_TRUE(overlaps(tiles[line - 2])) << error;
+    EXPECT_NE(error.find("overlaps another"), std::string::npos) << error;
+  }
+  // Both kinds came up often.
+  EXPECT_GT(refused, trials / 5);
+  EXPECT_LT(refused, trials * 4 / 5);
 }
 
 class TileFileOnDiskTest : public ::testing::Test {

@@ -199,6 +199,16 @@ TEST_F(FilesTest, ASymlinkIsWrittenThroughToItsTarget) {
   EXPECT_EQ(WriteMessage(Path("dangling.til"), "new"), "<no error>");
   EXPECT_TRUE(FileHolds(Path("real/new.til"), "new"));
   EXPECT_EQ(Entries(dir_.Root() / "real"), (std::vector<std::string>{"new.til", "set.til"}));
+  // A link into a folder that is not there says which folder it misses, not the file.
+  ASSERT_EQ(::symlink("gone/deeper/x.til", Path("into-nothing.til").c_str()), 0);
+  ASSERT_EQ(::symlink((dir_.Root() / "real/gone/x.til").c_str(), Path("absolute.til").c_str()), 0);
+  EXPECT_EQ(WriteMessage(Path("into-nothing.til"), "new"), "'" + Path("into-nothing.til") + "' is a link to '" +
+                                                               Path("gone/deeper/x.til") + "', and the folder '" +
+                                                               Path("gone") + "' does not exist");
+  EXPECT_EQ(WriteMessage(Path("absolute.til"), "new"), "'" + Path("absolute.til") + "' is a link to '" +
+                                                           Path("real/gone/x.til") + "', and the folder '" +
+                                                           Path("real/gone") + "' does not exist");
+  EXPECT_FALSE(fs::exists(dir_.Root() / "gone"));
 }
 
 TEST_F(FilesTest, ASaveKeepsTheModeAndANewFileFollowsTheUmask) {
@@ -232,10 +242,14 @@ TEST_F(FilesTest, ASaveKeepsTheModeAndANewFileFollowsTheUmask) {
 
 // A folder the writer may not add files to, holding a file it may write: the file is
 // rewritten in place (same inode), and a full disk still leaves it as it was. Root
-// gives up its rights in the child, for which the folder's mode counts.
+// gives up its rights in the child, for which the folder's mode counts. The redo copy
+// of each such save goes to the user's cache folder and is gone once the save is
+// done; where it cannot be kept, the file is not touched.
 TEST_F(FilesTest, AWritableFileInAFolderThatRefusesNewFilesIsWrittenInPlace) {
   const fs::path folder = dir_.Root() / "locked";
   fs::create_directory(folder);
+  const fs::path cache = dir_.Root() / "cache";
+  fs::create_directory(cache);
   const std::string path = (folder / "set.til").string();
   const std::string old = Bytes(3000, 8);
   std::ofstream(path, std::ios::binary) << old;
@@ -245,20 +259,30 @@ TEST_F(FilesTest, AWritableFileInAFolderThatRefusesNewFilesIsWrittenInPlace) {
   if (root) {
     ASSERT_TRUE(testsupport::NobodyIds(nobody, nogroup));
     ASSERT_EQ(::chown(path.c_str(), nobody, nogroup), 0);
+    ASSERT_EQ(::chown(cache.c_str(), nobody, nogroup), 0);
     ::chmod(dir_.Root().c_str(), 0755);
   }
   ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
   ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
   struct stat before {};
   ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  // The save in a child with the cache folder given.
+  const auto save = [&](const std::string& bytes, const fs::path& cacheHome, ChildLimits limits = {}) {
+    return RunInChild(
+        [&] {
+          ::setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
+          return WriteMessage(path, bytes);
+        },
+        limits.AsNobody());
+  };
 
   const std::string longer = Bytes(40000, 9);
-  EXPECT_EQ(RunInChild([&] { return WriteMessage(path, longer); }, ChildLimits().DiskFullAt(20000).AsNobody()),
-            "Disk full");
+  const std::string full = save(longer, cache, ChildLimits().DiskFullAt(20000));
+  EXPECT_NE(full.find("Disk full"), std::string::npos) << full;
   EXPECT_TRUE(FileHolds(path, old));
 
   for (const std::string& bytes : {longer, Bytes(10, 10), Bytes(5000, 11)}) {
-    EXPECT_EQ(RunInChild([&] { return WriteMessage(path, bytes); }, ChildLimits().AsNobody()), "<no error>");
+    EXPECT_EQ(save(bytes, cache), "<no error>");
     EXPECT_TRUE(FileHolds(path, bytes));
   }
   struct stat after {};
@@ -266,9 +290,25 @@ TEST_F(FilesTest, AWritableFileInAFolderThatRefusesNewFilesIsWrittenInPlace) {
   EXPECT_EQ(after.st_ino, before.st_ino);
   EXPECT_EQ(after.st_mode, before.st_mode);
   EXPECT_EQ(Entries(folder), std::vector<std::string>{"set.til"});
+  EXPECT_EQ(Entries(cache / "tilearea" / "saves"), std::vector<std::string>{});
   // A new file there is refused as before.
   EXPECT_EQ(RunInChild([&] { return WriteMessage((folder / "new.til").string(), "x"); }, ChildLimits().AsNobody()),
             "File access denied");
+
+  // No redo copy, no save: a cache that is a file, and one the user may not write.
+  const std::string kept = Bytes(5000, 11);
+  const std::string notAFolder = Write("cache-file", "x");
+  const fs::path closed = dir_.Root() / "closed";
+  fs::create_directory(closed);
+  ASSERT_EQ(::chmod(closed.c_str(), 0555), 0);
+  for (const fs::path& home : {fs::path(notAFolder), closed}) {
+    const std::string message = save(Bytes(20, 12), home);
+    EXPECT_EQ(message.find("'" + path + "' can only be written in place, and its redo copy cannot be kept in '" +
+                           (home / "tilearea" / "saves").string() + "': "),
+              0u)
+        << message;
+    EXPECT_TRUE(FileHolds(path, kept));
+  }
 }
 
 TEST_F(FilesTest, ReadingGivesEveryByteUpToTheCap) {

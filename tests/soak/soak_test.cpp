@@ -31,6 +31,7 @@
 #include <array>
 #include <cstdio>
 #include <deque>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -42,6 +43,7 @@
 #include "controls/intedit.h"
 #include "document/format.h"
 #include "engine/errors.h"
+#include "engine/exclusions.h"
 #include "engine/search_host.h"
 #include "printing/print_pages.h"
 #include "support/filesize_limit.h"
@@ -83,6 +85,8 @@ bool KnownMessage(const QString& m) {
              "Out of memory",
              "I/O error -?[0-9]+(\\n.*)?",
              "'.*' is not a tile file",
+             "'.*' line [0-9]+: .*",
+             "#[0-9]+ cannot be drawn with the tile sizes of the table: .*",
              "'.*' is not a regular file",
              "Columns and rows must be at least 1.",
              "Printer selected is not valid",
@@ -126,6 +130,10 @@ class Soak {
       return printed_;
     };
     form_->StopBtn->installEventFilter(&searchCounter_);
+    // An Open puts a file's held patterns in the list at once, which a check inside
+    // the search it starts may see before the Open returns.
+    QObject::connect(window_->in->Document().HeldRows(), &QAbstractItemModel::modelReset,
+                     [this] { heldReplaced_ = true; });
     form_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form_));
     form_->FormActivate();
@@ -317,6 +325,28 @@ class Soak {
       WriteFile(Path(d.name), QByteArray(d.bytes));
       openable_.push_back({Path(d.name), d.kind});
     }
+    // The fuzzers' crafted files of held patterns and of comment lines named like
+    // records: those the program cannot have held are refused whole.
+    const std::pair<const char*, OpenKind> crafted[] = {
+        {"old_comments.til", OpenKind::Loads},
+        {"held_reduced.til", OpenKind::Loads},
+        {"held_huge_area.til", OpenKind::Loads},
+        {"held_label_max.til", OpenKind::Loads},
+        {"held.til", OpenKind::Loads},
+        {"held_outside.til", OpenKind::ReadFails},
+        {"held_overlap.til", OpenKind::ReadFails},
+        {"held_area0.til", OpenKind::ReadFails},
+        {"held_no_grid.til", OpenKind::ReadFails},
+        {"held_sweep.til", OpenKind::ReadFails},
+        {"held_damaged_after.til", OpenKind::ReadFails},
+        {"place_before_pattern.til", OpenKind::ReadFails},
+    };
+    for (const auto& [name, kind] : crafted) {
+      QFile corpus(QStringLiteral(TILEAREA_READER_CORPUS "/") + QString::fromLatin1(name));
+      ASSERT_TRUE(corpus.open(QIODevice::ReadOnly)) << name;
+      WriteFile(Path(name), corpus.readAll());
+      openable_.push_back({Path(name), kind});
+    }
     ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("folder.til")));
     openable_.push_back({Path("folder.til"), OpenKind::ReadFails});
     openable_.push_back({Path("missing.til"), OpenKind::ReadFails});
@@ -357,10 +387,13 @@ class Soak {
       }
       out += "\r\n";
     }
-    // The held patterns follow, each as the reader takes it back.
-    for (int i = 0; i < window_->in->HeldPatternCount(); ++i)
+    // The parts not to be tiled (a held pattern shown brings back its own), then the
+    // held patterns, each as the reader takes it back.
+    const tilearea::TForm1Access& in = *window_->in;
+    for (const tiling::TExclusion& e : in.Exclusions()) out += QByteArray::fromStdString(tiling::ExcludeLine(e));
+    for (int i = 0; i < in.HeldPatternCount(); ++i)
       out += QByteArray::fromStdString(tiling::HeldPatternLines(
-          tiling::THeldRecord{window_->in->HeldLabel(i).toStdString(), window_->in->HeldPattern(i)}));
+          tiling::THeldRecord{in.HeldLabel(i).toStdString(), in.HeldPattern(i), in.Document().TilesTakenOut(i)}));
     return out;
   }
 
@@ -707,20 +740,32 @@ class Soak {
     if (f.Tilegrid->RowCount() < 1) Fail("the tile table lost its header row");
     if (f.HeldCount() < lastHeldCount_) Fail("HeldCount went down");
     lastHeldCount_ = f.HeldCount();
+    if (heldReplaced_) {
+      // An Open put the file's held patterns in the list, in the file's order.
+      heldReplaced_ = false;
+      held_.clear();
+      heldUnit_.clear();
+      fromFile_.clear();
+      for (int i = 0; i < in.HeldPatternCount(); ++i) fromFile_.insert(window_->HeldLabel(i).mid(1).toLongLong());
+    }
+    // Once the numbers run out, a label is the least free one.
+    const bool numbersRanOut = f.HeldCount() == std::numeric_limits<int32_t>::max();
+    std::set<int64_t> labels;
     int64_t previous = 0;
     for (int i = 0; i < in.HeldPatternCount(); ++i) {
       const QString label = window_->HeldLabel(i);
       bool ok = label.startsWith(QLatin1Char('#'));
       const int64_t n = ok ? label.mid(1).toLongLong(&ok) : 0;
-      if (!ok || n <= previous || n > f.HeldCount()) {
+      const bool held = !fromFile_.contains(n);  // in this run
+      if (!ok || !labels.insert(n).second || n > f.HeldCount() || (held && n <= previous && !numbersRanOut)) {
         Fail("held labels not unique and increasing: " + label.toStdString() + " after #" + std::to_string(previous));
         return;
       }
-      previous = n;
+      if (held) previous = n;
       // A held pattern never changes once held.
       const auto known = held_.find(n);
       if (known == held_.end()) {
-        if (n <= lastLabelSeen_) Fail("a held label came back: " + label.toStdString());
+        if (held && n <= lastLabelSeen_ && !numbersRanOut) Fail("a held label came back: " + label.toStdString());
         held_[n] = in.HeldPattern(i);
         // Its unit is known when the pattern held is the current one, checked between
         // actions; a fill held during a search may have been made at another unit
@@ -732,6 +777,8 @@ class Soak {
       }
     }
     if (previous > lastLabelSeen_) lastLabelSeen_ = previous;
+    // A label no longer held may be borne again once the numbers ran out.
+    std::erase_if(held_, [&](const auto& h) { return !labels.contains(h.first); });
     if (QApplication::activeModalWidget() && !QApplication::activeModalWidget()->isHidden())
       Fail("a modal window was left open");
   }
@@ -764,8 +811,11 @@ class Soak {
     const auto cells = CheckPattern(f.Pattern(), "the current pattern", errors ? 0 : patternUnit_);
     if (searched && !errors && !stopIssued_ && !showIssued_ && cells) {
       ++covered_;
-      // Neither stopped nor given up: the area is covered exactly.
-      const int64_t area = int64_t{in.Engine().Cols()} * in.Engine().Rows();
+      // Neither stopped nor given up: the area is covered exactly, but for the parts
+      // not to be tiled (a held pattern shown brings back its own).
+      const int64_t area = int64_t{in.Engine().Cols()} * in.Engine().Rows() -
+                           tiling::ExcludedCount(tiling::ExcludedCellRows(f.Pattern().Exclusions, f.UnitSize(),
+                                                                          in.Engine().Cols(), in.Engine().Rows()));
       if (*cells != area)
         Fail("a search ended without a message but the area is not covered: " + std::to_string(*cells) + " of " +
              std::to_string(area) + " cells; " + Describe(f.Pattern()));
@@ -815,6 +865,7 @@ class Soak {
       for (int c = 0; c < 5; ++c) f.Tilegrid->SetCell(c, r + 1, rows[static_cast<size_t>(r)][static_cast<size_t>(c)]);
     f.AreaHeightEdit->SetValue(4);
     f.AreaWidthEdit->SetValue(5);
+    window_->in->SetExclusions({});
     f.MaxRunSecs = 30;
     const size_t firstMessage = window_->messages.size();
     f.GetNextBtn->click();
@@ -840,6 +891,8 @@ class Soak {
   std::vector<QString> nextRunTime_;
   std::map<int64_t, TSavedfig> held_;
   int64_t lastLabelSeen_ = 0;
+  bool heldReplaced_ = false;   // the list was replaced: a file's held patterns, or none
+  std::set<int64_t> fromFile_;  // the labels the last file opened gave
   int32_t lastHeldCount_ = 0;
   int32_t patternUnit_ = 0;
   int firings_ = 0;

@@ -1,6 +1,6 @@
 // What the tests reach inside the main window beyond its designed names: its seams
 // (the message box, the file dialog, the modal dialogs, the browser, the questions
-// about unsaved changes), the controls beyond the design (the usage grid, the status
+// about unsaved changes and about a file changed on disk), the controls beyond the design (the usage grid, the status
 // line, the parts not to be tiled, the menu items of the options), the document, the
 // engine and the search's host, and the helpers the tests call directly.
 //
@@ -34,6 +34,7 @@ namespace tilearea {
 
 struct TForm1Access {
   using SaveAnswer = TForm1::SaveAnswer;
+  using DiskAnswer = TForm1::DiskAnswer;
   static constexpr int kMaxRecentFiles = TForm1::kMaxRecentFiles;
   static const QString& NothingHeldMessage() { return TForm1::kNothingHeldMessage; }
   static QString StartFolder() { return TForm1::StartFolder(); }
@@ -47,6 +48,7 @@ struct TForm1Access {
         openUrl(window.openUrl),
         askSaveChanges(window.askSaveChanges),
         offerSaveAs(window.offerSaveAs),
+        askDiskChange(window.askDiskChange),
         SettingsFile(window.SettingsFile),
         HomePage(window.HomePage),
         Surface(window.Surface),
@@ -84,6 +86,7 @@ struct TForm1Access {
   std::function<bool(const QUrl&)>& openUrl;
   std::function<SaveAnswer(const QString&)>& askSaveChanges;
   std::function<bool(const QString&)>& offerSaveAs;
+  std::function<DiskAnswer(const QString&, tiling::DiskChange)>& askDiskChange;
   QString& SettingsFile;
   QString& HomePage;
 
@@ -139,6 +142,10 @@ struct TForm1Access {
   void SetExclusions(std::vector<tiling::TExclusion> exclusions) const { form.SetExclusions(std::move(exclusions)); }
   void AddExclusion(const tiling::TExclusion& e) const { form.AddExclusion(e); }
   std::string FileContent() const { return form.FileContent(); }
+  bool Modified() const { return form.Modified(); }
+  void ReadTileFile(const QString& path) const { form.ReadTileFile(path); }
+  void ReadTileFile(const std::string& path) const { form.ReadTileFile(path); }
+  const std::string& FileNameBytes() const { return form.document_->FileNameBytes(); }
   void OpenRecentFile(const QString& path) const { form.OpenRecentFile(path); }
 };
 

@@ -66,6 +66,13 @@ class TestWindow {
       saveAsOffers.push_back(text);
       return acceptSaveAs;
     };
+    in->askDiskChange = [this](const QString& text, tiling::DiskChange) {
+      diskQuestions.push_back(text);
+      if (diskAnswers.empty()) return DiskAnswer::Overwrite;
+      const auto answer = diskAnswers.front();
+      diskAnswers.pop_front();
+      return answer;
+    };
     in->openUrl = [this](const QUrl& url) {
       urls.push_back(url);
       return browserAnswers;
@@ -148,6 +155,7 @@ class TestWindow {
   }
 
   using SaveAnswer = tilearea::TForm1Access::SaveAnswer;
+  using DiskAnswer = tilearea::TForm1Access::DiskAnswer;
 
   QTemporaryDir settingsDir;
   std::unique_ptr<tilearea::TForm1> form;
@@ -161,6 +169,10 @@ class TestWindow {
   // Save As offered after a failed Save: the texts, and the answer.
   std::vector<QString> saveAsOffers;
   bool acceptSaveAs = false;
+  // Before Save writes over a file changed or deleted on disk: the questions, and the
+  // answers in turn (Overwrite once they run out, as the window did before it asked).
+  std::vector<QString> diskQuestions;
+  std::deque<DiskAnswer> diskAnswers;
   std::vector<QString> messages;
   std::vector<QUrl> urls;
   bool browserAnswers = true;  // what opening an address in the browser returns

@@ -265,7 +265,7 @@ TEST_F(ExclusionsWindowTest, SavedAfterTheTilesAndReadBackOrCleared) {
   EXPECT_TRUE(in->Exclusions().empty());
   // One that fails to load leaves them as they were.
   in->AddExclusion({0, 0, 10, 10});
-  testsupport::WriteAll(path, "TILE S,10,10,24,0000FF\r\nEXCLUDE 1,2,3\r\n");
+  testsupport::WriteAll(path, "TILE S,10,10,24,0000FF\r\nEXCLUDE 1,2,3,4\r\nTABLESIZE 5\r\n");
   fileAnswers = {{path, {}}};
   form->OpenTileSet1->trigger();
   EXPECT_EQ(in->Exclusions(), (std::vector<TExclusion>{{0, 0, 10, 10}}));

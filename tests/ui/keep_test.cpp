@@ -3,7 +3,9 @@
 // recent files, the remembered settings, and Save where the file cannot be written.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QCoreApplication>
@@ -13,6 +15,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,12 +28,15 @@
 #include "support/window_fixture.h"
 #include "ui/mainwindow.h"
 #include "ui/settings.h"
+#include "ui/usagegrid.h"
 
 using testsupport::FileHolds;
 using testsupport::ReadAll;
 using testsupport::WriteAll;
 using tilearea::TForm1;
+using tilearea::TUsageGrid;
 using Answer = tilearea::TForm1Access::SaveAnswer;
+using DiskAnswer = tilearea::TForm1Access::DiskAnswer;
 using windowtest::Row;
 using windowtest::TestWindow;
 
@@ -116,11 +122,18 @@ TEST_F(KeepTest, HeldPatternsSurviveClosingAndReopeningTheProgram) {
 }
 
 // Files written before held patterns were kept open and save unchanged, and empty
-// the held list as always; a damaged held record refuses the whole file, naming the
-// file and the line, and changes nothing.
+// the held list as always, their comment lines named like the newer records too; a
+// damaged held record refuses the whole file, naming the file and the line, and
+// changes nothing.
 TEST_F(KeepTest, OldFilesStayAsTheyWereAndDamagedRecordsChangeNothing) {
   Session s;
   const QString old = Path("old.til");
+  const QString commented = Path("commented.til");
+  WriteAll(commented, "Place the big ones first\r\n" + kSet + "Exclude nothing here\r\npattern 2 is the nicest\r\n");
+  s.Open(commented);
+  EXPECT_TRUE(s.messages.empty()) << s.MessagesText();
+  EXPECT_EQ(s.form->FileName(), commented);
+  EXPECT_EQ(s.in->FileContent(), kSet);
   WriteAll(old, kSet);
   s.Open(old);
   s.in->Document().AddHeld("#9", {});
@@ -138,7 +151,9 @@ TEST_F(KeepTest, OldFilesStayAsTheyWereAndDamagedRecordsChangeNothing) {
   const std::vector<std::pair<std::string, std::string>> damaged = {
       {pattern + "PLACE 0,1,2,1,A\r\n", "line 6: '' is not a valid integer value"},
       {"PLACE 0,0,2,1,A,255\r\n", "line 4: a PLACE record before any PATTERN record"},
-      {"PATTERN 2,4,2\r\n", "line 4: '2' is not the label of a held pattern"},
+      {pattern + "PATTERN 2,4,2\r\n", "line 6: '2' is not the label of a held pattern"},
+      {pattern + "PLACE 1,0,2,1,A,255\r\n",
+       "line 6: the tile placed at column 1, row 0, 2 wide and 1 high, overlaps another"},
       {pattern + "PLACE 0,0,31,1,A,255\r\n",
        "line 6: the tile placed at column 0, row 0, 31 wide and 1 high, does not lie within 30 x 30 cells"},
   };
@@ -533,6 +548,150 @@ TEST_F(KeepTest, SettingsThatCannotBeWrittenAreReported) {
   EXPECT_TRUE(s.Close());
   ASSERT_EQ(s.messages.size(), 1u);
   EXPECT_TRUE(s.messages[0].startsWith("The settings could not be saved: ")) << s.MessagesText();
+}
+
+// A pattern held with reduced counts keeps that over a save and an Open: shown again,
+// it reads the counts as they stand, as it did before the save. The numbering goes
+// on from the highest label, and from the least free one once numbers run out.
+TEST_F(KeepTest, WhatAHeldPatternTookOutOfTheCountsComesBackWithIt) {
+  const QString file = Path("reduced.til");
+  WriteAll(file, "TABLESIZE 4,2\r\nTILE A,1,2,6,0000FF\r\nTILE B,2,2,1,008080\r\n");
+  std::vector<TUsageGrid::Column> shown;
+  {
+    Session first;
+    first.in->SeedRandom(3);
+    first.Open(file);
+    first.form->ReduceBox->setChecked(true);
+    first.Hold();
+    QCoreApplication::processEvents();
+    first.form->ReduceBox->setChecked(false);
+    first.ClickFind();
+    first.Hold();  // the counts as they stand
+    first.SelectHeld(0);
+    shown = first.in->UsageGrid->Columns();
+    first.form->Save1->trigger();
+    ASSERT_TRUE(first.messages.empty()) << first.MessagesText();
+  }
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_NE(ReadAll(file).find("PATTERN #1,4,2\r\nREDUCED\r\nPLACE "), std::string::npos) << ReadAll(file);
+  EXPECT_EQ(ReadAll(file).find("PATTERN #2,4,2\r\nREDUCED"), std::string::npos);
+  Session second;
+  second.Open(file);
+  ASSERT_TRUE(second.messages.empty()) << second.MessagesText();
+  second.SelectHeld(0);
+  EXPECT_EQ(second.in->UsageGrid->Columns(), shown);
+  second.SelectHeld(1);
+  EXPECT_FALSE(second.in->UsageGrid->Columns() == shown);
+
+  // The highest number a label can bear: the next is the least that none bears.
+  const std::string top = "PATTERN #1,4,2\r\nPATTERN #2147483647,4,2\r\nPATTERN #3,4,2\r\n";
+  WriteAll(file, "TABLESIZE 4,2\r\nTILE A,1,2,6,0000FF\r\n" + top);
+  second.Open(file);
+  second.ClickFind();
+  second.Hold();
+  second.ClickFind();
+  second.Hold();
+  EXPECT_TRUE(second.messages.empty()) << second.MessagesText();
+  EXPECT_EQ(second.Labels(), (std::vector<QString>{"#1", "#2147483647", "#3", "#2", "#4"}));
+}
+
+// Save writes over the file it opened only while no one else changed it: a change
+// made on disk since, or the file deleted since, is asked about first, and each
+// answer does what it says. A file touched but not changed is saved at once.
+TEST_F(KeepTest, SaveAsksBeforeOverwritingAChangeMadeOnDisk) {
+  const QString file = Path("shared.til");
+  WriteAll(file, kSet);
+  Session s;
+  s.Open(file);
+  s.form->Tilegrid->SetCell(3, 1, "9");
+  const std::string mine = s.in->FileContent();
+  const std::string theirs = "TABLESIZE 4,2\r\nTILE C,1,1,8,00FF00\r\n";
+  const std::string name = file.toStdString();
+
+  WriteAll(file, theirs);
+  s.diskAnswers = {DiskAnswer::Cancel};
+  s.form->Save1->trigger();
+  ASSERT_EQ(s.diskQuestions.size(), 1u);
+  EXPECT_EQ(s.diskQuestions[0].toStdString(), "'" + name +
+                                                  "' has been changed by another program since it was last opened or "
+                                                  "saved here.\nOverwrite it with the tile set shown?");
+  EXPECT_TRUE(FileHolds(file, theirs));
+  EXPECT_TRUE(s.in->Modified());
+  // Closing asks to save; the save asks again and is cancelled, so the window stays.
+  s.saveAnswers = {Answer::Save};
+  s.diskAnswers = {DiskAnswer::Cancel};
+  EXPECT_FALSE(s.Close());
+  EXPECT_TRUE(FileHolds(file, theirs));
+
+  // Save As instead: the other file gets the table, this one stays theirs.
+  const QString other = Path("mine.til");
+  s.diskAnswers = {DiskAnswer::SaveAs};
+  s.fileAnswers = {{other, {}}};
+  s.form->Save1->trigger();
+  EXPECT_TRUE(FileHolds(file, theirs));
+  EXPECT_TRUE(FileHolds(other, mine));
+  EXPECT_EQ(s.form->FileName(), other);
+
+  // Overwrite: written, and then it is the window's own again.
+  s.Open(file);
+  WriteAll(file, kSet);
+  s.diskQuestions.clear();
+  s.diskAnswers = {DiskAnswer::Overwrite};
+  s.form->Save1->trigger();
+  EXPECT_EQ(s.diskQuestions.size(), 1u);
+  EXPECT_TRUE(FileHolds(file, theirs));
+  s.form->Save1->trigger();
+  EXPECT_EQ(s.diskQuestions.size(), 1u);
+
+  // Deleted since: asked before it is made again.
+  QFile::remove(file);
+  s.diskAnswers = {DiskAnswer::Cancel};
+  s.form->Save1->trigger();
+  ASSERT_EQ(s.diskQuestions.size(), 2u);
+  EXPECT_EQ(s.diskQuestions[1].toStdString(),
+            "'" + name + "' has been deleted since it was last opened or saved here.\nSave it again?");
+  EXPECT_FALSE(QFile::exists(file));
+  s.diskAnswers = {DiskAnswer::Overwrite};
+  s.form->Save1->trigger();
+  EXPECT_TRUE(FileHolds(file, theirs));
+
+  // Touched only: no question.
+  const timespec times[2] = {{1000, 0}, {1000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+  s.form->Save1->trigger();
+  EXPECT_EQ(s.diskQuestions.size(), 3u);
+  EXPECT_TRUE(s.messages.empty()) << s.MessagesText();
+
+  // Through a link whose target's folder is gone, the message says which folder.
+  const QString link = Path("link.til");
+  ASSERT_EQ(::symlink(QFile::encodeName(Path("gone/x.til")).constData(), QFile::encodeName(link).constData()), 0);
+  s.fileAnswers = {{link, {}}};
+  s.form->SaveAs1->trigger();
+  EXPECT_EQ(s.MessagesText(), "'" + link.toStdString() + "' is a link to '" + Path("gone/x.til").toStdString() +
+                                  "', and the folder '" + Path("gone").toStdString() + "' does not exist");
+}
+
+// A tile file in a folder whose name is not UTF-8 opens by its bytes and saves back to
+// the same file, byte for byte in name and content.
+TEST_F(KeepTest, AFolderNameThatIsNotUtf8IsKeptByteForByte) {
+  const std::string folder = QFile::encodeName(dir.path()).toStdString() + "/caf\xe9\xff\nfolder";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+  struct Remove {  // a name QTemporaryDir cannot say
+    std::string folder;
+    ~Remove() { std::filesystem::remove_all(folder); }
+  } remove{folder};
+  const std::string path = folder + "/set.til";
+  WriteAll(std::filesystem::path(path), "TABLESIZE 4,2\nTILE A,1,2,4,0000FF\n");
+  Session s;
+  s.in->ReadTileFile(path);
+  EXPECT_EQ(s.in->FileNameBytes(), path);
+  EXPECT_EQ(s.form->Tilegrid->Cell(0, 1), "A");
+  s.form->Save1->trigger();
+  EXPECT_TRUE(s.messages.empty()) << s.MessagesText();
+  EXPECT_TRUE(FileHolds(std::filesystem::path(path), kSet.substr(0, 15) + "TILE A,1,2,4,0000FF\r\n"));
+  // A name set as text is the text's own again.
+  s.in->Document().SaveAs(Path("plain.til"));
+  EXPECT_EQ(s.in->FileNameBytes(), Path("plain.til").toStdString());
 }
 
 // As installed: the program's folder is not the user's to write, so the dialogs start

@@ -321,14 +321,49 @@ TEST_F(MainWindowTest, EnterShowsTheSelectedPatternAndNothingWithoutOne) {
   EXPECT_EQ(form->AreaHeightEdit->Value(), 2);
 }
 
-TEST_F(MainWindowTest, ShowingAnEmptyHeldPatternDividesByZeroAfterCopying) {
+// The empty pattern of the start has no area to scale: showing it fails before
+// anything changes, the area and the pattern shown included.
+TEST_F(MainWindowTest, ShowingAnEmptyHeldPatternOfNoAreaDividesByZeroAndChangesNothing) {
   SetTable({{"A", "1", "1", "4", "0000FF"}}, 2, 2);
   QTest::mouseClick(form->SaveBtn, Qt::LeftButton);  // the empty pattern of the start
+  ClickFind();
+  const TSavedfig shown = form->Pattern();
+  const tiling::TDrawFrame frame = form->ViewFrame;
+  messages.clear();
   SelectHeld(0);
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages.back(), "Division by zero");
-  EXPECT_EQ(form->AreaHeightEdit->Value(), 0);
-  EXPECT_EQ(form->AreaWidthEdit->Value(), 0);
+  EXPECT_EQ(form->AreaHeightEdit->Value(), 2);
+  EXPECT_EQ(form->AreaWidthEdit->Value(), 2);
+  EXPECT_EQ(form->Pattern(), shown);
+  EXPECT_EQ(form->ViewFrame, frame);
+}
+
+// A pattern held before the tile sizes changed may need more cells than its area has
+// at the new grid unit: it is not drawn over the window, and nothing changes.
+TEST_F(MainWindowTest, AHeldPatternThatDoesNotFitTheGridUnitIsNotShown) {
+  SetTable({{"A", "1", "1", "4", "0000FF"}}, 2, 2);
+  ClickFind();
+  QTest::mouseClick(form->SaveBtn, Qt::LeftButton);  // 2 x 2 cells of 1
+  SetTable({{"A", "2", "2", "1", "0000FF"}}, 2, 2);
+  ClickFind();  // 1 x 1 cells of 2
+  const TSavedfig shown = form->Pattern();
+  const tiling::TDrawFrame frame = form->ViewFrame;
+  messages.clear();
+  SelectHeld(0);
+  EXPECT_EQ(MessagesText(),
+            "#1 cannot be drawn with the tile sizes of the table: its tiles reach 2 x 2 cells, and at a grid unit "
+            "of 2 its area of 2 x 2 is 1 x 1 cells");
+  EXPECT_EQ(form->Pattern(), shown);
+  EXPECT_EQ(form->ViewFrame, frame);
+  EXPECT_EQ(form->AreaWidthEdit->Value(), 2);
+  // Back at the unit it was found with, it shows.
+  SetTable({{"A", "1", "1", "4", "0000FF"}}, 2, 2);
+  ClickFind();
+  messages.clear();
+  SelectHeld(0);
+  EXPECT_TRUE(messages.empty()) << MessagesText();
+  EXPECT_EQ(form->Pattern(), in->HeldPattern(0));
 }
 
 TEST_F(MainWindowTest, RunTimeDialogShowsMinutesAndSecondsAndSetsTheLimit) {
