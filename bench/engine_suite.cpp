@@ -16,9 +16,10 @@
 //            up at its next dead end (2)
 //
 // Then the time at which a search on an area that is never covered gives up, against
-// its limit of 1 s: the dead ends come every few nanoseconds there. Last, the mean
+// its limit of 1 s: the dead ends come every few nanoseconds there. Then the mean
 // time to the first cover on the rare instance on one thread and on several
-// (--threads=T, 8; over --thread-seeds=N seeds, 40).
+// (--threads=T, 8; over --thread-seeds=N seeds, 40), and last what a search on 1, 2,
+// 4, 8 and T threads costs besides its fills.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -242,9 +243,11 @@ int main(int argc, char** argv) {
       static_cast<double>(fills) / kGiveUps, FormatTime(late, cap).c_str(), kGiveUps);
 
   // Every core: the mean time to the first cover on the rare instance, on one thread
-  // and on several, over the same seeds (the threads' streams come from the seed).
+  // and on several, over the same seeds (the threads' streams come from the seed). The
+  // threads are the suite's, started once, as a front end keeps them.
   const int threadSeeds = std::max(1, static_cast<int>(Arg(argc, argv, "--thread-seeds", 40)));
   const int threads = std::max(2, static_cast<int>(Arg(argc, argv, "--threads", 8)));
+  tiling::SearchThreads searchThreads;
   const Instance& rare = suite[3];
   double meanOne = 0;
   std::printf("\nThe random fill on threads, %s, %d seeds, limit 60 s:\n\n", rare.name, threadSeeds);
@@ -256,6 +259,7 @@ int main(int argc, char** argv) {
     tiling::SearchRequest jobsRequest;
     jobsRequest.maxSeconds = 60;
     jobsRequest.jobs = jobs;
+    jobsRequest.threads = &searchThreads;
     int covered = 0;
     const double start = Seconds();
     for (int s = 1; s <= threadSeeds; ++s) {
@@ -266,6 +270,33 @@ int main(int argc, char** argv) {
     if (jobs == 1) meanOne = mean;
     std::printf("| %d | %s | %d of %d | %s |\n", jobs, FormatTime(mean, 60).c_str(), covered, threadSeeds,
                 Ratio(meanOne / mean).c_str());
+  }
+
+  // What a search on threads costs besides its fills: searches of an area that every
+  // fill covers, on the suite's threads and on threads started for each search.
+  std::printf("\nA search's fixed cost (an area every fill covers; mean time per search):\n\n");
+  std::printf("| Threads | Kept threads | Threads started per search |\n|---:|---:|---:|\n");
+  PlainTileTable tiny;
+  tiny.AddTile("A", 1, 1, 4);
+  tiny.SetAreaHeightText("2");
+  tiny.SetAreaWidthText("2");
+  auto tinyEngine = tiling::MakeFastEngine(tiny);
+  for (int jobs : {1, 2, 4, 8, threads}) {
+    double perSearch[2] = {0, 0};
+    for (int kept = 1; kept >= 0; --kept) {
+      tiling::SearchRequest tinyRequest;
+      tinyRequest.jobs = jobs;
+      tinyRequest.threads = kept != 0 ? &searchThreads : nullptr;
+      tinyRequest.seed = 1;
+      int searches = 0;
+      const double start = Seconds();
+      while (searches < 20 || Seconds() - start < 0.5) {
+        tiling::Search(*tinyEngine, host, tinyRequest, view);
+        ++searches;
+      }
+      perSearch[kept] = (Seconds() - start) / searches;
+    }
+    std::printf("| %d | %s | %s |\n", jobs, FormatTime(perSearch[1], 1).c_str(), FormatTime(perSearch[0], 1).c_str());
   }
   std::printf("\nThe search through the main window: bench/window_bench (needs the Qt build).\n");
   return 0;

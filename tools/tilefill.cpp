@@ -374,6 +374,9 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     request.maxSeconds = options.count ? options.maxSeconds : options.maxSeconds.value_or(30);
     request.seed = options.seed;
     request.jobs = options.jobs;
+    // The threads of --jobs, started at the first search and kept for every pattern.
+    tiling::SearchThreads threads;
+    request.threads = &threads;
     tiling::TDrawFrame view;
     if (options.count) {
       // The number alone on the output (with --format json an object with the

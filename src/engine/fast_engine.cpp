@@ -784,6 +784,11 @@ std::unique_ptr<FillEngine> FastEngine::NewOfSameKind(TileTable& table) const {
   return std::make_unique<FastEngine>(table, v3_ ? Build::Best : Build::Baseline);
 }
 
+bool FastEngine::SameKindAs(const FillEngine& other) const {
+  const auto* fast = dynamic_cast<const FastEngine*>(&other);
+  return fast != nullptr && fast->v3_ == v3_;
+}
+
 void FastEngine::AdoptFill(FillEngine& other) {
   auto& from = dynamic_cast<FastEngine&>(other);
   AdoptState(from);

@@ -65,6 +65,7 @@ class FastEngine final : public FillEngine {
   PassEnd Pass(const FillRun& run, bool lastCellReached) override;
   int32_t CoveredCells() const override;
   std::unique_ptr<FillEngine> NewOfSameKind(TileTable& table) const override;
+  bool SameKindAs(const FillEngine& other) const override;
   void AdoptFill(FillEngine& other) override;
 
  private:

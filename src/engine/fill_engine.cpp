@@ -2,12 +2,14 @@
 
 namespace tiling {
 
-SearchOutcome FillEngine::RunSearch(SearchHost& host, TimeLimit limit) {
+SearchOutcome FillEngine::RunSearch(SearchHost& host, TimeLimit limit) { return RunSearchFrom(host, limit, {}); }
+
+SearchOutcome FillEngine::RunSearchFrom(SearchHost& host, TimeLimit limit, std::optional<double> from) {
   RandomSource& rng = host.Rng();
   stats_ = SearchStats{};
   LoadSupply();
   ResetFill();
-  const double start = host.Now();
+  const double start = from ? *from : host.Now();
   host.ClearStopRequest();
   stats_.fills = 1;
   host.SearchStarted();

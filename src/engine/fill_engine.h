@@ -16,11 +16,13 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/fill_state.h"
 #include "engine/laying_rules.h"
 #include "engine/model.h"
 #include "engine/search_host.h"
+#include "engine/search_threads.h"
 #include "engine/tiletable.h"
 
 namespace tiling {
@@ -65,10 +67,17 @@ class FillEngine : public FillState {
   // set-up as RunSearch makes it on this engine, then independent fills of engines of
   // this kind on copies of the tile table, each thread with its own generator seeded
   // from a draw of the host's; the first cover in a fixed order wins and this engine
-  // takes over its fill. The host is asked from the calling thread only: its events
-  // run every few milliseconds, its stop request stops every thread, the message
-  // after the limit is shown once. `jobs` below 2 is RunSearch itself.
-  SearchOutcome RunSearchOnThreads(SearchHost& host, TimeLimit limit, int32_t jobs);
+  // takes over its fill. The limit counts from the search's start on every thread.
+  // The host is asked from the calling thread only: its events run every few
+  // milliseconds, its stop request stops every thread, the message after the limit
+  // is shown once. The threads are those of `threads` (engine/search_threads.h), or
+  // with none, threads started for this search. `jobs` below 2 is RunSearch itself.
+  SearchOutcome RunSearchOnThreads(SearchHost& host, TimeLimit limit, int32_t jobs, SearchThreads* threads = nullptr);
+
+ private:
+  // RunSearch with the limit counted from `start`, a reading of host.Now() (none: the
+  // reading RunSearch takes after the set-up).
+  SearchOutcome RunSearchFrom(SearchHost& host, TimeLimit limit, std::optional<double> start);
 
  protected:
   // What RunSearch hands the placement loop: the host and what it gave at the start.
@@ -120,6 +129,8 @@ class FillEngine : public FillState {
 
   // An engine of the same kind (and build) over another table.
   virtual std::unique_ptr<FillEngine> NewOfSameKind(TileTable& table) const = 0;
+  // Whether `other` is an engine of this kind and build.
+  virtual bool SameKindAs(const FillEngine& other) const = 0;
   // Takes over the fill state of `other`, an engine of the same kind, its pattern
   // included; what either converted from its table is dropped here, so the next
   // set-up converts afresh.

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <iterator>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "engine/convert.h"
@@ -128,7 +129,8 @@ void FillState::WriteOutPacked() const {
 
 void FillState::AdoptState(FillState& other) {
   other.Pattern();
-  Pattern_ = std::move(other.Pattern_);
+  // Exchanged, not moved: `other` keeps room for a pattern of its own.
+  std::swap(Pattern_, other.Pattern_);
   packedCount_ = 0;
   Supply_ = other.Supply_;
   Tiles_ = other.Tiles_;

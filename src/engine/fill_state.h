@@ -115,7 +115,8 @@ class FillState {
   }
   int64_t& SupplyAt(int a, int b);
   // Takes over the state of `other` (not the table, not the rules and exclusions
-  // set), its pattern moved out with every packed placement written.
+  // set), its pattern with every packed placement written; `other` is left with this
+  // one's pattern before, for its next fill to clear.
   void AdoptState(FillState& other);
 
   // Placements of the current fill may be held packed, one word each, after those in

@@ -2,9 +2,15 @@
 //
 // Each thread runs a whole search of its own: an engine of the caller's kind over a
 // copy of the tile table as it stood at the start, a generator seeded from one draw
-// of the host's generator plus the thread's number, the run-time limit measured from
-// its own start. The threads never call the host: the calling thread does, every few
-// milliseconds, to let its events run and to see its stop request.
+// of the host's generator plus the thread's number, the run-time limit counted from
+// the search's start (so a thread that starts late has less of it). The threads never
+// call the host: the calling thread does, every few milliseconds, to let its events
+// run and to see its stop request.
+//
+// The threads, their engines and their tables stay from one search to the next
+// (engine/search_threads.h): a copy of the table takes on only the cells that
+// changed, so an engine's conversions of it carry over while the table stays the
+// same.
 //
 // Which cover wins does not depend on the threads' timing. The fills are ordered by
 // their number within their thread, then by the thread's number; the cover that
@@ -16,14 +22,14 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <exception>
 #include <limits>
 #include <mutex>
-#include <thread>
+#include <optional>
 #include <vector>
 
 #include "engine/fill_engine.h"
+#include "engine/search_threads.h"
 
 namespace tiling {
 
@@ -31,22 +37,9 @@ namespace {
 
 constexpr uint64_t kNoBound = std::numeric_limits<uint64_t>::max();
 
-// A copy of the table's cells and area texts as values.
-PlainTileTable Snapshot(const TileTable& table) {
-  PlainTileTable copy;
-  copy.SetRowCount(table.RowCount());
-  for (int r = 1; r < table.RowCount(); ++r)
-    for (int c = 0; c < kTileColumns; ++c) copy.SetCell(c, r, table.Cell(c, r));
-  copy.SetAreaHeight(table.AreaHeight());
-  copy.SetAreaWidth(table.AreaWidth());
-  return copy;
-}
-
-// What the threads share with the calling thread.
+// What the threads of one search share with each other.
 struct Shared {
   std::mutex mutex;
-  std::condition_variable changed;
-  int running = 0;
   // The first cover in the order (fill, thread) so far.
   uint64_t winnerFill = kNoBound;
   int winner = -1;
@@ -57,9 +50,20 @@ struct Shared {
 // thread's status line.
 class ThreadHost final : public SearchHost {
  public:
-  explicit ThreadHost(uint64_t seed) : rng_(seed) {}
+  // Ready for a new search on `engine`: the calling thread sets it up before the
+  // thread starts, so a stop asked for from then on holds.
+  void Reset(uint64_t seed, const FillEngine* engine) {
+    rng_.Seed(seed);
+    clock_ = DeadEndClock{};
+    stop_.store(false, std::memory_order_relaxed);
+    engine_ = engine;
+    deadEnds_.store(0, std::memory_order_relaxed);
+    bound.store(kNoBound, std::memory_order_relaxed);
+    placements.store(0, std::memory_order_relaxed);
+    fills.store(1, std::memory_order_relaxed);
+    bestCovered.store(0, std::memory_order_relaxed);
+  }
 
-  void SetEngine(const FillEngine* engine) { engine_ = engine; }
   RandomSource& Rng() override { return rng_; }
   double Now() override { return SteadySeconds(); }
   bool WithinLimit(double start, int32_t maxRunSecs) override { return clock_.WithinLimit(start, maxRunSecs); }
@@ -99,116 +103,157 @@ class ThreadHost final : public SearchHost {
   std::atomic<uint64_t> deadEnds_{0};  // written by its thread only
 };
 
+// `table` made equal to the rows and area given, cell by cell: what is equal already
+// is left alone, so its revision moves only when something changed.
+void TakeOn(PlainTileTable& table, const std::vector<std::array<std::string, kTileColumns>>& rows, int64_t height,
+            int64_t width) {
+  if (table.RowCount() != static_cast<int>(rows.size()) + 1) table.SetRowCount(static_cast<int>(rows.size()) + 1);
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const PlainTileTable::Row& now = table.Rows()[r + 1];
+    for (int c = 0; c < kTileColumns; ++c)
+      if (now[static_cast<size_t>(c)] != rows[r][static_cast<size_t>(c)])
+        table.SetCell(c, static_cast<int>(r + 1), rows[r][static_cast<size_t>(c)]);
+  }
+  table.SetAreaHeight(height);
+  table.SetAreaWidth(width);
+}
+
 }  // namespace
 
-SearchOutcome FillEngine::RunSearchOnThreads(SearchHost& host, TimeLimit limit, int32_t jobs) {
+struct SearchThreads::Worker {
+  PlainTileTable table;
+  std::unique_ptr<FillEngine> engine;  // over `table`
+  ThreadHost host;
+  SearchOutcome outcome = SearchOutcome::Stopped;
+  std::exception_ptr error;
+};
+
+SearchThreads::SearchThreads() = default;
+SearchThreads::~SearchThreads() = default;
+
+SearchOutcome FillEngine::RunSearchOnThreads(SearchHost& host, TimeLimit limit, int32_t jobs, SearchThreads* threads) {
   if (jobs < 2) return RunSearch(host, limit);
 
   // The set-up as RunSearch makes it: its errors end the search here, with the state
-  // as far as it got.
+  // as far as it got. The threads' limit counts from where RunSearch reads its clock.
   stats_ = SearchStats{};
   LoadSupply();
   ResetFill();
+  const double start = SteadySeconds();
   host.ClearStopRequest();
   stats_.fills = static_cast<uint64_t>(jobs);
   const uint64_t base = host.Rng().Random(std::numeric_limits<uint64_t>::max());
   host.SearchStarted();
 
-  const auto n = static_cast<size_t>(jobs);
-  std::vector<PlainTileTable> tables;
-  std::vector<std::unique_ptr<FillEngine>> engines;
-  std::vector<std::unique_ptr<ThreadHost>> hosts;
-  tables.reserve(n);
-  for (size_t i = 0; i < n; ++i) {
-    tables.push_back(Snapshot(table_));
-    engines.push_back(NewOfSameKind(tables.back()));
-    engines.back()->SetLayingRules(rules_);
-    engines.back()->SetExclusions(exclusions_);
-    hosts.push_back(std::make_unique<ThreadHost>(base + i));
-    hosts.back()->SetEngine(engines.back().get());
-  }
-  std::vector<SearchOutcome> outcomes(n, SearchOutcome::Stopped);
-  std::vector<std::exception_ptr> errors(n);
-  Shared shared;
-  shared.running = jobs;
+  // The owner's threads, unless a search runs on them already further down the stack.
+  std::optional<SearchThreads> own;
+  if (threads == nullptr || threads->busy_) threads = &own.emplace();
+  struct Busy {
+    bool& flag;
+    explicit Busy(bool& f) : flag(f) { flag = true; }
+    ~Busy() { flag = false; }
+  } busy(threads->busy_);
 
-  auto work = [&](size_t i) {
+  const auto n = static_cast<size_t>(jobs);
+  std::vector<std::unique_ptr<SearchThreads::Worker>>& workers = threads->workers_;
+  while (workers.size() < n) workers.push_back(std::make_unique<SearchThreads::Worker>());
+  threads->threads_.Grow(n);
+  const int32_t rows = table_.RowCount();
+  threads->rows_.resize(static_cast<size_t>(std::max(rows - 1, 0)));
+  for (int32_t r = 1; r < rows; ++r)
+    for (int c = 0; c < kTileColumns; ++c)
+      threads->rows_[static_cast<size_t>(r - 1)][static_cast<size_t>(c)] = table_.Cell(c, r);
+  threads->areaHeight_ = table_.AreaHeight();
+  threads->areaWidth_ = table_.AreaWidth();
+  for (size_t i = 0; i < n; ++i) {
+    SearchThreads::Worker& w = *workers[i];
+    if (!w.engine || !w.engine->SameKindAs(*this)) w.engine = NewOfSameKind(w.table);
+    w.engine->SetLayingRules(rules_);
+    w.engine->SetExclusions(exclusions_);
+    w.host.Reset(base + i, w.engine.get());
+    w.outcome = SearchOutcome::Stopped;
+    w.error = nullptr;
+  }
+  auto stopAll = [&] {
+    for (size_t i = 0; i < n; ++i) workers[i]->host.Stop();
+  };
+
+  Shared shared;
+  const WorkerThreads::Task work = [&](size_t i) {
+    SearchThreads::Worker& w = *workers[i];
     try {
-      outcomes[i] = engines[i]->RunSearch(*hosts[i], limit);
+      TakeOn(w.table, threads->rows_, threads->areaHeight_, threads->areaWidth_);
+      w.outcome = w.engine->RunSearchFrom(w.host, limit, start);
     } catch (...) {
-      errors[i] = std::current_exception();
+      w.error = std::current_exception();
     }
     std::lock_guard<std::mutex> lock(shared.mutex);
-    if (!errors[i]) {
-      const uint64_t fill = hosts[i]->Fill();
+    if (!w.error) {
+      const uint64_t fill = w.host.Fill();
       const int winner = static_cast<int>(i);
-      if (outcomes[i] == SearchOutcome::Covered &&
+      if (w.outcome == SearchOutcome::Covered &&
           (fill < shared.winnerFill || (fill == shared.winnerFill && winner < shared.winner))) {
         shared.winnerFill = fill;
         shared.winner = winner;
         // The threads before it finish its fill number, those after it the one before.
         for (size_t j = 0; j < n; ++j) {
+          ThreadHost& other = workers[j]->host;
           const uint64_t bound = fill + (j < i ? 1 : 0);
-          uint64_t now = hosts[j]->bound.load(std::memory_order_relaxed);
-          while (bound < now && !hosts[j]->bound.compare_exchange_weak(now, bound, std::memory_order_relaxed)) {
+          uint64_t now = other.bound.load(std::memory_order_relaxed);
+          while (bound < now && !other.bound.compare_exchange_weak(now, bound, std::memory_order_relaxed)) {
           }
-          if (j != i && hosts[j]->Fill() >= bound) hosts[j]->Stop();
+          if (j != i && other.Fill() >= bound) other.Stop();
         }
       }
     } else {
       // A thread that failed (out of memory, say) ends them all.
-      for (auto& h : hosts) h->Stop();
+      stopAll();
     }
-    --shared.running;
-    shared.changed.notify_all();
   };
+  threads->threads_.Begin(n, work);
 
-  std::vector<std::thread> threads;
-  threads.reserve(n);
+  // The calling thread lets the host's events run and passes its stop request on. It
+  // watches for the end for a while first: a search that covers at once is over in
+  // microseconds.
+  bool stopped = false;
   try {
-    for (size_t i = 0; i < n; ++i) threads.emplace_back(work, i);
+    for (auto watch = std::chrono::microseconds{200};; watch = std::chrono::microseconds{0}) {
+      if (threads->threads_.Wait(std::chrono::milliseconds(5), watch)) break;
+      SearchStats figures;
+      figures.areaCells = stats_.areaCells;
+      for (size_t i = 0; i < n; ++i) {
+        const ThreadHost& h = workers[i]->host;
+        figures.placements += h.placements.load(std::memory_order_relaxed);
+        figures.fills += h.fills.load(std::memory_order_relaxed);
+        figures.bestCovered = std::max(figures.bestCovered, h.bestCovered.load(std::memory_order_relaxed));
+      }
+      stats_ = figures;
+      host.ProcessMessages();
+      if (!stopped && host.StopRequested()) {
+        stopped = true;
+        stopAll();
+      }
+    }
   } catch (...) {
-    // No thread to be had: stop those that run, wait for them, and report it.
-    for (auto& h : hosts) h->Stop();
-    for (auto& t : threads) t.join();
+    // The host failed: the threads stop before the error goes on.
+    stopAll();
+    while (!threads->threads_.Wait(std::chrono::milliseconds(5))) {
+    }
     throw;
   }
-
-  // The calling thread lets the host's events run and passes its stop request on.
-  bool stopped = false;
-  for (;;) {
-    {
-      std::unique_lock<std::mutex> lock(shared.mutex);
-      shared.changed.wait_for(lock, std::chrono::milliseconds(5), [&] { return shared.running == 0; });
-      if (shared.running == 0) break;
-    }
-    SearchStats figures;
-    figures.areaCells = stats_.areaCells;
-    for (const auto& h : hosts) {
-      figures.placements += h->placements.load(std::memory_order_relaxed);
-      figures.fills += h->fills.load(std::memory_order_relaxed);
-      figures.bestCovered = std::max(figures.bestCovered, h->bestCovered.load(std::memory_order_relaxed));
-    }
-    stats_ = figures;
-    host.ProcessMessages();
-    if (!stopped && host.StopRequested()) {
-      stopped = true;
-      for (auto& h : hosts) h->Stop();
-    }
-  }
-  for (auto& t : threads) t.join();
-  for (const std::exception_ptr& e : errors)
-    if (e) std::rethrow_exception(e);
+  for (size_t i = 0; i < n; ++i)
+    if (workers[i]->error) std::rethrow_exception(workers[i]->error);
 
   // The winner's fill, or where the first thread ended; the figures of them all.
   SearchStats figures;
-  for (const auto& e : engines) {
-    figures.placements += e->Stats().placements;
-    figures.fills += e->Stats().fills;
-    figures.bestCovered = std::max(figures.bestCovered, e->Stats().bestCovered);
+  for (size_t i = 0; i < n; ++i) {
+    const SearchStats& s = workers[i]->engine->Stats();
+    figures.placements += s.placements;
+    figures.fills += s.fills;
+    figures.bestCovered = std::max(figures.bestCovered, s.bestCovered);
   }
   const size_t taken = shared.winner >= 0 ? static_cast<size_t>(shared.winner) : 0;
-  AdoptFill(*engines[taken]);
+  AdoptFill(*workers[taken]->engine);
   figures.areaCells = stats_.areaCells;
   stats_ = figures;
   if (shared.winner >= 0) return SearchOutcome::Covered;

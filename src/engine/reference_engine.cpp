@@ -101,6 +101,10 @@ std::unique_ptr<FillEngine> ReferenceEngine::NewOfSameKind(TileTable& table) con
   return std::make_unique<ReferenceEngine>(table);
 }
 
+bool ReferenceEngine::SameKindAs(const FillEngine& other) const {
+  return dynamic_cast<const ReferenceEngine*>(&other) != nullptr;
+}
+
 void ReferenceEngine::AdoptFill(FillEngine& other) {
   auto& from = dynamic_cast<ReferenceEngine&>(other);
   AdoptState(from);

@@ -30,6 +30,7 @@ class ReferenceEngine final : public FillEngine {
   PassEnd Pass(const FillRun& run, bool lastCellReached) override;
   int32_t CoveredCells() const override;
   std::unique_ptr<FillEngine> NewOfSameKind(TileTable& table) const override;
+  bool SameKindAs(const FillEngine& other) const override;
   void AdoptFill(FillEngine& other) override;
 
  private:

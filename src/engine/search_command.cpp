@@ -41,7 +41,7 @@ SearchResult Search(FillEngine& engine, SearchHost& host, const SearchRequest& r
   ApplyViewScale(view, engine.Table().AreaHeight(), engine.Table().AreaWidth(), engine.UnitSize(), request.panelWidth,
                  request.panelHeight);
   if (request.method == SearchMethod::RandomFill) {
-    result.outcome = engine.RunSearchOnThreads(host, request.maxSeconds, request.jobs);
+    result.outcome = engine.RunSearchOnThreads(host, request.maxSeconds, request.jobs, request.threads);
     result.fill = engine.Stats();
   } else {
     TSavedfig found;

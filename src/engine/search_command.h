@@ -17,6 +17,7 @@
 #include "engine/laying_rules.h"
 #include "engine/model.h"
 #include "engine/search_host.h"
+#include "engine/search_threads.h"
 
 namespace tiling {
 
@@ -54,6 +55,10 @@ struct SearchRequest {
   // order winning (FillEngine::RunSearchOnThreads); 1 or less: on the calling thread,
   // as always. The exhaustive methods run on the calling thread whatever it says.
   int32_t jobs = 1;
+  // The threads those fills run on (engine/search_threads.h): the owner's, kept from
+  // one search to the next (the window's, a tilefill run's, a benchmark's); none:
+  // threads started for this search alone.
+  SearchThreads* threads = nullptr;
   // The panel the view frame is scaled to, in pixels (not for the count).
   int32_t panelWidth = kDesignPanelWidth;
   int32_t panelHeight = kDesignPanelHeight;

@@ -221,7 +221,8 @@ void TSearchController::Find() {
 }
 
 void TSearchController::RunOne() {
-  const tiling::SearchRequest request = window_.SearchStarting();
+  tiling::SearchRequest request = window_.SearchStarting();
+  request.threads = &threads_;
   method_ = request.method;
   maxRunSecs_ = request.maxSeconds.value_or(0);
   QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -19,6 +19,7 @@
 #include "engine/fill_engine.h"
 #include "engine/model.h"
 #include "engine/search_command.h"
+#include "engine/search_threads.h"
 
 namespace tilearea {
 
@@ -93,6 +94,8 @@ class TSearchController {
   int32_t& stopRequest_;
   QLabel& status_;
   std::unique_ptr<WindowHost> host_;
+  // The threads of a search on every core, kept from one search to the next.
+  tiling::SearchThreads threads_;
   int depth_ = 0;
   uint64_t serial_ = 0;  // searches started
   bool restartPending_ = false;

@@ -3,14 +3,18 @@
 // afterwards.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/exclusions.h"
 #include "engine/fast_engine.h"
 #include "engine/search_command.h"
+#include "engine/search_threads.h"
 #include "support/engine_support.h"
 
 namespace tiling {
@@ -54,7 +58,10 @@ const std::vector<TileDef> kRare = {{"B", 4, 5, 20}, {"S", 2, 3, 67}};
 // search on threads must end with the pattern of the cover that comes first in the
 // order fill, then thread, whatever the threads' timing: on a rare cover, and on an
 // area that covers within a fill or two, where threads often cover in the same fill.
+// So it does on threads started for the search and on threads kept from the
+// searches before, whose engines last searched another table.
 TEST(SearchOnThreads, FirstCoverInTheOrderFillThenThreadWins) {
+  SearchThreads kept;
   struct Case {
     std::vector<TileDef> tiles;
     int64_t height, width;
@@ -72,18 +79,165 @@ TEST(SearchOnThreads, FirstCoverInTheOrderFillThenThreadWins) {
         ASSERT_EQ(alone.outcome, SearchOutcome::Covered);
         if (alone.fill < first.fill) first = alone;
       }
-      PlainTileTable table;
-      SetTiles(table, c.tiles);
-      SetArea(table, c.height, c.width);
-      auto engine = MakeFastEngine(table);
-      test::SteppingHost host(seed);
-      host.realClock = true;
-      EXPECT_EQ(engine->RunSearchOnThreads(host, 600, c.jobs), SearchOutcome::Covered);
-      EXPECT_EQ(engine->Pattern().Placements, first.pattern.Placements);
-      EXPECT_EQ(host.started, 1);
-      EXPECT_TRUE(host.messages.empty());
+      for (SearchThreads* threads : {static_cast<SearchThreads*>(nullptr), &kept}) {
+        SCOPED_TRACE(threads != nullptr ? "kept threads" : "threads for the search");
+        PlainTileTable table;
+        SetTiles(table, c.tiles);
+        SetArea(table, c.height, c.width);
+        auto engine = MakeFastEngine(table);
+        test::SteppingHost host(seed);
+        host.realClock = true;
+        EXPECT_EQ(engine->RunSearchOnThreads(host, 600, c.jobs, threads), SearchOutcome::Covered);
+        EXPECT_EQ(engine->Pattern().Placements, first.pattern.Placements);
+        EXPECT_EQ(host.started, 1);
+        EXPECT_TRUE(host.messages.empty());
+      }
     }
   }
+  EXPECT_EQ(kept.Started(), 8u);
+}
+
+// Threads kept from one search to the next give every search the pattern that
+// threads started for it give: while the table changes between searches (a count, a
+// size, a row more, the area), the number of threads changes, the parts left free
+// change, and the engine searching is of another kind. They are started once, as
+// many as the most that a search asked for.
+TEST(SearchOnThreads, KeptThreadsSearchAsNewOnes) {
+  struct Step {
+    const char* what;
+    std::function<void(PlainTileTable&)> edit;
+    int32_t jobs;
+    std::vector<TExclusion> exclusions;
+    bool reference;
+  };
+  const std::vector<Step> steps = {
+      {"first search", [](PlainTileTable&) {}, 4, {}, false},
+      {"the same again", [](PlainTileTable&) {}, 4, {}, false},
+      {"fewer threads", [](PlainTileTable&) {}, 2, {}, false},
+      {"a count changed", [](PlainTileTable& t) { t.SetCell(kColCount, 1, "12"); }, 6, {}, false},
+      {"a size changed", [](PlainTileTable& t) { t.SetCell(kColWidth, 3, "2"); }, 6, {}, false},
+      {"a row more", [](PlainTileTable& t) { t.AddTile("E", 1, 1, 6, "FF0000"); }, 5, {}, false},
+      {"a row fewer", [](PlainTileTable& t) { t.RemoveRow(2); }, 5, {}, false},
+      {"another area", [](PlainTileTable& t) { SetArea(t, 5, 7); }, 3, {}, false},
+      {"a part left free", [](PlainTileTable&) {}, 3, {{1, 1, 2, 3}}, false},
+      {"the reference engine", [](PlainTileTable&) {}, 6, {{1, 1, 2, 3}}, true},
+      {"the fast engine again", [](PlainTileTable&) {}, 6, {}, false},
+  };
+  PlainTileTable table;
+  SetTiles(table, {{"A", 1, 2, 9}, {"B", 2, 2, 3}, {"C", 1, 3, 4}});
+  SetArea(table, 6, 6);
+  SearchThreads kept;
+  auto fast = MakeFastEngine(table);
+  auto reference = MakeReferenceEngine(table);
+  uint64_t seed = 40;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.edit(table);
+    std::vector<TSavedfig> patterns;
+    for (SearchThreads* threads : {&kept, static_cast<SearchThreads*>(nullptr)}) {
+      // The engine that searches on kept threads has searched before; the one for
+      // threads of the search's own is new, over a copy of the table.
+      PlainTileTable copy;
+      copy.ReplaceRows(std::vector<PlainTileTable::Row>(table.Rows().begin() + 1, table.Rows().end()));
+      copy.SetAreaHeightText(table.AreaHeightText());
+      copy.SetAreaWidthText(table.AreaWidthText());
+      std::unique_ptr<FillEngine> fresh = step.reference ? MakeReferenceEngine(copy) : MakeFastEngine(copy);
+      FillEngine& engine = threads != nullptr ? (step.reference ? *reference : *fast) : *fresh;
+      engine.SetExclusions(step.exclusions);
+      test::SteppingHost host(seed);
+      host.realClock = true;
+      ASSERT_EQ(engine.RunSearchOnThreads(host, 600, step.jobs, threads), SearchOutcome::Covered);
+      patterns.push_back(engine.Pattern());
+    }
+    EXPECT_EQ(patterns[0], patterns[1]);
+    EXPECT_EQ(patterns[0].Exclusions, step.exclusions);
+    ++seed;
+  }
+  EXPECT_EQ(kept.Started(), 6u);
+}
+
+// The limit counts from the search's start on every thread: a search whose start
+// took longer than its limit gives up at every thread's first dead end, however
+// late the threads begin their fills, as it does on one thread.
+TEST(SearchOnThreads, TheLimitCountsFromTheSearchStart) {
+  // The host is slow to take the search's start (it sleeps there past the limit).
+  class SlowStart final : public SearchHost {
+   public:
+    RandomSource& Rng() override { return rng_; }
+    double Now() override { return SteadySeconds(); }
+    void SearchStarted() override { std::this_thread::sleep_for(std::chrono::milliseconds(1100)); }
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    std::vector<std::string> messages;
+
+   private:
+    DefaultRandom rng_{5};
+  };
+  SearchThreads kept;
+  struct Case {
+    int32_t jobs;
+    SearchThreads* threads;
+  };
+  for (const Case& c : {Case{1, nullptr}, Case{6, nullptr}, Case{6, &kept}}) {
+    SCOPED_TRACE(std::to_string(c.jobs) + (c.threads != nullptr ? " kept threads" : " threads"));
+    PlainTileTable table;
+    SetTiles(table, {{"D", 1, 2, 10}});  // 3 x 1 cells are never covered
+    SetArea(table, 1, 3);
+    auto engine = MakeFastEngine(table);
+    SlowStart host;
+    EXPECT_EQ(engine->RunSearchOnThreads(host, 1, c.jobs, c.threads), SearchOutcome::GaveUp);
+    EXPECT_EQ(host.messages, std::vector<std::string>{kGaveUpMessage});
+    // One fill on every thread, each given up at its end.
+    EXPECT_EQ(engine->Stats().fills, static_cast<uint64_t>(c.jobs));
+  }
+}
+
+// A search started while the owner's threads are at work, from an event that the
+// search on them lets run, runs on threads of its own and finds what it finds alone;
+// a host that fails while the threads work stops them, its error goes on, and the
+// threads are ready for the next search.
+TEST(SearchOnThreads, KeptThreadsBusyOrFailing) {
+  const std::vector<TileDef> never = {{"D", 1, 2, 10}};
+  const std::vector<TileDef> tiles = {{"A", 1, 2, 9}, {"B", 2, 2, 3}, {"C", 1, 3, 4}};
+  auto covering = [&](SearchThreads* threads) {
+    PlainTileTable table;
+    SetTiles(table, tiles);
+    SetArea(table, 6, 6);
+    auto engine = MakeFastEngine(table);
+    test::SteppingHost host(9);
+    host.realClock = true;
+    EXPECT_EQ(engine->RunSearchOnThreads(host, 600, 4, threads), SearchOutcome::Covered);
+    return engine->Pattern();
+  };
+  const TSavedfig alone = covering(nullptr);
+  SearchThreads kept;
+  PlainTileTable table;
+  SetTiles(table, never);
+  SetArea(table, 1, 3);
+  auto engine = MakeFastEngine(table);
+  {
+    SCOPED_TRACE("a search from an event");
+    test::SteppingHost host(1);
+    host.realClock = true;
+    TSavedfig inner;
+    host.onProcessMessages = [&](int round) {
+      if (round == 1) inner = covering(&kept);
+    };
+    host.stopAfter = 1;
+    EXPECT_EQ(engine->RunSearchOnThreads(host, 600, 4, &kept), SearchOutcome::Stopped);
+    EXPECT_EQ(inner, alone);
+  }
+  {
+    SCOPED_TRACE("a host that fails");
+    test::SteppingHost host(1);
+    host.realClock = true;
+    host.onProcessMessages = [](int round) {
+      if (round == 2) ThrowRangeError();
+    };
+    EXPECT_EQ(ErrorOf([&] { engine->RunSearchOnThreads(host, 600, 4, &kept); }), "Range check error");
+    EXPECT_EQ(host.processed, 2);
+  }
+  EXPECT_EQ(covering(&kept), alone);
+  EXPECT_EQ(kept.Started(), 4u);
 }
 
 // The reference engine runs on threads as well, and its threads make the same draws:
@@ -198,10 +352,13 @@ TEST(SearchOnThreads, StopLimitAndErrorsAsOnOneThread) {
   }
 }
 
-// The search command takes the number of threads from its request; the same seed
-// and number give the same pattern, and a search on threads is no search on one.
+// The search command takes the number of threads and the threads to run on from
+// its request; the same seed and number give the same pattern, on the request's
+// threads or on threads of the search's own, and a search on threads is no search on
+// one.
 TEST(SearchOnThreads, SearchCommandTakesTheJobs) {
-  auto run = [](int32_t jobs, uint64_t seed) {
+  SearchThreads kept;
+  auto run = [&](int32_t jobs, uint64_t seed, SearchThreads* threads = nullptr) {
     PlainTileTable table;
     SetTiles(table, kRare);
     SetArea(table, 20, 20);
@@ -212,6 +369,7 @@ TEST(SearchOnThreads, SearchCommandTakesTheJobs) {
     request.seed = seed;
     request.maxSeconds = 600;
     request.jobs = jobs;
+    request.threads = threads;
     TDrawFrame view;
     const SearchResult result = Search(*engine, host, request, view);
     EXPECT_EQ(result.outcome, SearchOutcome::Covered);
@@ -219,8 +377,11 @@ TEST(SearchOnThreads, SearchCommandTakesTheJobs) {
     return result.pattern;
   };
   EXPECT_EQ(run(4, 21), run(4, 21));
+  EXPECT_EQ(run(4, 21, &kept), run(4, 21));
+  EXPECT_EQ(run(4, 21, &kept), run(4, 21, &kept));
   EXPECT_EQ(run(1, 21), run(1, 21));
   EXPECT_NE(run(4, 21), run(1, 21));
+  EXPECT_EQ(kept.Started(), 4u);
 }
 
 }  // namespace
