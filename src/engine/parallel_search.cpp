@@ -145,14 +145,17 @@ SearchOutcome FillEngine::RunSearchOnThreads(SearchHost& host, TimeLimit limit, 
   const uint64_t base = host.Rng().Random(std::numeric_limits<uint64_t>::max());
   host.SearchStarted();
 
-  // The owner's threads, unless a search runs on them already further down the stack.
+  // The owner's threads, unless a search runs on them already (further down the
+  // stack, or on another thread).
   std::optional<SearchThreads> own;
-  if (threads == nullptr || threads->busy_) threads = &own.emplace();
-  struct Busy {
-    bool& flag;
-    explicit Busy(bool& f) : flag(f) { flag = true; }
-    ~Busy() { flag = false; }
-  } busy(threads->busy_);
+  if (threads == nullptr || threads->busy_.exchange(true, std::memory_order_acquire)) {
+    threads = &own.emplace();
+    threads->busy_.store(true, std::memory_order_relaxed);
+  }
+  struct Free {
+    std::atomic<bool>& busy;
+    ~Free() { busy.store(false, std::memory_order_release); }
+  } release{threads->busy_};
 
   const auto n = static_cast<size_t>(jobs);
   std::vector<std::unique_ptr<SearchThreads::Worker>>& workers = threads->workers_;

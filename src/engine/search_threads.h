@@ -8,12 +8,13 @@
 // A search command hands them to the engine through SearchRequest::threads; a search
 // without them starts threads of its own for that search alone, as does a search
 // started while the owner's threads are at work (from an event that a search lets
-// run). The threads take nothing from the engine but its kind, its tile table, its
-// laying rules and its exclusions, copied at each search's start: one set of threads
-// serves any engine, one search at a time.
+// run, or on another thread). The threads take nothing from the engine but its kind,
+// its tile table, its laying rules and its exclusions, copied at each search's start:
+// one set of threads serves any engine, one search at a time.
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -46,7 +47,7 @@ class SearchThreads {
   std::vector<std::array<std::string, kTileColumns>> rows_;  // rows 1..
   int64_t areaHeight_ = 0;
   int64_t areaWidth_ = 0;
-  bool busy_ = false;  // a search is running on them
+  std::atomic<bool> busy_{false};  // a search is running on them
   std::vector<std::unique_ptr<Worker>> workers_;
   // Last, so that the threads end before what they work on goes.
   WorkerThreads threads_;
