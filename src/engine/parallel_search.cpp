@@ -160,7 +160,6 @@ SearchOutcome FillEngine::RunSearchOnThreads(SearchHost& host, TimeLimit limit, 
   const auto n = static_cast<size_t>(jobs);
   std::vector<std::unique_ptr<SearchThreads::Worker>>& workers = threads->workers_;
   while (workers.size() < n) workers.push_back(std::make_unique<SearchThreads::Worker>());
-  threads->threads_.Grow(n);
   const int32_t rows = table_.RowCount();
   threads->rows_.resize(static_cast<size_t>(std::max(rows - 1, 0)));
   for (int32_t r = 1; r < rows; ++r)
@@ -213,7 +212,17 @@ SearchOutcome FillEngine::RunSearchOnThreads(SearchHost& host, TimeLimit limit, 
       stopAll();
     }
   };
-  threads->threads_.Begin(n, work);
+  // Threads started for this search alone end as soon as they are done.
+  if (own) own->threads_.EndAfterTask();
+  try {
+    threads->threads_.Begin(n, work);
+  } catch (...) {
+    // No more threads to be had: those that run stop, and then it is reported.
+    stopAll();
+    while (!threads->threads_.Wait(std::chrono::milliseconds(5))) {
+    }
+    throw;
+  }
 
   // The calling thread lets the host's events run and passes its stop request on. It
   // watches for the end for a while first: a search that covers at once is over in

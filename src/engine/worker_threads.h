@@ -31,14 +31,17 @@ class WorkerThreads {
   // Ends and joins every thread. No task may be running.
   ~WorkerThreads();
 
+  // The threads started so far.
   size_t Size() const { return threads_.size(); }
-  // Starts threads until there are `n` (at most kMostThreads); no task may be
-  // running. When the system has no more threads, throws what std::thread throws
-  // (std::system_error); those started stay.
-  void Grow(size_t n);
-  // Starts `task` on threads 0..n-1 (n at most Size()) and returns at once. The task
-  // before must have ended (Wait said so); `task` must live until this one has.
+  // Starts `task` on threads 0..n-1 (n at most kMostThreads), first starting threads
+  // until there are n, and returns at once. The task before must have ended (Wait
+  // said so); `task` must live until this one has. When the system has no more
+  // threads, throws what std::thread throws (std::system_error), the task begun on
+  // the threads there are, for Wait to wait for.
   void Begin(size_t n, const Task& task);
+  // The threads end once they have run the task begun last (for threads started for
+  // one task: they end while the caller waits, not when it joins them).
+  void EndAfterTask() { endAfterTask_.store(true, std::memory_order_relaxed); }
   // Waits until the task has ended on every thread it was started on, at most
   // `timeout`, watching for its end for up to `watch` of that before sleeping: whether
   // it has ended.
@@ -59,6 +62,7 @@ class WorkerThreads {
   std::atomic<size_t> remaining_{0};  // threads still at the task
   const Task* task_ = nullptr;
   std::atomic<bool> quit_{false};
+  std::atomic<bool> endAfterTask_{false};
   std::atomic<bool> watch_{false};  // threads watch for the next task (no more than processors)
   size_t sleepers_ = 0;             // under mutex_
   bool callerWaits_ = false;        // under mutex_

@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/fast_engine.h"
 #include "engine/search_command.h"
 #include "engine/search_threads.h"
+#include "support/child_process.h"
 #include "support/engine_support.h"
 
 namespace tiling {
@@ -238,6 +240,39 @@ TEST(SearchOnThreads, KeptThreadsBusyOrFailing) {
   }
   EXPECT_EQ(covering(&kept), alone);
   EXPECT_EQ(kept.Started(), 4u);
+}
+
+// When the system has no more threads to give (here: no address space for their
+// stacks), the search fails with the system's error once the threads it started
+// have stopped, and the threads it kept are ready for the next search.
+TEST(SearchOnThreads, NoMoreThreadsToBeHad) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizer's shadow memory is beyond any address space limit";
+#else
+  const std::string result = testsupport::RunInChild(
+      [] {
+        SearchThreads kept;
+        PlainTileTable table;
+        SetTiles(table, {{"D", 1, 2, 10}});  // 3 x 1 cells are never covered
+        SetArea(table, 1, 3);
+        auto engine = MakeFastEngine(table);
+        test::SteppingHost host(1);
+        host.realClock = true;
+        std::string what = "no error";
+        try {
+          engine->RunSearchOnThreads(host, 600, 1000, &kept);
+        } catch (const std::system_error& e) {
+          what = "system error";
+        }
+        if (kept.Started() < 2 || kept.Started() >= 1000)
+          return what + ", " + std::to_string(kept.Started()) + " started";
+        SetTiles(table, {{"D", 1, 2, 10}, {"M", 1, 1, 1}});
+        const SearchOutcome next = engine->RunSearchOnThreads(host, 600, 2, &kept);
+        return what + (next == SearchOutcome::Covered ? ", then covered" : ", then not covered");
+      },
+      testsupport::ChildLimits().MemoryHeadroom(rlim_t{200} << 20));
+  EXPECT_EQ(result, "system error, then covered");
+#endif
 }
 
 // The reference engine runs on threads as well, and its threads make the same draws:
