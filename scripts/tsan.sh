@@ -18,8 +18,8 @@ cmake --build "$build" -j "$(nproc)" --target engine_threads_tests engine_search
 
 # A report ends the process with this status.
 export TSAN_OPTIONS="halt_on_error=1:exitcode=66:second_deadlock_stack=1"
-"$build/tests/engine/engine_threads_tests"
-"$build/tests/engine/engine_search_command_tests"
+"$build/tests/engine/programs/engine_threads_tests/engine_threads_tests"
+"$build/tests/engine/programs/engine_search_command_tests/engine_search_command_tests"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

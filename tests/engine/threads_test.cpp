@@ -19,6 +19,18 @@
 #include "support/child_process.h"
 #include "support/engine_support.h"
 
+// Whether a sanitizer runs the test (GCC names them by macros, clang by features).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TILEAREA_UNDER_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TILEAREA_UNDER_SANITIZER 1
+#endif
+#endif
+#ifndef TILEAREA_UNDER_SANITIZER
+#define TILEAREA_UNDER_SANITIZER 0
+#endif
+
 namespace tiling {
 namespace {
 
@@ -246,7 +258,7 @@ TEST(SearchOnThreads, KeptThreadsBusyOrFailing) {
 // stacks), the search fails with the system's error once the threads it started
 // have stopped, and the threads it kept are ready for the next search.
 TEST(SearchOnThreads, NoMoreThreadsToBeHad) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if TILEAREA_UNDER_SANITIZER
   GTEST_SKIP() << "the sanitizer's shadow memory is beyond any address space limit";
 #else
   const std::string result = testsupport::RunInChild(
