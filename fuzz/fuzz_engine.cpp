@@ -4,7 +4,7 @@
 // second search starts from the state the first left). The clock moves on by a
 // fixed step at every reading, so the run-time limit ends a search after a handful
 // of dead ends; the area is whatever the file says (the engine takes at most
-// 30 x 30 cells). tiling::Error is a normal outcome. Engines must agree on
+// kMaxAreaCells x kMaxAreaCells cells). tiling::Error is a normal outcome. Engines must agree on
 // everything they report, and every result is checked for what a search
 // guarantees: a covered area is covered exactly with tiles of the stock, and no tile
 // lies on an excluded cell.
@@ -123,12 +123,11 @@ void CheckResult(const char* engine, const Report& res, const PlainTileTable& ta
   // The excluded cells, taken from the start (2).
   int64_t excluded = 0;
   if (cols > 0 && rows > 0) {
-    const ExcludedRows bits = ExcludedCellRows(exclusions, res.unitSize, cols, rows);
-    excluded = ExcludedCount(bits);
+    const CellMask bits = ExcludedCellMask(exclusions, res.unitSize, cols, rows);
+    excluded = bits.Count();
     for (int r = 0; r < rows; ++r)
       for (int c = 0; c < cols; ++c)
-        if ((bits[static_cast<size_t>(r)] >> c) & 1u)
-          covered[static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c)] = 2;
+        if (bits.Test(c, r)) covered[static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c)] = 2;
   }
   std::map<std::pair<int64_t, int64_t>, int64_t> used;
   int64_t cells = 0;

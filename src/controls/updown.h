@@ -19,7 +19,7 @@ class TUpDown : public QWidget {
 
   // Min and Position are 16-bit values: setting one outside -32768..32767 fails
   // with "Range check error". Max is a 32-bit value, so that an upper end of many
-  // steps of a large increment fits (an area of 30 grid units of up to 32767).
+  // steps of a large increment fits (an area of 1000 grid units of up to 32767).
   int Min() const { return min_; }
   int Max() const { return max_; }
   int Increment() const { return increment_; }

@@ -13,8 +13,14 @@ namespace {
 int64_t FloorDiv(int64_t n, int64_t d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
 int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }
 
-void CheckArea(int64_t cols, int64_t rows) {
-  if (cols > kMaxAreaCells || rows > kMaxAreaCells) ThrowRangeError();
+void CheckArea(int64_t cols, int64_t rows, int64_t limit) {
+  if (cols > limit || rows > limit) ThrowRangeError();
+}
+
+// Bits from..to-1 of a word, 0 <= from < to <= 64.
+uint64_t BitsOfWord(int32_t from, int32_t to) {
+  const uint64_t upTo = to >= 64 ? ~uint64_t{0} : (uint64_t{1} << to) - 1u;
+  return upTo & ~((uint64_t{1} << from) - 1u);
 }
 
 }  // namespace
@@ -42,8 +48,60 @@ std::vector<CellRect> ExcludedCellRects(std::span<const TExclusion> exclusions, 
   return rects;
 }
 
+void CellMask::Reset(int32_t cols, int32_t rows) {
+  if (cols < 0 || rows < 0 || cols > kMaxAreaCells || rows > kMaxAreaCells) ThrowRangeError();
+  cols_ = cols;
+  rows_ = rows;
+  words_ = (cols + 63) / 64;
+  bits_.clear();
+}
+
+void CellMask::SetRect(const CellRect& cells) {
+  if (cells.W < 1 || cells.H < 1) return;
+  if (cells.Col < 0 || cells.Row < 0 || cells.W > cols_ - cells.Col || cells.H > rows_ - cells.Row) ThrowRangeError();
+  if (bits_.empty()) bits_.assign(static_cast<size_t>(rows_) * static_cast<size_t>(words_), 0);
+  const int32_t end = cells.Col + cells.W;
+  for (int32_t r = cells.Row; r < cells.Row + cells.H; ++r) {
+    uint64_t* row = &bits_[static_cast<size_t>(r) * static_cast<size_t>(words_)];
+    for (int32_t w = cells.Col / 64; w * 64 < end; ++w)
+      row[w] |= BitsOfWord(std::max(cells.Col - w * 64, 0), std::min(end - w * 64, 64));
+  }
+}
+
+bool CellMask::Any() const {
+  return std::any_of(bits_.begin(), bits_.end(), [](uint64_t bits) { return bits != 0; });
+}
+
+int64_t CellMask::Count() const {
+  int64_t n = 0;
+  for (uint64_t bits : bits_) n += std::popcount(bits);
+  return n;
+}
+
+bool CellMask::operator==(const CellMask& other) const {
+  if (cols_ != other.cols_ || rows_ != other.rows_) return false;
+  for (int32_t r = 0; r < rows_; ++r)
+    for (int32_t w = 0; w < words_; ++w)
+      if (Word(r, w) != other.Word(r, w)) return false;
+  return true;
+}
+
+void MarkExcludedCells(CellMask& mask, std::span<const TExclusion> exclusions, int32_t unit) {
+  for (const TExclusion& e : exclusions)
+    if (const std::optional<CellRect> cells = ExcludedCells(e, unit, mask.Cols(), mask.Rows())) mask.SetRect(*cells);
+}
+
+CellMask ExcludedCellMask(std::span<const TExclusion> exclusions, int32_t unit, int64_t cols, int64_t rows) {
+  CheckArea(cols, rows, kMaxAreaCells);
+  CellMask mask;
+  if (cols < 1 || rows < 1) return mask;
+  mask.Reset(static_cast<int32_t>(cols), static_cast<int32_t>(rows));
+  MarkExcludedCells(mask, exclusions, unit);
+  return mask;
+}
+
 ExcludedRows ExcludedCellRows(std::span<const TExclusion> exclusions, int32_t unit, int64_t cols, int64_t rows) {
-  CheckArea(cols, rows);
+  CheckArea(cols, rows, kExcludedRowsCells);
   ExcludedRows mask{};
   for (const TExclusion& e : exclusions) {
     const std::optional<CellRect> cells = ExcludedCells(e, unit, cols, rows);
@@ -53,6 +111,14 @@ ExcludedRows ExcludedCellRows(std::span<const TExclusion> exclusions, int32_t un
     for (int32_t r = cells->Row; r < cells->Row + cells->H; ++r) mask[static_cast<size_t>(r)] |= bits;
   }
   return mask;
+}
+
+ExcludedRows ExcludedRowsOf(const CellMask& mask) {
+  CheckArea(mask.Cols(), mask.Rows(), kExcludedRowsCells);
+  ExcludedRows rows{};
+  for (int32_t r = 0; r < mask.Rows(); ++r)
+    if (mask.Cols() > 0) rows[static_cast<size_t>(r)] = static_cast<uint32_t>(mask.Word(r, 0));
+  return rows;
 }
 
 bool AnyExcluded(const ExcludedRows& rows) {
@@ -66,23 +132,32 @@ int32_t ExcludedCount(const ExcludedRows& rows) {
 }
 
 bool CoversArea(const TSavedfig& pattern, int32_t unit, int32_t cols, int32_t rows) {
-  CheckArea(cols, rows);
+  CheckArea(cols, rows, kMaxAreaCells);
   if (cols < 0 || rows < 0) return false;
   // Excluded cells start out taken, so a placement over one overlaps.
-  ExcludedRows taken = ExcludedCellRows(pattern.Exclusions, unit, cols, rows);
+  const CellMask excluded = ExcludedCellMask(pattern.Exclusions, unit, cols, rows);
+  const auto words = static_cast<size_t>((cols + 63) / 64);
+  std::vector<uint64_t> taken(words * static_cast<size_t>(rows), 0);
+  for (int32_t r = 0; r < rows; ++r)
+    for (size_t w = 0; w < words; ++w)
+      taken[static_cast<size_t>(r) * words + w] = excluded.Word(r, static_cast<int32_t>(w));
   for (const TPlacedTile& p : pattern.Placements) {
     if (p.W < 1 || p.H < 1 || p.Col < 0 || p.Row < 0 || int64_t{p.Col} + p.W > cols || int64_t{p.Row} + p.H > rows)
       return false;
-    const uint32_t bits = ((1u << p.W) - 1u) << p.Col;
+    const int32_t end = p.Col + p.W;
     for (int32_t r = p.Row; r < p.Row + p.H; ++r) {
-      uint32_t& row = taken[static_cast<size_t>(r)];
-      if ((row & bits) != 0) return false;
-      row |= bits;
+      uint64_t* row = &taken[static_cast<size_t>(r) * words];
+      for (int32_t w = p.Col / 64; w * 64 < end; ++w) {
+        const uint64_t bits = BitsOfWord(std::max(p.Col - w * 64, 0), std::min(end - w * 64, 64));
+        if ((row[w] & bits) != 0) return false;
+        row[w] |= bits;
+      }
     }
   }
-  const uint32_t full = (1u << cols) - 1u;
   for (int32_t r = 0; r < rows; ++r)
-    if (taken[static_cast<size_t>(r)] != full) return false;
+    for (int32_t w = 0; w * 64 < cols; ++w)
+      if (taken[static_cast<size_t>(r) * words + static_cast<size_t>(w)] != BitsOfWord(0, std::min(cols - w * 64, 64)))
+        return false;
   return true;
 }
 

@@ -38,12 +38,57 @@ std::optional<CellRect> ExcludedCells(const TExclusion& exclusion, int32_t unit,
 std::vector<CellRect> ExcludedCellRects(std::span<const TExclusion> exclusions, int32_t unit, int64_t cols,
                                         int64_t rows);
 
+// One bit per cell of an area of cols x rows cells (each 0..kMaxAreaCells): the
+// cells of a row in 64-bit words, column c (0-based) in bit c % 64 of word c / 64.
+// A mask that no bit was ever set in since its last Reset holds no words at all, so
+// that resetting it costs nothing.
+class CellMask {
+ public:
+  CellMask() = default;
+  // An all-clear mask; "Range check error" for a size outside 0..kMaxAreaCells.
+  CellMask(int32_t cols, int32_t rows) { Reset(cols, rows); }
+  void Reset(int32_t cols, int32_t rows);
+
+  int32_t Cols() const { return cols_; }
+  int32_t Rows() const { return rows_; }
+  int32_t WordsPerRow() const { return words_; }
+  // Word w of row r (both 0-based, inside the mask).
+  uint64_t Word(int32_t r, int32_t w) const {
+    return bits_.empty() ? 0 : bits_[static_cast<size_t>(r) * static_cast<size_t>(words_) + static_cast<size_t>(w)];
+  }
+  // The cell in row r and column c, both 0-based and inside the mask.
+  bool Test(int32_t c, int32_t r) const { return ((Word(r, c / 64) >> (c % 64)) & 1u) != 0; }
+  // Sets the cells of a rectangle that lies inside the mask.
+  void SetRect(const CellRect& cells);
+  // Whether any bit is set, and how many are.
+  bool Any() const;
+  int64_t Count() const;
+  bool operator==(const CellMask& other) const;
+
+ private:
+  int32_t cols_ = 0;
+  int32_t rows_ = 0;
+  int32_t words_ = 0;
+  std::vector<uint64_t> bits_;  // rows_ x words_, or empty while all clear
+};
+
+// The excluded cells of an area of cols x rows cells: "Range check error" for more
+// than kMaxAreaCells cells across or down; an area of no cells (or a negative count)
+// has none excluded.
+CellMask ExcludedCellMask(std::span<const TExclusion> exclusions, int32_t unit, int64_t cols, int64_t rows);
+// The same into `mask`, already Reset to the area's size.
+void MarkExcludedCells(CellMask& mask, std::span<const TExclusion> exclusions, int32_t unit);
+
 // The excluded cells of an area of at most 30 x 30 cells, one bit per cell: bit c of
-// entry r is set when the cell in row r and column c (both 0-based) is excluded.
-using ExcludedRows = std::array<uint32_t, kMaxAreaCells>;
+// entry r is set when the cell in row r and column c (both 0-based) is excluded. The
+// exhaustive search and the count keep them so.
+inline constexpr int kExcludedRowsCells = 30;
+using ExcludedRows = std::array<uint32_t, kExcludedRowsCells>;
 // An area of more than 30 cells across or down fails with "Range check error"; one of
 // no cells (or a negative count) has none excluded.
 ExcludedRows ExcludedCellRows(std::span<const TExclusion> exclusions, int32_t unit, int64_t cols, int64_t rows);
+// The cells of a mask of at most 30 x 30 cells; "Range check error" for a larger one.
+ExcludedRows ExcludedRowsOf(const CellMask& mask);
 // Whether any cell is excluded.
 bool AnyExcluded(const ExcludedRows& rows);
 // The number of excluded cells.
@@ -52,8 +97,8 @@ int32_t ExcludedCount(const ExcludedRows& rows);
 // Whether `pattern` covers an area of cols x rows cells exactly, leaving its own
 // exclusions (pattern.Exclusions, with the grid unit `unit`) free: every placement
 // lies inside the area on cells that no other placement and no exclusion takes, and
-// every cell that is not excluded is covered. An area of more than 30 cells across or
-// down fails with "Range check error".
+// every cell that is not excluded is covered. An area of more than kMaxAreaCells cells
+// across or down fails with "Range check error".
 bool CoversArea(const TSavedfig& pattern, int32_t unit, int32_t cols, int32_t rows);
 
 }  // namespace tiling

@@ -24,6 +24,12 @@ namespace {
 
 using BigCount = boost::multiprecision::cpp_int;
 
+// The largest problem these searches take: an area of 30 x 30 cells, tile sides of up
+// to 20 cells and 16 tile types. A larger one fails with "Range check error".
+constexpr int kSearchCells = kExcludedRowsCells;
+constexpr int kSearchSide = 20;
+constexpr int kSearchTypes = 16;
+
 // The tile types and the area as the engine loaded them.
 struct Problem {
   struct Type {
@@ -54,12 +60,13 @@ Problem LoadProblem(FillEngine& engine) {
   p.rows = engine.Rows();
   p.unit = engine.UnitSize();
   p.rules = engine.Rules();
-  if (p.cols < 0 || p.rows < 0 || p.cols > kMaxAreaCells || p.rows > kMaxAreaCells) ThrowRangeError();
-  p.excluded = engine.Excluded();
+  if (p.cols < 0 || p.rows < 0 || p.cols > kSearchCells || p.rows > kSearchCells) ThrowRangeError();
+  if (engine.TileCount() > kSearchTypes) ThrowRangeError();
+  p.excluded = ExcludedRowsOf(engine.Excluded());
   const TTileArray& tiles = engine.Tiles();
   for (int t = 1; t <= engine.TileCount(); ++t) {
     const TTileType& tile = tiles[t];
-    if (tile.Height < 1 || tile.Height > kMaxSide || tile.Width < 1 || tile.Width > kMaxSide) ThrowRangeError();
+    if (tile.Height < 1 || tile.Height > kSearchSide || tile.Width < 1 || tile.Width > kSearchSide) ThrowRangeError();
     Problem::Type type;
     type.h = tile.Height;
     type.w = tile.Width;
@@ -200,10 +207,10 @@ struct Placement {
 struct Reach {
   // Bit k of width[d]: k cells can be split into blocks side by side, each a tile in
   // some orientation at most d rows high (d = 0..30). width[30] is every sum of sides.
-  std::array<uint32_t, kMaxAreaCells + 1> width{};
+  std::array<uint32_t, kSearchCells + 1> width{};
   int64_t areaGcd = 0;  // GCD of the areas of the available types (0: none available)
   // The blocks of the available types: each in both orientations, a square once.
-  std::array<std::array<int32_t, 2>, 2 * kMaxTileTypes> blocks{};  // {w, h}
+  std::array<std::array<int32_t, 2>, 2 * kSearchTypes> blocks{};  // {w, h}
   int blockCount = 0;
 };
 
@@ -301,8 +308,8 @@ class Solver {
     const size_t ntypes = p_.types.size();
 
     // Options: tile type t upright (o = 0: W columns, H rows) or turned (o = 1).
-    std::array<std::array<bool, 2>, kMaxTileTypes> open{};
-    std::array<int, kMaxTileTypes> classOpen{};
+    std::array<std::array<bool, 2>, kSearchTypes> open{};
+    std::array<int, kSearchTypes> classOpen{};
     int left = 0;
     for (size_t t = 0; t < ntypes; ++t) {
       if (count_[t] <= 0) continue;
@@ -320,7 +327,7 @@ class Solver {
       int32_t r;
       int cls;
     };
-    std::array<Entry, 2 * kMaxTileTypes> entries;  // the first n of each draw set
+    std::array<Entry, 2 * kSearchTypes> entries;  // the first n of each draw set
     while (left > 0) {
       // The candidate list: each size with an untried option, in each orientation that
       // fits, ordered by columns and then rows.
@@ -417,7 +424,7 @@ class Solver {
 
  private:
   // Rows a block has from a cell down, by its width (index 1..run).
-  using DepthByWidth = std::array<int32_t, kMaxAreaCells + 1>;
+  using DepthByWidth = std::array<int32_t, kSearchCells + 1>;
 
   bool Excluded(int32_t r, int32_t c) const { return ((p_.excluded[static_cast<size_t>(r)] >> c) & 1u) != 0; }
   // The first row from `r` down in column c that is not excluded (rows_ if none).
@@ -669,7 +676,7 @@ class Solver {
   bool ColumnFeasible(int32_t c) const {
     const int32_t top = heights_[static_cast<size_t>(c)];
     const int32_t d = excludedOn_ ? FreeBelow(c, top) : rows_ - top;
-    return ((reach_->width[kMaxAreaCells] >> d) & 1u) != 0;
+    return ((reach_->width[kSearchCells] >> d) & 1u) != 0;
   }
 
   // The free run of cells at the top of the segment of equal columns around column c:
@@ -706,7 +713,7 @@ class Solver {
     if (excludedOn_) {
       for (int32_t c = col; c < col + w; ++c)
         if (!ColumnFeasible(c)) return false;
-    } else if (top < rows_ && ((reach_->width[kMaxAreaCells] >> (rows_ - top)) & 1u) == 0) {
+    } else if (top < rows_ && ((reach_->width[kSearchCells] >> (rows_ - top)) & 1u) == 0) {
       return false;
     }
     if (!SegmentFeasible(col)) return false;
@@ -721,9 +728,9 @@ class Solver {
     Reach r;
     for (size_t t = 0; t < p_.types.size(); ++t)
       if ((mask >> t) & 1u) r.areaGcd = std::gcd(r.areaGcd, static_cast<int64_t>(p_.types[t].area));
-    for (int32_t d = 0; d <= kMaxAreaCells; ++d) {
+    for (int32_t d = 0; d <= kSearchCells; ++d) {
       uint32_t bits = 1;  // width 0
-      for (int32_t s = 1; s <= kMaxAreaCells; ++s) {
+      for (int32_t s = 1; s <= kSearchCells; ++s) {
         bool ok = false;
         for (size_t t = 0; t < p_.types.size() && !ok; ++t) {
           if (((mask >> t) & 1u) == 0) continue;
@@ -766,9 +773,9 @@ class Solver {
   double start_ = 0;
   bool rulesOn_ = false;
   bool excludedOn_ = false;  // the area has excluded cells
-  std::array<std::array<uint8_t, kMaxAreaCells>, kMaxAreaCells> freeBelow_{};
-  std::array<std::array<uint64_t, kMaxAreaCells + 1>, kMaxAreaCells> heightHash_{};
-  std::array<bool, kMaxTileTypes> binds_{};  // the type's count is less than fills the area
+  std::array<std::array<uint8_t, kSearchCells>, kSearchCells> freeBelow_{};
+  std::array<std::array<uint64_t, kSearchCells + 1>, kSearchCells> heightHash_{};
+  std::array<bool, kSearchTypes> binds_{};  // the type's count is less than fills the area
   uint64_t hash_ = 0;
 
   // With laying rules, for fills at the first free cell (engine/frontier_joints.h):
@@ -778,10 +785,10 @@ class Solver {
   struct JointUndo {
     uint32_t hrun;
     int32_t hrunAt;
-    std::array<uint8_t, kMaxSide + 1> v;
+    std::array<uint8_t, kSearchSide + 1> v;
   };
   FrontierRules frontierRules_;
-  std::array<uint8_t, kMaxAreaCells + 1> vjoint_{};
+  std::array<uint8_t, kSearchCells + 1> vjoint_{};
   uint32_t hrun_ = 0;
   int32_t hrunAt_ = -1;
   std::vector<JointUndo> jointUndo_;
@@ -794,8 +801,8 @@ class Solver {
   uint64_t deadEnds_ = 0;  // dead ends in this run
   int32_t cols_ = 0;
   int32_t rows_ = 0;
-  std::array<uint8_t, kMaxAreaCells> heights_{};
-  std::array<int32_t, kMaxTileTypes> count_{};
+  std::array<uint8_t, kSearchCells> heights_{};
+  std::array<int32_t, kSearchTypes> count_{};
   int32_t freeCells_ = 0;
   int64_t availArea_ = 0;
   uint32_t availMask_ = 0;

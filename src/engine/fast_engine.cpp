@@ -21,6 +21,10 @@ namespace {
 
 // Bits 0..n-1, n from 0 to 32.
 constexpr uint32_t LowBits(int n) { return n <= 0 ? 0u : (n >= 32 ? ~0u : ((1u << n) - 1u)); }
+// Bits 0..n-1 of a word, n from 0 up (all of them from 64 on).
+constexpr uint64_t LowBits64(int n) { return n <= 0 ? 0u : (n >= 64 ? ~uint64_t{0} : ((uint64_t{1} << n) - 1u)); }
+// Bits 0..n-1 of plane p's word: the columns 64p+1..n of a row.
+constexpr uint64_t PlaneBits(int p, int n) { return LowBits64(n - 64 * p); }
 
 // Bit counting and selection for the baseline build. std::popcount becomes a library
 // call without the popcnt instruction, which the baseline target lacks.
@@ -30,6 +34,9 @@ struct BaselineBits {
     x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
     x = (x + (x >> 4)) & 0x0F0F0F0Fu;
     return static_cast<int>((x * 0x01010101u) >> 24);
+  }
+  static int PopCount64(uint64_t x) {
+    return PopCount(static_cast<uint32_t>(x)) + PopCount(static_cast<uint32_t>(x >> 32));
   }
   // Position of the set bit of `mask` that has `index` set bits below it (index less
   // than the number of set bits), a byte at a time: with up to eight sizes the first
@@ -119,8 +126,15 @@ FastEngine::FastEngine(TileTable& table, Build build) : FillEngine(table) {
   (void)build;
 #endif
   for (int t = 1; t <= kMaxTileTypes; ++t) type_[static_cast<size_t>(t)] = &Tiles_[t];
-  // A fill covers at most 900 cells, so it never makes more placements than that.
-  Pattern_.Placements.reserve(static_cast<size_t>(kMaxPacked));
+  // Room for the placements of a fill of some thousand cells; larger ones grow it.
+  Pattern_.Placements.reserve(1024);
+}
+
+uint64_t& FastEngine::PlaneWordToWrite(int p, int32_t row) {
+  if (p == 0) return grid_[static_cast<size_t>(row)];
+  const size_t at = static_cast<size_t>(p - 1) * kPlaneRows + static_cast<size_t>(row);
+  if (at >= wide_.size()) wide_.resize(static_cast<size_t>(p) * kPlaneRows, 0);
+  return wide_[at];
 }
 
 // ---------------------------------------------------------------------------------
@@ -140,17 +154,23 @@ int32_t FastEngine::ComputeUnitSize() {
 
 void FastEngine::ClearArea(int32_t cols, int32_t rows) {
   // Column by column, each from the top, as far as the area reaches into the grid:
-  // a negative size fails before anything is cleared, a 31st row in the first
-  // column and a 31st column when they are reached.
+  // a negative size fails before anything is cleared, a row past the grid in the
+  // first column and a column past it when they are reached.
   if (cols < 0) ThrowRangeError();
   if (cols == 0) return;
   if (rows < 0) ThrowRangeError();
   if (rows > kMaxAreaCells) {
-    for (auto& bits : grid_) bits &= ~1u;
+    for (int32_t r = 0; r < kMaxAreaCells; ++r) grid_[static_cast<size_t>(r)] &= ~uint64_t{1};
     ThrowRangeError();
   }
-  const uint32_t keep = ~LowBits(std::min(cols, kMaxAreaCells));
-  for (int r = 0; r < rows; ++r) grid_[static_cast<size_t>(r)] &= keep;
+  const int32_t clear = std::min(cols, kMaxAreaCells);
+  for (int r = 0; r < rows; ++r) grid_[static_cast<size_t>(r)] &= ~LowBits64(clear);
+  // A plane that takes no memory holds no covered cell.
+  for (int p = 1; p * 64 < clear && static_cast<size_t>(p - 1) * kPlaneRows < wide_.size(); ++p) {
+    const uint64_t keep = ~PlaneBits(p, clear);
+    uint64_t* plane = &wide_[static_cast<size_t>(p - 1) * kPlaneRows];
+    for (int r = 0; r < rows; ++r) plane[r] &= keep;
+  }
   if (cols > kMaxAreaCells) ThrowRangeError();
 }
 
@@ -186,18 +206,24 @@ void FastEngine::ResetFill() {
 }
 
 void FastEngine::CoverExcluded() {
-  excludedOn_ = AnyExcluded(excluded_);
+  excludedOn_ = excluded_.Any();
   if (!excludedOn_) return;
   // As the plain free-cell scan: the first free cell in row-major order, or the
-  // area's last cell. The area has cells here, at most 30 x 30.
-  const uint32_t area = LowBits(Cols_);
-  for (int32_t r = 0; r < Rows_; ++r) grid_[static_cast<size_t>(r)] |= excluded_[static_cast<size_t>(r)];
-  int32_t r = 0;
-  while (r < Rows_ && (grid_[static_cast<size_t>(r)] & area) == area) ++r;
-  if (r == Rows_)
-    SetStartCell(Cols_ - 1, Rows_ - 1);
-  else
-    SetStartCell(std::countr_zero(~grid_[static_cast<size_t>(r)]), r);
+  // area's last cell. The area has cells here, within the grid.
+  const int planes = excluded_.WordsPerRow();
+  for (int p = 0; p < planes; ++p)
+    for (int32_t r = 0; r < Rows_; ++r)
+      if (const uint64_t bits = excluded_.Word(r, p); bits != 0) PlaneWordToWrite(p, r) |= bits;
+  for (int32_t r = 0; r < Rows_; ++r) {
+    for (int p = 0; p < planes; ++p) {
+      const uint64_t free = ~PlaneWord(p, r) & PlaneBits(p, Cols_);
+      if (free != 0) {
+        SetStartCell(64 * p + std::countr_zero(free), r);
+        return;
+      }
+    }
+  }
+  SetStartCell(Cols_ - 1, Rows_ - 1);
 }
 
 void FastEngine::LoadSupplyFromTable() {
@@ -209,20 +235,47 @@ void FastEngine::LoadSupplyFromTable() {
 void FastEngine::BuildSizeList() {
   // Every block size of the loaded types, upright and turned, in the order in which
   // the candidates are collected: by columns, then by rows.
-  std::array<std::pair<int32_t, int32_t>, kMaxSizes> found{};
-  int n = 0;
-  auto add = [&](int32_t c, int32_t r) {
-    for (int i = 0; i < n; ++i)
-      if (found[static_cast<size_t>(i)] == std::pair{c, r}) return;
-    found[static_cast<size_t>(n++)] = {c, r};
-  };
+  std::vector<std::pair<int32_t, int32_t>> found;
+  found.reserve(static_cast<size_t>(2 * TileCount_));
   for (int t = 1; t <= TileCount_; ++t) {
-    add(Tiles_[t].Width, Tiles_[t].Height);
-    add(Tiles_[t].Height, Tiles_[t].Width);
+    found.emplace_back(Tiles_[t].Width, Tiles_[t].Height);
+    found.emplace_back(Tiles_[t].Height, Tiles_[t].Width);
   }
-  std::sort(found.begin(), found.begin() + n);
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  const int n = static_cast<int>(found.size());
   sizeCount_ = n;
+  sizeKeys_.assign(found.size(), SizeKey{});
+  sizeTypes_.assign(found.size(), SizeTypes{});
+  cachedSupply_.assign(found.size(), 0);
+  typeOrder_.clear();
+  for (int k = 0; k < n; ++k) {
+    const auto [c, r] = found[static_cast<size_t>(k)];
+    SizeKey& key = sizeKeys_[static_cast<size_t>(k)];
+    key.c = c;
+    key.r = r;
+    key.supply = Supply_.Find(r, c);
+    cachedSupply_[static_cast<size_t>(k)] = Supply_.TilesAt(key.supply);
+    SizeTypes& types = sizeTypes_[static_cast<size_t>(k)];
+    types.begin = static_cast<int32_t>(typeOrder_.size());
+    for (int t = 1; t <= TileCount_; ++t) {
+      const TTileType& tile = Tiles_[t];
+      const bool upright = tile.Width == c && tile.Height == r;
+      // The orientation draw 0 tries the tile upright first.
+      if (upright || (tile.Height == c && tile.Width == r))
+        typeOrder_.push_back(SizeType{t, static_cast<uint8_t>(upright ? 0 : 1)});
+      if (upright) upright_[static_cast<size_t>(t)] = k;
+      if (tile.Height == c && tile.Width == r) turned_[static_cast<size_t>(t)] = k;
+    }
+    types.count = static_cast<int32_t>(typeOrder_.size()) - types.begin;
+  }
+  for (int t = 1; t <= TileCount_; ++t) cachedCount_[static_cast<size_t>(t)] = Tiles_[t].Count;
+
+  // The inner loop's tables.
+  narrowSizes_ = n <= kNarrowSizes;
   inStock_ = 0;
+  cachedInStock_ = 0;
+  if (!narrowSizes_) return;
   maxRows_ = 0;
   sharedSizes_ = false;
   narrowEnough_.fill(0);
@@ -233,54 +286,38 @@ void FastEngine::BuildSizeList() {
   for (int k = 0; k < n; ++k) {
     SizeEntry& e = sizes_[static_cast<size_t>(k)];
     const auto [c, r] = found[static_cast<size_t>(k)];
-    e.c = static_cast<uint8_t>(c);
-    e.r = static_cast<uint8_t>(r);
-    e.bits = LowBits(c);
+    e.c = static_cast<uint16_t>(c);
+    e.r = static_cast<uint16_t>(r);
+    e.bits = LowBits64(c);
     maxRows_ = std::max(maxRows_, r);
-    const auto turned = std::find(found.begin(), found.begin() + n, std::pair{r, c}) - found.begin();
+    const auto turned = std::find(found.begin(), found.end(), std::pair{r, c}) - found.begin();
     e.turned = static_cast<uint8_t>(turned);
     e.turnedShift = static_cast<uint8_t>(31 - turned);
     // The turned size of a later one is listed later: the earlier one gives the shape.
     e.shape = turned < k ? sizes_[static_cast<size_t>(turned)].shape : static_cast<uint8_t>(shapes++);
     shapeBits_[e.shape] |= 1u << k;
-    SizeTypes& types = sizeTypes_[static_cast<size_t>(k)];
-    types.count = 0;
-    for (int t = 1; t <= TileCount_; ++t) {
-      const TTileType& tile = Tiles_[t];
-      const bool upright = tile.Width == c && tile.Height == r;
-      if (upright || (tile.Height == c && tile.Width == r)) {
-        types.types[static_cast<size_t>(types.count)] = t;
-        // The orientation draw 0 tries the tile upright first.
-        types.first[static_cast<size_t>(types.count)] = upright ? 0 : 1;
-        ++types.count;
-      }
-      if (upright) upright_[static_cast<size_t>(t)] = k;
-      if (tile.Height == c && tile.Width == r) turned_[static_cast<size_t>(t)] = k;
-    }
+    const SizeTypes& types = sizeTypes_[static_cast<size_t>(k)];
+    const SizeType* order = &typeOrder_[static_cast<size_t>(types.begin)];
     sharedSizes_ = sharedSizes_ || types.count > 1;
-    e.type0 = static_cast<uint8_t>(types.types[0]);
-    e.type1 = static_cast<uint8_t>(types.types[types.count > 1 ? 1 : 0]);
+    e.type0 = static_cast<uint16_t>(order[0].type);
+    e.type1 = static_cast<uint16_t>(order[types.count > 1 ? 1 : 0].type);
     // A square is the same size turned: the orientation draw does not matter.
-    e.first = c == r ? 0 : types.first[0];
-    e.general = types.count > 2 || (types.count == 2 && c != r && types.first[1] != types.first[0]);
+    e.first = c == r ? 0 : order[0].first;
+    e.general = types.count > 2 || (types.count == 2 && c != r && order[1].first != order[0].first);
     for (int turn = 0; turn < 2; ++turn) {
-      Laid& laid = e.laid[static_cast<size_t>(turn)];
       const int32_t w = turn == 0 ? c : r;
       const int32_t h = turn == 0 ? r : c;
-      for (int i = 0; i < 4; ++i) laid.below[static_cast<size_t>(i)] = i + 1 < h ? ~0u : 0u;
-      laid.record = Pack(0, 0, w, h, e.type0);
+      e.record[static_cast<size_t>(turn)] = Pack(0, 0, w, h, e.type0);
     }
-    for (uint32_t coin = 0; coin < 2; ++coin) e.turnFlip[coin] = coin != e.first ? e.bits ^ LowBits(r) : 0u;
+    for (uint32_t coin = 0; coin < 2; ++coin) e.turnFlip[coin] = coin != e.first ? e.bits ^ LowBits64(r) : uint64_t{0};
     const uint32_t bit = 1u << k;
-    const int64_t supply = Supply_[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)];
+    const int64_t supply = cachedSupply_[static_cast<size_t>(k)];
     if (supply > 0) inStock_ |= bit;
-    for (int w = c; w <= kMaxAreaCells; ++w) narrowEnough_[static_cast<size_t>(w)] |= bit;
+    for (int w = c; w <= kNarrowCols; ++w) narrowEnough_[static_cast<size_t>(w)] |= bit;
     for (int h = r; h <= kMaxAreaCells; ++h) lowEnough_[static_cast<size_t>(h)] |= bit;
     highExactly_[static_cast<size_t>(r)] |= bit;
-    cachedSupply_[static_cast<size_t>(k)] = supply;
     cachedStock_[e.shape] = supply;
   }
-  for (int t = 1; t <= TileCount_; ++t) cachedCount_[static_cast<size_t>(t)] = Tiles_[t].Count;
   cachedInStock_ = inStock_;
 }
 
@@ -290,10 +327,8 @@ void FastEngine::LoadSupply() {
     // and the supply, and only at the entries of the listed sizes.
     UnitSize_ = cachedTilesUnit_;
     for (int t = 1; t <= TileCount_; ++t) type_[static_cast<size_t>(t)]->Count = cachedCount_[static_cast<size_t>(t)];
-    for (int k = 0; k < sizeCount_; ++k) {
-      const SizeEntry& e = sizes_[static_cast<size_t>(k)];
-      Supply_[static_cast<size_t>(e.r - 1)][static_cast<size_t>(e.c - 1)] = cachedSupply_[static_cast<size_t>(k)];
-    }
+    for (int k = 0; k < sizeCount_; ++k)
+      Supply_.TilesAt(sizeKeys_[static_cast<size_t>(k)].supply) = cachedSupply_[static_cast<size_t>(k)];
     inStock_ = cachedInStock_;
     return;
   }
@@ -312,16 +347,18 @@ void FastEngine::LoadSupply() {
 
 bool FastEngine::Covered(int row, int col) const {
   if (row < 1 || row > kMaxAreaCells || col < 1 || col > kMaxAreaCells) ThrowRangeError();
-  return ((grid_[static_cast<size_t>(row - 1)] >> (col - 1)) & 1u) != 0;
+  return ((PlaneWord((col - 1) / 64, row - 1) >> ((col - 1) % 64)) & 1u) != 0;
 }
 
 int32_t FastEngine::CoveredCells() const {
   if (Rows_ < 1 || Cols_ < 1) return 0;
-  // Counting cell by cell would read a 31st row or column and fail there.
+  // Counting cell by cell would read a row or column past the grid and fail there.
   if (Rows_ > kMaxAreaCells || Cols_ > kMaxAreaCells) ThrowRangeError();
-  const uint32_t area = LowBits(Cols_);
   int32_t count = 0;
-  for (int r = 0; r < Rows_; ++r) count += BaselineBits::PopCount(grid_[static_cast<size_t>(r)] & area);
+  for (int p = 0; p * 64 < Cols_; ++p) {
+    const uint64_t area = PlaneBits(p, Cols_);
+    for (int r = 0; r < Rows_; ++r) count += BaselineBits::PopCount64(PlaneWord(p, r) & area);
+  }
   return count;
 }
 
@@ -345,13 +382,13 @@ template <class Bits, class Gen, bool kRules, bool kExcluded, bool kShared>
   const int32_t rows = Rows_;
   const int32_t cols = Cols_;
   // An area without cells, or a start cell on a covered last cell, has no room. Here
-  // cols is at most 30, and then rows too (a complete ResetFill).
+  // cols is at most 63 and rows within the grid (a complete ResetFill).
   if (cols <= 0 || sr >= rows) return FillExit::NoCandidate;
-  const uint32_t area = LowBits(cols);
-  const uint32_t outside = ~area;
-  // The start row, the cells outside the area counted as covered (bits 30 and 31
-  // always are), and the sizes in stock not higher than the rows from it down.
-  uint32_t cur = grid_[static_cast<size_t>(sr)] | outside;
+  const uint64_t area = LowBits64(cols);
+  const uint64_t outside = ~area;
+  // The start row, the cells outside the area counted as covered (bit 63 always is),
+  // and the sizes in stock not higher than the rows from it down.
+  uint64_t cur = grid_[static_cast<size_t>(sr)] | outside;
   // The sizes in stock are those of the entry (or the restart) whose shape has tiles
   // left: the loop keeps only those not higher than the rows from the start row down
   // (the rows left only get fewer).
@@ -363,10 +400,10 @@ template <class Bits, class Gen, bool kRules, bool kExcluded, bool kShared>
   // narrowest free run from it among them at least as wide.
   auto fitWithExcluded = [&] {
     uint32_t fit = 0;
-    int32_t width = kMaxAreaCells;
+    int32_t width = kNarrowCols;
     const int32_t down = std::min(rows - sr, maxRows_);
     for (int32_t i = 0; i < down; ++i) {
-      const uint32_t free = ~(grid_[static_cast<size_t>(sr + i)] | outside) >> sc;
+      const uint64_t free = ~(grid_[static_cast<size_t>(sr + i)] | outside) >> sc;
       if ((free & 1u) == 0) break;
       width = std::min(width, std::countr_zero(~free));
       fit |= narrowEnough_[static_cast<size_t>(width)] & highExactly_[static_cast<size_t>(i + 1)];
@@ -391,24 +428,20 @@ template <class Bits, class Gen, bool kRules, bool kExcluded, bool kShared>
   Gen gen = source;
   const int sizeCount = sizeCount_;
   const int typeCount = TileCount_;
-  std::array<int64_t, kMaxTileTypes> stock;
-  for (int k = 0; k < sizeCount; ++k) {
-    const SizeEntry& e = sizes_[static_cast<size_t>(k)];
-    stock[e.shape] = Supply_[static_cast<size_t>(e.r - 1)][static_cast<size_t>(e.c - 1)];
-  }
+  std::array<int64_t, kNarrowSizes> stock;
+  for (int k = 0; k < sizeCount; ++k)
+    stock[sizes_[static_cast<size_t>(k)].shape] = Supply_.TilesAt(sizeKeys_[static_cast<size_t>(k)].supply);
   std::array<int32_t, kMaxTileTypes + 1> count;
   for (int t = 1; t <= typeCount; ++t) count[static_cast<size_t>(t)] = type_[static_cast<size_t>(t)]->Count;
   // Without kShared each shape has one type, and the loop leaves the counts as they
   // were at the entry or the restart, with the stock there (stockBase): a type's
   // count went down as its shape's stock did.
-  const std::array<int64_t, kMaxTileTypes> stockAtEntry = stock;
+  const std::array<int64_t, kNarrowSizes> stockAtEntry = stock;
   const int64_t* stockBase = stockAtEntry.data();
-  int32_t packed = packedCount_;
   // A pass covers at least one free cell of the area: room for the whole area.
-  if (packed > kMaxPacked - cols * rows) {
-    WriteOutPacked();
-    packed = 0;
-  }
+  MakePackedRoom(int64_t{cols} * rows);
+  uint64_t* const packedWords = packed_.data();
+  int32_t packed = packedCount_;
   int32_t packedBefore = packed;  // the records of this call start there
   // Without a stop flag from the host one pass at a time: a flag that is always set.
   const std::atomic<bool>* const stop = passes.stop != nullptr ? passes.stop : &stopAtOnce;
@@ -425,10 +458,7 @@ template <class Bits, class Gen, bool kRules, bool kExcluded, bool kShared>
   int32_t bestBefore = stats_.bestCovered;
   auto coveredSince = [&](int32_t from) {
     int32_t cells = 0;
-    for (int32_t i = from; i < packed; ++i) {
-      const uint32_t word = packed_[static_cast<size_t>(i)];
-      cells += static_cast<int32_t>(((word >> 10) & 31u) * ((word >> 15) & 31u));
-    }
+    for (int32_t i = from; i < packed; ++i) cells += PackedW(packedWords[i]) * PackedH(packedWords[i]);
     return cells;
   };
   // The rows below the start row a block may reach.
@@ -473,12 +503,12 @@ template <class Bits, class Gen, bool kRules, bool kExcluded, bool kShared>
         // when the first does not. No branch on either.
         t = count[e.type0] < v ? e.type1 : e.type0;
         if (e.general) [[unlikely]] {
-          const SizeTypes& types = sizeTypes_[static_cast<size_t>(k)];
-          int64_t running = count[static_cast<size_t>(types.types[0])];
+          const SizeType* order = &typeOrder_[static_cast<size_t>(sizeTypes_[static_cast<size_t>(k)].begin)];
+          int64_t running = count[static_cast<size_t>(order[0].type)];
           int i = 0;
-          while (running < v) running += count[static_cast<size_t>(types.types[static_cast<size_t>(++i)])];
-          t = types.types[static_cast<size_t>(i)];
-          first = types.first[static_cast<size_t>(i)];
+          while (running < v) running += count[static_cast<size_t>(order[++i].type)];
+          t = order[i].type;
+          first = order[i].first;
         }
       }
       // The orientation: the drawn size tried first, or the turned size; where that
@@ -489,34 +519,35 @@ template <class Bits, class Gen, bool kRules, bool kExcluded, bool kShared>
       // flip of the draw taken with it.
       // Below(2) is the output's top bit.
       const uint64_t coin = kOutputsAtOnce ? coinOutput >> 63 : gen.Below(2);
-      uint32_t flip = e.turnFlip[static_cast<size_t>(coin)];
+      uint64_t flip = e.turnFlip[static_cast<size_t>(coin)];
       // A type of its own orientation: the flip of its own.
       if (sharedSizes && e.general) [[unlikely]]
-        flip = static_cast<int>(coin) != first ? e.turnFlip[0] | e.turnFlip[1] : 0u;
-      const uint32_t turnedFits = static_cast<uint32_t>(static_cast<int32_t>(candidates << e.turnedShift) >> 31);
-      const uint32_t block = (e.bits ^ (flip & turnedFits)) << sc;
+        flip = static_cast<int>(coin) != first ? e.turnFlip[0] | e.turnFlip[1] : uint64_t{0};
+      const auto turnedFits = static_cast<uint64_t>(int64_t{static_cast<int32_t>(candidates << e.turnedShift) >> 31});
+      const uint64_t block = (e.bits ^ (flip & turnedFits)) << sc;
       const bool turn = (static_cast<int>(coin) != first) & (turnedFits != 0);
       const uint32_t pick = 0u - static_cast<uint32_t>(turn);
-      const Laid& laid = e.laid[static_cast<size_t>(turn)];
-      auto laidRows = [&] { return static_cast<int32_t>(e.r ^ ((e.c ^ e.r) & pick)); };
+      const int32_t rowsLaid = static_cast<int32_t>(e.r ^ ((e.c ^ e.r) & pick));
 
       // Cover the block, record it and take the tile from the stock.
       cur |= block;
-      uint32_t* row = &grid_[static_cast<size_t>(sr)];
+      uint64_t* row = &grid_[static_cast<size_t>(sr)];
       row[0] |= block;
       // The four rows below are all written (an empty mask below the block's end),
       // so that no branch depends on its height; the rows after the area are empty.
-      const std::array<uint32_t, 4> below = laid.below;
-      for (size_t i = 0; i < 4; ++i) row[i + 1] |= block & below[i];
+      for (int32_t i = 0; i < 4; ++i) row[i + 1] |= block & (0u - uint64_t{i + 1 < rowsLaid});
       if (rowsBelow > 4) [[unlikely]]
-        for (int32_t i = 5, rowsLaid = laidRows(); i < rowsLaid; ++i) row[i] |= block;
+        for (int32_t i = 5; i < rowsLaid; ++i) row[i] |= block;
       if constexpr (kRules) {
         const auto c = static_cast<int32_t>(e.c ^ ((e.c ^ e.r) & pick));
-        tracker_.Place(sc, sr, c, laidRows());
+        tracker_.Place(sc, sr, c, rowsLaid);
       }
       // Pack(sc, sr, c, r, t), the sides as laid.
-      const uint32_t record = kShared ? (laid.record & 0xFFFFFu) | static_cast<uint32_t>(t) << 20 : laid.record;
-      packed_[static_cast<size_t>(packed++)] = Pack(sc, sr, 0, 0, 0) | record;
+      const uint64_t laid = e.record[static_cast<size_t>(turn)];
+      const uint64_t record = kShared ? (laid & ((uint64_t{1} << kPackedTypeShift) - 1u)) | static_cast<uint64_t>(t)
+                                                                                                << kPackedTypeShift
+                                      : laid;
+      packedWords[packed++] = Pack(sc, sr, 0, 0, 0) | record;
       if constexpr (kShared) --count[static_cast<size_t>(t)];
       // The shape leaves the stock with its last tile; no branch on it either (a branch
       // measured no faster with a large stock and slower on the sample, whose shapes run
@@ -526,7 +557,7 @@ template <class Bits, class Gen, bool kRules, bool kExcluded, bool kShared>
 
       // The next start cell: in the start row or further down (every cell before the
       // old start cell is covered), or the area's last cell.
-      if (cur != ~0u) {
+      if (cur != ~uint64_t{0}) {
         sc = std::countr_zero(~cur);
       } else {
         do ++sr;
@@ -612,7 +643,7 @@ template <class Bits, class Gen, bool kRules, bool kExcluded, bool kShared>
       for (int32_t i = 0, touched = std::min(rows, sr + maxRows_); i < touched; ++i)
         grid_[static_cast<size_t>(i)] &= outside;
       stock = cachedStock_;
-      count = cachedCount_;
+      for (int t = 1; t <= typeCount; ++t) count[static_cast<size_t>(t)] = cachedCount_[static_cast<size_t>(t)];
       stockBase = cachedStock_.data();
       inStockBase = cachedInStock_;
       sc = 0;
@@ -633,7 +664,7 @@ done:
   uint32_t inStock = inStockBase;
   for (int k = 0; k < sizeCount; ++k) {
     const SizeEntry& e = sizes_[static_cast<size_t>(k)];
-    Supply_[static_cast<size_t>(e.r - 1)][static_cast<size_t>(e.c - 1)] = stock[e.shape];
+    Supply_.TilesAt(sizeKeys_[static_cast<size_t>(k)].supply) = stock[e.shape];
     if (stock[e.shape] <= 0) inStock &= ~(1u << k);
   }
   inStock_ = inStock;
@@ -697,53 +728,47 @@ FastEngine::FillExit FastEngine::FillBest(Gen& gen, const Passes& passes) {
 // ---------------------------------------------------------------------------------
 // The plain steps, for a grid or supply that no fill made
 
-namespace {
-
-// The grid (rows 1 to 30 of it) as the plain steps read and write it.
-class GridBits {
+// The grid as the plain steps read and write it.
+class FastEngine::GridCells {
  public:
-  explicit GridBits(uint32_t* rows) : rows_(rows) {}
-  bool Covered(int row, int col) const { return ((RowAt(row, col) >> (col - 1)) & 1u) != 0; }
-  void Cover(int row, int col) { RowAt(row, col) |= 1u << (col - 1); }
+  explicit GridCells(FastEngine& engine) : engine_(engine) {}
+  bool Covered(int row, int col) const {
+    Check(row, col);
+    return ((engine_.PlaneWord((col - 1) / 64, row - 1) >> ((col - 1) % 64)) & 1u) != 0;
+  }
+  void Cover(int row, int col) {
+    Check(row, col);
+    engine_.PlaneWordToWrite((col - 1) / 64, row - 1) |= uint64_t{1} << ((col - 1) % 64);
+  }
 
  private:
-  uint32_t& RowAt(int row, int col) const {
+  static void Check(int row, int col) {
     if (row < 1 || row > kMaxAreaCells || col < 1 || col > kMaxAreaCells) ThrowRangeError();
-    return rows_[row - 1];
   }
-  uint32_t* rows_;
+  FastEngine& engine_;
 };
 
-}  // namespace
-
 void FastEngine::TakePlaced(int chosen) {
-  if (!supplyRegular_) {
-    TakeFromStock(chosen);
-    return;
-  }
-  // The chosen type is one of the loaded ones, its sides within 1..20; the size
-  // list's stock follows the supply.
-  TTileType& t = *type_[static_cast<size_t>(chosen)];
-  t.Count -= 1;
-  int64_t& upright = Supply_[static_cast<size_t>(t.Height - 1)][static_cast<size_t>(t.Width - 1)];
-  upright -= 1;
-  if (upright <= 0) inStock_ &= ~(1u << upright_[static_cast<size_t>(chosen)]);
-  if (t.Height != t.Width) {
-    int64_t& turned = Supply_[static_cast<size_t>(t.Width - 1)][static_cast<size_t>(t.Height - 1)];
-    turned -= 1;
-    if (turned <= 0) inStock_ &= ~(1u << turned_[static_cast<size_t>(chosen)]);
-  }
+  TakeFromStock(chosen);
+  if (!supplyRegular_ || !narrowSizes_) return;
+  // The chosen type is one of the loaded ones; the size list's stock follows the
+  // supply.
+  const TTileType& t = *type_[static_cast<size_t>(chosen)];
+  if (Supply_.Get(t.Height, t.Width) <= 0) inStock_ &= ~(1u << upright_[static_cast<size_t>(chosen)]);
+  if (t.Height != t.Width && Supply_.Get(t.Width, t.Height) <= 0)
+    inStock_ &= ~(1u << turned_[static_cast<size_t>(chosen)]);
 }
 
 // ---------------------------------------------------------------------------------
 // The search
 
 FillEngine::PassEnd FastEngine::Pass(const FillRun& run, bool lastCellReached) {
-  if (!gridRegular_ || !supplyRegular_) {
-    GridBits bits(grid_.data());
-    FitTable fit{};
+  if (!gridRegular_ || !supplyRegular_ || !narrowSizes_ || Cols_ > kNarrowCols) {
+    GridCells cells(*this);
+    // A fit table of zeros at every pass, as a fresh one.
+    if (plainFit_.Dirty()) plainFit_.Clear();
     int chosen = 0;
-    const PassEnd end = PlainPass(bits, fit, run, chosen);
+    const PassEnd end = PlainPass(cells, plainFit_, run, chosen);
     if (end == PassEnd::Placed) TakePlaced(chosen);
     return end;
   }
@@ -793,6 +818,7 @@ void FastEngine::AdoptFill(FillEngine& other) {
   auto& from = dynamic_cast<FastEngine&>(other);
   AdoptState(from);
   grid_ = from.grid_;
+  wide_ = from.wide_;
   excludedOn_ = from.excludedOn_;
   // This engine's conversions of its own table may be older than the fill taken over.
   gridRegular_ = false;

@@ -2,9 +2,11 @@
 // and the host, in the same order, and ends in the same state as ReferenceEngine;
 // only the bookkeeping differs:
 //
-// - The grid is one 32-bit mask per row (bit c-1 for column c), so every cell of
-//   the 30 x 30 grid, the cells outside the area included, holds what the plain
-//   grid would hold.
+// - The grid is kept in planes of 64 columns: plane p holds columns 64p+1..64p+64 of
+//   every row, one 64-bit word a row (bit c-1-64p for column c). So an area up to 64
+//   cells wide is one word per row (up to 63 for the inner loop below), and every cell of the whole grid, the cells
+//   outside the area included, holds what the plain grid would hold. The planes past
+//   the first take memory only once a cell in them is covered.
 // - Each tile goes to the first free cell in row-major order, so the covered cells
 //   of every column form one run from the top. A block of c columns and r rows then
 //   fits at the start cell exactly when c is at most the free run of the start row
@@ -14,10 +16,10 @@
 //   not reach, so there the fit mask reads each row the block would cover, as the
 //   plain fit table does, down from the start cell (the next free cell still lies at
 //   or after the old one: every cell before the start cell is covered).
-// - The block sizes of the loaded tile types (at most 32) are listed once per load,
-//   in the order the candidates are collected (by columns, then rows), each with its
-//   tile types; the candidate list is a bit mask over that list: in stock, not too
-//   wide, not too high.
+// - The block sizes of the loaded tile types are listed once per load, in the order
+//   the candidates are collected (by columns, then rows), each with its tile types;
+//   with at most 32 of them, the candidate list is a 32-bit mask over that list: in
+//   stock, not too wide, not too high.
 // - Fill, the inner loop, keeps the generator, the start cell, the current grid row,
 //   the counts and the stock by size in locals and records placements packed (see
 //   FillState), for as many passes as it may run without the host: with a host that
@@ -35,12 +37,14 @@
 // Whenever a failed set-up or a command run from inside the search may have left
 // the grid or the supply in a state no fill produces, the search places its tiles by
 // the plain steps (engine/plain_steps.h), the reference engine's own, on its grid,
-// until the next complete set-up.
+// until the next complete set-up. So it does on an area wider than 63 cells and for
+// tile sets of more than 32 block sizes.
 #pragma once
 
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "engine/fill_engine.h"
 
@@ -69,43 +73,55 @@ class FastEngine final : public FillEngine {
   void AdoptFill(FillEngine& other) override;
 
  private:
-  static constexpr int kMaxSizes = 2 * kMaxTileTypes;
+  // The sizes and the width of area that the inner loop takes: the last column of a
+  // word always lies outside the area, so that every free run ends in a covered bit.
+  static constexpr int kNarrowSizes = 32;
+  static constexpr int kNarrowCols = 63;
+  // Rows of a plane: the grid's, then rows that are always empty (the inner loop
+  // writes an empty mask into up to four rows below the start row).
+  static constexpr int kPlaneRows = kMaxAreaCells + 8;
+  static constexpr int kPlanes = (kMaxAreaCells + 63) / 64;
 
-  // A block as it is laid, upright or turned: what the inner loop writes once the
-  // orientation is drawn, off the path to the next placement.
-  struct Laid {
-    // Rows 1..4 below the start row: all ones where the block reaches them.
-    std::array<uint32_t, 4> below{};
-    uint32_t record = 0;  // the packed record without its corner (FillState::Pack)
-  };
   // One block size (c columns, r rows) of the loaded tile types, as the inner loop
   // reads it: one load gives the block both ways round.
   struct alignas(64) SizeEntry {
-    uint32_t bits = 0;  // the block's columns in a grid row, from column 1
+    uint64_t bits = 0;  // the block's columns in a grid row, from column 1
     // Per orientation draw: what turns bits into the turned block's (r columns) when
     // the draw tries the turned size first, else 0 (for the types tried at `first`).
-    std::array<uint32_t, 2> turnFlip{};
-    uint8_t c = 0;
-    uint8_t r = 0;
-    uint8_t turned = 0;  // the size r x c in the list (this one for a square)
-    uint8_t shape = 0;   // its stock (shared with the turned size: the supply is symmetric)
+    std::array<uint64_t, 2> turnFlip{};
+    // The packed record without its corner (FillState::Pack), upright and turned; it
+    // names type0.
+    std::array<uint64_t, 2> record{};
+    uint16_t c = 0;
+    uint16_t r = 0;
     // The tile types of this size when there are at most two and they are tried this
     // size first at the same orientation draw `first` (always so for one type, or for
     // a square); the second is the first again for one type. Otherwise `general`.
-    uint8_t type0 = 0;
-    uint8_t type1 = 0;
+    uint16_t type0 = 0;
+    uint16_t type1 = 0;
+    uint8_t turned = 0;  // the size r x c in the list (this one for a square)
+    uint8_t shape = 0;   // its stock (shared with the turned size: the supply is symmetric)
     uint8_t first = 0;
     bool general = false;
-    uint8_t turnedShift = 0;     // 31 - turned: moves the turned size's candidate bit to the top
-    std::array<Laid, 2> laid{};  // upright, turned; the record names type0
+    uint8_t turnedShift = 0;  // 31 - turned: moves the turned size's candidate bit to the top
   };
   static_assert(sizeof(SizeEntry) == 64);
-  // The tile types of a size, either way round, in table order.
+  // A block size of the loaded tile types and its entry in the supply.
+  struct SizeKey {
+    int32_t c = 0;
+    int32_t r = 0;
+    int32_t supply = 0;  // position in Supply_
+  };
+  // The tile types of a size, either way round, in table order: typeOrder_ from
+  // `begin` on.
   struct SizeTypes {
+    int32_t begin = 0;
     int32_t count = 0;
-    std::array<int32_t, kMaxTileTypes> types{};
+  };
+  struct SizeType {
+    int32_t type = 0;
     // The orientation draw that tries the type as this size first: 0 upright.
-    std::array<uint8_t, kMaxTileTypes> first{};
+    uint8_t first = 0;
   };
 
   void LoadSupplyFromTable();
@@ -151,10 +167,24 @@ class FastEngine final : public FillEngine {
   // Takes a placed tile from the stock, keeping the size list's stock when the supply is a load's.
   void TakePlaced(int chosen);
 
+  class GridCells;
+  // Word `row` (0-based) of plane p: 0 for a plane that takes no memory yet.
+  uint64_t PlaneWord(int p, int32_t row) const {
+    if (p == 0) return grid_[static_cast<size_t>(row)];
+    const size_t at = static_cast<size_t>(p - 1) * kPlaneRows + static_cast<size_t>(row);
+    return at < wide_.size() ? wide_[at] : 0;
+  }
+  uint64_t& PlaneWordToWrite(int p, int32_t row);
+
   bool v3_ = false;
-  // Row r-1, bit c-1: cell (r, c) covered. The rows after the 30th are always empty:
-  // the inner loop may write an empty mask up to a block's height below the area.
-  std::array<uint32_t, kMaxAreaCells + kMaxSide> grid_{};
+  // Plane 0: row r-1, bit c-1: cell (r, c) covered, for columns 1..64. The rows after
+  // the grid's are always empty.
+  std::array<uint64_t, kPlaneRows> grid_{};
+  // Planes 1 to kPlanes-1, kPlaneRows words each, from the first one on as far as
+  // any was written; none while no cell past column 64 was covered.
+  std::vector<uint64_t> wide_;
+  // The plain steps' fit table.
+  FitTable plainFit_;
 
   // Set by a complete ResetFill (the grid is a fill's) and a complete LoadSupply
   // (the size list matches the tile types and the supply); cleared when one fails.
@@ -163,20 +193,24 @@ class FastEngine final : public FillEngine {
   // The last complete ResetFill covered excluded cells.
   bool excludedOn_ = false;
 
-  // The size list of the loaded tile types and what the supply gives them.
-  std::array<SizeEntry, kMaxSizes> sizes_{};
-  std::array<SizeTypes, kMaxSizes> sizeTypes_{};
+  // The size list of the loaded tile types and what the supply gives them; the
+  // inner loop's tables when there are at most kNarrowSizes sizes (narrowSizes_).
+  std::vector<SizeKey> sizeKeys_;
+  std::vector<SizeTypes> sizeTypes_;
+  std::vector<SizeType> typeOrder_;
   int32_t sizeCount_ = 0;
-  int32_t maxRows_ = 0;                                     // the highest block
-  bool sharedSizes_ = false;                                // some size has two or more types
-  std::array<uint32_t, kMaxTileTypes> shapeBits_{};         // per shape: its sizes
-  uint32_t inStock_ = 0;                                    // bit k: Supply[r][c] > 0 for sizes_[k]
-  std::array<uint32_t, kMaxAreaCells + 1> narrowEnough_{};  // [w]: sizes with c <= w
-  std::array<uint32_t, kMaxAreaCells + 1> lowEnough_{};     // [h]: sizes with r <= h
-  std::array<uint32_t, kMaxSide + 1> highExactly_{};        // [h]: sizes with r == h
-  std::array<int32_t, kMaxTileTypes + 1> upright_{};        // per type: size (c = Width, r = Height)
-  std::array<int32_t, kMaxTileTypes + 1> turned_{};         // per type: size (c = Height, r = Width)
-  std::array<TTileType*, kMaxTileTypes + 1> type_{};        // &Tiles_[t]
+  bool narrowSizes_ = false;
+  std::array<SizeEntry, kNarrowSizes> sizes_{};
+  int32_t maxRows_ = 0;                                   // the highest block
+  bool sharedSizes_ = false;                              // some size has two or more types
+  std::array<uint32_t, kNarrowSizes> shapeBits_{};        // per shape: its sizes
+  uint32_t inStock_ = 0;                                  // bit k: Supply[r][c] > 0 for sizes_[k]
+  std::array<uint32_t, kNarrowCols + 1> narrowEnough_{};  // [w]: sizes with c <= w
+  std::array<uint32_t, kMaxAreaCells + 1> lowEnough_{};   // [h]: sizes with r <= h
+  std::array<uint32_t, kMaxSide + 1> highExactly_{};      // [h]: sizes with r == h
+  std::array<int32_t, kMaxTileTypes + 1> upright_{};      // per type: size (c = Width, r = Height)
+  std::array<int32_t, kMaxTileTypes + 1> turned_{};       // per type: size (c = Height, r = Width)
+  std::array<TTileType*, kMaxTileTypes + 1> type_{};      // &Tiles_[t]
 
   // What the table converted to, and at which revision.
   bool unitCached_ = false;
@@ -193,8 +227,8 @@ class FastEngine final : public FillEngine {
   uint64_t tilesRevision_ = 0;
   int32_t cachedTilesUnit_ = 0;
   std::array<int32_t, kMaxTileTypes + 1> cachedCount_{};
-  std::array<int64_t, kMaxSizes> cachedSupply_{};     // Supply[r][c] of sizes_[k] when loaded
-  std::array<int64_t, kMaxTileTypes> cachedStock_{};  // the same by shape
+  std::vector<int64_t> cachedSupply_;                // Supply[r][c] of sizeKeys_[k] when loaded
+  std::array<int64_t, kNarrowSizes> cachedStock_{};  // the same by shape, for the inner loop
   uint32_t cachedInStock_ = 0;
 };
 

@@ -1,6 +1,29 @@
 #include "engine/fill_engine.h"
 
+#include <algorithm>
+
+#include "engine/errors.h"
+
 namespace tiling {
+
+void FillEngine::FitTable::Reserve(int32_t n) {
+  if (n <= n_) return;
+  // Every entry is 0 outside an attempt, so the old ones need not move: a new
+  // table of zeros holds them all.
+  cells_.assign(static_cast<size_t>(n) * static_cast<size_t>(n), 0);
+  n_ = n;
+  dirty_ = false;
+}
+
+int32_t& FillEngine::FitTable::At(int rows, int cols) {
+  if (rows < 1 || rows > kMaxSide || cols < 1 || cols > kMaxSide || rows > n_ || cols > n_) ThrowRangeError();
+  return cells_[static_cast<size_t>(rows - 1) * static_cast<size_t>(n_) + static_cast<size_t>(cols - 1)];
+}
+
+void FillEngine::FitTable::Clear() {
+  std::fill(cells_.begin(), cells_.end(), 0);
+  dirty_ = false;
+}
 
 SearchOutcome FillEngine::RunSearch(SearchHost& host, TimeLimit limit) { return RunSearchFrom(host, limit, {}); }
 

@@ -3,7 +3,7 @@
 // Two implementations share this interface, the fill state and the search around
 // their placements (RunSearch: the set-up, the dead ends, the run-time limit, the
 // completion check and every call to the host): ReferenceEngine, the plain one that
-// follows the rules step by step over a 30 x 30 grid, and FastEngine, which makes the
+// follows the rules step by step over a grid of cells, and FastEngine, which makes the
 // same random draws and produces the same results much faster. Their grids and their
 // placement loops (Pass) are kept apart on purpose: the reference is the yardstick the
 // fast engine is tested and measured against, so it stays as plain as the rules it
@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/fill_state.h"
 #include "engine/laying_rules.h"
@@ -106,8 +107,27 @@ class FillEngine : public FillState {
 
   // The plain steps (engine/plain_steps.h, for the engines' sources), on a grid of
   // the engine's: `grid.Covered(row, col)` and `grid.Cover(row, col)`, both 1-based and
-  // failing with "Range check error" outside the 30 x 30 grid.
-  using FitTable = std::array<std::array<int32_t, kMaxSide>, kMaxSide>;
+  // failing with "Range check error" outside the kMaxAreaCells x kMaxAreaCells grid.
+  //
+  // Their fit table: 0 or 1 for each block of [rows][columns] from 1 x 1 up to the
+  // longest side the supply holds (a longer block is no candidate), all 0 between
+  // attempts. An attempt that an error ends may leave ones behind: it is then Dirty
+  // until Clear.
+  class FitTable {
+   public:
+    // Room for blocks of up to n x n; the entries stay 0.
+    void Reserve(int32_t n);
+    // "Range check error" outside 1..kMaxSide and outside the room reserved.
+    int32_t& At(int rows, int cols);
+    void Clear();
+    bool Dirty() const { return dirty_; }
+    void SetDirty(bool dirty) { dirty_ = dirty; }
+
+   private:
+    int32_t n_ = 0;
+    bool dirty_ = false;
+    std::vector<int32_t> cells_;  // n_ x n_
+  };
   // Whether a block of c columns and r rows fits at the start cell.
   template <class Grid>
   bool PlainFits(const Grid& grid, int32_t c, int32_t r) const;

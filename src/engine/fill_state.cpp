@@ -26,16 +26,6 @@ int32_t NarrowOrRange(int64_t v) {
 }
 }  // namespace
 
-int64_t FillState::Supply(int a, int b) const {
-  if (a < 1 || a > kMaxSide || b < 1 || b > kMaxSide) ThrowRangeError();
-  return Supply_[static_cast<size_t>(a - 1)][static_cast<size_t>(b - 1)];
-}
-
-int64_t& FillState::SupplyAt(int a, int b) {
-  if (a < 1 || a > kMaxSide || b < 1 || b > kMaxSide) ThrowRangeError();
-  return Supply_[static_cast<size_t>(a - 1)][static_cast<size_t>(b - 1)];
-}
-
 int32_t FillState::UnitFromTable() {
   const int rows = table_.RowCount();
   std::vector<int32_t> sides;
@@ -84,8 +74,8 @@ class StampReader {
   using reference = const TPlacedTile&;
 
   StampReader() = default;
-  StampReader(const uint32_t* word, const TPlacedTile* stamps) : word_(word), stamps_(stamps) {}
-  const TPlacedTile& operator*() const { return stamps_[*word_ >> 20]; }
+  StampReader(const uint64_t* word, const TPlacedTile* stamps) : word_(word), stamps_(stamps) {}
+  const TPlacedTile& operator*() const { return stamps_[*word_ >> FillState::kPackedTypeShift]; }
   const TPlacedTile* operator->() const { return &**this; }
   StampReader& operator++() {
     ++word_;
@@ -99,24 +89,30 @@ class StampReader {
   bool operator==(const StampReader& other) const { return word_ == other.word_; }
 
  private:
-  const uint32_t* word_ = nullptr;
+  const uint64_t* word_ = nullptr;
   const TPlacedTile* stamps_ = nullptr;
 };
 }  // namespace
 
 void FillState::AppendPacked(TSavedfig& dest) const {
-  const uint32_t* words = packed_.data();
+  const uint64_t* words = packed_.data();
   const auto from = static_cast<std::ptrdiff_t>(dest.Placements.size());
   dest.Placements.insert(dest.Placements.end(), StampReader(words, stamps_.data()),
                          StampReader(words + packedCount_, stamps_.data()));
   TPlacedTile* p = dest.Placements.data() + from;
   for (int32_t i = 0; i < packedCount_; ++i) {
-    const uint32_t word = words[i];
-    p[i].Col = static_cast<int32_t>(word & 31u);
-    p[i].Row = static_cast<int32_t>((word >> 5) & 31u);
-    p[i].W = static_cast<int32_t>((word >> 10) & 31u);
-    p[i].H = static_cast<int32_t>((word >> 15) & 31u);
+    const uint64_t word = words[i];
+    p[i].Col = static_cast<int32_t>(word & 1023u);
+    p[i].Row = static_cast<int32_t>((word >> 10) & 1023u);
+    p[i].W = PackedW(word);
+    p[i].H = PackedH(word);
   }
+}
+
+void FillState::MakePackedRoom(int64_t records) const {
+  if (packedCount_ + records <= static_cast<int64_t>(packed_.size())) return;
+  if (packedCount_ != 0) WriteOutPacked();
+  if (records > static_cast<int64_t>(packed_.size())) packed_.resize(static_cast<size_t>(records));
 }
 
 void FillState::WriteOutPacked() const {
@@ -162,16 +158,17 @@ void FillState::StartEmptyFill(int32_t areaH, int32_t areaW) {
   Pattern_.AreaW = areaW;
   Pattern_.Exclusions = exclusions_;
   coveredNow_ = 0;
-  // An area of no columns has no cells, whatever its row count. Otherwise both are at
-  // most 30 once the grid is cleared.
+  // An area of no columns has no cells, whatever its row count. Otherwise both are
+  // within the limits once the grid is cleared.
   const int32_t rows = Cols_ == 0 ? 0 : Rows_;
   if (exclusions_.empty()) {
     // The common case, at every restart: nothing to work out.
-    excluded_ = ExcludedRows{};
+    excluded_.Reset(Cols_, rows);
     stats_.areaCells = Cols_ * rows;
   } else {
-    excluded_ = ExcludedCellRows(exclusions_, UnitSize_, Cols_, rows);
-    stats_.areaCells = Cols_ * rows - ExcludedCount(excluded_);
+    excluded_.Reset(Cols_, rows);
+    MarkExcludedCells(excluded_, exclusions_, UnitSize_);
+    stats_.areaCells = Cols_ * rows - static_cast<int32_t>(excluded_.Count());
   }
   if (rules_.Active()) {
     // Excluded cells stay free in the tracker: a joint along an exclusion's edge is
@@ -182,9 +179,7 @@ void FillState::StartEmptyFill(int32_t areaH, int32_t areaW) {
   }
 }
 
-void FillState::ClearSupply() {
-  for (auto& row : Supply_) row.fill(0);
-}
+void FillState::ClearSupply() { Supply_.Clear(); }
 
 void FillState::LoadTileRows() {
   // The packed placements name their tile types.

@@ -16,6 +16,7 @@
 #include "engine/exclusions.h"
 #include "engine/laying_rules.h"
 #include "engine/model.h"
+#include "engine/supply_table.h"
 #include "engine/tiletable.h"
 
 namespace tiling {
@@ -45,6 +46,8 @@ class FillState {
   // The current pattern copied into `dest` (as CopyPattern(dest, Pattern()) would),
   // the placements still held packed written out into `dest` alone.
   void CopyPatternInto(TSavedfig& dest) const;
+  // Where a packed placement (below) holds its tile type.
+  static constexpr int kPackedTypeShift = 40;
   // CopyPattern into the current pattern.
   void SetPattern(const TSavedfig& pattern) {
     packedCount_ = 0;
@@ -54,8 +57,10 @@ class FillState {
   void SetUnitSize(int32_t unit) { UnitSize_ = unit; }
   int32_t Cols() const { return Cols_; }
   int32_t Rows() const { return Rows_; }
-  // Tiles still available with sides a and b (1..20), either orientation.
-  int64_t Supply(int a, int b) const;
+  // Tiles still available with sides a and b (1..kMaxSide), either orientation.
+  int64_t Supply(int a, int b) const { return Supply_.Get(a, b); }
+  // Every size that may hold tiles, with the tiles it holds: every other size holds none.
+  const std::vector<SupplyTable::Entry>& SupplySizes() const { return Supply_.Entries(); }
   const TTileArray& Tiles() const { return Tiles_; }
   int32_t TileCount() const { return TileCount_; }
   int32_t StartCol() const { return StartCol_; }
@@ -77,7 +82,7 @@ class FillState {
   void SetExclusions(std::vector<TExclusion> exclusions) { exclusions_ = std::move(exclusions); }
   const std::vector<TExclusion>& Exclusions() const { return exclusions_; }
   // The excluded cells of the area at the last complete ResetFill.
-  const ExcludedRows& Excluded() const { return excluded_; }
+  const CellMask& Excluded() const { return excluded_; }
 
  protected:
   ~FillState() = default;
@@ -113,7 +118,7 @@ class FillState {
     FreeCol_ = col + 1;
     FreeRow_ = row + 1;
   }
-  int64_t& SupplyAt(int a, int b);
+  int64_t& SupplyAt(int a, int b) { return Supply_.At(a, b); }
   // Takes over the state of `other` (not the table, not the rules and exclusions
   // set), its pattern with every packed placement written; `other` is left with this
   // one's pattern before, for its next fill to clear.
@@ -122,24 +127,30 @@ class FillState {
   // Placements of the current fill may be held packed, one word each, after those in
   // Pattern_: a fast loop records them so and they are written out, in order, when
   // the pattern is read. Whoever writes Pattern_ (or the Id or Color of a tile type,
-  // which the packed words refer to) writes them out first or drops them.
-  static constexpr int kMaxPacked = kMaxAreaCells * kMaxAreaCells;
-  static uint32_t Pack(int32_t col, int32_t row, int32_t w, int32_t h, int type) {
-    return static_cast<uint32_t>(col) | static_cast<uint32_t>(row) << 5 | static_cast<uint32_t>(w) << 10 |
-           static_cast<uint32_t>(h) << 15 | static_cast<uint32_t>(type) << 20;
+  // which the packed words refer to) writes them out first or drops them. A word holds
+  // the corner (10 bits each), the sides (10 bits each, 1..kMaxSide below 1024) and the
+  // tile type (1..kMaxTileTypes, from bit kPackedTypeShift).
+  static uint64_t Pack(int32_t col, int32_t row, int32_t w, int32_t h, int type) {
+    return static_cast<uint64_t>(col) | static_cast<uint64_t>(row) << 10 | static_cast<uint64_t>(w) << 20 |
+           static_cast<uint64_t>(h) << 30 | static_cast<uint64_t>(type) << kPackedTypeShift;
   }
+  static int32_t PackedW(uint64_t word) { return static_cast<int32_t>((word >> 20) & 1023u); }
+  static int32_t PackedH(uint64_t word) { return static_cast<int32_t>((word >> 30) & 1023u); }
+  // Room for `records` more packed placements after packedCount_, the placements held
+  // packed written out first when there is not.
+  void MakePackedRoom(int64_t records) const;
   void WriteOutPacked() const;
   void AppendPacked(TSavedfig& dest) const;  // the packed placements, after dest's
 
   TileTable& table_;
   LayingRules rules_;
   std::vector<TExclusion> exclusions_;
-  ExcludedRows excluded_{};
+  CellMask excluded_;
 
   // Mutable: reading the pattern writes the packed placements out into it.
   mutable TSavedfig Pattern_;
   // Sums of 32-bit counts, kept wide so that no sum can overflow.
-  std::array<std::array<int64_t, kMaxSide>, kMaxSide> Supply_{};
+  SupplyTable Supply_;
   TTileArray Tiles_;
   int32_t TileCount_ = 0;
   int32_t StartCol_ = 0;
@@ -151,9 +162,10 @@ class FillState {
   int32_t UnitSize_ = 0;
   int32_t coveredNow_ = 0;  // cells covered by the current fill
   SearchStats stats_;
-  mutable std::array<uint32_t, kMaxPacked> packed_{};
+  mutable std::vector<uint64_t> packed_;
   mutable int32_t packedCount_ = 0;
-  // Per tile type 1..16: the Id and Color its placements record, from its last load.
+  // Per tile type 1..kMaxTileTypes: the Id and Color its placements record, from its
+  // last load.
   std::array<TPlacedTile, kMaxTileTypes + 1> stamps_{};
 
   // The laying rules of the current fill: on after a complete ResetFill while a rule is

@@ -10,7 +10,7 @@ int32_t MaxJointCells(const LayingRules& rules, int32_t unitSize) {
   if (rules.maxJointLength <= 0) return -1;
   if (unitSize <= 0) ThrowRangeError();
   const int64_t cells = rules.maxJointLength / unitSize;
-  // No line inside a 30 x 30 area is longer than 30 cells.
+  // No line inside an area is longer than its longest side.
   return cells > kMaxAreaCells ? kMaxAreaCells : static_cast<int32_t>(cells);
 }
 
@@ -72,10 +72,10 @@ void LayingRuleTracker::Reset(int32_t cols, int32_t rows, int32_t unitSize, cons
   cols_ = cols;
   rows_ = rows;
   nextOwner_ = 0;
-  owner_.fill(kFree);
+  owner_.assign(static_cast<size_t>(cols) * static_cast<size_t>(rows), kFree);
 }
 
-int16_t LayingRuleTracker::OwnerWith(int32_t col, int32_t row, int32_t bc, int32_t br, int32_t bw, int32_t bh) const {
+int32_t LayingRuleTracker::OwnerWith(int32_t col, int32_t row, int32_t bc, int32_t br, int32_t bw, int32_t bh) const {
   if (col < 0 || row < 0 || col >= cols_ || row >= rows_) return kFree;
   if (col >= bc && col < bc + bw && row >= br && row < br + bh) return kNewTile;
   return owner_[Index(col, row)];
@@ -88,10 +88,10 @@ bool LayingRuleTracker::BreaksFourCorners(int32_t col, int32_t row, int32_t w, i
     if (y <= 0 || y >= rows_) continue;
     for (int32_t x : xs) {
       if (x <= 0 || x >= cols_) continue;
-      const int16_t nw = OwnerWith(x - 1, y - 1, col, row, w, h);
-      const int16_t ne = OwnerWith(x, y - 1, col, row, w, h);
-      const int16_t sw = OwnerWith(x - 1, y, col, row, w, h);
-      const int16_t se = OwnerWith(x, y, col, row, w, h);
+      const int32_t nw = OwnerWith(x - 1, y - 1, col, row, w, h);
+      const int32_t ne = OwnerWith(x, y - 1, col, row, w, h);
+      const int32_t sw = OwnerWith(x - 1, y, col, row, w, h);
+      const int32_t se = OwnerWith(x, y, col, row, w, h);
       if (nw == kFree || ne == kFree || sw == kFree || se == kFree) continue;
       if (nw != ne && nw != sw && nw != se && ne != sw && ne != se && sw != se) return true;
     }
@@ -104,8 +104,8 @@ bool LayingRuleTracker::BreaksJoints(int32_t col, int32_t row, int32_t w, int32_
   // before the line (above or left), `b` the one after it.
   auto own = [&](int32_t c, int32_t r) { return OwnerWith(c, r, col, row, w, h); };
   auto isJoint = [&](int32_t ac, int32_t ar, int32_t bc, int32_t br) {
-    const int16_t a = own(ac, ar);
-    const int16_t b = own(bc, br);
+    const int32_t a = own(ac, ar);
+    const int32_t b = own(bc, br);
     return a != kFree && b != kFree && a != b;
   };
   // Horizontal line y (cells of row y-1 above, row y below), segments x0..x1-1 along the
@@ -157,7 +157,7 @@ bool LayingRuleTracker::Breaks(int32_t col, int32_t row, int32_t w, int32_t h) c
 void LayingRuleTracker::Place(int32_t col, int32_t row, int32_t w, int32_t h) {
   if (col < 0 || row < 0 || w < 1 || h < 1 || w > cols_ - col || h > rows_ - row) ThrowRangeError();
   if (nextOwner_ >= kNewTile) ThrowRangeError();
-  const int16_t id = nextOwner_++;
+  const int32_t id = nextOwner_++;
   for (int32_t r = row; r < row + h; ++r)
     for (int32_t c = col; c < col + w; ++c) owner_[Index(c, r)] = id;
 }

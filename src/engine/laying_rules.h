@@ -18,8 +18,8 @@
 // forbids every straight joint line longer than the given length.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/model.h"
 
@@ -65,8 +65,8 @@ bool ObeysLayingRules(const TSavedfig& pattern, int32_t cols, int32_t rows, int3
 // in every pattern that completes the fill, so leaving it out loses no pattern.
 class LayingRuleTracker {
  public:
-  // Empty area; fails with "Range check error" for an area beyond 30 x 30 cells or a
-  // bad unit (see MaxJointCells).
+  // Empty area; fails with "Range check error" for an area beyond kMaxAreaCells cells
+  // across or down or a bad unit (see MaxJointCells).
   void Reset(int32_t cols, int32_t rows, int32_t unitSize, const LayingRules& rules);
   // Whether any rule is set; when none is, Breaks is always false.
   bool Active() const { return fourCorners_ || maxCells_ >= 0; }
@@ -79,13 +79,13 @@ class LayingRuleTracker {
   bool CoveredCell(int32_t col, int32_t row) const { return owner_[Index(col, row)] >= 0; }
 
  private:
-  static constexpr int16_t kFree = -1;
-  static constexpr int16_t kNewTile = 32767;  // the block under test
-  static size_t Index(int32_t col, int32_t row) {
-    return static_cast<size_t>(row) * kMaxAreaCells + static_cast<size_t>(col);
+  static constexpr int32_t kFree = -1;
+  static constexpr int32_t kNewTile = 0x7FFFFFFF;  // the block under test
+  size_t Index(int32_t col, int32_t row) const {
+    return static_cast<size_t>(row) * static_cast<size_t>(cols_) + static_cast<size_t>(col);
   }
   // Owner of a cell with the block under test placed (kFree outside the area).
-  int16_t OwnerWith(int32_t col, int32_t row, int32_t bc, int32_t br, int32_t bw, int32_t bh) const;
+  int32_t OwnerWith(int32_t col, int32_t row, int32_t bc, int32_t br, int32_t bw, int32_t bh) const;
   bool BreaksFourCorners(int32_t col, int32_t row, int32_t w, int32_t h) const;
   bool BreaksJoints(int32_t col, int32_t row, int32_t w, int32_t h) const;
 
@@ -93,8 +93,8 @@ class LayingRuleTracker {
   int32_t rows_ = 0;
   bool fourCorners_ = false;
   int32_t maxCells_ = -1;
-  int16_t nextOwner_ = 0;
-  std::array<int16_t, kMaxAreaCells * kMaxAreaCells> owner_{};
+  int32_t nextOwner_ = 0;
+  std::vector<int32_t> owner_;  // rows_ x cols_
 };
 
 }  // namespace tiling

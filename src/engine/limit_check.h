@@ -9,8 +9,9 @@
 namespace tiling {
 
 // The first limit that a search's set-up would meet, in the order it checks them:
-// a table without tile types; then row by row, a 17th tile type or a side outside
-// 1..20 grid units; then the area beyond 30 grid cells (or below 0) along a side.
+// a table without tile types; then row by row, a tile type past kMaxTileTypes or a
+// side outside 1..kMaxSide grid units; then the area beyond kMaxAreaCells grid cells
+// (or below 0) along a side.
 // Empty when the table and the area keep every one of these limits, or when the
 // set-up would fail before it reached them (a cell that is not a number, a grid unit
 // of 0 or beyond 16 bits): those failures have messages of their own.

@@ -8,10 +8,10 @@
 
 namespace tiling {
 
-inline constexpr int kMaxTileTypes = 16;
-inline constexpr int kMaxSide = 20;       // longest tile side, in grid units
-inline constexpr int kMaxAreaCells = 30;  // longest area side, in grid cells
-inline constexpr int kIdLength = 6;       // characters of a tile Id kept in a placement
+inline constexpr int kMaxTileTypes = 256;
+inline constexpr int kMaxSide = 1000;       // longest tile side, in grid units
+inline constexpr int kMaxAreaCells = 1000;  // longest area side, in grid cells
+inline constexpr int kIdLength = 6;         // characters of a tile Id kept in a placement
 
 // One tile type as loaded from a row of the tile table.
 struct TTileType {
@@ -23,7 +23,7 @@ struct TTileType {
   bool operator==(const TTileType&) const = default;
 };
 
-// Tile types 1..16; indexing outside that range fails with "Range check error".
+// Tile types 1..kMaxTileTypes; indexing outside that range fails with "Range check error".
 class TTileArray {
  public:
   TTileType& operator[](int k);

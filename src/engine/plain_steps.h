@@ -1,7 +1,8 @@
 // The random fill's plain steps, as the rules say them: the fit table built from the
-// start cell down row by row, the 20 x 20 fit and supply tables scanned in full for
-// the candidates, the tile types scanned for the drawn size, the orientation drawn
-// and tried, and the free-cell scan from the top-left corner after every placement.
+// start cell down row by row, the fit and supply tables scanned in full for the
+// candidates (up to the longest side the supply holds), the tile types scanned for
+// the drawn size, the orientation drawn and tried, and the free-cell scan from the
+// top-left corner after every placement.
 // They are ReferenceEngine's placement loop; FastEngine runs them on its own grid
 // while the grid or the supply is not one its own loop can work from (see
 // fast_engine.h). Included by the engines' sources only.
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
 
 #include "engine/fill_engine.h"
 
@@ -79,26 +81,38 @@ bool FillEngine::PlainTryPlace(Grid& grid, const TTileType& tile, RandomSource& 
 
 template <class Grid>
 FillEngine::PassEnd FillEngine::PlainPass(Grid& grid, FitTable& fit, const FillRun& run, int& chosen) {
-  auto fitAt = [&fit](int rows, int cols) -> int32_t& {
-    if (rows < 1 || rows > kMaxSide || cols < 1 || cols > kMaxSide) ThrowRangeError();
-    return fit[static_cast<size_t>(rows - 1)][static_cast<size_t>(cols - 1)];
-  };
   struct Candidate {
     int32_t c;
     int32_t r;
   };
-  // Only the first n entries are read: no need to clear them at every pass.
-  std::array<Candidate, kMaxSide * kMaxSide> candidates;
+  // Only the first n entries are read: no need to clear them at every pass. A
+  // candidate is a size the supply holds tiles of; few sets have more than fit here.
+  std::array<Candidate, 64> few;
+  std::vector<Candidate> many;
   struct Match {
     int type;
     int64_t total;
   };
   std::array<Match, kMaxTileTypes> matches;
   for (;;) {
+    // No block longer than the longest side the supply holds is a candidate: the fit
+    // table goes as far as that.
+    const int32_t longest = Supply_.LongestSide();
+    fit.Reserve(longest);
+    Candidate* candidates = few.data();
+    if (Supply_.Entries().size() > few.size()) {
+      many.resize(Supply_.Entries().size());
+      candidates = many.data();
+    }
+    // Ones an earlier attempt left behind may lie beyond the longest side now.
+    const bool dirtyBefore = fit.Dirty();
+    fit.SetDirty(true);
     // The fit table: the blocks from the start cell down, each row no wider than the
     // free run of every row above it.
-    int widthLimit = kMaxSide;
-    for (int i = 1; i <= kMaxSide; ++i) {
+    int widthLimit = longest;
+    int builtRows = 0;
+    int builtCols = 0;
+    for (int i = 1; i <= longest; ++i) {
       const int row = StartRow_ + i;
       if (row > Rows_) break;
       if (grid.Covered(row, StartCol_ + 1)) break;
@@ -106,17 +120,24 @@ FillEngine::PassEnd FillEngine::PlainPass(Grid& grid, FitTable& fit, const FillR
       for (int col = StartCol_ + 1; col <= Cols_ && !grid.Covered(row, col); ++col) ++freeRun;
       widthLimit = std::min(widthLimit, freeRun);
       for (int k = 1; k <= widthLimit; ++k)
-        if (!(rulesOn_ && tracker_.Breaks(StartCol_, StartRow_, k, i))) fitAt(i, k) = 1;
+        if (!(rulesOn_ && tracker_.Breaks(StartCol_, StartRow_, k, i))) fit.At(i, k) = 1;
+      builtRows = i;
+      builtCols = std::max(builtCols, widthLimit);
     }
     // The candidates: the sizes that fit with tiles left, by columns, then rows; the
-    // fit table is left all 0 again.
+    // fit table is left all 0 again. Past the blocks just built every entry is 0,
+    // unless an earlier attempt left ones behind.
+    const int scanCols = dirtyBefore ? longest : builtCols;
+    const int scanRows = dirtyBefore ? longest : builtRows;
     int n = 0;
-    for (int c = 1; c <= kMaxSide; ++c) {
-      for (int r = 1; r <= kMaxSide; ++r) {
-        if (fitAt(r, c) > 0 && SupplyAt(r, c) > 0) candidates[static_cast<size_t>(n++)] = Candidate{c, r};
-        fitAt(r, c) = 0;
+    for (int c = 1; c <= scanCols; ++c) {
+      for (int r = 1; r <= scanRows; ++r) {
+        int32_t& fits = fit.At(r, c);
+        if (fits > 0 && Supply_.Get(r, c) > 0) candidates[static_cast<size_t>(n++)] = Candidate{c, r};
+        fits = 0;
       }
     }
+    fit.SetDirty(dirtyBefore);
     if (n == 0) return PassEnd::NotPlaced;
     const Candidate drawn = candidates[run.rng.Random(static_cast<uint64_t>(n))];
     // The tile type, weighted by the counts of the types of the drawn size.

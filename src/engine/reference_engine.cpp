@@ -6,36 +6,48 @@
 namespace tiling {
 
 namespace {
-
-// Cell (row, col) of the grid, 1-based; "Range check error" outside it.
-template <class Rows>
-auto& CellAt(Rows& rows, int row, int col) {
+void CheckCell(int row, int col) {
   if (row < 1 || row > kMaxAreaCells || col < 1 || col > kMaxAreaCells) ThrowRangeError();
-  return rows[static_cast<size_t>(row - 1)][static_cast<size_t>(col - 1)];
+}
+}  // namespace
+
+int32_t ReferenceEngine::Grid::Cell(int row, int col) const {
+  CheckCell(row, col);
+  const size_t at = static_cast<size_t>(row - 1) * kMaxAreaCells + static_cast<size_t>(col - 1);
+  return at < cells_.size() ? cells_[at] : 0;
 }
 
-// The grid as the plain steps read it (Rows const) and write it: covered when not 0.
-template <class Rows>
+int32_t& ReferenceEngine::Grid::CellToWrite(int row, int col) {
+  CheckCell(row, col);
+  const size_t at = static_cast<size_t>(row - 1) * kMaxAreaCells + static_cast<size_t>(col - 1);
+  if (at >= cells_.size()) cells_.resize(static_cast<size_t>(row) * kMaxAreaCells, 0);
+  return cells_[at];
+}
+
+namespace {
+
+// The grid as the plain steps read it (Grid const) and write it: covered when not 0.
+template <class G>
 class Cells {
  public:
-  explicit Cells(Rows& rows) : rows_(rows) {}
-  bool Covered(int row, int col) const { return CellAt(rows_, row, col) != 0; }
-  void Cover(int row, int col) { CellAt(rows_, row, col) = 1; }
+  explicit Cells(G& grid) : grid_(grid) {}
+  bool Covered(int row, int col) const { return grid_.Cell(row, col) != 0; }
+  void Cover(int row, int col) { grid_.CellToWrite(row, col) = 1; }
 
  private:
-  Rows& rows_;
+  G& grid_;
 };
 
-template <class Rows>
-Cells<Rows> CellsOf(Rows& rows) {
-  return Cells<Rows>(rows);
+template <class G>
+Cells<G> CellsOf(G& grid) {
+  return Cells<G>(grid);
 }
 
 }  // namespace
 
 ReferenceEngine::ReferenceEngine(TileTable& table) : FillEngine(table) {}
 
-bool ReferenceEngine::Covered(int row, int col) const { return CellAt(Grid_, row, col) != 0; }
+bool ReferenceEngine::Covered(int row, int col) const { return Grid_.Cell(row, col) != 0; }
 
 int32_t ReferenceEngine::ComputeUnitSize() { return UnitFromTable(); }
 
@@ -48,24 +60,24 @@ void ReferenceEngine::ResetFill() {
     if (c > kMaxAreaCells || Rows_ < 0) ThrowRangeError();
     for (int r = 1; r <= Rows_; ++r) {
       if (r > kMaxAreaCells) ThrowRangeError();
-      CellAt(Grid_, r, c) = 0;
+      Grid_.CellToWrite(r, c) = 0;
     }
   }
   StartEmptyFill(static_cast<int32_t>(table_.AreaHeight()), static_cast<int32_t>(table_.AreaWidth()));
   // Excluded cells are covered from the start, and the fill begins at the first free
   // cell. Without an exclusion the start cell stays top-left and the free-cell
   // position as the last scan left it.
-  if (AnyExcluded(excluded_)) {
+  if (excluded_.Any()) {
     for (int r = 1; r <= Rows_; ++r)
       for (int c = 1; c <= Cols_; ++c)
-        if ((excluded_[static_cast<size_t>(r - 1)] >> (c - 1)) & 1u) CellAt(Grid_, r, c) = 1;
+        if (excluded_.Test(c - 1, r - 1)) Grid_.CellToWrite(r, c) = 1;
     PlainScanFreeCell(CellsOf(Grid_));
   }
 }
 
 void ReferenceEngine::LoadSupply() {
   ClearSupply();
-  for (auto& row : FitTable_) row.fill(0);
+  if (FitTable_.Dirty()) FitTable_.Clear();
   UnitSize_ = ComputeUnitSize();
   LoadTileRows();
 }

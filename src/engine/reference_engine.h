@@ -1,11 +1,11 @@
-// The plain fill state and search: a 30 x 30 occupancy grid scanned cell by cell,
-// the 20 x 20 fit and supply tables scanned in full at every attempt, the free-cell
-// scan from the top-left corner after every placement (engine/plain_steps.h), and
-// the tile table read afresh at every restart. It is the yardstick that FastEngine is
-// tested against.
+// The plain fill state and search: an occupancy grid of kMaxAreaCells x kMaxAreaCells
+// cells scanned cell by cell, the fit and supply tables scanned in full at every
+// attempt, the free-cell scan from the top-left corner after every placement
+// (engine/plain_steps.h), and the tile table read afresh at every restart. It is the
+// yardstick that FastEngine is tested against.
 #pragma once
 
-#include <array>
+#include <vector>
 
 #include "engine/fill_engine.h"
 
@@ -26,6 +26,19 @@ class ReferenceEngine final : public FillEngine {
   void PlaceTile(const TTileType& tile, int32_t c, int32_t r);
   bool TryPlaceTile(const TTileType& tile, RandomSource& rng);
 
+  // The occupancy grid, [row 1..kMaxAreaCells][column 1..kMaxAreaCells]: 0 free, 1
+  // covered. Every cell starts at 0; the rows are kept from the first to the last
+  // one ever written, so that the rows no search reached take no memory.
+  class Grid {
+   public:
+    // "Range check error" outside the grid.
+    int32_t Cell(int row, int col) const;
+    int32_t& CellToWrite(int row, int col);
+
+   private:
+    std::vector<int32_t> cells_;  // rows of kMaxAreaCells cells
+  };
+
  protected:
   PassEnd Pass(const FillRun& run, bool lastCellReached) override;
   int32_t CoveredCells() const override;
@@ -34,8 +47,8 @@ class ReferenceEngine final : public FillEngine {
   void AdoptFill(FillEngine& other) override;
 
  private:
-  std::array<std::array<int32_t, kMaxAreaCells>, kMaxAreaCells> Grid_{};
-  FitTable FitTable_{};
+  Grid Grid_;
+  FitTable FitTable_;
 };
 
 }  // namespace tiling

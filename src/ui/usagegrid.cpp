@@ -100,7 +100,7 @@ void TUsageGrid::Show(const tiling::PatternUsage& usage) {
   std::vector<Column> columns;
   std::vector<bool> negative;
   std::vector<QString> tips;
-  // Past the engine's 16 tile types (a table the search refuses) the rest share one
+  // Past the tile types a search takes (a table the search refuses) the rest share one
   // column: a column per row of a table of 100,000 would take minutes to lay out.
   const size_t shown = usage.rows.size() > kMaxTypeColumns ? kMaxTypeColumns - 1 : usage.rows.size();
   for (size_t i = 0; i < shown; ++i) {

@@ -2,13 +2,14 @@
 // table (headed by its Id), with two rows: "Used", the pattern's tiles of that type,
 // and "Left", what the Count would keep after them (red below zero, "?" when the
 // Count is not a number). Placements whose Id names no table row are counted in a
-// last column headed "other". A table of more than 16 tile types shows the first 15
-// and a column "+<n>" for the rest. Read-only; each column's tool tip says it in words.
+// last column headed "other". A table of more tile types than a search takes shows
+// one fewer than that and a column "+<n>" for the rest. Read-only; each column's tool tip says it in words.
 #pragma once
 
 #include <QTableWidget>
 #include <vector>
 
+#include "engine/model.h"
 #include "engine/usage.h"
 
 namespace tilearea {
@@ -18,7 +19,7 @@ class TUsageGrid : public QTableWidget {
  public:
   static constexpr int kRowHeight = 14;
   // Columns for tile types at most; beyond, the last of them stands for the rest.
-  static constexpr size_t kMaxTypeColumns = 16;
+  static constexpr size_t kMaxTypeColumns = tiling::kMaxTileTypes;
   // The header and the two rows with the frame.
   static constexpr int kHeight = 3 * kRowHeight + 3;
 

@@ -88,6 +88,43 @@ TEST(ExcludedCells, ListsKeepTheirOrderAndLeaveOutEmptyOnes) {
   EXPECT_EQ(ErrorOf([] { ExcludedCellRows({}, 1, 1, 31); }), "Range check error");
 }
 
+// Past one word of a row: the cells of rectangles across word edges, cell by cell.
+TEST(CellMask, RectanglesAcrossWordEdges) {
+  const std::vector<TExclusion> list = {{60, 2, 70, 3}, {0, 0, 1, 1}, {127, 9, 1, 1}, {190, 0, 50, 2}};
+  const CellMask mask = ExcludedCellMask(list, 1, 200, 10);
+  EXPECT_EQ(mask.Cols(), 200);
+  EXPECT_EQ(mask.Rows(), 10);
+  EXPECT_EQ(mask.WordsPerRow(), 4);
+  int64_t count = 0;
+  for (int r = 0; r < 10; ++r)
+    for (int c = 0; c < 200; ++c) {
+      const bool in =
+          (c >= 60 && c < 130 && r >= 2 && r < 5) || (c == 0 && r == 0) || (c == 127 && r == 9) || (c >= 190 && r < 2);
+      EXPECT_EQ(mask.Test(c, r), in) << c << "," << r;
+      count += in ? 1 : 0;
+    }
+  EXPECT_EQ(mask.Count(), count);
+  EXPECT_TRUE(mask.Any());
+  // Nothing past the area's last column, in the last word of a row.
+  EXPECT_EQ(mask.Word(0, 3) >> (200 - 192), 0u);
+  // None at all: a mask that holds no words, equal to one that holds zeros.
+  CellMask none(200, 10);
+  EXPECT_FALSE(none.Any());
+  EXPECT_EQ(none.Count(), 0);
+  EXPECT_EQ(none, ExcludedCellMask(std::vector<TExclusion>{{500, 500, 1, 1}}, 1, 200, 10));
+  EXPECT_FALSE(none == mask);
+  // The largest area, and no more than that.
+  EXPECT_EQ(ExcludedCellMask(std::vector<TExclusion>{{0, 0, 1000, 1000}}, 1, 1000, 1000).Count(), 1000000);
+  EXPECT_EQ(ErrorOf([] { ExcludedCellMask({}, 1, 1001, 1); }), "Range check error");
+  EXPECT_EQ(ErrorOf([] { ExcludedCellMask({}, 1, 1, 1001); }), "Range check error");
+  // The 30 x 30 rows the exhaustive search keeps, from a mask that fits them.
+  const std::vector<TExclusion> small = {{0, 0, 1, 1}, {25, 2, 10, 1}};
+  const ExcludedRows rows = ExcludedRowsOf(ExcludedCellMask(small, 1, 30, 30));
+  EXPECT_EQ(rows, ExcludedCellRows(small, 1, 30, 30));
+  EXPECT_EQ(rows[2], ((1u << 30) - 1u) & ~((1u << 25) - 1u));
+  EXPECT_EQ(ErrorOf([&] { ExcludedRowsOf(mask); }), "Range check error");
+}
+
 TEST(CoversArea, EveryCellButTheExcludedOnesExactlyOnce) {
   // An L-shaped room: 3 x 3 cells less its top-right 2 x 2 (length unit 10).
   TSavedfig room;
@@ -122,7 +159,25 @@ TEST(CoversArea, EveryCellButTheExcludedOnesExactlyOnce) {
   none.Exclusions = {{0, 0, 30, 30}};
   EXPECT_TRUE(CoversArea(none, 10, 3, 3));
   EXPECT_TRUE(CoversArea(TSavedfig{}, 10, 0, 0));
-  EXPECT_EQ(ErrorOf([] { CoversArea(TSavedfig{}, 1, 31, 1); }), "Range check error");
+  EXPECT_EQ(ErrorOf([] { CoversArea(TSavedfig{}, 1, 1001, 1); }), "Range check error");
+}
+
+// An area of 150 x 3 cells: tiles across the edges of a row's words, a hole over one.
+TEST(CoversArea, RowsOfSeveralWords) {
+  TSavedfig wide;
+  wide.Exclusions = {{63, 1, 2, 1}};
+  wide.Placements = {Placed(0, 0, 100, 1, "A"), Placed(100, 0, 50, 1, "B"), Placed(0, 1, 63, 1, "C"),
+                     Placed(65, 1, 85, 1, "D"), Placed(0, 2, 150, 1, "E")};
+  EXPECT_TRUE(CoversArea(wide, 1, 150, 3));
+  TSavedfig over = wide;
+  over.Placements[2].W = 64;
+  EXPECT_FALSE(CoversArea(over, 1, 150, 3)) << "over the excluded cell at column 63";
+  TSavedfig gap = wide;
+  gap.Placements[1].W = 49;
+  EXPECT_FALSE(CoversArea(gap, 1, 150, 3)) << "the last cell of the first row free";
+  TSavedfig past = wide;
+  past.Placements[4].W = 151;
+  EXPECT_FALSE(CoversArea(past, 1, 150, 3));
 }
 
 }  // namespace

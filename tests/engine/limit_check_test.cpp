@@ -30,34 +30,43 @@ PlainTileTable Table(const std::vector<Tile>& tiles, const char* height, const c
 }
 
 TEST(LimitCheck, NamesTheLimitTheSetUpMeets) {
-  const std::vector<Tile> seventeen(17, Tile{"A", "30", "30"});
+  const std::vector<Tile> tooMany(257, Tile{"A", "30", "30"});
   struct Case {
     const char* name;
     PlainTileTable table;
     std::string said;
   } cases[] = {
       {"no tile types", Table({}, "300", "360"), "The tile table is empty: add a tile type first."},
-      {"a 17th type", Table(seventeen, "300", "360"), "The table holds 17 tile types; a search takes at most 16."},
-      {"a side of 21 units", Table({{"S", "30", "30"}, {"R", "30", "630"}}, "300", "360"),
-       "Tile type \"R\" has a side of 21 grid units (630 length units at a grid unit of 30); a side may be 1 to 20 "
-       "grid units."},
+      {"a 257th type", Table(tooMany, "300", "360"), "The table holds 257 tile types; a search takes at most 256."},
+      {"a side of 1001 units", Table({{"S", "30", "30"}, {"R", "30", "30030"}}, "300", "360"),
+       "Tile type \"R\" has a side of 1001 grid units (30030 length units at a grid unit of 30); a side may be 1 to "
+       "1000 grid units."},
       {"a side of 0", Table({{"Z", "0", "2"}}, "4", "4"),
-       "Tile type \"Z\" has a side of 0 grid units (0 length units at a grid unit of 2); a side may be 1 to 20 grid "
-       "units."},
-      {"a bad side before a 17th type",
+       "Tile type \"Z\" has a side of 0 grid units (0 length units at a grid unit of 2); a side may be 1 to 1000 "
+       "grid units."},
+      {"a bad side before a 257th type",
        Table(
            [] {
-             std::vector<Tile> t(17, Tile{"A", "1", "1"});
-             t[2] = {"B", "1", "21"};
+             std::vector<Tile> t(257, Tile{"A", "1", "1"});
+             t[2] = {"B", "1", "1001"};
              return t;
            }(),
            "3", "3"),
-       "Tile type \"B\" has a side of 21 grid units; a side may be 1 to 20 grid units."},
-      {"an area 31 cells wide", Table({{"S", "30", "30"}}, "300", "930"),
-       "The area is 31 grid cells wide (930 length units at a grid unit of 30); it may be 0 to 30."},
-      {"an area 31 cells high", Table({{"S", "1", "1"}}, "31", "1"),
-       "The area is 31 grid cells high; it may be 0 to 30."},
-      {"a negative width", Table({{"S", "1", "1"}}, "3", "-2"), "The area is -2 grid cells wide; it may be 0 to 30."},
+       "Tile type \"B\" has a side of 1001 grid units; a side may be 1 to 1000 grid units."},
+      {"an area 1001 cells wide", Table({{"S", "30", "30"}}, "300", "30030"),
+       "The area is 1001 grid cells wide (30030 length units at a grid unit of 30); it may be 0 to 1000."},
+      {"an area 1001 cells high", Table({{"S", "1", "1"}}, "1001", "1"),
+       "The area is 1001 grid cells high; it may be 0 to 1000."},
+      {"a negative width", Table({{"S", "1", "1"}}, "3", "-2"), "The area is -2 grid cells wide; it may be 0 to 1000."},
+      {"256 types, a side of 1000 and an area of 1000 x 1000",
+       Table(
+           [] {
+             std::vector<Tile> t(256, Tile{"A", "1", "1"});
+             t[255] = {"B", "1", "1000"};
+             return t;
+           }(),
+           "1000", "1000"),
+       ""},
       {"no columns: any height", Table({{"S", "1", "1"}}, "99", "0"), ""},
       {"within every limit", Table({{"S", "30", "30"}}, "900", "900"), ""},
       {"a side that is no number", Table({{"S", "x", "30"}}, "300", "300"), ""},

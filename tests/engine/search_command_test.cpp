@@ -49,7 +49,7 @@ TEST_P(SearchCommand, ScalesTheViewBeforeLoadingTheTiles) {
   EXPECT_EQ(engine.Pattern().Count(), 24);
 
   // A load error comes after the scaling.
-  SetTiles(table, {{"A", 42, 2, 1}});
+  SetTiles(table, {{"A", 2002, 2, 1}});
   SetArea(table, 12, 8);
   request.panelWidth = request.panelHeight = 100;
   EXPECT_EQ(ErrorOf([&] { Search(engine, host, request, view); }), "Range check error");
@@ -66,7 +66,7 @@ TEST_P(SearchCommand, ScalesTheViewBeforeLoadingTheTiles) {
     EXPECT_EQ(ErrorOf([&] { Search(engine, host, request, view); }), "Division by zero");
     EXPECT_EQ(view, (TDrawFrame{10, 20, 16, 16}));
     EXPECT_EQ(engine.Pattern().Count(), 24);
-    EXPECT_EQ(engine.Tiles()[1].Height, 21) << "the supply was not reloaded";
+    EXPECT_EQ(engine.Tiles()[1].Height, 1001) << "the supply was not reloaded";
   }
   EXPECT_EQ(host.started, 1);
 }

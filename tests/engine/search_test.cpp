@@ -272,6 +272,29 @@ TEST_P(Search, MoreThanThirtyCandidatesAtOneCell) {
   CheckPattern(engine.Pattern(), 7, 7, tiles, true);
 }
 
+TEST_P(Search, AnyNumberOfCandidatesAtOneCell) {
+  // 256 types of every size up to 16 x 16 in a 40 x 40 area: 256 candidates at the
+  // corner, each size listed once by columns and then rows.
+  std::vector<TileDef> tiles;
+  for (int h = 1; h <= 16; ++h)
+    for (int w = 1; w <= 16; ++w)
+      tiles.push_back({"T" + std::to_string(h) + "x" + std::to_string(w), h, w, h * w == 1 ? 1600 : 9});
+  SetTiles(table, tiles);
+  SetArea(table, 40, 40);
+  ScriptedRandom rng({255, 0, 0}, 5);
+  SteppingHost host(rng);
+  SearchOutcome outcome{};
+  EXPECT_EQ(ErrorOf([&] { outcome = Run(host, 100000); }), "");
+  ASSERT_GE(rng.calls.size(), 3u);
+  EXPECT_EQ(rng.calls[0], 256u);
+  // The last candidate is 16 columns by 16 rows: one type of it, 9 tiles.
+  EXPECT_EQ(rng.calls[1], 9u);
+  ASSERT_FALSE(engine.Pattern().Placements.empty());
+  EXPECT_EQ(engine.Pattern().Placements[0], Placed(0, 0, 16, 16, "T16x16"));
+  EXPECT_EQ(outcome, SearchOutcome::Covered);
+  CheckPattern(engine.Pattern(), 40, 40, tiles, true);
+}
+
 TEST_P(Search, PatternsKeepEveryPlacement) {
   SetTiles(table, {{"U", 1, 1, 900}});
   SetArea(table, 30, 30);

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -179,6 +180,39 @@ TEST_P(EngineSetUp, SupplyIgnoresCountZeroAndIsRebuiltEachTime) {
   EXPECT_EQ(engine.Tiles()[1].Count, 0);
 }
 
+// 256 types of every size up to 16 x 16 and one of 1000 x 999, some of them sharing a
+// size: each size holds the counts of every type of it, either way round, however
+// many sizes there are; a size no type has holds none.
+TEST_P(EngineSetUp, SupplyOfManySizesAndLongSides) {
+  std::vector<TileDef> tiles;
+  std::map<std::pair<int, int>, int64_t> expected;
+  for (int k = 0; k < 255; ++k) {
+    const int h = 1 + k % 16, w = 1 + (k / 16 + k % 5) % 16;
+    tiles.push_back({"T" + std::to_string(k), h, w, k});
+    expected[{h, w}] += k;
+    if (h != w) expected[{w, h}] += k;
+  }
+  tiles.push_back({"Big", 1000, 999, 7});
+  expected[{1000, 999}] += 7;
+  expected[{999, 1000}] += 7;
+  SetTiles(table, tiles);
+  engine.LoadSupply();
+  EXPECT_EQ(engine.TileCount(), 256);
+  for (int a = 1; a <= 20; ++a)
+    for (int b = 1; b <= 20; ++b) {
+      const auto it = expected.find({a, b});
+      EXPECT_EQ(engine.Supply(a, b), it == expected.end() ? 0 : it->second) << a << " x " << b;
+    }
+  EXPECT_EQ(engine.Supply(1000, 999), 7);
+  EXPECT_EQ(engine.Supply(999, 1000), 7);
+  EXPECT_EQ(engine.Supply(1000, 1000), 0);
+  int64_t total = 0;
+  for (const auto& [size, tilesOfSize] : expected) total += tilesOfSize;
+  EXPECT_EQ(SupplyTotal(), total);
+  EXPECT_EQ(ErrorOf([&] { (void)engine.Supply(1001, 1); }), "Range check error");
+  EXPECT_EQ(ErrorOf([&] { (void)engine.Supply(1, 0); }), "Range check error");
+}
+
 TEST_P(EngineSetUp, SupplyKeepsLongIdsWhole) {
   SetTiles(table, {{"ABCDEFGHIJ", 1, 1, 1}});
   engine.LoadSupply();
@@ -187,10 +221,10 @@ TEST_P(EngineSetUp, SupplyKeepsLongIdsWhole) {
 
 TEST_P(EngineSetUp, SupplyCountsAtTheThirtyTwoBitEdgeDoNotOverflow) {
   std::vector<TileDef> tiles;
-  for (int k = 0; k < 16; ++k) tiles.push_back({"T" + std::to_string(k), 1, 1, INT32_MAX});
+  for (int k = 0; k < 256; ++k) tiles.push_back({"T" + std::to_string(k), 1, 1, INT32_MAX});
   SetTiles(table, tiles);
   engine.LoadSupply();
-  EXPECT_EQ(engine.Supply(1, 1), int64_t{16} * INT32_MAX);
+  EXPECT_EQ(engine.Supply(1, 1), int64_t{256} * INT32_MAX);
 
   SetTiles(table, {{"A", 1, 2, INT32_MIN}, {"B", 2, 1, INT32_MIN}});
   engine.LoadSupply();
@@ -206,9 +240,11 @@ TEST_P(EngineSetUp, SupplyFailures) {
   };
   const std::vector<Case> cases = {
       {"zero side next to a 2 x 4", {{"Z", 0, 4, 1}, {"A", 2, 4, 1}}, "Range check error", 2},
-      {"21 x 1", {{"A", 21, 1, 1}}, "Range check error", 1},
-      {"42 x 2 at unit 2", {{"A", 42, 2, 1}}, "Range check error", 2},
-      {"1 x 21", {{"A", 1, 21, 1}}, "Range check error", 1},
+      {"1001 x 1", {{"A", 1001, 1, 1}}, "Range check error", 1},
+      {"2002 x 2 at unit 2", {{"A", 2002, 2, 1}}, "Range check error", 2},
+      {"1 x 1001", {{"A", 1, 1001, 1}}, "Range check error", 1},
+      {"1000 x 1", {{"A", 1000, 1, 1}}, "", 1},
+      {"2000 x 2000 at unit 2", {{"A", 2000, 2000, 1}}, "", 2000},
       {"negative side", {{"A", -2, 4, 1}}, "Range check error", -2},
       {"negative side at unit 1", {{"A", -1, 4, 1}, {"B", 1, 1, 1}}, "Range check error", 1},
   };
@@ -221,10 +257,10 @@ TEST_P(EngineSetUp, SupplyFailures) {
 }
 
 TEST_P(EngineSetUp, SupplyStoresTheRowBeforeTheSideCheck) {
-  SetTiles(table, {{"A", 2, 4, 3}, {"LONG", 42, 2, 6, "FF"}});
+  SetTiles(table, {{"A", 2, 4, 3}, {"LONG", 2002, 2, 6, "FF"}});
   EXPECT_EQ(ErrorOf([&] { engine.LoadSupply(); }), "Range check error");
   EXPECT_EQ(engine.Supply(1, 2), 3) << "row 1 stays loaded";
-  EXPECT_EQ(engine.Tiles()[2].Height, 21);
+  EXPECT_EQ(engine.Tiles()[2].Height, 1001);
   EXPECT_EQ(engine.Tiles()[2].Width, 1);
   EXPECT_EQ(engine.Tiles()[2].Count, 6);
   EXPECT_EQ(engine.Tiles()[2].Color, 255);
@@ -236,7 +272,7 @@ TEST_P(EngineSetUp, SupplyCountCellFailsInColumnOrder) {
   table.SetCell(kColCount, 1, "5 ");
   EXPECT_EQ(ErrorOf([&] { engine.LoadSupply(); }), "'5 ' is not a valid integer value");
   // A bad count is read before the sides are checked.
-  SetTiles(table, {{"A", 1, 21, 1}});
+  SetTiles(table, {{"A", 1, 1001, 1}});
   table.SetCell(kColCount, 1, "zz");
   EXPECT_EQ(ErrorOf([&] { engine.LoadSupply(); }), "'zz' is not a valid integer value");
   // The colour cell never fails.
@@ -246,22 +282,22 @@ TEST_P(EngineSetUp, SupplyCountCellFailsInColumnOrder) {
   EXPECT_EQ(engine.Supply(1, 1), 8);
 }
 
-TEST_P(EngineSetUp, SeventeenRowsFailAtRowSeventeen) {
+TEST_P(EngineSetUp, TwoHundredFiftySevenRowsFailAtRow257) {
   SetTiles(table, {{"X", 3, 3, 1}, {"Y", 3, 6, 1}});
   engine.LoadSupply();
   ASSERT_EQ(engine.TileCount(), 2);
   std::vector<TileDef> tiles;
-  for (int k = 1; k <= 17; ++k) tiles.push_back({"T" + std::to_string(k), 1, 1, k});
+  for (int k = 1; k <= 257; ++k) tiles.push_back({"T" + std::to_string(k), 1, 1, k});
   SetTiles(table, tiles);
   EXPECT_EQ(ErrorOf([&] { engine.LoadSupply(); }), "Range check error");
-  EXPECT_EQ(engine.Supply(1, 1), 16 * 17 / 2) << "rows 1 to 16 are in the supply";
-  EXPECT_EQ(engine.Tiles()[16].Id, "T16");
+  EXPECT_EQ(engine.Supply(1, 1), 256 * 257 / 2) << "rows 1 to 256 are in the supply";
+  EXPECT_EQ(engine.Tiles()[256].Id, "T256");
   EXPECT_EQ(engine.TileCount(), 2) << "the tile count of the last complete load stays";
 
   tiles.pop_back();
   SetTiles(table, tiles);
   engine.LoadSupply();
-  EXPECT_EQ(engine.TileCount(), 16);
+  EXPECT_EQ(engine.TileCount(), 256);
 }
 
 // ---- ResetFill ----------------------------------------------------------------
@@ -272,7 +308,9 @@ TEST_P(EngineSetUp, ResetFillCutsTheAreaToWholeCells) {
     int32_t rows, cols;
   };
   const Case cases[] = {
-      {4, 25, 2, 2, 12}, {1, 1, 2, 0, 0}, {5, 1, 2, 2, 0}, {60, 61, 2, 30, 30}, {30, 30, 1, 30, 30}, {7, 3, 3, 2, 1},
+      {4, 25, 2, 2, 12},           {1, 1, 2, 0, 0},           {5, 1, 2, 2, 0},       {60, 61, 2, 30, 30},
+      {30, 30, 1, 30, 30},         {7, 3, 3, 2, 1},           {1000, 1, 1, 1000, 1}, {2000, 2001, 2, 1000, 1000},
+      {1000, 1000, 1, 1000, 1000}, {3000, 999, 3, 1000, 333},
   };
   for (const Case& c : cases) {
     SetTiles(table, {{"A", c.side, c.side, 1}});
@@ -290,9 +328,9 @@ TEST_P(EngineSetUp, ResetFillFailures) {
     bool fails;
   };
   const Case cases[] = {
-      {31, 1, true},  {1, 31, true},  {30, 30, false}, {-1, 1, true},
-      {1, -1, true},  {31, 30, true}, {-1, 0, false},  // no column: the rows are not looked at
-      {31, 0, false}, {0, 0, false},
+      {1001, 1, true},  {1, 1001, true},    {1000, 1000, false}, {-1, 1, true},
+      {1, -1, true},    {1001, 1000, true}, {-1, 0, false},  // no column: the rows are not looked at
+      {1001, 0, false}, {0, 0, false},      {31, 31, false},
   };
   SetTiles(table, {{"A", 1, 1, 1}});
   for (const Case& c : cases) {
@@ -526,13 +564,13 @@ TEST(CopyPattern, CopiesEveryPlacementTheAreaAndTheExclusions) {
   EXPECT_EQ(dest, source);
 }
 
-TEST(TTileArray, IndexedOneToSixteen) {
+TEST(TTileArray, IndexedOneTo256) {
   TTileArray tiles;
   tiles[1].Id = "first";
-  tiles[16].Id = "last";
+  tiles[256].Id = "last";
   EXPECT_EQ(std::as_const(tiles)[1].Id, "first");
-  EXPECT_EQ(std::as_const(tiles)[16].Id, "last");
-  for (int k : {0, 17, -1}) {
+  EXPECT_EQ(std::as_const(tiles)[256].Id, "last");
+  for (int k : {0, 257, -1}) {
     EXPECT_EQ(ErrorOf([&] { (void)tiles[k]; }), "Range check error") << k;
     EXPECT_EQ(ErrorOf([&] { (void)std::as_const(tiles)[k]; }), "Range check error") << k;
   }

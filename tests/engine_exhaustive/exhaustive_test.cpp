@@ -386,9 +386,9 @@ INSTANTIATE_TEST_SUITE_P(Tables, ExhaustiveSetupErrors,
                          ::testing::Values(SetupErrorCase{"NoTileDef", {}, "4", "4"},
                                            SetupErrorCase{"BadHeight", {{"A", "abc", "2", "3", "0"}}, "4", "4"},
                                            SetupErrorCase{"BadCount", {{"A", "1", "2", "many", "0"}}, "4", "4"},
-                                           SetupErrorCase{"SideTooLong", {{"A", "21", "1", "3", "0"}}, "4", "4"},
+                                           SetupErrorCase{"SideTooLong", {{"A", "1001", "1", "3", "0"}}, "4", "4"},
                                            SetupErrorCase{"ZeroSides", {{"A", "0", "0", "3", "0"}}, "4", "4"},
-                                           SetupErrorCase{"AreaTooWide", {{"A", "1", "1", "3", "0"}}, "4", "31"},
+                                           SetupErrorCase{"AreaTooWide", {{"A", "1", "1", "3", "0"}}, "4", "1001"},
                                            SetupErrorCase{"NegativeArea", {{"A", "1", "1", "3", "0"}}, "-2", "4"}),
                          [](const ::testing::TestParamInfo<SetupErrorCase>& param) { return param.param.name; });
 

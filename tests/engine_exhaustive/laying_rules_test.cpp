@@ -74,7 +74,8 @@ TEST(LayingRules, MaxJointCells) {
   EXPECT_EQ(MaxJointCells({false, -4}, 5), -1);
   EXPECT_EQ(MaxJointCells({false, 14}, 5), 2);
   EXPECT_EQ(MaxJointCells({false, 4}, 5), 0);
-  EXPECT_EQ(MaxJointCells({false, 1000}, 1), 30);
+  EXPECT_EQ(MaxJointCells({false, 1000}, 1), 1000);
+  EXPECT_EQ(MaxJointCells({false, 5000}, 2), 1000);
   EXPECT_THROW(MaxJointCells({false, 3}, 0), Error);
 }
 
@@ -138,7 +139,7 @@ TEST(LayingRuleTracker, InactiveWithoutRules) {
 
 TEST(LayingRuleTracker, RefusesBadAreasAndBlocks) {
   LayingRuleTracker tracker;
-  EXPECT_THROW(tracker.Reset(31, 2, 1, {}), Error);
+  EXPECT_THROW(tracker.Reset(1001, 2, 1, {}), Error);
   EXPECT_THROW(tracker.Reset(2, -1, 1, {}), Error);
   tracker.Reset(2, 2, 1, {});
   EXPECT_THROW(tracker.Place(1, 0, 2, 1), Error);

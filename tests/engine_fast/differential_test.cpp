@@ -4,6 +4,7 @@
 // every error and everything the engine shows must agree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -22,6 +23,10 @@ namespace {
 using test::EngineFactory;
 using test::SteppingHost;
 
+// The part of the grid a scenario's areas reach, rows and columns from 1: their
+// cells, and what the search reads around them.
+int gridExtent = 40;
+
 // Everything an engine and its table show, as text.
 std::string Snapshot(const FillEngine& e, const PlainTileTable& t) {
   std::ostringstream o;
@@ -29,18 +34,31 @@ std::string Snapshot(const FillEngine& e, const PlainTileTable& t) {
     << " F" << e.FreeCol() << "," << e.FreeRow() << " T" << e.TileCount();
   const SearchStats& s = e.Stats();
   o << " st" << s.placements << "/" << s.fills << "/" << s.bestCovered << "/" << s.areaCells << "\n grid ";
-  // The whole grid, cells outside the area included: they keep what earlier fills left.
-  for (int r = 1; r <= kMaxAreaCells; ++r) {
-    uint32_t bits = 0;
-    for (int c = 1; c <= kMaxAreaCells; ++c) bits |= (e.Covered(r, c) ? 1u : 0u) << (c - 1);
-    o << bits << ' ';
+  // The grid where the areas reach, cells outside the area included: they keep what
+  // earlier fills left.
+  const int extent = gridExtent;
+  for (int r = 1; r <= extent; ++r) {
+    for (int from = 1; from <= extent; from += 64) {
+      uint64_t bits = 0;
+      for (int c = from; c < from + 64 && c <= extent; ++c) bits |= (e.Covered(r, c) ? uint64_t{1} : 0u) << (c - from);
+      o << bits << (from + 64 <= extent ? ',' : ' ');
+    }
   }
+  // Every size not listed holds no tile.
   o << "\n supply";
-  for (int a = 1; a <= kMaxSide; ++a)
-    for (int b = 1; b <= kMaxSide; ++b)
-      if (e.Supply(a, b) != 0) o << ' ' << a << 'x' << b << '=' << e.Supply(a, b);
+  std::vector<SupplyTable::Entry> sizes = e.SupplySizes();
+  std::sort(sizes.begin(), sizes.end(), [](const auto& x, const auto& y) {
+    return std::pair{x.a, x.b} < std::pair{y.a, y.b};
+  });
+  for (const SupplyTable::Entry& z : sizes) {
+    EXPECT_EQ(e.Supply(z.a, z.b), z.tiles);
+    if (z.tiles != 0) o << ' ' << z.a << 'x' << z.b << '=' << z.tiles;
+  }
+  // The tile types up to the last one any load wrote.
   o << "\n tiles";
-  for (int k = 1; k <= kMaxTileTypes; ++k) {
+  int last = kMaxTileTypes;
+  while (last > 0 && e.Tiles()[last] == TTileType{}) --last;
+  for (int k = 1; k <= last; ++k) {
     const TTileType& tt = e.Tiles()[k];
     o << " [" << tt.Id << ' ' << tt.Height << ' ' << tt.Width << ' ' << tt.Count << ' ' << tt.Color << ']';
   }

@@ -132,7 +132,7 @@ TEST_P(RandomFillOfShapes, OnSeveralThreadsToo) {
   ASSERT_EQ(result.outcome, SearchOutcome::Covered);
   EXPECT_EQ(result.pattern.Exclusions, s.exclusions);
   EXPECT_EQ(ShapeFault(result.pattern, s.unit, engine->Cols(), engine->Rows(), s.tiles), "");
-  EXPECT_EQ(engine->Excluded(), ExcludedCellRows(s.exclusions, s.unit, engine->Cols(), engine->Rows()));
+  EXPECT_EQ(engine->Excluded(), ExcludedCellMask(s.exclusions, s.unit, engine->Cols(), engine->Rows()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, RandomFillOfShapes, ::testing::ValuesIn(EveryEngineAndShape()),

@@ -102,41 +102,47 @@ class LimitsTest : public ::testing::TestWithParam<EngineKind> {};
 
 INSTANTIATE_TEST_SUITE_P(Engines, LimitsTest, ::testing::ValuesIn(test::EngineFactories()), test::FactoryName);
 
-// 16 tile types load; a 17th row fails when it is reached, after rows 1 to 16 have
-// gone into the supply.
-TEST_P(LimitsTest, SixteenTileTypesAndSeventeen) {
+// 256 tile types load; a 257th row fails when it is reached, after rows 1 to 256
+// have gone into the supply.
+TEST_P(LimitsTest, TwoHundredFiftySixTileTypesAndOneMore) {
   Session s(GetParam());
-  std::string file = AreaLine(4, 4);
-  for (int i = 1; i <= 16; ++i) file += TileLine("T" + std::to_string(i), 1, 1, "1");
+  std::string file = AreaLine(16, 16);
+  for (int i = 1; i <= 256; ++i) file += TileLine("T" + std::to_string(i), 1, 1, "1");
   ASSERT_EQ(s.Load(file), SearchOutcome::Covered) << s.error();
-  EXPECT_EQ(s.engine().TileCount(), 16);
-  EXPECT_EQ(s.engine().Pattern().Count(), 16);
-  EXPECT_EQ(CoveredCells(s.engine()), 16);
+  EXPECT_EQ(s.engine().TileCount(), 256);
+  EXPECT_EQ(s.engine().Pattern().Count(), 256);
+  EXPECT_EQ(CoveredCells(s.engine()), 256);
+  // Each type placed once: every type's tile was drawn from.
+  for (int t = 1; t <= 256; ++t) EXPECT_EQ(s.engine().Tiles()[t].Count, 0) << t;
 
-  file += TileLine("T17", 1, 1, "1000");
+  file += TileLine("T257", 1, 1, "1000");
   EXPECT_EQ(s.Load(file), std::nullopt);
   EXPECT_EQ(s.error(), kRangeCheckError);
-  EXPECT_EQ(s.engine().Supply(1, 1), 16);
-  EXPECT_EQ(s.engine().Tiles()[16].Id, "T16");
+  EXPECT_EQ(s.engine().Supply(1, 1), 256);
+  EXPECT_EQ(s.engine().Tiles()[256].Id, "T256");
   s.ExpectStillWorks();
 }
 
-// Tile sides of 1 to 20 grid units load; 21 fails, also when it is 21 only in grid
-// units. The unit is the GCD of every side, so a 2 x 2 tile next to 42 x 2 gives 21.
-TEST_P(LimitsTest, TileSidesOfTwentyAndTwentyOne) {
+// Tile sides of 1 to 1000 grid units load; 1001 fails, also when it is 1001 only in
+// grid units. The unit is the GCD of every side, so a 2 x 2 tile next to 2002 x 2
+// gives 1001.
+TEST_P(LimitsTest, TileSidesOfAThousandAndOneMore) {
   struct Case {
     std::string file;
     std::optional<SearchOutcome> outcome;
     int placements;
   };
   const Case cases[] = {
-      {AreaLine(20, 20) + TileLine("Big", 20, 20, "1"), SearchOutcome::Covered, 1},
-      {AreaLine(20, 1) + TileLine("Bar", 1, 20, "1"), SearchOutcome::Covered, 1},
+      {AreaLine(1000, 1000) + TileLine("Big", 1000, 1000, "1"), SearchOutcome::Covered, 1},
+      {AreaLine(1000, 1) + TileLine("Bar", 1, 1000, "1"), SearchOutcome::Covered, 1},
+      {AreaLine(3, 1000) + TileLine("Bar", 1000, 1, "3"), SearchOutcome::Covered, 3},
       {AreaLine(40, 40) + TileLine("Big", 40, 40, "1"), SearchOutcome::Covered, 1},  // unit 40
-      {AreaLine(40, 2) + TileLine("Bar", 2, 40, "1") + TileLine("Sq", 2, 2, "0"), SearchOutcome::Covered, 1},
-      {AreaLine(21, 1) + TileLine("Bar", 1, 21, "1") + TileLine("One", 1, 1, "1"), std::nullopt, 0},
-      {AreaLine(21, 21) + TileLine("Big", 21, 1, "21"), std::nullopt, 0},
-      {AreaLine(42, 2) + TileLine("Bar", 42, 2, "1") + TileLine("Sq", 2, 2, "1"), std::nullopt, 0},
+      {AreaLine(2000, 2) + TileLine("Bar", 2, 2000, "1") + TileLine("Sq", 2, 2, "0"), SearchOutcome::Covered, 1},
+      // Sides past the old 20 units beside short ones: a plank of 24 x 1 and its squares.
+      {AreaLine(48, 3) + TileLine("Plank", 1, 24, "6") + TileLine("Sq", 1, 1, "0"), SearchOutcome::Covered, 6},
+      {AreaLine(1001, 1) + TileLine("Bar", 1, 1001, "1") + TileLine("One", 1, 1, "1"), std::nullopt, 0},
+      {AreaLine(1001, 1001) + TileLine("Big", 1001, 1, "1001"), std::nullopt, 0},
+      {AreaLine(2002, 2) + TileLine("Bar", 2002, 2, "1") + TileLine("Sq", 2, 2, "1"), std::nullopt, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -153,28 +159,33 @@ TEST_P(LimitsTest, TileSidesOfTwentyAndTwentyOne) {
   }
 }
 
-// An area of 30 x 30 grid cells is searched (900 placements, all kept); 31 cells in
-// either direction fail, in length units or after dividing by the unit.
-TEST_P(LimitsTest, AreasOfThirtyAndThirtyOneCells) {
+// An area of 1000 grid cells along a side is searched (every placement kept); 1001
+// cells in either direction fail, in length units or after dividing by the unit.
+TEST_P(LimitsTest, AreasOfAThousandCellsAndOneMore) {
   struct Case {
-    int64_t width, height, side;
+    int64_t width, height, side, tileH, tileW;
     bool fits;
   };
   const Case cases[] = {
-      {30, 30, 1, true},  {60, 60, 2, true},  {61, 61, 2, true},  // 61 div 2 = 30
-      {31, 30, 1, false}, {30, 31, 1, false}, {62, 60, 2, false}, {60, 62, 2, false}, {31, 0, 1, false},
+      {1000, 1, 1, 1, 1, true},          {1, 1000, 1, 1, 1, true},     {1000, 1000, 1, 1000, 1000, true},
+      {2000, 2000, 2, 2000, 2000, true}, {2001, 6, 2, 2, 2000, true},  // 2001 div 2 = 1000
+      {1000, 30, 1, 10, 10, true},       {1001, 1, 1, 1, 1, false},    {1, 1001, 1, 1, 1, false},
+      {2002, 2000, 2, 2, 2, false},      {2000, 2002, 2, 2, 2, false}, {1001, 0, 1, 1, 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " with unit " << c.side);
     Session s(GetParam());
-    const auto outcome = s.Load(AreaLine(c.width, c.height) + TileLine("U", c.side, c.side, "900"));
+    const int64_t cols = c.width / c.side, rows = c.height / c.side;
+    const int64_t tiles = cols * rows / ((c.tileH / c.side) * (c.tileW / c.side));
+    const auto outcome = s.Load(AreaLine(c.width, c.height) + TileLine("U", c.tileH, c.tileW, std::to_string(tiles)) +
+                                TileLine("V", c.side, c.side, "0"));
     if (c.fits) {
       ASSERT_EQ(outcome, SearchOutcome::Covered) << s.error();
-      EXPECT_EQ(s.engine().Cols(), 30);
-      EXPECT_EQ(s.engine().Rows(), 30);
-      EXPECT_EQ(s.engine().Pattern().Count(), 900);
-      EXPECT_EQ(CoveredCells(s.engine()), 900);
-      EXPECT_EQ(s.engine().Supply(1, 1), 0);
+      EXPECT_EQ(s.engine().Cols(), cols);
+      EXPECT_EQ(s.engine().Rows(), rows);
+      EXPECT_EQ(s.engine().Pattern().Count(), tiles);
+      EXPECT_EQ(CoveredCells(s.engine()), cols * rows);
+      EXPECT_EQ(s.engine().Tiles()[1].Count, 0);
     } else {
       EXPECT_EQ(outcome, std::nullopt);
       EXPECT_EQ(s.error(), kRangeCheckError);
@@ -321,7 +332,7 @@ TEST_P(LimitsTest, LinesOfAMegabyte) {
 }
 
 // A file of a hundred thousand "TILE" lines reads whole and saves back the same;
-// the search then fails at the 17th row with the first 16 in the supply.
+// the search then fails at the 257th row with the first 256 in the supply.
 TEST_P(LimitsTest, AHundredThousandTileLines) {
   std::string file = AreaLine(3, 3);
   for (int i = 0; i < 100000; ++i) file += TileLine("T" + std::to_string(i), 1, 1 + i % 3, "2");
@@ -331,10 +342,10 @@ TEST_P(LimitsTest, AHundredThousandTileLines) {
   EXPECT_EQ(s.table().RowCount(), 100001);
   EXPECT_EQ(s.table().Cell(kColId, 100000), "T99999");
   EXPECT_EQ(FormatTileFile(s.table()), file);
-  // Rows 1..16: six of 1 x 1, five of 1 x 2 and five of 1 x 3, two tiles each.
-  EXPECT_EQ(s.engine().Supply(1, 1), 6 * 2);
-  EXPECT_EQ(s.engine().Supply(1, 2), 5 * 2);
-  EXPECT_EQ(s.engine().Supply(3, 1), 5 * 2);
+  // Rows 1..256: 86 of 1 x 1, 85 of 1 x 2 and 85 of 1 x 3, two tiles each.
+  EXPECT_EQ(s.engine().Supply(1, 1), 86 * 2);
+  EXPECT_EQ(s.engine().Supply(1, 2), 85 * 2);
+  EXPECT_EQ(s.engine().Supply(3, 1), 85 * 2);
   s.ExpectStillWorks();
 }
 

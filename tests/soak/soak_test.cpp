@@ -44,6 +44,7 @@
 #include "document/format.h"
 #include "engine/errors.h"
 #include "engine/exclusions.h"
+#include "engine/model.h"
 #include "engine/search_host.h"
 #include "printing/print_pages.h"
 #include "support/filesize_limit.h"
@@ -712,7 +713,8 @@ class Soak {
   std::optional<int64_t> CheckPattern(const TSavedfig& p, const std::string& what, int32_t unit) {
     std::set<std::pair<int, int>> cells;
     for (const TPlacedTile& t : p.Placements) {
-      if (t.W < 1 || t.H < 1 || t.Col < 0 || t.Row < 0 || t.W > 20 || t.H > 20 || t.Col > 30 || t.Row > 30) {
+      if (t.W < 1 || t.H < 1 || t.Col < 0 || t.Row < 0 || t.W > tiling::kMaxSide || t.H > tiling::kMaxSide ||
+          t.Col >= tiling::kMaxAreaCells || t.Row >= tiling::kMaxAreaCells) {
         Fail(what + ": a placement out of shape: " + Describe(p));
         return std::nullopt;
       }

@@ -251,7 +251,7 @@ TEST_F(TilesWindowTest, MessagesShowTheWholeValueAndSayOutOfMemory) {
 }
 
 // Large files open whole, and what the window shows of them stays small: the usage
-// table gives 15 tile types a column and one to the rest (a column per row made
+// table gives 255 tile types a column and one to the rest (a column per row made
 // 100,000 rows take over a minute), and a cell or a header shows the start of a 10 MB
 // Id (laying all of it out made every repaint take seconds). Save writes all of it back.
 TEST_F(TilesWindowTest, LargeFilesOpenWholeAndShowLittle) {
@@ -261,14 +261,14 @@ TEST_F(TilesWindowTest, LargeFilesOpenWholeAndShowLittle) {
   WriteAll(many, rows);
   Open(many);
   EXPECT_EQ(messages, std::vector<QString>{"Range check error\nThe table holds 100000 tile types; a search takes at "
-                                           "most 16."});
+                                           "most 256."});
   ASSERT_EQ(form->Tilegrid->RowCount(), 100001);
   EXPECT_EQ(form->Tilegrid->Cell(0, 100000), "T99999");
   const auto& columns = in->UsageGrid->Columns();
   ASSERT_EQ(columns.size(), tilearea::TUsageGrid::kMaxTypeColumns);
   EXPECT_EQ(in->UsageGrid->columnCount(), static_cast<int>(tilearea::TUsageGrid::kMaxTypeColumns));
-  EXPECT_EQ(columns[14].id, "T14");
-  EXPECT_EQ(columns[15].id, "+99985");
+  EXPECT_EQ(columns[254].id, "T254");
+  EXPECT_EQ(columns[255].id, "+99745");
   form->Save1->trigger();
   EXPECT_TRUE(testsupport::FileHolds(many, rows));
 

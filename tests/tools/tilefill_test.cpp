@@ -442,8 +442,8 @@ TEST_F(TilefillTest, ExitCodesAndMessages) {
     int code;
     std::string errHas;
   };
-  std::string seventeen = "TABLESIZE 4,4\r\n";
-  for (int i = 0; i < 17; ++i) seventeen += "TILE T,1,1,1,0\r\n";
+  std::string tooMany = "TABLESIZE 4,4\r\n";
+  for (int i = 0; i < 257; ++i) tooMany += "TILE T,1,1,1,0\r\n";
   const std::vector<Case> cases = {
       {"covered", "TABLESIZE 2,1\r\nTILE A,1,1,2,0\r\n", {}, 0, ""},
       {"never covered",
@@ -470,8 +470,8 @@ TEST_F(TilefillTest, ExitCodesAndMessages) {
       {"a text file", "milk\neggs\n", {}, 2, "case.til' is not a tile file\n"},
       {"no tile rows searched", "TABLESIZE 2,2", {}, 2, "Range check error\n"},
       {"no tile rows rewritten", "tablesize 2,2", {"--rewrite"}, 0, ""},
-      {"17 tile types", seventeen, {}, 2, "Range check error\n"},
-      {"31 cells across", "TABLESIZE 31,1\r\nTILE A,1,1,40,0\r\n", {}, 2, "Range check error\n"},
+      {"257 tile types", tooMany, {}, 2, "Range check error\n"},
+      {"1001 cells across", "TABLESIZE 1001,1\r\nTILE A,1,1,1040,0\r\n", {}, 2, "Range check error\n"},
       {"area under one unit", "TABLESIZE 1,1\r\nTILE A,2,2,1,0\r\n", {}, 2, "Division by zero\n"},
       {"bad seed", "TABLESIZE 1,1\r\nTILE A,1,1,1,0\r\n", {"--seed", "-1"}, 2, "usage:"},
       {"unknown option", "TABLESIZE 1,1\r\nTILE A,1,1,1,0\r\n", {"--frobnicate"}, 2, "usage:"},

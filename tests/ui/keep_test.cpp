@@ -154,8 +154,8 @@ TEST_F(KeepTest, OldFilesStayAsTheyWereAndDamagedRecordsChangeNothing) {
       {pattern + "PATTERN 2,4,2\r\n", "line 6: '2' is not the label of a held pattern"},
       {pattern + "PLACE 1,0,2,1,A,255\r\n",
        "line 6: the tile placed at column 1, row 0, 2 wide and 1 high, overlaps another"},
-      {pattern + "PLACE 0,0,31,1,A,255\r\n",
-       "line 6: the tile placed at column 0, row 0, 31 wide and 1 high, does not lie within 30 x 30 cells"},
+      {pattern + "PLACE 0,0,1001,1,A,255\r\n",
+       "line 6: the tile placed at column 0, row 0, 1001 wide and 1 high, does not lie within 1000 x 1000 cells"},
   };
   for (const auto& [records, where] : damaged) {
     const QString path = Path("damaged.til");
@@ -388,12 +388,12 @@ TEST_F(KeepTest, RecentFiles) {
   EXPECT_EQ(s.form->FileName(), Path("f8.til"));
 }
 
-// A file that opens but whose first search fails (an area wider than 30 grid cells)
+// A file that opens but whose first search fails (an area wider than 1000 grid cells)
 // was opened all the same: it is the file in use and a recent file, by Open and by
 // the recent files alike, and the message is the search's.
 TEST_F(KeepTest, AFileWhoseSearchFailsIsOpenedAndRecent) {
   Session s;
-  WriteAll(Path("wide.til"), "TABLESIZE 930,30\r\nTILE A,30,30,40,0000FF\r\n");
+  WriteAll(Path("wide.til"), "TABLESIZE 30030,30\r\nTILE A,30,30,40,0000FF\r\n");
   WriteAll(Path("other.til"), kSet);
   for (const bool recent : {false, true}) {
     SCOPED_TRACE(recent ? "from the recent files" : "by Open");
@@ -409,7 +409,7 @@ TEST_F(KeepTest, AFileWhoseSearchFailsIsOpenedAndRecent) {
     ASSERT_FALSE(s.in->RecentFiles.isEmpty());
     EXPECT_EQ(s.in->RecentFiles.front(), Path("wide.til"));
     ASSERT_EQ(s.messages.size(), 1u) << s.MessagesText();
-    EXPECT_TRUE(s.messages[0].startsWith("Range check error\nThe area is 31 grid cells wide")) << s.MessagesText();
+    EXPECT_TRUE(s.messages[0].startsWith("Range check error\nThe area is 1001 grid cells wide")) << s.MessagesText();
     s.messages.clear();
     s.Open(Path("other.til"));
     EXPECT_TRUE(s.messages.empty()) << s.MessagesText();

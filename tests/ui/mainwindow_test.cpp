@@ -95,12 +95,12 @@ TEST_F(MainWindowTest, FindPatternCoversTheAreaAndLeavesTheWindowIdle) {
   EXPECT_EQ(form->ViewFrame.Top, 7);
   EXPECT_EQ(form->ViewFrame.CellW, 214);
   EXPECT_EQ(form->ViewFrame.CellH, 214);
-  // The up-downs step by the unit from one unit to the largest area, 30 units.
+  // The up-downs step by the unit from one unit to the largest area, 1000 units.
   EXPECT_EQ(form->AreaHUD->Min(), 2);
   EXPECT_EQ(form->AreaHUD->Increment(), 2);
-  EXPECT_EQ(form->AreaHUD->Max(), 60);
+  EXPECT_EQ(form->AreaHUD->Max(), 2000);
   EXPECT_EQ(form->AreaWUD->Min(), 2);
-  EXPECT_EQ(form->AreaWUD->Max(), 60);
+  EXPECT_EQ(form->AreaWUD->Max(), 2000);
 }
 
 TEST_F(MainWindowTest, StopEndsASearchThatKeepsReachingDeadEnds) {
@@ -162,12 +162,15 @@ TEST_F(MainWindowTest, SearchEndingByAnErrorRestoresCursorAndButtons) {
     const char* message;
   } cases[] = {
       {{{"A", "x", "2", "1", ""}}, 2, 2, "'x' is not a valid integer value"},
-      {{{"A", "1", "21", "1", ""}},
+      {{{"A", "1", "1001", "1", ""}},
        2,
        2,
-       "Range check error\nTile type \"A\" has a side of 21 grid units; a side may be 1 to 20 grid units."},
+       "Range check error\nTile type \"A\" has a side of 1001 grid units; a side may be 1 to 1000 grid units."},
       {{{"A", "1", "1", "1", ""}}, 0, 0, "Division by zero"},
-      {{{"A", "1", "1", "1", ""}}, 31, 1, "Range check error\nThe area is 31 grid cells high; it may be 0 to 30."},
+      {{{"A", "1", "1", "1", ""}},
+       1001,
+       1,
+       "Range check error\nThe area is 1001 grid cells high; it may be 0 to 1000."},
   };
   for (const Case& c : cases) {
     messages.clear();

@@ -28,7 +28,7 @@ class AreaStepsTest : public WindowTest {
   }
 };
 
-TEST_F(AreaStepsTest, EachArrowClickMovesOneGridUnitWithinThirtyUnits) {
+TEST_F(AreaStepsTest, EachArrowClickMovesOneGridUnitWithinAThousandUnits) {
   struct Step {
     tilearea::TUpDown* tilearea::TForm1::*upDown;
     const char* arrow;
@@ -44,9 +44,10 @@ TEST_F(AreaStepsTest, EachArrowClickMovesOneGridUnitWithinThirtyUnits) {
     EXPECT_EQ(form->AreaHeightEdit->Value(), s.height);
     EXPECT_EQ(form->AreaWidthEdit->Value(), s.width);
   }
-  // The ends: one unit, and 30 units (900), the largest area a search takes.
-  for (int i = 0; i < 40; ++i) Click(form->AreaHUD, "up");
-  EXPECT_EQ(form->AreaHeightEdit->Value(), 900);
+  // The ends: one unit, and 1000 units (30000), the largest area a search takes.
+  form->AreaHeightEdit->SetValue(29910);
+  for (int i = 0; i < 5; ++i) Click(form->AreaHUD, "up");
+  EXPECT_EQ(form->AreaHeightEdit->Value(), 30000);
   for (int i = 0; i < 40; ++i) Click(form->AreaWUD, "down");
   EXPECT_EQ(form->AreaWidthEdit->Value(), 30);
   EXPECT_TRUE(messages.empty());
@@ -74,15 +75,15 @@ TEST_F(AreaStepsTest, TheRangeFollowsTheUnit) {
   SetTable({{"A", "25", "50", "10", "0000FF"}}, 100, 100);
   form->RescaleView();
   EXPECT_EQ(form->AreaHUD->Min(), 25);
-  EXPECT_EQ(form->AreaHUD->Max(), 750);
+  EXPECT_EQ(form->AreaHUD->Max(), 25000);
   EXPECT_EQ(form->AreaWUD->Increment(), 25);
-  EXPECT_EQ(form->AreaWUD->Max(), 750);
-  // A unit whose 30 cells pass the 16 bits of the lower end still steps.
+  EXPECT_EQ(form->AreaWUD->Max(), 25000);
+  // A unit past the 16 bits of the lower end still steps.
   SetTable({{"A", "20000", "20000", "10", "0000FF"}}, 20000, 20000);
   form->RescaleView();
   Click(form->AreaHUD, "up");
   EXPECT_EQ(form->AreaHeightEdit->Value(), 40000);
-  EXPECT_EQ(form->AreaHUD->Max(), 600000);
+  EXPECT_EQ(form->AreaHUD->Max(), 20000000);
   EXPECT_TRUE(messages.empty());
 }
 
