@@ -36,12 +36,20 @@ struct BaselineBits {
     return static_cast<int>((x * 0x01010101u) >> 24);
   }
   static int PopCount64(uint64_t x) {
-    return PopCount(static_cast<uint32_t>(x)) + PopCount(static_cast<uint32_t>(x >> 32));
+    x = x - ((x >> 1) & 0x5555555555555555u);
+    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<int>((x * 0x0101010101010101u) >> 56);
   }
   // Position of the set bit of `mask` that has `index` set bits below it (index less
   // than the number of set bits), a byte at a time: with up to eight sizes the first
   // byte always holds it, so the branches are predictable.
   static int Select(uint32_t mask, uint32_t index);
+  static int Select64(uint64_t mask, uint32_t index) {
+    const auto low = static_cast<uint32_t>(mask);
+    const auto n = static_cast<uint32_t>(PopCount(low));
+    return index < n ? Select(low, index) : 32 + Select(static_cast<uint32_t>(mask >> 32), index - n);
+  }
 };
 
 struct ByteTables {
@@ -130,11 +138,40 @@ FastEngine::FastEngine(TileTable& table, Build build) : FillEngine(table) {
   Pattern_.Placements.reserve(1024);
 }
 
-uint64_t& FastEngine::PlaneWordToWrite(int p, int32_t row) {
-  if (p == 0) return grid_[static_cast<size_t>(row)];
-  const size_t at = static_cast<size_t>(p - 1) * kPlaneRows + static_cast<size_t>(row);
-  if (at >= wide_.size()) wide_.resize(static_cast<size_t>(p) * kPlaneRows, 0);
-  return wide_[at];
+// ---------------------------------------------------------------------------------
+// The grid
+
+void FastEngine::CoverCell(int32_t row, int32_t col) {
+  if (narrowRows_ && col < 32) {
+    narrow_[static_cast<size_t>(row)] |= 1u << col;
+    return;
+  }
+  const uint64_t bit = uint64_t{1} << (col % 64);
+  const int p = col / 64;
+  if (p == 0) {
+    plane0_[static_cast<size_t>(row)] |= bit;
+    return;
+  }
+  const size_t at = static_cast<size_t>(p - 1) * kGridRows + static_cast<size_t>(row);
+  if (at >= wide_.size()) wide_.resize(static_cast<size_t>(p) * kGridRows, 0);
+  wide_[at] |= bit;
+}
+
+void FastEngine::PlanePointers(int planes, std::array<uint64_t*, kPlanes>& into) {
+  if (planes > 1 && wide_.size() < static_cast<size_t>(planes - 1) * kGridRows)
+    wide_.resize(static_cast<size_t>(planes - 1) * kGridRows, 0);
+  into[0] = plane0_.data();
+  for (int p = 1; p < planes; ++p) into[static_cast<size_t>(p)] = wide_.data() + static_cast<size_t>(p - 1) * kGridRows;
+}
+
+void FastEngine::UseNarrowRows(bool narrow) {
+  if (narrow == narrowRows_) return;
+  if (narrow) {
+    for (size_t r = 0; r < kGridRows; ++r) narrow_[r] = static_cast<uint32_t>(plane0_[r]);
+  } else {
+    for (size_t r = 0; r < kGridRows; ++r) plane0_[r] = (plane0_[r] & ~uint64_t{0xFFFFFFFFu}) | narrow_[r];
+  }
+  narrowRows_ = narrow;
 }
 
 // ---------------------------------------------------------------------------------
@@ -159,19 +196,23 @@ void FastEngine::ClearArea(int32_t cols, int32_t rows) {
   if (cols < 0) ThrowRangeError();
   if (cols == 0) return;
   if (rows < 0) ThrowRangeError();
-  if (rows > kMaxAreaCells) {
-    for (int32_t r = 0; r < kMaxAreaCells; ++r) grid_[static_cast<size_t>(r)] &= ~uint64_t{1};
-    ThrowRangeError();
+  const int32_t clear = rows > kMaxAreaCells ? 1 : std::min(cols, kMaxAreaCells);
+  const int32_t down = std::min(rows, kMaxAreaCells);
+  uint64_t keep0 = ~LowBits64(clear);
+  if (narrowRows_) {
+    const uint32_t keep = ~LowBits(clear);
+    for (int32_t r = 0; r < down; ++r) narrow_[static_cast<size_t>(r)] &= keep;
+    keep0 |= 0xFFFFFFFFu;
   }
-  const int32_t clear = std::min(cols, kMaxAreaCells);
-  for (int r = 0; r < rows; ++r) grid_[static_cast<size_t>(r)] &= ~LowBits64(clear);
+  if (keep0 != ~uint64_t{0})
+    for (int32_t r = 0; r < down; ++r) plane0_[static_cast<size_t>(r)] &= keep0;
   // A plane that takes no memory holds no covered cell.
-  for (int p = 1; p * 64 < clear && static_cast<size_t>(p - 1) * kPlaneRows < wide_.size(); ++p) {
+  for (int p = 1; p * 64 < clear && static_cast<size_t>(p - 1) * kGridRows < wide_.size(); ++p) {
     const uint64_t keep = ~PlaneBits(p, clear);
-    uint64_t* plane = &wide_[static_cast<size_t>(p - 1) * kPlaneRows];
-    for (int r = 0; r < rows; ++r) plane[r] &= keep;
+    uint64_t* plane = &wide_[static_cast<size_t>(p - 1) * kGridRows];
+    for (int32_t r = 0; r < down; ++r) plane[r] &= keep;
   }
-  if (cols > kMaxAreaCells) ThrowRangeError();
+  if (rows > kMaxAreaCells || cols > kMaxAreaCells) ThrowRangeError();
 }
 
 void FastEngine::ResetFillFromTable() {
@@ -211,12 +252,25 @@ void FastEngine::CoverExcluded() {
   // As the plain free-cell scan: the first free cell in row-major order, or the
   // area's last cell. The area has cells here, within the grid.
   const int planes = excluded_.WordsPerRow();
-  for (int p = 0; p < planes; ++p)
-    for (int32_t r = 0; r < Rows_; ++r)
-      if (const uint64_t bits = excluded_.Word(r, p); bits != 0) PlaneWordToWrite(p, r) |= bits;
+  auto rowWord = [&](int p, int32_t r) {
+    uint64_t word = PlaneWord(p, r);
+    if (p == 0 && narrowRows_) word = (word & ~uint64_t{0xFFFFFFFFu}) | narrow_[static_cast<size_t>(r)];
+    return word;
+  };
   for (int32_t r = 0; r < Rows_; ++r) {
     for (int p = 0; p < planes; ++p) {
-      const uint64_t free = ~PlaneWord(p, r) & PlaneBits(p, Cols_);
+      const uint64_t bits = excluded_.Word(r, p);
+      if (bits == 0) continue;
+      if (p == 0 && narrowRows_) narrow_[static_cast<size_t>(r)] |= static_cast<uint32_t>(bits);
+      for (uint64_t rest = bits; rest != 0; rest &= rest - 1) {
+        const int32_t col = 64 * p + std::countr_zero(rest);
+        if (!(narrowRows_ && col < 32)) CoverCell(r, col);
+      }
+    }
+  }
+  for (int32_t r = 0; r < Rows_; ++r) {
+    for (int p = 0; p < planes; ++p) {
+      const uint64_t free = ~rowWord(p, r) & PlaneBits(p, Cols_);
       if (free != 0) {
         SetStartCell(64 * p + std::countr_zero(free), r);
         return;
@@ -246,18 +300,23 @@ void FastEngine::BuildSizeList() {
   const int n = static_cast<int>(found.size());
   sizeCount_ = n;
   sizeKeys_.assign(found.size(), SizeKey{});
-  sizeTypes_.assign(found.size(), SizeTypes{});
   cachedSupply_.assign(found.size(), 0);
   typeOrder_.clear();
+  maxRows_ = 0;
+  maxCols_ = 0;
+  sharedSizes_ = false;
+  shapeCount_ = 0;
   for (int k = 0; k < n; ++k) {
     const auto [c, r] = found[static_cast<size_t>(k)];
     SizeKey& key = sizeKeys_[static_cast<size_t>(k)];
     key.c = c;
     key.r = r;
+    key.turned = static_cast<int32_t>(std::find(found.begin(), found.end(), std::pair{r, c}) - found.begin());
+    // The turned size of a later one is listed later: the earlier one gives the shape.
+    key.shape = key.turned < k ? sizeKeys_[static_cast<size_t>(key.turned)].shape : shapeCount_++;
     key.supply = Supply_.Find(r, c);
     cachedSupply_[static_cast<size_t>(k)] = Supply_.TilesAt(key.supply);
-    SizeTypes& types = sizeTypes_[static_cast<size_t>(k)];
-    types.begin = static_cast<int32_t>(typeOrder_.size());
+    key.typesBegin = static_cast<int32_t>(typeOrder_.size());
     for (int t = 1; t <= TileCount_; ++t) {
       const TTileType& tile = Tiles_[t];
       const bool upright = tile.Width == c && tile.Height == r;
@@ -267,57 +326,81 @@ void FastEngine::BuildSizeList() {
       if (upright) upright_[static_cast<size_t>(t)] = k;
       if (tile.Height == c && tile.Width == r) turned_[static_cast<size_t>(t)] = k;
     }
-    types.count = static_cast<int32_t>(typeOrder_.size()) - types.begin;
+    key.typeCount = static_cast<int32_t>(typeOrder_.size()) - key.typesBegin;
+    sharedSizes_ = sharedSizes_ || key.typeCount > 1;
+    maxRows_ = std::max(maxRows_, r);
+    maxCols_ = std::max(maxCols_, c);
   }
   for (int t = 1; t <= TileCount_; ++t) cachedCount_[static_cast<size_t>(t)] = Tiles_[t].Count;
 
-  // The inner loop's tables.
-  narrowSizes_ = n <= kNarrowSizes;
+  // FillWide's tables: the sizes no wider than w are the first narrowerThan_[w]; the
+  // sizes of each height and of heights up to each.
+  narrowerThan_.assign(static_cast<size_t>(maxCols_) + 1, 0);
+  for (int k = 0; k < n; ++k) ++narrowerThan_[static_cast<size_t>(sizeKeys_[static_cast<size_t>(k)].c)];
+  for (int32_t w = 1; w <= maxCols_; ++w)
+    narrowerThan_[static_cast<size_t>(w)] += narrowerThan_[static_cast<size_t>(w - 1)];
+  highExactlyWide_.assign(static_cast<size_t>(maxRows_) + 1, SizeMask{});
+  shapeSizes_.assign(static_cast<size_t>(shapeCount_), SizeMask{});
+  for (int k = 0; k < n; ++k) {
+    const SizeKey& key = sizeKeys_[static_cast<size_t>(k)];
+    const uint64_t bit = uint64_t{1} << (k % 64);
+    highExactlyWide_[static_cast<size_t>(key.r)][static_cast<size_t>(k / 64)] |= bit;
+    shapeSizes_[static_cast<size_t>(key.shape)][static_cast<size_t>(k / 64)] |= bit;
+  }
+  lowEnoughWide_.assign(static_cast<size_t>(maxRows_), SizeMask{});
+  for (int32_t h = 1; h < maxRows_; ++h)
+    for (int w = 0; w < kSizeWords; ++w)
+      lowEnoughWide_[static_cast<size_t>(h)][static_cast<size_t>(w)] =
+          lowEnoughWide_[static_cast<size_t>(h - 1)][static_cast<size_t>(w)] |
+          highExactlyWide_[static_cast<size_t>(h)][static_cast<size_t>(w)];
+  wideStock_.assign(static_cast<size_t>(shapeCount_), 0);
+
+  narrowSizes_ = n <= kNarrowSizes && TileCount_ <= kNarrowTypes;
   inStock_ = 0;
   cachedInStock_ = 0;
-  if (!narrowSizes_) return;
-  maxRows_ = 0;
-  sharedSizes_ = false;
+  if (narrowSizes_) BuildNarrowSizes();
+}
+
+void FastEngine::BuildNarrowSizes() {
+  const int n = sizeCount_;
   narrowEnough_.fill(0);
   lowEnough_.fill(0);
   highExactly_.fill(0);
   shapeBits_.fill(0);
-  int shapes = 0;
   for (int k = 0; k < n; ++k) {
+    const SizeKey& key = sizeKeys_[static_cast<size_t>(k)];
     SizeEntry& e = sizes_[static_cast<size_t>(k)];
-    const auto [c, r] = found[static_cast<size_t>(k)];
+    const int32_t c = key.c, r = key.r;
     e.c = static_cast<uint16_t>(c);
     e.r = static_cast<uint16_t>(r);
-    e.bits = LowBits64(c);
-    maxRows_ = std::max(maxRows_, r);
-    const auto turned = std::find(found.begin(), found.end(), std::pair{r, c}) - found.begin();
-    e.turned = static_cast<uint8_t>(turned);
-    e.turnedShift = static_cast<uint8_t>(31 - turned);
-    // The turned size of a later one is listed later: the earlier one gives the shape.
-    e.shape = turned < k ? sizes_[static_cast<size_t>(turned)].shape : static_cast<uint8_t>(shapes++);
+    e.bits = LowBits(c);
+    e.turned = static_cast<uint8_t>(key.turned);
+    e.turnedShift = static_cast<uint8_t>(31 - key.turned);
+    e.shape = static_cast<uint8_t>(key.shape);
     shapeBits_[e.shape] |= 1u << k;
-    const SizeTypes& types = sizeTypes_[static_cast<size_t>(k)];
-    const SizeType* order = &typeOrder_[static_cast<size_t>(types.begin)];
-    sharedSizes_ = sharedSizes_ || types.count > 1;
-    e.type0 = static_cast<uint16_t>(order[0].type);
-    e.type1 = static_cast<uint16_t>(order[types.count > 1 ? 1 : 0].type);
+    const SizeType* order = &typeOrder_[static_cast<size_t>(key.typesBegin)];
+    e.type0 = static_cast<uint8_t>(order[0].type);
+    e.type1 = static_cast<uint8_t>(order[key.typeCount > 1 ? 1 : 0].type);
     // A square is the same size turned: the orientation draw does not matter.
     e.first = c == r ? 0 : order[0].first;
-    e.general = types.count > 2 || (types.count == 2 && c != r && order[1].first != order[0].first);
+    e.general = key.typeCount > 2 || (key.typeCount == 2 && c != r && order[1].first != order[0].first);
     for (int turn = 0; turn < 2; ++turn) {
+      Laid& laid = e.laid[static_cast<size_t>(turn)];
       const int32_t w = turn == 0 ? c : r;
       const int32_t h = turn == 0 ? r : c;
-      e.record[static_cast<size_t>(turn)] = Pack(0, 0, w, h, e.type0);
+      for (int i = 0; i < 4; ++i) laid.below[static_cast<size_t>(i)] = i + 1 < h ? ~0u : 0u;
+      laid.record = static_cast<uint32_t>(Pack(0, 0, w, h, e.type0) >> 20);
     }
-    for (uint32_t coin = 0; coin < 2; ++coin) e.turnFlip[coin] = coin != e.first ? e.bits ^ LowBits64(r) : uint64_t{0};
+    for (uint32_t coin = 0; coin < 2; ++coin) e.turnFlip[coin] = coin != e.first ? e.bits ^ LowBits(r) : 0u;
     const uint32_t bit = 1u << k;
     const int64_t supply = cachedSupply_[static_cast<size_t>(k)];
     if (supply > 0) inStock_ |= bit;
-    for (int w = c; w <= kNarrowCols; ++w) narrowEnough_[static_cast<size_t>(w)] |= bit;
+    for (int w = c; w <= kNarrowCols + 1; ++w) narrowEnough_[static_cast<size_t>(w)] |= bit;
     for (int h = r; h <= kMaxAreaCells; ++h) lowEnough_[static_cast<size_t>(h)] |= bit;
     highExactly_[static_cast<size_t>(r)] |= bit;
     cachedStock_[e.shape] = supply;
   }
+  for (int t = 1; t <= TileCount_; ++t) narrowCount_[static_cast<size_t>(t)] = Tiles_[t].Count;
   cachedInStock_ = inStock_;
 }
 
@@ -347,7 +430,7 @@ void FastEngine::LoadSupply() {
 
 bool FastEngine::Covered(int row, int col) const {
   if (row < 1 || row > kMaxAreaCells || col < 1 || col > kMaxAreaCells) ThrowRangeError();
-  return ((PlaneWord((col - 1) / 64, row - 1) >> ((col - 1) % 64)) & 1u) != 0;
+  return CellCovered(row - 1, col - 1);
 }
 
 int32_t FastEngine::CoveredCells() const {
@@ -355,16 +438,18 @@ int32_t FastEngine::CoveredCells() const {
   // Counting cell by cell would read a row or column past the grid and fail there.
   if (Rows_ > kMaxAreaCells || Cols_ > kMaxAreaCells) ThrowRangeError();
   int32_t count = 0;
+  if (narrowRows_) {
+    const uint32_t area = LowBits(Cols_);
+    for (int32_t r = 0; r < Rows_; ++r) count += BaselineBits::PopCount(narrow_[static_cast<size_t>(r)] & area);
+  }
   for (int p = 0; p * 64 < Cols_; ++p) {
-    const uint64_t area = PlaneBits(p, Cols_);
-    for (int r = 0; r < Rows_; ++r) count += BaselineBits::PopCount64(PlaneWord(p, r) & area);
+    uint64_t area = PlaneBits(p, Cols_);
+    if (p == 0 && narrowRows_) area &= ~uint64_t{0xFFFFFFFFu};
+    if (area == 0) continue;
+    for (int32_t r = 0; r < Rows_; ++r) count += BaselineBits::PopCount64(PlaneWord(p, r) & area);
   }
   return count;
 }
-
-// ---------------------------------------------------------------------------------
-// The inner loop
-
 uint32_t FastEngine::KeepingRules(uint32_t mask, int32_t sc, int32_t sr) const {
   uint32_t keep = 0;
   for (uint32_t rest = mask; rest != 0; rest &= rest - 1) {
@@ -382,13 +467,13 @@ template <class Bits, class Gen, bool kRules, bool kExcluded, bool kShared>
   const int32_t rows = Rows_;
   const int32_t cols = Cols_;
   // An area without cells, or a start cell on a covered last cell, has no room. Here
-  // cols is at most 63 and rows within the grid (a complete ResetFill).
+  // cols is at most 31 and rows within the grid (a complete ResetFill).
   if (cols <= 0 || sr >= rows) return FillExit::NoCandidate;
-  const uint64_t area = LowBits64(cols);
-  const uint64_t outside = ~area;
-  // The start row, the cells outside the area counted as covered (bit 63 always is),
+  const uint32_t area = LowBits(cols);
+  const uint32_t outside = ~area;
+  // The start row, the cells outside the area counted as covered (bit 31 always is),
   // and the sizes in stock not higher than the rows from it down.
-  uint64_t cur = grid_[static_cast<size_t>(sr)] | outside;
+  uint32_t cur = narrow_[static_cast<size_t>(sr)] | outside;
   // The sizes in stock are those of the entry (or the restart) whose shape has tiles
   // left: the loop keeps only those not higher than the rows from the start row down
   // (the rows left only get fewer).
@@ -403,7 +488,7 @@ template <class Bits, class Gen, bool kRules, bool kExcluded, bool kShared>
     int32_t width = kNarrowCols;
     const int32_t down = std::min(rows - sr, maxRows_);
     for (int32_t i = 0; i < down; ++i) {
-      const uint64_t free = ~(grid_[static_cast<size_t>(sr + i)] | outside) >> sc;
+      const uint32_t free = ~(narrow_[static_cast<size_t>(sr + i)] | outside) >> sc;
       if ((free & 1u) == 0) break;
       width = std::min(width, std::countr_zero(~free));
       fit |= narrowEnough_[static_cast<size_t>(width)] & highExactly_[static_cast<size_t>(i + 1)];
@@ -431,7 +516,7 @@ template <class Bits, class Gen, bool kRules, bool kExcluded, bool kShared>
   std::array<int64_t, kNarrowSizes> stock;
   for (int k = 0; k < sizeCount; ++k)
     stock[sizes_[static_cast<size_t>(k)].shape] = Supply_.TilesAt(sizeKeys_[static_cast<size_t>(k)].supply);
-  std::array<int32_t, kMaxTileTypes + 1> count;
+  std::array<int32_t, kNarrowTypes + 1> count;
   for (int t = 1; t <= typeCount; ++t) count[static_cast<size_t>(t)] = type_[static_cast<size_t>(t)]->Count;
   // Without kShared each shape has one type, and the loop leaves the counts as they
   // were at the entry or the restart, with the stock there (stockBase): a type's
@@ -443,6 +528,8 @@ template <class Bits, class Gen, bool kRules, bool kExcluded, bool kShared>
   uint64_t* const packedWords = packed_.data();
   int32_t packed = packedCount_;
   int32_t packedBefore = packed;  // the records of this call start there
+  // The start row in a packed record (it changes seldom).
+  uint64_t rowRecord = Pack(0, sr, 0, 0, 0);
   // Without a stop flag from the host one pass at a time: a flag that is always set.
   const std::atomic<bool>* const stop = passes.stop != nullptr ? passes.stop : &stopAtOnce;
   // Without kShared every size has one type (sharedSizes_ is false).
@@ -503,7 +590,7 @@ template <class Bits, class Gen, bool kRules, bool kExcluded, bool kShared>
         // when the first does not. No branch on either.
         t = count[e.type0] < v ? e.type1 : e.type0;
         if (e.general) [[unlikely]] {
-          const SizeType* order = &typeOrder_[static_cast<size_t>(sizeTypes_[static_cast<size_t>(k)].begin)];
+          const SizeType* order = &typeOrder_[static_cast<size_t>(sizeKeys_[static_cast<size_t>(k)].typesBegin)];
           int64_t running = count[static_cast<size_t>(order[0].type)];
           int i = 0;
           while (running < v) running += count[static_cast<size_t>(order[++i].type)];
@@ -519,35 +606,34 @@ template <class Bits, class Gen, bool kRules, bool kExcluded, bool kShared>
       // flip of the draw taken with it.
       // Below(2) is the output's top bit.
       const uint64_t coin = kOutputsAtOnce ? coinOutput >> 63 : gen.Below(2);
-      uint64_t flip = e.turnFlip[static_cast<size_t>(coin)];
+      uint32_t flip = e.turnFlip[static_cast<size_t>(coin)];
       // A type of its own orientation: the flip of its own.
       if (sharedSizes && e.general) [[unlikely]]
-        flip = static_cast<int>(coin) != first ? e.turnFlip[0] | e.turnFlip[1] : uint64_t{0};
-      const auto turnedFits = static_cast<uint64_t>(int64_t{static_cast<int32_t>(candidates << e.turnedShift) >> 31});
-      const uint64_t block = (e.bits ^ (flip & turnedFits)) << sc;
+        flip = static_cast<int>(coin) != first ? e.turnFlip[0] | e.turnFlip[1] : 0u;
+      const uint32_t turnedFits = static_cast<uint32_t>(static_cast<int32_t>(candidates << e.turnedShift) >> 31);
+      const uint32_t block = (e.bits ^ (flip & turnedFits)) << sc;
       const bool turn = (static_cast<int>(coin) != first) & (turnedFits != 0);
       const uint32_t pick = 0u - static_cast<uint32_t>(turn);
-      const int32_t rowsLaid = static_cast<int32_t>(e.r ^ ((e.c ^ e.r) & pick));
+      const Laid& laid = e.laid[static_cast<size_t>(turn)];
+      auto laidRows = [&] { return static_cast<int32_t>(e.r ^ ((e.c ^ e.r) & pick)); };
 
       // Cover the block, record it and take the tile from the stock.
       cur |= block;
-      uint64_t* row = &grid_[static_cast<size_t>(sr)];
+      uint32_t* row = &narrow_[static_cast<size_t>(sr)];
       row[0] |= block;
       // The four rows below are all written (an empty mask below the block's end),
       // so that no branch depends on its height; the rows after the area are empty.
-      for (int32_t i = 0; i < 4; ++i) row[i + 1] |= block & (0u - uint64_t{i + 1 < rowsLaid});
+      const std::array<uint32_t, 4> below = laid.below;
+      for (size_t i = 0; i < 4; ++i) row[i + 1] |= block & below[i];
       if (rowsBelow > 4) [[unlikely]]
-        for (int32_t i = 5; i < rowsLaid; ++i) row[i] |= block;
+        for (int32_t i = 5, rowsLaid = laidRows(); i < rowsLaid; ++i) row[i] |= block;
       if constexpr (kRules) {
         const auto c = static_cast<int32_t>(e.c ^ ((e.c ^ e.r) & pick));
-        tracker_.Place(sc, sr, c, rowsLaid);
+        tracker_.Place(sc, sr, c, laidRows());
       }
       // Pack(sc, sr, c, r, t), the sides as laid.
-      const uint64_t laid = e.record[static_cast<size_t>(turn)];
-      const uint64_t record = kShared ? (laid & ((uint64_t{1} << kPackedTypeShift) - 1u)) | static_cast<uint64_t>(t)
-                                                                                                << kPackedTypeShift
-                                      : laid;
-      packedWords[packed++] = Pack(sc, sr, 0, 0, 0) | record;
+      const uint32_t record = kShared ? (laid.record & 0xFFFFFu) | static_cast<uint32_t>(t) << 20 : laid.record;
+      packedWords[packed++] = rowRecord | static_cast<uint32_t>(sc) | uint64_t{record} << 20;
       if constexpr (kShared) --count[static_cast<size_t>(t)];
       // The shape leaves the stock with its last tile; no branch on it either (a branch
       // measured no faster with a large stock and slower on the sample, whose shapes run
@@ -557,16 +643,17 @@ template <class Bits, class Gen, bool kRules, bool kExcluded, bool kShared>
 
       // The next start cell: in the start row or further down (every cell before the
       // old start cell is covered), or the area's last cell.
-      if (cur != ~uint64_t{0}) {
+      if (cur != ~0u) {
         sc = std::countr_zero(~cur);
       } else {
         do ++sr;
-        while (sr < rows && (grid_[static_cast<size_t>(sr)] & area) == area);
+        while (sr < rows && (narrow_[static_cast<size_t>(sr)] & area) == area);
         if (sr == rows) {
           sr = rows - 1;
           sc = cols - 1;
         } else {
-          cur = grid_[static_cast<size_t>(sr)] | outside;
+          rowRecord = Pack(0, sr, 0, 0, 0);
+          cur = narrow_[static_cast<size_t>(sr)] | outside;
           sc = std::countr_zero(~cur);
           lowInStock &= lowEnough_[static_cast<size_t>(rows - sr)];
         }
@@ -641,14 +728,15 @@ template <class Bits, class Gen, bool kRules, bool kExcluded, bool kShared>
       ++restarts;
       // The fill covered no row below the start row's blocks.
       for (int32_t i = 0, touched = std::min(rows, sr + maxRows_); i < touched; ++i)
-        grid_[static_cast<size_t>(i)] &= outside;
+        narrow_[static_cast<size_t>(i)] &= outside;
       stock = cachedStock_;
-      for (int t = 1; t <= typeCount; ++t) count[static_cast<size_t>(t)] = cachedCount_[static_cast<size_t>(t)];
+      count = narrowCount_;
       stockBase = cachedStock_.data();
       inStockBase = cachedInStock_;
       sc = 0;
       sr = 0;
-      cur = grid_[0] | outside;
+      rowRecord = 0;
+      cur = narrow_[0] | outside;
       lowInStock = inStockBase & lowEnough_[static_cast<size_t>(rows)];
       if (stop->load(std::memory_order_relaxed)) goto done;
       candidates = candidatesNow();
@@ -726,6 +814,219 @@ FastEngine::FillExit FastEngine::FillBest(Gen& gen, const Passes& passes) {
 }
 
 // ---------------------------------------------------------------------------------
+// Every other fill: wide areas, many sizes or many tile types
+
+template <class Gen>
+FastEngine::FillExit FastEngine::FillWide(Gen& source, const Passes& passes) {
+  int32_t sr = StartRow_;
+  int32_t sc = StartCol_;
+  const int32_t rows = Rows_;
+  const int32_t cols = Cols_;
+  // An area without cells, or a start cell on a covered last cell, has no room; the
+  // area lies within the grid (a complete ResetFill).
+  if (cols <= 0 || sr >= rows) return FillExit::NoCandidate;
+  const int planes = (cols + 63) / 64;
+  std::array<uint64_t*, kPlanes> plane{};
+  PlanePointers(planes, plane);
+  const int words = (sizeCount_ + 63) / 64;
+  const bool excluded = excludedOn_;
+  const bool rules = rulesOn_;
+
+  // The stock by shape, and the sizes in stock.
+  std::vector<int64_t>& stock = wideStock_;
+  for (const SizeKey& key : sizeKeys_) stock[static_cast<size_t>(key.shape)] = Supply_.TilesAt(key.supply);
+  SizeMask inStock{};
+  for (int k = 0; k < sizeCount_; ++k)
+    if (stock[static_cast<size_t>(sizeKeys_[static_cast<size_t>(k)].shape)] > 0)
+      inStock[static_cast<size_t>(k / 64)] |= uint64_t{1} << (k % 64);
+  // Those not higher than the rows from the start row down (the rows left only get
+  // fewer).
+  auto lowOf = [&](int32_t rowsLeft) {
+    SizeMask low = inStock;
+    if (rowsLeft < maxRows_)
+      for (int w = 0; w < words; ++w)
+        low[static_cast<size_t>(w)] &= lowEnoughWide_[static_cast<size_t>(rowsLeft)][static_cast<size_t>(w)];
+    return low;
+  };
+  SizeMask lowInStock = lowOf(rows - sr);
+
+  // The free cells of row r from column c rightwards, at most `cap` of them.
+  auto freeRun = [&](int32_t r, int32_t c, int32_t cap) {
+    const int32_t end = std::min(cols, c + cap);
+    int32_t col = c;
+    while (col < end) {
+      const uint64_t covered = plane[static_cast<size_t>(col / 64)][r] >> (col % 64);
+      if (covered != 0) {
+        col += std::countr_zero(covered);
+        break;
+      }
+      col += 64 - col % 64;
+    }
+    return std::min(col, end) - c;
+  };
+  // The first free cell of row r from column c on, or -1.
+  auto nextFree = [&](int32_t r, int32_t c) {
+    for (int32_t col = c; col < cols;) {
+      const uint64_t free = ~plane[static_cast<size_t>(col / 64)][r] >> (col % 64);
+      if (free != 0) {
+        const int32_t at = col + std::countr_zero(free);
+        return at < cols ? at : -1;
+      }
+      col += 64 - col % 64;
+    }
+    return -1;
+  };
+  // The candidates: as Fill's, the sizes no wider than the free cells from the start
+  // cell (the first narrowerThan_[run] of the list) among those in stock and not too
+  // high; with excluded cells read row by row; with laying rules those that keep them.
+  auto candidatesNow = [&] {
+    SizeMask fit{};
+    auto addPrefix = [&](int32_t run, const SizeMask* of) {
+      const int32_t n = narrowerThan_[static_cast<size_t>(std::min(run, maxCols_))];
+      for (int w = 0; w < words && 64 * w < n; ++w) {
+        uint64_t bits = n - 64 * w >= 64 ? ~uint64_t{0} : LowBits64(n - 64 * w);
+        if (of != nullptr) bits &= (*of)[static_cast<size_t>(w)];
+        fit[static_cast<size_t>(w)] |= bits;
+      }
+    };
+    if (!excluded) {
+      addPrefix(freeRun(sr, sc, maxCols_), nullptr);
+    } else {
+      int32_t width = maxCols_;
+      const int32_t down = std::min(rows - sr, maxRows_);
+      for (int32_t i = 0; i < down; ++i) {
+        width = std::min(width, freeRun(sr + i, sc, width));
+        if (width == 0) break;
+        addPrefix(width, &highExactlyWide_[static_cast<size_t>(i + 1)]);
+      }
+    }
+    for (int w = 0; w < words; ++w) fit[static_cast<size_t>(w)] &= lowInStock[static_cast<size_t>(w)];
+    if (rules) {
+      for (int w = 0; w < words; ++w)
+        for (uint64_t rest = fit[static_cast<size_t>(w)]; rest != 0; rest &= rest - 1) {
+          const int k = 64 * w + std::countr_zero(rest);
+          const SizeKey& key = sizeKeys_[static_cast<size_t>(k)];
+          if (tracker_.Breaks(sc, sr, key.c, key.r)) fit[static_cast<size_t>(w)] &= ~(uint64_t{1} << (k % 64));
+        }
+    }
+    return fit;
+  };
+  auto countOf = [&](const SizeMask& mask) {
+    int n = 0;
+    for (int w = 0; w < words; ++w) n += BaselineBits::PopCount64(mask[static_cast<size_t>(w)]);
+    return n;
+  };
+  auto has = [](const SizeMask& mask, int k) { return ((mask[static_cast<size_t>(k / 64)] >> (k % 64)) & 1u) != 0; };
+
+  SizeMask candidates = candidatesNow();
+  int n = countOf(candidates);
+  if (n == 0) return FillExit::NoCandidate;
+
+  // Room for the whole area: a pass covers at least one free cell of it.
+  MakePackedRoom(int64_t{cols} * rows);
+  uint64_t* const packedWords = packed_.data();
+  int32_t packed = packedCount_;
+  const int32_t packedBefore = packed;
+  int32_t covered = 0;
+  // Without a stop flag from the host one pass at a time: a flag that is always set.
+  const std::atomic<bool>* const stop = passes.stop != nullptr ? passes.stop : &stopAtOnce;
+  Gen gen = source;
+  FillExit exit = FillExit::PassesDone;
+  for (;;) {
+    // The size: one of the candidates, all equally likely.
+    uint32_t index = static_cast<uint32_t>(gen.Below(static_cast<uint64_t>(n)));
+    int w = 0;
+    for (;; ++w) {
+      const auto inWord = static_cast<uint32_t>(BaselineBits::PopCount64(candidates[static_cast<size_t>(w)]));
+      if (index < inWord) break;
+      index -= inWord;
+    }
+    const int k = 64 * w + BaselineBits::Select64(candidates[static_cast<size_t>(w)], index);
+    const SizeKey& key = sizeKeys_[static_cast<size_t>(k)];
+    // The tile type, weighted by the counts left: the first whose running total
+    // reaches the draw (their total is the size's stock).
+    const int64_t total = stock[static_cast<size_t>(key.shape)];
+    const auto v = static_cast<int64_t>(gen.Below(static_cast<uint64_t>(total))) + 1;
+    const SizeType* order = &typeOrder_[static_cast<size_t>(key.typesBegin)];
+    int i = 0;
+    for (int64_t running = type_[static_cast<size_t>(order[0].type)]->Count; running < v;)
+      running += type_[static_cast<size_t>(order[++i].type)]->Count;
+    const int t = order[i].type;
+    // The orientation: the drawn size tried first, or the turned size; where that
+    // does not fit, the drawn size, which does. The turned size is in stock with the
+    // drawn one, so it fits (and keeps the rules) exactly when it is a candidate.
+    const bool turnFirst = gen.Below(2) != order[i].first;
+    const SizeKey& laid = turnFirst && has(candidates, key.turned) ? sizeKeys_[static_cast<size_t>(key.turned)] : key;
+    const int32_t bw = laid.c;
+    const int32_t bh = laid.r;
+
+    // Cover the block, record it and take the tile from the stock.
+    const int32_t end = sc + bw;
+    for (int p = sc / 64; p * 64 < end; ++p) {
+      const uint64_t bits = PlaneBits(p, end) & ~PlaneBits(p, sc);
+      uint64_t* column = plane[static_cast<size_t>(p)];
+      for (int32_t r = sr; r < sr + bh; ++r) column[r] |= bits;
+    }
+    if (rules) tracker_.Place(sc, sr, bw, bh);
+    packedWords[packed++] = Pack(sc, sr, bw, bh, t);
+    covered += bw * bh;
+    --type_[static_cast<size_t>(t)]->Count;
+    if (--stock[static_cast<size_t>(key.shape)] <= 0) {
+      const SizeMask& gone = shapeSizes_[static_cast<size_t>(key.shape)];
+      for (int x = 0; x < words; ++x) {
+        inStock[static_cast<size_t>(x)] &= ~gone[static_cast<size_t>(x)];
+        lowInStock[static_cast<size_t>(x)] &= ~gone[static_cast<size_t>(x)];
+      }
+    }
+
+    // The next start cell: in the start row or further down (every cell before the
+    // old start cell is covered), or the area's last cell.
+    if (const int32_t at = nextFree(sr, end); at >= 0) {
+      sc = at;
+    } else {
+      int32_t at2 = -1;
+      while (++sr < rows && (at2 = nextFree(sr, 0)) < 0) {
+      }
+      if (sr == rows) {
+        sr = rows - 1;
+        sc = cols - 1;
+      } else {
+        sc = at2;
+        lowInStock = lowOf(rows - sr);
+      }
+    }
+    if (sc == cols - 1 && sr == rows - 1) {
+      exit = FillExit::LastCell;
+      break;
+    }
+    if (stop->load(std::memory_order_relaxed)) break;
+    candidates = candidatesNow();
+    n = countOf(candidates);
+    if (n == 0) {
+      exit = FillExit::NoCandidate;
+      break;
+    }
+  }
+
+  source = gen;
+  StartCol_ = sc;
+  StartRow_ = sr;
+  // The free-cell position follows the last placement.
+  FreeCol_ = sc + 1;
+  FreeRow_ = sr + 1;
+  for (const SizeKey& key : sizeKeys_) Supply_.TilesAt(key.supply) = stock[static_cast<size_t>(key.shape)];
+  if (narrowSizes_) {
+    for (int k = 0; k < sizeCount_; ++k)
+      if (stock[static_cast<size_t>(sizeKeys_[static_cast<size_t>(k)].shape)] <= 0) inStock_ &= ~(1u << k);
+  }
+  packedCount_ = packed;
+  stats_.placements += static_cast<uint64_t>(packed - packedBefore);
+  coveredNow_ += covered;
+  stats_.bestCovered = std::max(stats_.bestCovered, coveredNow_);
+  return exit;
+}
+
+// ---------------------------------------------------------------------------------
 // The plain steps, for a grid or supply that no fill made
 
 // The grid as the plain steps read and write it.
@@ -734,11 +1035,11 @@ class FastEngine::GridCells {
   explicit GridCells(FastEngine& engine) : engine_(engine) {}
   bool Covered(int row, int col) const {
     Check(row, col);
-    return ((engine_.PlaneWord((col - 1) / 64, row - 1) >> ((col - 1) % 64)) & 1u) != 0;
+    return engine_.CellCovered(row - 1, col - 1);
   }
   void Cover(int row, int col) {
     Check(row, col);
-    engine_.PlaneWordToWrite((col - 1) / 64, row - 1) |= uint64_t{1} << ((col - 1) % 64);
+    engine_.CoverCell(row - 1, col - 1);
   }
 
  private:
@@ -763,7 +1064,7 @@ void FastEngine::TakePlaced(int chosen) {
 // The search
 
 FillEngine::PassEnd FastEngine::Pass(const FillRun& run, bool lastCellReached) {
-  if (!gridRegular_ || !supplyRegular_ || !narrowSizes_ || Cols_ > kNarrowCols) {
+  if (!gridRegular_ || !supplyRegular_) {
     GridCells cells(*this);
     // A fit table of zeros at every pass, as a fresh one.
     if (plainFit_.Dirty()) plainFit_.Clear();
@@ -785,11 +1086,16 @@ FillEngine::PassEnd FastEngine::Pass(const FillRun& run, bool lastCellReached) {
       passes.maxRunSecs = run.limitSecs;
     }
   }
+  const bool narrow = narrowSizes_ && Cols_ <= kNarrowCols;
+  UseNarrowRows(narrow);
   // The generator: a DefaultRandom is copied into the inner loop and back, any other
   // generator is called through its interface.
   SourceDraws sourceDraws{&run.rng};
-  const FillExit e =
-      run.plainRandom != nullptr ? FillBest(run.plainRandom->Generator(), passes) : FillBest(sourceDraws, passes);
+  FillExit e = FillExit::NoCandidate;
+  if (narrow)
+    e = run.plainRandom != nullptr ? FillBest(run.plainRandom->Generator(), passes) : FillBest(sourceDraws, passes);
+  else
+    e = run.plainRandom != nullptr ? FillWide(run.plainRandom->Generator(), passes) : FillWide(sourceDraws, passes);
   switch (e) {
     case FillExit::NoCandidate:
       break;
@@ -817,7 +1123,9 @@ bool FastEngine::SameKindAs(const FillEngine& other) const {
 void FastEngine::AdoptFill(FillEngine& other) {
   auto& from = dynamic_cast<FastEngine&>(other);
   AdoptState(from);
-  grid_ = from.grid_;
+  narrow_ = from.narrow_;
+  narrowRows_ = from.narrowRows_;
+  plane0_ = from.plane0_;
   wide_ = from.wide_;
   excludedOn_ = from.excludedOn_;
   // This engine's conversions of its own table may be older than the fill taken over.

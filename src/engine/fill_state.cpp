@@ -111,8 +111,10 @@ void FillState::AppendPacked(TSavedfig& dest) const {
 
 void FillState::MakePackedRoom(int64_t records) const {
   if (packedCount_ + records <= static_cast<int64_t>(packed_.size())) return;
-  if (packedCount_ != 0) WriteOutPacked();
-  if (records > static_cast<int64_t>(packed_.size())) packed_.resize(static_cast<size_t>(records));
+  // Room for twice as many: the placements of a fill already held, as many as those
+  // still to come. More are held only after a fill of a larger area.
+  if (packedCount_ > records) WriteOutPacked();
+  if (2 * records > static_cast<int64_t>(packed_.size())) packed_.resize(static_cast<size_t>(2 * records));
 }
 
 void FillState::WriteOutPacked() const {

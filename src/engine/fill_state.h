@@ -136,8 +136,7 @@ class FillState {
   }
   static int32_t PackedW(uint64_t word) { return static_cast<int32_t>((word >> 20) & 1023u); }
   static int32_t PackedH(uint64_t word) { return static_cast<int32_t>((word >> 30) & 1023u); }
-  // Room for `records` more packed placements after packedCount_, the placements held
-  // packed written out first when there is not.
+  // Room for `records` more packed placements after packedCount_.
   void MakePackedRoom(int64_t records) const;
   void WriteOutPacked() const;
   void AppendPacked(TSavedfig& dest) const;  // the packed placements, after dest's
