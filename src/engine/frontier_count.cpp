@@ -532,8 +532,8 @@ class HashedWalk {
   // The rules for a tile of w x h at cell (r, c) of the state `old`, written into
   // `key`; false when the tile breaks one.
   bool ApplyRules(const uint64_t* old, uint64_t* key, int32_t r, int32_t c, int32_t w, int32_t h) const {
-    const ExcludedCellMask mask{f_.cols, f_.excluded.data()};
-    TileSidesOf<ExcludedCellMask> in;
+    const ExcludedCellBytes mask{f_.cols, f_.excluded.data()};
+    TileSidesOf<ExcludedCellBytes> in;
     in.rowJoint = static_cast<uint32_t>(Get(old, f_.hrun));
     if (f_.freeTotal < f_.total) in.excluded = &mask;
     // A column's height: its first free cell, the excluded cells under its tiles

@@ -47,11 +47,11 @@ struct FrontierRules {
 inline bool ExcludedAt(const ExcludedRows& rows, int32_t y, int32_t x) {
   return (rows[static_cast<size_t>(y)] >> x & 1u) != 0;
 }
-struct ExcludedCellMask {
+struct ExcludedCellBytes {
   int32_t cols = 0;
   const uint8_t* cells = nullptr;  // [y * cols + x] != 0: excluded
 };
-inline bool ExcludedAt(const ExcludedCellMask& mask, int32_t y, int32_t x) {
+inline bool ExcludedAt(const ExcludedCellBytes& mask, int32_t y, int32_t x) {
   return mask.cells[static_cast<size_t>(y) * static_cast<size_t>(mask.cols) + static_cast<size_t>(x)] != 0;
 }
 

@@ -672,13 +672,13 @@ TEST(HeldPatternRecordsTest, PatternsTheProgramCannotHaveHeldAreRefused) {
        "Line 6: the tile placed at column 3, row 1, 1 wide and 1 high, overlaps another"},
       {"PATTERN #1,30,30\r\nPLACE 0,0,30,30,A,1\r\nPLACE 29,29,1,1,A,1\r\n",
        "Line 5: the tile placed at column 29, row 29, 1 wide and 1 high, overlaps another"},
-      // 1000 x 10 is one row high up to a unit of 10, and more than 30 wide below 33.
-      {"PATTERN #1,1000,10\r\nPLACE 29,0,1,1,A,1\r\n",
-       "Line 3: a held pattern of 1000 x 10 whose tiles reach 30 x 1 cells fits no grid of at most " + max + " x " +
+      // 100000 x 10 is one row high up to a unit of 10, and more than 1000 wide below 100.
+      {"PATTERN #1,100000,10\r\nPLACE 999,0,1,1,A,1\r\n",
+       "Line 3: a held pattern of 100000 x 10 whose tiles reach 1000 x 1 cells fits no grid of at most " + max + " x " +
            max + " cells"},
-      {"PATTERN #1,360,300\r\nPLACE 0,0,30,30,A,1\r\n",
-       "Line 3: a held pattern of 360 x 300 whose tiles reach 30 x 30 cells fits no grid of at most " + max + " x " +
-           max + " cells"},
+      {"PATTERN #1,12000,10000\r\nPLACE 0,0,1000,1000,A,1\r\n",
+       "Line 3: a held pattern of 12000 x 10000 whose tiles reach 1000 x 1000 cells fits no grid of at most " + max +
+           " x " + max + " cells"},
       // The last pattern is judged at the end of the file, the others at the next.
       {"PATTERN #1,6,4\r\nPLACE 0,0,1,1,A,1\r\nPLACE 0,0,1,1,A,1\r\nPATTERN #2,6,4\r\n",
        "Line 5: the tile placed at column 0, row 0, 1 wide and 1 high, overlaps another"},
