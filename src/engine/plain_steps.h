@@ -54,12 +54,20 @@ void FillEngine::PlainScanFreeCell(const Grid& grid) {
   // cell.
   int row = 1;
   int col = 1;
+  // A grid that knows every cell of this area before some cell to be covered (none
+  // was freed since a scan found them so) lets the scan begin there: it stops at the
+  // same cell, having read only covered cells.
+  const bool memo = Rows_ > 0 && Cols_ > 0;
+  if constexpr (requires { grid.CoveredBefore(Rows_, Cols_, row, col); })
+    if (memo) grid.CoveredBefore(Rows_, Cols_, row, col);
   while (grid.Covered(row, col) && !(row == Rows_ && col == Cols_)) {
     if (++col > Cols_) {
       col = 1;
       ++row;
     }
   }
+  if constexpr (requires { grid.NoteCoveredBefore(Rows_, Cols_, row, col); })
+    if (memo) grid.NoteCoveredBefore(Rows_, Cols_, row, col);
   SetStartCell(col - 1, row - 1);
 }
 
@@ -116,8 +124,11 @@ FillEngine::PassEnd FillEngine::PlainPass(Grid& grid, FitTable& fit, const FillR
       const int row = StartRow_ + i;
       if (row > Rows_) break;
       if (grid.Covered(row, StartCol_ + 1)) break;
+      // Cells past the width limit change nothing, but within the grid only: a column
+      // past it must still raise its error.
+      const int runCap = Cols_ <= kMaxAreaCells ? widthLimit : Cols_;
       int freeRun = 0;
-      for (int col = StartCol_ + 1; col <= Cols_ && !grid.Covered(row, col); ++col) ++freeRun;
+      for (int col = StartCol_ + 1; col <= Cols_ && freeRun < runCap && !grid.Covered(row, col); ++col) ++freeRun;
       widthLimit = std::min(widthLimit, freeRun);
       for (int k = 1; k <= widthLimit; ++k)
         if (!(rulesOn_ && tracker_.Breaks(StartCol_, StartRow_, k, i))) fit.At(i, k) = 1;

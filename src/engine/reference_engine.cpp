@@ -17,11 +17,12 @@ int32_t ReferenceEngine::Grid::Cell(int row, int col) const {
   return at < cells_.size() ? cells_[at] : 0;
 }
 
-int32_t& ReferenceEngine::Grid::CellToWrite(int row, int col) {
+void ReferenceEngine::Grid::Set(int row, int col, int32_t value) {
   CheckCell(row, col);
   const size_t at = static_cast<size_t>(row - 1) * kMaxAreaCells + static_cast<size_t>(col - 1);
   if (at >= cells_.size()) cells_.resize(static_cast<size_t>(row) * kMaxAreaCells, 0);
-  return cells_[at];
+  if (value == 0 && cells_[at] != 0) scan_ = Scan{};
+  cells_[at] = value;
 }
 
 namespace {
@@ -32,7 +33,13 @@ class Cells {
  public:
   explicit Cells(G& grid) : grid_(grid) {}
   bool Covered(int row, int col) const { return grid_.Cell(row, col) != 0; }
-  void Cover(int row, int col) { grid_.CellToWrite(row, col) = 1; }
+  void Cover(int row, int col) { grid_.Set(row, col, 1); }
+  void CoveredBefore(int32_t rows, int32_t cols, int& row, int& col) const {
+    grid_.CoveredBefore(rows, cols, row, col);
+  }
+  void NoteCoveredBefore(int32_t rows, int32_t cols, int row, int col) const {
+    grid_.NoteCoveredBefore(rows, cols, row, col);
+  }
 
  private:
   G& grid_;
@@ -60,7 +67,7 @@ void ReferenceEngine::ResetFill() {
     if (c > kMaxAreaCells || Rows_ < 0) ThrowRangeError();
     for (int r = 1; r <= Rows_; ++r) {
       if (r > kMaxAreaCells) ThrowRangeError();
-      Grid_.CellToWrite(r, c) = 0;
+      Grid_.Set(r, c, 0);
     }
   }
   StartEmptyFill(static_cast<int32_t>(table_.AreaHeight()), static_cast<int32_t>(table_.AreaWidth()));
@@ -70,7 +77,7 @@ void ReferenceEngine::ResetFill() {
   if (excluded_.Any()) {
     for (int r = 1; r <= Rows_; ++r)
       for (int c = 1; c <= Cols_; ++c)
-        if (excluded_.Test(c - 1, r - 1)) Grid_.CellToWrite(r, c) = 1;
+        if (excluded_.Test(c - 1, r - 1)) Grid_.Set(r, c, 1);
     PlainScanFreeCell(CellsOf(Grid_));
   }
 }

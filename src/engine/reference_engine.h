@@ -33,10 +33,26 @@ class ReferenceEngine final : public FillEngine {
    public:
     // "Range check error" outside the grid.
     int32_t Cell(int row, int col) const;
-    int32_t& CellToWrite(int row, int col);
+    void Set(int row, int col, int32_t value);
+    // Where a free-cell scan of a rows x cols area may begin: the cell a scan last
+    // stopped at, while no cell was freed since (row and col unchanged otherwise).
+    void CoveredBefore(int32_t rows, int32_t cols, int& row, int& col) const {
+      if (scan_.rows == rows && scan_.cols == cols) {
+        row = scan_.row;
+        col = scan_.col;
+      }
+    }
+    void NoteCoveredBefore(int32_t rows, int32_t cols, int row, int col) const { scan_ = {rows, cols, row, col}; }
 
    private:
     std::vector<int32_t> cells_;  // rows of kMaxAreaCells cells
+    struct Scan {
+      int32_t rows = 0;  // 0: none
+      int32_t cols = 0;
+      int row = 1;
+      int col = 1;
+    };
+    mutable Scan scan_;
   };
 
  protected:

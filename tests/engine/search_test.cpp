@@ -2,6 +2,7 @@
 // exact cover invariant over many seeds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <numeric>
@@ -54,6 +55,13 @@ std::vector<KnownCase> KnownCases() {
       // A spare type of count 0 keeps the unit at 1.
       {"20 x 20", 20, 20, {{"BIG", 20, 20, 1}, {"ONE", 1, 1, 0}}, {Placed(0, 0, 20, 20, "BIG")}},
       {"4 across, 25 down", 25, 4, {{"V", 1, 5, 20}}, tall},
+      // The largest area and the longest side.
+      {"1000 x 1000", 1000, 1000, {{"HUGE", 1000, 1000, 1}, {"ONE", 1, 1, 0}}, {Placed(0, 0, 1000, 1000, "HUGE")}},
+      {"1000 across, 3 down",
+       3,
+       1000,
+       {{"P", 1, 1000, 3}},
+       {Placed(0, 0, 1000, 1, "P"), Placed(0, 1, 1000, 1, "P"), Placed(0, 2, 1000, 1, "P")}},
   };
 }
 
@@ -293,6 +301,51 @@ TEST_P(Search, AnyNumberOfCandidatesAtOneCell) {
   EXPECT_EQ(engine.Pattern().Placements[0], Placed(0, 0, 16, 16, "T16x16"));
   EXPECT_EQ(outcome, SearchOutcome::Covered);
   CheckPattern(engine.Pattern(), 40, 40, tiles, true);
+}
+
+// Areas wider than a machine word, several words of rows, sides past 20 cells: the
+// fill covers them exactly, within the stock.
+TEST_P(Search, CoversWideAreasAndLongSides) {
+  struct Case {
+    const char* name;
+    int64_t height, width;
+    std::vector<TileDef> tiles;
+  };
+  const std::vector<Case> cases = {
+      {"12 x 150 dominoes and squares", 12, 150, {{"D", 1, 2, 1000}, {"Q", 2, 2, 200}, {"S", 1, 1, 2000}}},
+      {"30 x 100, sides of 25 and 22",
+       30,
+       100,
+       {{"P", 2, 25, 30}, {"B", 22, 3, 10}, {"T", 2, 3, 200}, {"S", 1, 1, 3000}}},
+      {"3 x 1000 planks", 3, 1000, {{"P", 1, 999, 3}, {"S", 1, 1, 3}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetTiles(table, c.tiles);
+    SetArea(table, c.height, c.width);
+    ScriptedRandom rng({}, 7);
+    SteppingHost host(rng);
+    ASSERT_EQ(Run(host), SearchOutcome::Covered);
+    CheckPattern(engine.Pattern(), static_cast<int>(c.width), static_cast<int>(c.height), c.tiles, true);
+  }
+  // The largest area, by the cells alone: each covered once, by tiles of their sizes.
+  SetTiles(table, {{"S", 1, 1, 1000000}, {"Q", 2, 2, 1000}, {"L", 1, 30, 100}});
+  SetArea(table, 1000, 1000);
+  ScriptedRandom rng({}, 7);
+  SteppingHost host(rng);
+  ASSERT_EQ(Run(host), SearchOutcome::Covered);
+  std::vector<uint8_t> cells(1000000, 0);
+  int64_t squares = 0;
+  for (const TPlacedTile& p : engine.Pattern().Placements) {
+    ASSERT_TRUE((p.W == 1 && p.H == 1) || (p.W == 2 && p.H == 2) || (p.W * p.H == 30 && std::min(p.W, p.H) == 1));
+    ASSERT_TRUE(p.Col >= 0 && p.Row >= 0 && p.Col + p.W <= 1000 && p.Row + p.H <= 1000);
+    squares += p.W == 2 ? 1 : 0;
+    for (int r = p.Row; r < p.Row + p.H; ++r)
+      for (int col = p.Col; col < p.Col + p.W; ++col) ++cells[static_cast<size_t>(r) * 1000 + static_cast<size_t>(col)];
+  }
+  EXPECT_EQ(std::count(cells.begin(), cells.end(), uint8_t{1}), 1000000);
+  EXPECT_LE(squares, 1000);
+  EXPECT_EQ(engine.Tiles()[2].Count, 1000 - squares);
 }
 
 TEST_P(Search, PatternsKeepEveryPlacement) {

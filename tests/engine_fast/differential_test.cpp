@@ -679,6 +679,7 @@ struct Instance {
   int width;
   std::vector<std::array<int, 3>> tiles;  // height, width, count
   int32_t maxRunSecs;
+  std::vector<TExclusion> exclusions = {};  // in length units (unit 1 unless the tiles say otherwise)
 };
 
 class LargeInstances : public ::testing::TestWithParam<Instance> {};
@@ -702,6 +703,7 @@ TEST_P(LargeInstances, SameDrawsSameResults) {
                       {"stop flag under rules", 6, true, HostKind::StopFlag, true}};
   const LayingRules kRules[] = {{true, 0}, {false, 4}, {true, 4}};
   const EngineFactory makers[] = {&MakeReferenceEngine, &MakeFastEngine, &MakeFastEngineBaseline};
+  gridExtent = std::max({40, in.width + 2, in.height + 2});
   for (const Run& run : runs) {
     for (uint64_t seed = 1; seed <= run.seeds; ++seed) {
       const LayingRules rules = run.rules ? kRules[seed % 3] : LayingRules{};
@@ -715,6 +717,7 @@ TEST_P(LargeInstances, SameDrawsSameResults) {
         ScriptHost host(seed, table, logs[k], run.host, run.recordDraws);
         auto engine = makers[k](table);
         engine->SetLayingRules(rules);
+        engine->SetExclusions(in.exclusions);
         host.SetEngine(engine.get());
         host.SetEditPercent(0);
         host.SetStep(0.05);
@@ -733,7 +736,32 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Instance{"dominoes_trominoes", 30, 30, {{1, 2, 450}, {2, 2, 225}, {1, 3, 300}}, 5},
                       Instance{"dominoes", 12, 12, {{1, 2, 72}}, 5},
                       Instance{"rare", 20, 20, {{4, 5, 20}, {2, 3, 67}}, 2},
-                      Instance{"big", 30, 30, {{2, 3, 150}, {3, 5, 60}}, 2}),
+                      Instance{"big", 30, 30, {{2, 3, 150}, {3, 5, 60}}, 2},
+                      // Past the inner loop's 31 columns, 32 sizes and 32 tile types:
+                      // rows of three planes, sides past 20 cells, 40 sizes, 36 types.
+                      Instance{"wide", 12, 150, {{1, 2, 500}, {2, 2, 200}, {1, 3, 300}}, 2},
+                      Instance{"wide_holes",
+                               20,
+                               100,
+                               {{1, 2, 600}, {2, 2, 200}, {1, 1, 40}},
+                               2,
+                               {{3, 2, 5, 4}, {60, 0, 8, 3}, {95, 15, 5, 5}, {62, 10, 3, 9}}},
+                      Instance{"long_sides", 60, 70, {{3, 25, 30}, {30, 2, 40}, {2, 2, 400}, {1, 1, 60}}, 2},
+                      Instance{"many_sizes", 40, 45,
+                               [] {
+                                 std::vector<std::array<int, 3>> list;
+                                 for (int h = 1; h <= 4; ++h)
+                                   for (int w = h; w <= h + 9; ++w) list.push_back({h, w, 12});
+                                 return list;
+                               }(),
+                               2},
+                      Instance{"many_types", 24, 24,
+                               [] {
+                                 std::vector<std::array<int, 3>> list;
+                                 for (int k = 0; k < 36; ++k) list.push_back({1 + k % 2, 2, 3 + k % 5});
+                                 return list;
+                               }(),
+                               2}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
