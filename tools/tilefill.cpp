@@ -24,8 +24,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: tilefill [--seed N] [--max-seconds S] [--patterns K] [--format text|json]\n"
     "                [--jobs N] [--engine reference|fast] [--method random|exhaustive] [--count]\n"
-    "                [--no-four-corners] [--max-joint N] [--rewrite] [--png FILE]\n"
-    "                [--svg FILE] [--ids] [--ticks] FILE.til\n"
+    "                [--fallback] [--no-four-corners] [--max-joint N] [--rewrite]\n"
+    "                [--png FILE] [--svg FILE] [--ids] [--ticks] FILE.til\n"
     "       tilefill --help | --version\n"
     "  --seed N         seed of the random generator (default 1)\n"
     "  --max-seconds S  give up at a dead end after S seconds (default 30; with --count\n"
@@ -38,6 +38,8 @@ constexpr const char* kUsage =
     "  --engine E       fast (default) or reference: the same draws give the same patterns\n"
     "  --method M       random (default): the random fill with restarts; exhaustive: a\n"
     "                   search that backtracks and so finds a tiling or proves there is none\n"
+    "  --fallback       the random fill for a second, then, if it has not covered the area,\n"
+    "                   the exhaustive search for the rest of the time\n"
     "  --count          no pattern: print the number of tilings of the area with the tile\n"
     "                   set (tile types told apart by their row, placements by position\n"
     "                   and size)\n"
@@ -165,6 +167,7 @@ struct Options {
   EngineKind engine = EngineKind::Fast;
   tiling::SearchMethod method = tiling::SearchMethod::RandomFill;
   bool count = false;
+  bool fallback = false;
   tiling::LayingRules rules;
   std::string png;
   std::string svg;
@@ -238,6 +241,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
           throw UsageError{"--method wants random or exhaustive, not '" + m + "'"};
       } else if (a == "--count") {
         o.count = true;
+      } else if (a == "--fallback") {
+        o.fallback = true;
       } else if (a == "--no-four-corners") {
         o.rules.avoidFourCorners = true;
       } else if (a == "--max-joint") {
@@ -377,6 +382,7 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     // The threads of --jobs, started at the first search and kept for every pattern.
     tiling::SearchThreads threads;
     request.threads = &threads;
+    request.fallback = options.fallback;
     tiling::TDrawFrame view;
     if (options.count) {
       // The number alone on the output (with --format json an object with the
@@ -409,7 +415,8 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
           buffer.AppendInt(k + 1);
           buffer.Append(", ");
         }
-        writer.Text(buffer, request.method, result, *engine, table);
+        writer.Text(buffer, result.fellBack ? tiling::SearchMethod::Exhaustive : request.method, result, *engine,
+                    table);
       }
       output.PatternDone();
       for (const auto& [path, svg] : {std::pair{options.png, false}, std::pair{options.svg, true}}) {

@@ -33,6 +33,10 @@ enum class SearchMethod {
 inline constexpr int32_t kDesignPanelWidth = 433;
 inline constexpr int32_t kDesignPanelHeight = 442;
 
+// How long the random fill runs before a request's fallback goes on with the
+// exhaustive search.
+inline constexpr int32_t kFallbackSeconds = 1;
+
 struct SearchRequest {
   SearchMethod method = SearchMethod::RandomFill;
   // Honoured by every method; none set is the plain random fill.
@@ -59,6 +63,11 @@ struct SearchRequest {
   // one search to the next (the window's, a tilefill run's, a benchmark's); none:
   // threads started for this search alone.
   SearchThreads* threads = nullptr;
+  // The random fill: when it has not covered the area in kFallbackSeconds (and the
+  // limit is longer), the exhaustive search goes on for the rest of the limit. The
+  // random fill's give-up message is then not shown; the exhaustive search's are. An
+  // area past the exhaustive search's limits ends as the random fill gave up.
+  bool fallback = false;
   // The panel the view frame is scaled to, in pixels (not for the count).
   int32_t panelWidth = kDesignPanelWidth;
   int32_t panelHeight = kDesignPanelHeight;
@@ -75,6 +84,9 @@ struct SearchResult {
   int32_t unitSize = 0;
   // The random fill's figures (the engine's Stats() at the end).
   SearchStats fill;
+  // The random fill gave up and the request's fallback ran the exhaustive search:
+  // `outcome` and `states` are the exhaustive search's.
+  bool fellBack = false;
   // The exhaustive search's and the count's figures.
   ExhaustiveStats states;
   // The count's number of tilings.

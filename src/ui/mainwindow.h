@@ -393,17 +393,22 @@ class TForm1 : public QMainWindow {
   QAction* AvoidFourCorners1 = nullptr;  // laying rule, checkable
   QAction* LongestJoint1 = nullptr;      // laying rule, opens TJointForm
   QAction* AllCores1 = nullptr;          // "Search on all processor cores", checkable
+  // "Go on with the exhaustive search when the random fill has not covered the area in
+  // a second", checkable, off by default.
+  QAction* Fallback1 = nullptr;
   TJointForm* JointForm = nullptr;
   // RandomFill or Exhaustive (the window does not count).
   tiling::SearchMethod SearchMethod = tiling::SearchMethod::RandomFill;
   tiling::LayingRules Rules;  // none at start: the plain random fill
   // The random fill on every processor thread at once; off at start: one thread.
   bool SearchOnAllCores = false;
+  bool FallBackToExhaustive = false;  // Fallback1's state
   void BuildOptionsMenu();
   void SearchMethodClick();
   void AvoidFourCorners1Click();
   void LongestJoint1Click();
   void AllCores1Click();
+  void Fallback1Click();
   void ShowLayingRules();  // the menu's checks and caption after Rules changed
 
   // ---- Parts not to be tiled (mainwindow_exclusions.cpp) ----

@@ -1,5 +1,6 @@
 // TForm1's Options menu beyond the page layout: the run-time limit with its dialog,
-// the search method, the laying rules and the search on all processor cores. With
+// the search method and the random fill's fallback to the exhaustive search, the
+// laying rules and the search on all processor cores. With
 // the defaults ("Random fill", no rule, one core) "Find pattern" is the plain random
 // fill.
 #include <QActionGroup>
@@ -34,6 +35,11 @@ void TForm1::BuildOptionsMenu() {
     connect(a, &QAction::triggered, this, [this] { Guard([this] { SearchMethodClick(); }); });
   }
   RandomFill1->setChecked(true);
+  Fallback1 = Oprtions1->addAction(
+      QStringLiteral("Go on with the exhaustive search when the random fill has not covered the area in a second"));
+  Fallback1->setObjectName(QStringLiteral("Fallback1"));
+  Fallback1->setCheckable(true);
+  connect(Fallback1, &QAction::triggered, this, [this] { Guard([this] { Fallback1Click(); }); });
   Oprtions1->addSeparator();
   AvoidFourCorners1 = Oprtions1->addAction(QStringLiteral("Avoid four-corner joints"));
   AvoidFourCorners1->setObjectName(QStringLiteral("AvoidFourCorners1"));
@@ -83,5 +89,7 @@ void TForm1::ShowLayingRules() {
 }
 
 void TForm1::AllCores1Click() { SearchOnAllCores = AllCores1->isChecked(); }
+
+void TForm1::Fallback1Click() { FallBackToExhaustive = Fallback1->isChecked(); }
 
 }  // namespace tilearea

@@ -67,6 +67,7 @@ tiling::SearchRequest TForm1::SearchRequest() const {
   request.rules = Rules;
   request.exclusions = Exclusions();
   request.maxSeconds = MaxRunSecs;
+  request.fallback = FallBackToExhaustive;
   // The random fill on as many threads as the processor runs at once; the exhaustive
   // search takes one whatever this says.
   if (SearchOnAllCores) request.jobs = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));

@@ -26,6 +26,7 @@ const QString kMethod = QStringLiteral("searchMethod");
 const QString kFourCorners = QStringLiteral("avoidFourCorners");
 const QString kLongestJoint = QStringLiteral("longestJoint");
 const QString kAllCores = QStringLiteral("searchOnAllCores");
+const QString kFallback = QStringLiteral("fallBackToExhaustive");
 const QString kReduce = QStringLiteral("reduceCounts");
 const QString kShowIds = QStringLiteral("showIds");
 const QString kShowTicks = QStringLiteral("showTicks");
@@ -81,6 +82,10 @@ void TForm1::LoadSettings() {
   if (auto avoid = s.Flag(kFourCorners)) Rules.avoidFourCorners = *avoid;
   if (auto joint = s.Integer(kLongestJoint, 0, kInt32Max)) Rules.maxJointLength = *joint;
   ShowLayingRules();
+  if (auto fallback = s.Flag(kFallback)) {
+    Fallback1->setChecked(*fallback);
+    Fallback1Click();
+  }
   if (auto all = s.Flag(kAllCores)) {
     AllCores1->setChecked(*all);
     AllCores1Click();
@@ -113,6 +118,7 @@ void TForm1::SaveSettings() {
   s.SetFlag(kFourCorners, Rules.avoidFourCorners);
   s.SetInteger(kLongestJoint, Rules.maxJointLength);
   s.SetFlag(kAllCores, SearchOnAllCores);
+  s.SetFlag(kFallback, FallBackToExhaustive);
   s.SetFlag(kReduce, ReduceBox->isChecked());
   s.SetFlag(kShowIds, SizeBox->isChecked());
   s.SetFlag(kShowTicks, TickBox->isChecked());

@@ -245,9 +245,12 @@ void TSearchController::RunOne() {
     window_.UpdateUsage();
     throw;
   }
-  status_.setText(method_ == tiling::SearchMethod::Exhaustive
-                      ? ExhaustiveEndText(result.outcome, host_->Elapsed())
-                      : SearchEndText(result.outcome, result.fill, host_->Elapsed()));
+  if (method_ == tiling::SearchMethod::Exhaustive || result.fellBack)
+    status_.setText(ExhaustiveEndText(result.outcome, host_->Elapsed()));
+  else if (result.outcome == tiling::SearchOutcome::GaveUp)
+    status_.setText(SearchEndText(result.outcome, result.fill, host_->Elapsed()) + ExhaustiveHintText());
+  else
+    status_.setText(SearchEndText(result.outcome, result.fill, host_->Elapsed()));
   window_.UpdateUsage();
   // The engine has recorded the area in the pattern.
   QApplication::restoreOverrideCursor();

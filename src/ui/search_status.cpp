@@ -51,6 +51,8 @@ QString SearchEndText(tiling::SearchOutcome outcome, const tiling::SearchStats& 
   return QString();
 }
 
+QString ExhaustiveHintText() { return QStringLiteral("; the exhaustive search (Options) may cover the area"); }
+
 QString SearchErrorText(const QString& message, double elapsedSecs) {
   return QStringLiteral("Search ended by an error after %1: %2").arg(Seconds(elapsedSecs), message);
 }

@@ -14,6 +14,9 @@ QString SearchProgressText(const tiling::SearchStats& stats, double elapsedSecs,
 // "Covered in 0.42 s after 12 fills", "Gave up after 30.0 s (4,567 fills, best 93 %)",
 // "Stopped after 3.1 s (4,567 fills, best 93 %)"; Exhausted as ExhaustiveEndText.
 QString SearchEndText(tiling::SearchOutcome outcome, const tiling::SearchStats& stats, double elapsedSecs);
+// What follows the random fill's give-up text on the status line: that the other
+// method may cover the area.
+QString ExhaustiveHintText();
 // "Search ended by an error after 0.01 s: Range check error"
 QString SearchErrorText(const QString& message, double elapsedSecs);
 // While an exhaustive search runs.

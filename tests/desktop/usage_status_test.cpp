@@ -299,7 +299,10 @@ TEST_F(StatusLineTest, SaysHowEachSearchEnded) {
   form->MaxRunSecs = 0;
   ClickFind();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_TRUE(Matches(Status(), R"(Gave up after \d+\.\d\d s \([\d,]+ fills?, best 66 %\))")) << Status().toStdString();
+  EXPECT_TRUE(Matches(
+      Status(),
+      R"(Gave up after \d+\.\d\d s \([\d,]+ fills?, best 66 %\); the exhaustive search \(Options\) may cover the area)"))
+      << Status().toStdString();
 
   // While it runs: progress; after "Stop": the figures it ended with.
   form->MaxRunSecs = 100000;
@@ -336,7 +339,10 @@ TEST_F(StatusLineTest, AMessageDuringTheSearchComesWithItsProgress) {
       << during.toStdString();
   EXPECT_TRUE(stopEnabled);
   EXPECT_FALSE(form->StopBtn->isEnabled());
-  EXPECT_TRUE(Matches(Status(), R"(Gave up after \d+\.\d\d s \([\d,]+ fills?, best 66 %\))")) << Status().toStdString();
+  EXPECT_TRUE(Matches(
+      Status(),
+      R"(Gave up after \d+\.\d\d s \([\d,]+ fills?, best 66 %\); the exhaustive search \(Options\) may cover the area)"))
+      << Status().toStdString();
   // Then one that covers at once: straight to its outcome, "Stop" never enabled.
   SetTable({{"A", "1", "1", "4", "0000FF"}}, 2, 2);
   form->MaxRunSecs = 30;

@@ -14,11 +14,13 @@
 namespace tiling {
 namespace {
 
+using test::CheckPattern;
 using test::ErrorOf;
 using test::ScriptedRandom;
 using test::SetArea;
 using test::SetTiles;
 using test::SteppingHost;
+using test::TileDef;
 
 class SearchCommand : public ::testing::TestWithParam<test::NamedFactory> {
  protected:
@@ -126,6 +128,76 @@ TEST_P(SearchCommand, TheLimitMeansTheSameToEveryMethod) {
     EXPECT_EQ(gaveUpMessage, c.outcome == SearchOutcome::GaveUp && c.method != SearchMethod::Count);
     if (c.method == SearchMethod::Count) {
       EXPECT_FALSE(result.count.complete);
+    }
+  }
+}
+
+// The fallback: the random fill for a second, then the exhaustive search for the rest
+// of the limit, the random fill's give-up message held back. The clock moves two
+// seconds at each dead end, so the random fill gives up at its first.
+TEST_P(SearchCommand, TheFallbackGoesOnWithTheExhaustiveSearch) {
+  struct Case {
+    const char* name;
+    int64_t width;
+    std::vector<TileDef> tiles;
+    std::vector<uint64_t> draws;
+    std::optional<int32_t> maxSeconds;
+    bool fellBack;
+    SearchOutcome outcome;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      // 1 x 4 of a 1 x 3, a 1 x 1 and a 1 x 2: the 1 x 2 drawn first leaves a cell no
+      // tile left covers; the exhaustive search lays the 1 x 3 and the 1 x 1.
+      {"covered by the exhaustive search",
+       4,
+       {{"T", 1, 3, 1}, {"S", 1, 1, 1}, {"D", 1, 2, 1}},
+       {1, 0, 0, 0, 0, 0},
+       30,
+       true,
+       SearchOutcome::Covered,
+       {}},
+      {"no limit",
+       4,
+       {{"T", 1, 3, 1}, {"S", 1, 1, 1}, {"D", 1, 2, 1}},
+       {1, 0, 0, 0, 0, 0},
+       std::nullopt,
+       true,
+       SearchOutcome::Covered,
+       {}},
+      {"proved untileable", 3, {{"D", 1, 2, 10}}, {}, 30, true, SearchOutcome::Exhausted, {kNoTilingMessage}},
+      // Wider than the exhaustive search takes (30 cells): the random fill's end.
+      {"past the exhaustive search's limits",
+       41,
+       {{"D", 1, 2, 30}},
+       {},
+       30,
+       false,
+       SearchOutcome::GaveUp,
+       {kGaveUpMessage}},
+      // A limit of a second or less leaves nothing to go on with.
+      {"limit of a second", 3, {{"D", 1, 2, 10}}, {}, 1, false, SearchOutcome::GaveUp, {kGaveUpMessage}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetTiles(table, c.tiles);
+    SetArea(table, 1, c.width);
+    ScriptedRandom rng(c.draws);
+    SteppingHost host(rng);
+    host.tick = 2.0;
+    SearchRequest request = Request(SearchMethod::RandomFill, c.maxSeconds);
+    request.fallback = true;
+    const SearchResult result = Search(engine, host, request, view);
+    EXPECT_EQ(result.fellBack, c.fellBack);
+    EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_EQ(host.messages, c.messages);
+    if (c.outcome == SearchOutcome::GaveUp) {
+      EXPECT_EQ(result.pattern.Count(), (c.width - 1) / 2) << "the last fill is the pattern";
+      EXPECT_EQ(engine.Pattern(), result.pattern);
+    }
+    if (c.outcome == SearchOutcome::Covered) {
+      CheckPattern(result.pattern, static_cast<int>(c.width), 1, c.tiles, true);
+      EXPECT_EQ(result.pattern.Count(), 2);
     }
   }
 }

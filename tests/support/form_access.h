@@ -66,10 +66,12 @@ struct TForm1Access {
         AvoidFourCorners1(window.AvoidFourCorners1),
         LongestJoint1(window.LongestJoint1),
         AllCores1(window.AllCores1),
+        Fallback1(window.Fallback1),
         JointForm(window.JointForm),
         SearchMethod(window.SearchMethod),
         Rules(window.Rules),
         SearchOnAllCores(window.SearchOnAllCores),
+        FallBackToExhaustive(window.FallBackToExhaustive),
         GroupBox3(window.GroupBox3),
         ExcludeGrid(window.ExcludeGrid),
         ExcludeAddBtn(window.ExcludeAddBtn),
@@ -106,10 +108,12 @@ struct TForm1Access {
   QAction*& AvoidFourCorners1;
   QAction*& LongestJoint1;
   QAction*& AllCores1;
+  QAction*& Fallback1;
   TJointForm*& JointForm;
   tiling::SearchMethod& SearchMethod;
   tiling::LayingRules& Rules;
   bool& SearchOnAllCores;
+  bool& FallBackToExhaustive;
   QGroupBox*& GroupBox3;
   TExclusionGrid*& ExcludeGrid;
   QPushButton*& ExcludeAddBtn;

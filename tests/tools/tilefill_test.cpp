@@ -429,6 +429,11 @@ TEST_F(TilefillTest, ExcludedCellsAreListedAndLeftFree) {
   const RunResult proof = Run({"--method", "exhaustive", board});
   EXPECT_EQ(proof.code, 1);
   EXPECT_EQ(proof.err, std::string(tiling::kNoTilingMessage) + "\n");
+  // With --fallback the random fill gives up after a second without its message, and
+  // the exhaustive search proves it.
+  const RunResult fallback = Run({"--fallback", "--max-seconds", "20", board});
+  EXPECT_EQ(fallback.code, 1);
+  EXPECT_EQ(fallback.err, std::string(tiling::kNoTilingMessage) + "\n");
   const RunResult count = Run({"--count", board});
   EXPECT_EQ(count.code, 0) << count.err;
   EXPECT_EQ(count.out, "0\n");

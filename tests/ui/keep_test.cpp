@@ -473,6 +473,7 @@ TEST_F(KeepTest, SettingsSurviveARestart) {
     s.in->AvoidFourCorners1->trigger();
     s.in->Rules.maxJointLength = 5;
     s.in->AllCores1->trigger();
+    s.in->Fallback1->trigger();
     for (QCheckBox* box : {s.form->ReduceBox, s.form->SizeBox, s.form->TickBox, s.form->ColorBox}) box->click();
     s.Open(Path("a.til"));
     s.in->ExportDialog1.InitialDir = QDir::tempPath();
@@ -507,6 +508,8 @@ TEST_F(KeepTest, SettingsSurviveARestart) {
   EXPECT_TRUE(again.in->ExhaustiveSearch1->isChecked());
   EXPECT_EQ(again.in->LongestJoint1->text(), "Longest straight joint: 5...");
   EXPECT_TRUE(again.in->AllCores1->isChecked());
+  EXPECT_TRUE(again.in->Fallback1->isChecked());
+  EXPECT_TRUE(again.in->FallBackToExhaustive);
   EXPECT_EQ(again.form->size(), geometry.size());
   EXPECT_TRUE(again.messages.empty()) << again.MessagesText();
 

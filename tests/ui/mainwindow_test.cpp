@@ -541,9 +541,11 @@ TEST_F(MainWindowTest, MenusAndCaptions) {
   for (QAction* a : form->Oprtions1->actions()) options << (a->isSeparator() ? QString("-") : a->text());
   EXPECT_EQ(file, QStringList({"Open Tile Set", "Open Recent", "Save ", "Save As...", "Export Pattern...",
                                "Print Preview", "Print Saved Page(s)...", "-", "Exit"}));
-  EXPECT_EQ(options, QStringList({"Set Max Run Time...", "Print Page Layout...", "-", "Random fill",
-                                  "Exhaustive search", "-", "Avoid four-corner joints", "Longest straight joint...",
-                                  "-", "Search on all processor cores"}));
+  EXPECT_EQ(
+      options,
+      QStringList({"Set Max Run Time...", "Print Page Layout...", "-", "Random fill", "Exhaustive search",
+                   "Go on with the exhaustive search when the random fill has not covered the area in a second", "-",
+                   "Avoid four-corner joints", "Longest straight joint...", "-", "Search on all processor cores"}));
   EXPECT_EQ(form->SizeBox->text(), "Show  tile Ids ");
   EXPECT_EQ(form->ReduceBox->text(), "Reduce supply tile counts when patterns are held");
   EXPECT_FALSE(form->Edit1->isVisible());

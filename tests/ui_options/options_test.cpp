@@ -146,6 +146,36 @@ TEST_F(OptionsTest, SearchOnAllCores) {
   EXPECT_EQ(in->SearchRequest().jobs, 1);
 }
 
+// The fallback is off at first: the random fill gives up with its message and the
+// status line names the exhaustive search. On, the random fill runs a second and the
+// exhaustive search goes on: here it proves that no tiling exists, with its message
+// alone, and the status line says so.
+TEST_F(OptionsTest, TheFallbackToTheExhaustiveSearch) {
+  EXPECT_FALSE(in->Fallback1->isChecked());
+  EXPECT_FALSE(in->SearchRequest().fallback);
+  SetTable({{"D", "1", "2", "10", "0000FF"}}, 1, 3);
+  form->MaxRunSecs = 0;
+  ClickFind();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].toStdString(), tiling::kGaveUpMessage);
+  EXPECT_TRUE(in->SearchStatus->text().endsWith("; the exhaustive search (Options) may cover the area"))
+      << in->SearchStatus->text().toStdString();
+
+  in->Fallback1->trigger();
+  EXPECT_TRUE(in->FallBackToExhaustive);
+  EXPECT_TRUE(in->SearchRequest().fallback);
+  EXPECT_EQ(in->SearchRequest().method, tiling::SearchMethod::RandomFill);
+  messages.clear();
+  form->MaxRunSecs = 30;
+  ClickFind();
+  EXPECT_EQ(messages, std::vector<QString>{QString::fromLatin1(tiling::kNoTilingMessage)});
+  EXPECT_TRUE(in->SearchStatus->text().startsWith("No tiling exists")) << in->SearchStatus->text().toStdString();
+  EXPECT_EQ(in->SearchMethod, tiling::SearchMethod::RandomFill);
+
+  in->Fallback1->trigger();
+  EXPECT_FALSE(in->SearchRequest().fallback);
+}
+
 TEST_F(OptionsTest, TheRuleItemsSetTheRulesTheSearchesUse) {
   in->AvoidFourCorners1->trigger();
   EXPECT_TRUE(in->Rules.avoidFourCorners);
