@@ -456,6 +456,37 @@ TEST(HeldPatternRecordsTest, RoundTripByteForByte) {
   EXPECT_TRUE(HoldsRecords(ParseTileFile("PATTERN #1,0,0\r\n")));
 }
 
+// A held pattern of the largest area, 500,000 placements of 1,000 x 1,000 cells and a
+// pattern of sides up to 1,000: read back as they were, written to the same bytes.
+TEST(HeldPatternRecordsTest, LargePatternsRoundTripByteForByte) {
+  PlainTileTable table;
+  table.SetAreaWidth(1000);
+  table.SetAreaHeight(1000);
+  table.AddRow({"D", "1", "2", "500000", "0000FF"});
+  table.AddRow({"P", "1000", "1", "1000", "008080"});
+  THeldRecord dominoes{"#1", {}};
+  dominoes.pattern.AreaW = 1000;
+  dominoes.pattern.AreaH = 1000;
+  for (int32_t r = 0; r < 1000; ++r)
+    for (int32_t c = 0; c < 1000; c += 2) dominoes.pattern.Placements.push_back({c, r, 2, 1, "D", 255});
+  THeldRecord planks{"#2", {}};
+  planks.pattern.AreaW = 1000;
+  planks.pattern.AreaH = 1000;
+  planks.pattern.Exclusions = {{0, 0, 1, 1000}};
+  for (int32_t c = 1; c < 1000; ++c) planks.pattern.Placements.push_back({c, 0, 1, 1000, "P", 0x808000});
+  const std::vector<THeldRecord> held = {dominoes, planks};
+  const std::string bytes = FormatTileFile(table, {}, held);
+  EXPECT_NE(bytes.find("PLACE 998,999,2,1,D,255\r\nPATTERN #2,1000,1000,0,0,1,1000\r\nPLACE 1,0,1,1000,P,8421376\r\n"),
+            std::string::npos);
+  const TileFileContent content = ParseTileFile(bytes);
+  ASSERT_EQ(content.held.size(), 2u);
+  EXPECT_EQ(content.held[0].pattern.Placements.size(), 500000u);
+  EXPECT_EQ(content.held, held);
+  PlainTileTable loaded;
+  ApplyTileFile(content, loaded);
+  EXPECT_TRUE(FormatTileFile(loaded, content.exclusions, content.held) == bytes);
+}
+
 TEST(HeldPatternRecordsTest, LabelNumbers) {
   const std::vector<std::pair<std::string, std::optional<int32_t>>> cases = {
       {"#1", 1},           {"#0", 0},
