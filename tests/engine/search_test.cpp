@@ -308,7 +308,7 @@ TEST_P(Search, AnyNumberOfCandidatesAtOneCell) {
 TEST_P(Search, CoversWideAreasAndLongSides) {
   struct Case {
     const char* name;
-    int64_t height, width;
+    int32_t height, width;
     std::vector<TileDef> tiles;
   };
   const std::vector<Case> cases = {
@@ -318,6 +318,7 @@ TEST_P(Search, CoversWideAreasAndLongSides) {
        100,
        {{"P", 2, 25, 30}, {"B", 22, 3, 10}, {"T", 2, 3, 200}, {"S", 1, 1, 3000}}},
       {"3 x 1000 planks", 3, 1000, {{"P", 1, 999, 3}, {"S", 1, 1, 3}}},
+      {"1000 x 1000", 1000, 1000, {{"S", 1, 1, 1000000}, {"Q", 2, 2, 1000}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -326,26 +327,36 @@ TEST_P(Search, CoversWideAreasAndLongSides) {
     ScriptedRandom rng({}, 7);
     SteppingHost host(rng);
     ASSERT_EQ(Run(host), SearchOutcome::Covered);
-    CheckPattern(engine.Pattern(), static_cast<int>(c.width), static_cast<int>(c.height), c.tiles, true);
+    // In one pass over the cells: each placement at the first free cell, inside the
+    // area, sized as a type of its Id either way round, no type used past its count,
+    // every cell covered once.
+    const size_t cols = static_cast<size_t>(c.width);
+    std::vector<uint8_t> cells(cols * static_cast<size_t>(c.height), 0);
+    std::vector<int64_t> used(c.tiles.size(), 0);
+    size_t firstFree = 0;
+    for (const TPlacedTile& p : engine.Pattern().Placements) {
+      ASSERT_EQ(static_cast<size_t>(p.Row) * cols + static_cast<size_t>(p.Col), firstFree);
+      ASSERT_TRUE(p.W >= 1 && p.H >= 1 && p.Col + p.W <= c.width && p.Row + p.H <= c.height);
+      size_t type = 0;
+      while (type < c.tiles.size() && c.tiles[type].id != p.Id) ++type;
+      ASSERT_LT(type, c.tiles.size()) << p.Id;
+      const TileDef& t = c.tiles[type];
+      ASSERT_TRUE((p.W == t.width && p.H == t.height) || (p.W == t.height && p.H == t.width)) << p.Id;
+      ++used[type];
+      for (int r = p.Row; r < p.Row + p.H; ++r)
+        for (int col = p.Col; col < p.Col + p.W; ++col) {
+          uint8_t& cell = cells[static_cast<size_t>(r) * cols + static_cast<size_t>(col)];
+          ASSERT_EQ(cell, 0) << "cell " << col << "," << r << " covered twice";
+          cell = 1;
+        }
+      while (firstFree < cells.size() && cells[firstFree] != 0) ++firstFree;
+    }
+    EXPECT_EQ(firstFree, cells.size()) << "every cell covered";
+    for (size_t k = 0; k < c.tiles.size(); ++k) {
+      EXPECT_LE(used[k], c.tiles[k].count) << c.tiles[k].id;
+      EXPECT_EQ(engine.Tiles()[static_cast<int>(k) + 1].Count, c.tiles[k].count - used[k]) << c.tiles[k].id;
+    }
   }
-  // The largest area, by the cells alone: each covered once, by tiles of their sizes.
-  SetTiles(table, {{"S", 1, 1, 1000000}, {"Q", 2, 2, 1000}, {"L", 1, 30, 100}});
-  SetArea(table, 1000, 1000);
-  ScriptedRandom rng({}, 7);
-  SteppingHost host(rng);
-  ASSERT_EQ(Run(host), SearchOutcome::Covered);
-  std::vector<uint8_t> cells(1000000, 0);
-  int64_t squares = 0;
-  for (const TPlacedTile& p : engine.Pattern().Placements) {
-    ASSERT_TRUE((p.W == 1 && p.H == 1) || (p.W == 2 && p.H == 2) || (p.W * p.H == 30 && std::min(p.W, p.H) == 1));
-    ASSERT_TRUE(p.Col >= 0 && p.Row >= 0 && p.Col + p.W <= 1000 && p.Row + p.H <= 1000);
-    squares += p.W == 2 ? 1 : 0;
-    for (int r = p.Row; r < p.Row + p.H; ++r)
-      for (int col = p.Col; col < p.Col + p.W; ++col) ++cells[static_cast<size_t>(r) * 1000 + static_cast<size_t>(col)];
-  }
-  EXPECT_EQ(std::count(cells.begin(), cells.end(), uint8_t{1}), 1000000);
-  EXPECT_LE(squares, 1000);
-  EXPECT_EQ(engine.Tiles()[2].Count, 1000 - squares);
 }
 
 TEST_P(Search, PatternsKeepEveryPlacement) {
