@@ -739,31 +739,35 @@ TEST(HeldPatternRecordsTest, EveryOverlapIsFoundAndNoOther) {
   int refused = 0;
   const int trials = 400;
   for (int trial = 0; trial < trials; ++trial) {
+    // Scattered tiles near the corner of the largest area (so that they meet), or a
+    // whole area of strips on 30 x 30 cells (half a million records at the largest).
+    const int side = trial % 2 == 0 ? kMaxAreaCells : 30;
+    const int spread = 30;
     std::vector<TPlacedTile> tiles;
     if (trial % 2 == 0) {
       for (int i = 1 + below(12); i > 0; --i) {
         TPlacedTile p;
         p.W = 1 + below(15);
         p.H = 1 + below(15);
-        p.Col = below(kMaxAreaCells - p.W + 1);
-        p.Row = below(kMaxAreaCells - p.H + 1);
+        p.Col = below(spread - p.W + 1);
+        p.Row = below(spread - p.H + 1);
         tiles.push_back(p);
       }
     } else {
-      for (int r = 0; r < kMaxAreaCells; ++r)
-        for (int c = 0; c < kMaxAreaCells;) {
-          const int w = std::min(1 + below(3), kMaxAreaCells - c);
+      for (int r = 0; r < side; ++r)
+        for (int c = 0; c < side;) {
+          const int w = std::min(1 + below(3), side - c);
           tiles.push_back({c, r, w, 1, "A", 1});
           c += w;
         }
       const int change = below(3);
       TPlacedTile& some = tiles[static_cast<size_t>(below(static_cast<int>(tiles.size())))];
-      if (change == 1 && some.Col + some.W < kMaxAreaCells) ++some.W;
-      if (change == 2) tiles.push_back({below(kMaxAreaCells), below(kMaxAreaCells), 1, 1, "A", 1});
+      if (change == 1 && some.Col + some.W < side) ++some.W;
+      if (change == 2) tiles.push_back({below(side), below(side), 1, 1, "A", 1});
     }
-    std::vector<int> cover(kMaxAreaCells * kMaxAreaCells);
-    const auto at = [&](int r, int c) -> int& { return cover[static_cast<size_t>(r * kMaxAreaCells + c)]; };
-    std::string bytes = "PATTERN #1," + std::to_string(kMaxAreaCells) + "," + std::to_string(kMaxAreaCells) + "\r\n";
+    std::vector<int> cover(static_cast<size_t>(side) * static_cast<size_t>(side));
+    const auto at = [&](int r, int c) -> int& { return cover[static_cast<size_t>(r * side + c)]; };
+    std::string bytes = "PATTERN #1," + std::to_string(side) + "," + std::to_string(side) + "\r\n";
     for (const TPlacedTile& p : tiles) {
       for (int r = p.Row; r < p.Row + p.H; ++r)
         for (int c = p.Col; c < p.Col + p.W; ++c) ++at(r, c);
