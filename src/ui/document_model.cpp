@@ -1,7 +1,11 @@
 #include "ui/document_model.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -88,15 +92,106 @@ QVariant THeldPatterns::data(const QModelIndex& index, int role) const {
 }
 
 // ---------------------------------------------------------------------------
+// The commands on the undo stack. Each one's first redo() is the change as its
+// operation makes it; undo() and later redo()s go back and forth. They change the
+// document only through the Apply functions, which tell the views, and raise nothing
+// (the operations checked everything before).
+
+class TDocumentModel::Command : public QUndoCommand {
+ public:
+  Command(TDocumentModel& model, const QString& text, std::function<void()> redo, std::function<void()> undo)
+      : QUndoCommand(text), model_(model), redo_(std::move(redo)), undo_(std::move(undo)) {}
+  void redo() override { Run(redo_); }
+  void undo() override { Run(undo_); }
+
+ protected:
+  explicit Command(TDocumentModel& model, const QString& text) : QUndoCommand(text), model_(model) {}
+  // Runs f as Undo's or Redo's: changes the views make meanwhile are no commands.
+  void Run(const std::function<void()>& f) {
+    ++model_.undoing_;
+    try {
+      f();
+    } catch (...) {
+      --model_.undoing_;
+      throw;
+    }
+    --model_.undoing_;
+  }
+  TDocumentModel& model_;
+
+ private:
+  std::function<void()> redo_;
+  std::function<void()> undo_;
+};
+
+// Typing into an area edit, or stepping its up-down: one command for as long as
+// the same edit changes, back to the text before the first change. One that ends
+// where it began is none; the saved state is never merged into.
+class TDocumentModel::AreaChange final : public Command {
+ public:
+  AreaChange(TDocumentModel& model, bool height, std::string before, std::string after)
+      : Command(model, height ? tr("Change Height") : tr("Change Width")),
+        height_(height),
+        before_(std::move(before)),
+        after_(std::move(after)) {}
+  void redo() override {
+    Run([this] { model_.ApplyAreaText(height_, after_); });
+  }
+  void undo() override {
+    Run([this] { model_.ApplyAreaText(height_, before_); });
+  }
+  int id() const override { return height_ ? 1 : 2; }
+  bool mergeWith(const QUndoCommand* other) override {
+    if (model_.AtSavedState()) return false;
+    after_ = static_cast<const AreaChange*>(other)->after_;
+    setObsolete(after_ == before_);
+    return true;
+  }
+
+ private:
+  bool height_;
+  std::string before_;
+  std::string after_;
+};
+
+// Open and New: the whole document, file name and saved state included, in place
+// of the one before, which the command keeps; undo() and redo() swap them back.
+class TDocumentModel::DocumentSwap final : public Command {
+ public:
+  DocumentSwap(TDocumentModel& model, const QString& text, tiling::TileSetDocument other)
+      : Command(model, text), other_(std::move(other)) {}
+  void redo() override { Swap(); }
+  void undo() override { Swap(); }
+
+ private:
+  void Swap() {
+    Run([this] {
+      model_.SwapDocument(other_);
+      std::swap(model_.savedIndex_, otherSavedIndex_);
+      if (done_) emit model_.savedStateChanged();
+      if (done_) emit model_.replaced();
+      done_ = true;
+    });
+  }
+  tiling::TileSetDocument other_;
+  // Where the other document was saved (before the first redo(): none yet; the
+  // operation sets the new one's once the command is on the stack).
+  int otherSavedIndex_ = -1;
+  bool done_ = false;
+};
+
+// ---------------------------------------------------------------------------
 // The document and its operations.
 
 TDocumentModel::TDocumentModel(QObject* parent)
     : QObject(parent),
       tileRows_(new TTileGridModel(*this, this)),
       exclusionRows_(new TExclusionGridModel(*this, this)),
-      heldRows_(new THeldPatterns(*this, this)) {
+      heldRows_(new THeldPatterns(*this, this)),
+      undo_(new QUndoStack(this)) {
   for (int c = 0; c < tiling::kTileColumns; ++c) document_.table.SetCell(c, 0, {});
   document_.MarkSaved();
+  connect(undo_, &QUndoStack::indexChanged, this, &TDocumentModel::savedStateChanged);
 }
 
 void TDocumentModel::RowsChanged() {
@@ -104,26 +199,92 @@ void TDocumentModel::RowsChanged() {
   emit changed();
 }
 
+void TDocumentModel::Do(std::unique_ptr<QUndoCommand> command) {
+  if (unrecorded_ > 0 || undoing_ > 0) {
+    command->redo();
+    return;
+  }
+  if (stepDepth_ > 0 && !stepOpen_) {
+    // The step begins on the stack with its first change: one without any is none.
+    if (savedIndex_ > undo_->index()) SetSavedIndex(-1);  // the commands above go
+    undo_->beginMacro(stepText_);
+    stepOpen_ = true;
+  } else if (stepDepth_ == 0 && savedIndex_ > undo_->index()) {
+    SetSavedIndex(-1);
+  }
+  undo_->push(command.release());
+}
+
+void TDocumentModel::Record(std::unique_ptr<QUndoCommand> command) { Do(std::move(command)); }
+
+void TDocumentModel::BeginStep(const QString& text) {
+  if (stepDepth_++ == 0) {
+    stepText_ = text;
+    stepOpen_ = false;
+    savedAfterStep_ = false;
+  }
+}
+
+void TDocumentModel::EndStep() {
+  if (stepDepth_ == 0 || --stepDepth_ > 0) return;
+  if (stepOpen_) {
+    stepOpen_ = false;
+    undo_->endMacro();
+    if (savedAfterStep_) SavedNow();
+  }
+}
+
+void TDocumentModel::SavedNow() {
+  if (undoing_ > 0) return;
+  if (stepOpen_) {
+    savedAfterStep_ = true;  // once the step is on the stack
+    return;
+  }
+  SetSavedIndex(undo_->index());
+}
+
+void TDocumentModel::SetSavedIndex(int index) {
+  if (index == savedIndex_) return;
+  savedIndex_ = index;
+  emit savedStateChanged();
+}
+
+void TDocumentModel::ForgetSteps() {
+  undo_->clear();
+  SetSavedIndex(document_.Modified() ? -1 : undo_->index());
+  emit savedStateChanged();
+}
+
 const std::string& TDocumentModel::Cell(int col, int row) const {
   if (col < 0 || col >= tiling::kTileColumns || row < 0 || row >= RowCount()) tiling::ThrowRangeError();
   return document_.table.Rows()[static_cast<size_t>(row)][static_cast<size_t>(col)];
 }
 
-void TDocumentModel::SetCell(int col, int row, std::string text) {
-  if (Cell(col, row) == text) return;
-  document_.table.SetCell(col, row, std::move(text));
+void TDocumentModel::ApplyCell(int col, int row, const std::string& text) {
+  document_.table.SetCell(col, row, text);
   const QModelIndex i = tileRows_->index(row, col);
   emit tileRows_->dataChanged(i, i, {Qt::DisplayRole});
   RowsChanged();
 }
 
-void TDocumentModel::SetRowCount(int count) {
-  if (count < 1) tiling::ThrowRangeError();
+void TDocumentModel::SetCell(int col, int row, std::string text) {
+  std::string before = Cell(col, row);
+  if (before == text) return;
+  Do(std::make_unique<Command>(
+      *this, tr("Change Tile"), [this, col, row, text = std::move(text)] { ApplyCell(col, row, text); },
+      [this, col, row, before = std::move(before)] { ApplyCell(col, row, before); }));
+}
+
+void TDocumentModel::ApplyRowCount(int count, const std::vector<Row>& tail) {
   const int old = RowCount();
   if (count == old) return;
   if (count > old) {
     tileRows_->beginInsertRows(QModelIndex(), old, count - 1);
     document_.table.SetRowCount(count);
+    // The rows a shrinking took away come back as they were.
+    for (size_t i = 0; i < tail.size() && old + static_cast<int>(i) < count; ++i)
+      for (int c = 0; c < tiling::kTileColumns; ++c)
+        document_.table.SetCell(c, old + static_cast<int>(i), tail[i][static_cast<size_t>(c)]);
     tileRows_->endInsertRows();
   } else {
     tileRows_->beginRemoveRows(QModelIndex(), count, old - 1);
@@ -133,47 +294,88 @@ void TDocumentModel::SetRowCount(int count) {
   RowsChanged();
 }
 
-void TDocumentModel::AddRow(Row cells) {
-  const int row = RowCount();
-  if (row == std::numeric_limits<int>::max()) tiling::ThrowRangeError();
+void TDocumentModel::SetRowCount(int count) {
+  if (count < 1) tiling::ThrowRangeError();
+  const int old = RowCount();
+  if (count == old) return;
+  std::vector<Row> tail;  // the rows that go, for Undo
+  if (count < old) tail.assign(document_.table.Rows().begin() + count, document_.table.Rows().end());
+  Do(std::make_unique<Command>(
+      *this, count > old ? tr("Add Tiles") : tr("Remove Tiles"), [this, count] { ApplyRowCount(count, {}); },
+      [this, old, tail = std::move(tail)] { ApplyRowCount(old, tail); }));
+}
+
+void TDocumentModel::ApplyAddRow(int row, const Row& cells) {
   tileRows_->beginInsertRows(QModelIndex(), row, row);
-  document_.table.AddRow(std::move(cells));
+  if (row == RowCount()) {
+    document_.table.AddRow(cells);
+  } else {
+    // Undo of a removal: the row comes back where it was.
+    std::vector<Row> rows = document_.table.TakeRows();
+    rows.insert(rows.begin() + (row - 1), cells);
+    document_.table.ReplaceRows(std::move(rows));
+  }
   tileRows_->endInsertRows();
   RowsChanged();
 }
 
-void TDocumentModel::ChangeRow(int row, Row cells) {
-  if (row < 0 || row >= RowCount()) tiling::ThrowRangeError();
-  if (document_.table.Rows()[static_cast<size_t>(row)] == cells) return;
-  for (int c = 0; c < tiling::kTileColumns; ++c)
-    document_.table.SetCell(c, row, std::move(cells[static_cast<size_t>(c)]));
+void TDocumentModel::AddRow(Row cells) {
+  const int row = RowCount();
+  if (row == std::numeric_limits<int>::max()) tiling::ThrowRangeError();
+  Do(std::make_unique<Command>(
+      *this, tr("Add Tile"), [this, row, cells = std::move(cells)] { ApplyAddRow(row, cells); },
+      [this, row] { ApplyRemoveRow(row); }));
+}
+
+void TDocumentModel::ApplyRow(int row, const Row& cells) {
+  for (int c = 0; c < tiling::kTileColumns; ++c) document_.table.SetCell(c, row, cells[static_cast<size_t>(c)]);
   emit tileRows_->dataChanged(tileRows_->index(row, 0), tileRows_->index(row, tiling::kTileColumns - 1),
                               {Qt::DisplayRole});
   RowsChanged();
 }
 
-void TDocumentModel::RemoveRow(int row) {
-  if (row < 1 || row >= RowCount()) tiling::ThrowRangeError();
+void TDocumentModel::ChangeRow(int row, Row cells) {
+  if (row < 0 || row >= RowCount()) tiling::ThrowRangeError();
+  Row before = document_.table.Rows()[static_cast<size_t>(row)];
+  if (before == cells) return;
+  Do(std::make_unique<Command>(
+      *this, tr("Change Tile"), [this, row, cells = std::move(cells)] { ApplyRow(row, cells); },
+      [this, row, before = std::move(before)] { ApplyRow(row, before); }));
+}
+
+void TDocumentModel::ApplyRemoveRow(int row) {
   tileRows_->beginRemoveRows(QModelIndex(), row, row);
   document_.table.RemoveRow(row);
   tileRows_->endRemoveRows();
   RowsChanged();
 }
 
-void TDocumentModel::SetAreaHeightText(const std::string& text) {
-  if (text == document_.table.AreaHeightText()) return;
-  document_.table.SetAreaHeightText(text);
+void TDocumentModel::RemoveRow(int row) {
+  if (row < 1 || row >= RowCount()) tiling::ThrowRangeError();
+  Row removed = document_.table.Rows()[static_cast<size_t>(row)];
+  Do(std::make_unique<Command>(
+      *this, tr("Remove Tile"), [this, row] { ApplyRemoveRow(row); },
+      [this, row, removed = std::move(removed)] { ApplyAddRow(row, removed); }));
+}
+
+void TDocumentModel::ApplyAreaText(bool height, const std::string& text) {
+  if (height)
+    document_.table.SetAreaHeightText(text);
+  else
+    document_.table.SetAreaWidthText(text);
   ++revision_;
   emit areaChanged();
   emit changed();
 }
 
+void TDocumentModel::SetAreaHeightText(const std::string& text) {
+  if (text == document_.table.AreaHeightText()) return;
+  Do(std::make_unique<AreaChange>(*this, true, document_.table.AreaHeightText(), text));
+}
+
 void TDocumentModel::SetAreaWidthText(const std::string& text) {
   if (text == document_.table.AreaWidthText()) return;
-  document_.table.SetAreaWidthText(text);
-  ++revision_;
-  emit areaChanged();
-  emit changed();
+  Do(std::make_unique<AreaChange>(*this, false, document_.table.AreaWidthText(), text));
 }
 
 const tiling::TExclusion& TDocumentModel::Exclusion(int row) const {
@@ -181,36 +383,62 @@ const tiling::TExclusion& TDocumentModel::Exclusion(int row) const {
   return document_.exclusions[static_cast<size_t>(row)];
 }
 
+void TDocumentModel::ApplyExclusions(const std::vector<tiling::TExclusion>& exclusions) {
+  exclusionRows_->beginResetModel();
+  document_.exclusions = exclusions;
+  exclusionRows_->endResetModel();
+  emit changed();
+}
+
 void TDocumentModel::SetExclusions(std::vector<tiling::TExclusion> exclusions) {
   if (exclusions == document_.exclusions) return;
-  exclusionRows_->beginResetModel();
-  document_.exclusions = std::move(exclusions);
-  exclusionRows_->endResetModel();
+  Do(std::make_unique<Command>(
+      *this, tr("Change Parts Not to Be Tiled"),
+      [this, exclusions = std::move(exclusions)] { ApplyExclusions(exclusions); },
+      [this, before = document_.exclusions] { ApplyExclusions(before); }));
+}
+
+void TDocumentModel::ApplyAddExclusion(int row, const tiling::TExclusion& e) {
+  exclusionRows_->beginInsertRows(QModelIndex(), row, row);
+  document_.exclusions.insert(document_.exclusions.begin() + row, e);
+  exclusionRows_->endInsertRows();
   emit changed();
 }
 
 void TDocumentModel::AddExclusion(const tiling::TExclusion& e) {
   const int row = ExclusionCount();
-  exclusionRows_->beginInsertRows(QModelIndex(), row, row);
-  document_.exclusions.push_back(e);
-  exclusionRows_->endInsertRows();
-  emit changed();
+  Do(std::make_unique<Command>(
+      *this, tr("Add Part Not to Be Tiled"), [this, row, e] { ApplyAddExclusion(row, e); },
+      [this, row] { ApplyRemoveExclusion(row); }));
 }
 
-void TDocumentModel::ChangeExclusion(int row, const tiling::TExclusion& e) {
-  Exclusion(row);
+void TDocumentModel::ApplyExclusion(int row, const tiling::TExclusion& e) {
   document_.exclusions[static_cast<size_t>(row)] = e;
   emit exclusionRows_->dataChanged(exclusionRows_->index(row, 0),
                                    exclusionRows_->index(row, TExclusionGridModel::kColumns - 1), {Qt::DisplayRole});
   emit changed();
 }
 
-void TDocumentModel::RemoveExclusion(int row) {
-  Exclusion(row);
+void TDocumentModel::ChangeExclusion(int row, const tiling::TExclusion& e) {
+  const tiling::TExclusion before = Exclusion(row);
+  if (before == e) return;
+  Do(std::make_unique<Command>(
+      *this, tr("Change Part Not to Be Tiled"), [this, row, e] { ApplyExclusion(row, e); },
+      [this, row, before] { ApplyExclusion(row, before); }));
+}
+
+void TDocumentModel::ApplyRemoveExclusion(int row) {
   exclusionRows_->beginRemoveRows(QModelIndex(), row, row);
   document_.exclusions.erase(document_.exclusions.begin() + row);
   exclusionRows_->endRemoveRows();
   emit changed();
+}
+
+void TDocumentModel::RemoveExclusion(int row) {
+  const tiling::TExclusion removed = Exclusion(row);
+  Do(std::make_unique<Command>(
+      *this, tr("Remove Part Not to Be Tiled"), [this, row] { ApplyRemoveExclusion(row); },
+      [this, row, removed] { ApplyAddExclusion(row, removed); }));
 }
 
 const tiling::TSavedfig& TDocumentModel::HeldPattern(int row) const {
@@ -228,29 +456,50 @@ bool TDocumentModel::TilesTakenOut(int row) const {
   return document_.held[static_cast<size_t>(row)].tilesTakenOut;
 }
 
-void TDocumentModel::AddHeld(std::string label, tiling::TSavedfig pattern, bool tilesTakenOut) {
-  const int row = HeldPatternCount();
-  tiling::THeldRecord held{std::move(label), std::move(pattern), tilesTakenOut};
+void TDocumentModel::ApplyAddHeld(int row, const tiling::THeldRecord& held) {
   document_.held.reserve(document_.held.size() + 1);  // nothing fails once the views are told
   heldRows_->beginInsertRows(QModelIndex(), row, row);
-  document_.held.push_back(std::move(held));
+  document_.held.insert(document_.held.begin() + row, held);
   heldRows_->endInsertRows();
   emit changed();
 }
 
-void TDocumentModel::RemoveHeld(int row) {
-  HeldPattern(row);
+void TDocumentModel::AddHeld(std::string label, tiling::TSavedfig pattern, bool tilesTakenOut) {
+  const int row = HeldPatternCount();
+  const QString text = tr("Hold %1").arg(Latin1(label));
+  auto held = std::make_shared<const tiling::THeldRecord>(
+      tiling::THeldRecord{std::move(label), std::move(pattern), tilesTakenOut});
+  Do(std::make_unique<Command>(
+      *this, text, [this, row, held] { ApplyAddHeld(row, *held); }, [this, row] { ApplyRemoveHeld(row); }));
+}
+
+void TDocumentModel::ApplyRemoveHeld(int row) {
   heldRows_->beginRemoveRows(QModelIndex(), row, row);
   document_.held.erase(document_.held.begin() + row);
   heldRows_->endRemoveRows();
   emit changed();
 }
 
-void TDocumentModel::ClearHeld() {
+void TDocumentModel::RemoveHeld(int row) {
+  HeldPattern(row);
+  auto removed = std::make_shared<const tiling::THeldRecord>(document_.held[static_cast<size_t>(row)]);
+  Do(std::make_unique<Command>(
+      *this, tr("Delete %1").arg(Latin1(removed->label)), [this, row] { ApplyRemoveHeld(row); },
+      [this, row, removed] { ApplyAddHeld(row, *removed); }));
+}
+
+void TDocumentModel::ApplyHeldList(const std::vector<tiling::THeldRecord>& held) {
   heldRows_->beginResetModel();
-  document_.held.clear();
+  document_.held = held;
   heldRows_->endResetModel();
   emit changed();
+}
+
+void TDocumentModel::ClearHeld() {
+  if (document_.held.empty()) return;
+  auto before = std::make_shared<const std::vector<tiling::THeldRecord>>(document_.held);
+  Do(std::make_unique<Command>(
+      *this, tr("Delete Held Patterns"), [this] { ApplyHeldList({}); }, [this, before] { ApplyHeldList(*before); }));
 }
 
 void TDocumentModel::SetHeldCount(int32_t count) { document_.heldCount = count; }
@@ -272,6 +521,27 @@ std::vector<std::string> TDocumentModel::Open(const QString& path) {
   return Open(QFile::encodeName(path).toStdString());
 }
 
+void TDocumentModel::SwapDocument(tiling::TileSetDocument& other) {
+  const bool area = other.table.AreaHeightText() != document_.table.AreaHeightText() ||
+                    other.table.AreaWidthText() != document_.table.AreaWidthText();
+  // The parts not to be tiled are told only when they change: their views repaint the
+  // whole window.
+  const bool exclusions = other.exclusions != document_.exclusions;
+  // The numbering of held patterns only goes on, whichever document is in place.
+  const int32_t heldCount = std::max(document_.heldCount, other.heldCount);
+  tileRows_->beginResetModel();
+  if (exclusions) exclusionRows_->beginResetModel();
+  heldRows_->beginResetModel();
+  std::swap(document_, other);
+  document_.heldCount = heldCount;
+  ++revision_;
+  heldRows_->endResetModel();
+  if (exclusions) exclusionRows_->endResetModel();
+  tileRows_->endResetModel();
+  if (area) emit areaChanged();
+  emit changed();
+}
+
 std::vector<std::string> TDocumentModel::Open(const std::string& path) {
   const QString name = QFile::decodeName(path.c_str());
   // Opened into a document of its own: a file that fails part-way leaves this one
@@ -288,22 +558,24 @@ std::vector<std::string> TDocumentModel::Open(const std::string& path) {
   } catch (const tiling::Error& e) {
     throw tiling::Error(FileMessage(e.Message(), name));
   }
-  const bool area = next.table.AreaHeightText() != document_.table.AreaHeightText() ||
-                    next.table.AreaWidthText() != document_.table.AreaWidthText();
-  // The parts not to be tiled are told only when they change: their views repaint the
-  // whole window.
-  const bool exclusions = next.exclusions != document_.exclusions;
-  tileRows_->beginResetModel();
-  if (exclusions) exclusionRows_->beginResetModel();
-  heldRows_->beginResetModel();
-  document_ = std::move(next);
-  ++revision_;
-  heldRows_->endResetModel();
-  if (exclusions) exclusionRows_->endResetModel();
-  tileRows_->endResetModel();
-  if (area) emit areaChanged();
-  emit changed();
+  const QString shown = QFileInfo(name).fileName();
+  Do(std::make_unique<DocumentSwap>(*this, tr("Open %1").arg(shown), std::move(next)));
+  SavedNow();
   return notes;
+}
+
+void TDocumentModel::New() {
+  tiling::TileSetDocument next;
+  for (int c = 0; c < tiling::kTileColumns; ++c) next.table.SetCell(c, 0, Cell(c, 0));
+  next.heldCount = document_.heldCount;
+  next.MarkSaved();
+  Do(std::make_unique<DocumentSwap>(*this, tr("New Tile Set"), std::move(next)));
+  SavedNow();
+}
+
+void TDocumentModel::MarkSaved() {
+  document_.MarkSaved();
+  SavedNow();
 }
 
 void TDocumentModel::Save() {
@@ -313,6 +585,7 @@ void TDocumentModel::Save() {
   } catch (const tiling::Error& e) {
     throw tiling::Error(FileMessage(e.Message(), name));
   }
+  SavedNow();
   emit changed();
 }
 
@@ -323,6 +596,7 @@ void TDocumentModel::SaveAs(const QString& path) {
     emit changed();  // the new name stays
     throw tiling::Error(FileMessage(e.Message(), path));
   }
+  SavedNow();
   emit changed();
 }
 

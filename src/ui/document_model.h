@@ -7,13 +7,21 @@
 // Every change of the document goes through one of the operations of
 // TDocumentModel, each of which tells the views; nothing else writes the document.
 // A failed operation raises tiling::Error and changes nothing.
+//
+// Each change is also a command on the model's undo stack (UndoStack()), so that
+// Undo and Redo go back and forth over every change of the tile rows, the area, the
+// parts not to be tiled, the held patterns and the document as a whole (Open, New).
+// What the user does in one go (holding a pattern with its counts reduced, say) is
+// one step: BeginStep ... EndStep, or a Step that lives for as long as the command.
 #pragma once
 
 #include <QAbstractListModel>
 #include <QAbstractTableModel>
 #include <QObject>
 #include <QString>
+#include <QUndoStack>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -155,7 +163,7 @@ class TDocumentModel final : public QObject {
   // Whether what Save writes differs from what the last Open or Save left.
   bool Modified() const { return document_.Modified(); }
   // What the document holds now counts as saved.
-  void MarkSaved() { document_.MarkSaved(); }
+  void MarkSaved();
   // Reads the tile file at `path` (as the system names it, byte for byte) in full
   // and only then takes it in (see tiling::TileSetDocument::Open): its rows below
   // the header row, the area where it gives one, its parts not to be tiled and its
@@ -173,20 +181,112 @@ class TDocumentModel final : public QObject {
   tiling::DiskChange ChangedOnDisk() const { return document_.ChangedOnDisk(); }
   // The file name becomes `path`, then Save; the new name stays when the write fails.
   void SaveAs(const QString& path);
+  // An empty tile set in place of this one, as at a start without a file: the header
+  // row alone, an area of 1 x 1, nothing left free, nothing held, no file name,
+  // saved as it stands. The numbering of held patterns goes on.
+  void New();
+
+  // ---- Undo and Redo ----
+  // The changes made since the start-up steps (ForgetSteps), one command each, or
+  // one for a step; undo() and redo() go back and forth over them.
+  QUndoStack* UndoStack() const { return undo_; }
+  // What the stack holds is forgotten: the document as it stands is where Undo
+  // stops (after the start-up steps). It counts as saved when it is what the last
+  // Open or Save left.
+  void ForgetSteps();
+  // Changes from BeginStep to its EndStep are one command named `text` (nested steps
+  // belong to the outermost one). A step in which nothing changed is no command.
+  void BeginStep(const QString& text);
+  void EndStep();
+  class Step {
+   public:
+    Step(TDocumentModel& model, const QString& text) : model_(model) { model_.BeginStep(text); }
+    ~Step() { model_.EndStep(); }
+    Step(const Step&) = delete;
+    Step& operator=(const Step&) = delete;
+
+   private:
+    TDocumentModel& model_;
+  };
+  // While one lives, changes are made but are no commands: the start-up steps, and
+  // the area in normal form as a search writes it (which Save writes the same).
+  class Unrecorded {
+   public:
+    explicit Unrecorded(TDocumentModel& model) : model_(model) { ++model_.unrecorded_; }
+    ~Unrecorded() { --model_.unrecorded_; }
+    Unrecorded(const Unrecorded&) = delete;
+    Unrecorded& operator=(const Unrecorded&) = delete;
+
+   private:
+    TDocumentModel& model_;
+  };
+  // A change of the window's own that goes with the document's (the current
+  // pattern counting as held, say): `command` is done now (its redo()) and joins the
+  // running step, or is a command of its own.
+  void Record(std::unique_ptr<QUndoCommand> command);
+  // Whether Undo and Redo are between their commands (Undoing() changes made then
+  // are theirs, no new commands).
+  bool Undoing() const { return undoing_ > 0; }
+  // Whether the document is what the last Open, Save or New left (or what the
+  // start-up steps left, when that was saved), as the undo stack tracks it: Undo
+  // back to a saved state is saved again, a change and its reverse made by hand are
+  // a change. Cheap, unlike Modified(), which compares the whole content.
+  bool AtSavedState() const { return undo_->index() == savedIndex_; }
 
  signals:
   // An area text changed (the edits follow it).
   void areaChanged();
   // Something Save writes, or the file name, may have changed.
   void changed();
+  // AtSavedState() may have changed.
+  void savedStateChanged();
+  // Undo or Redo put another document in place (that of an Open or a New): nothing
+  // the window shows of the former one belongs to it.
+  void replaced();
 
  private:
+  class Command;
+  class DocumentSwap;
+  class AreaChange;
   void RowsChanged();  // after a change of the tile rows
+  // Runs `command` (its redo()) as a change of the document: a command on the undo
+  // stack, joining the running step; while Unrecorded or Undoing(), only run.
+  void Do(std::unique_ptr<QUndoCommand> command);
+  // After a push: the document as it stands now is the saved one.
+  void SavedNow();
+  void SetSavedIndex(int index);
+  // The changes themselves, once checked; they tell the views.
+  void ApplyCell(int col, int row, const std::string& text);
+  void ApplyRowCount(int count, const std::vector<Row>& tail);
+  void ApplyAddRow(int row, const Row& cells);
+  void ApplyRow(int row, const Row& cells);
+  void ApplyRemoveRow(int row);
+  void ApplyAreaText(bool height, const std::string& text);
+  void ApplyExclusions(const std::vector<tiling::TExclusion>& exclusions);
+  void ApplyAddExclusion(int row, const tiling::TExclusion& e);
+  void ApplyExclusion(int row, const tiling::TExclusion& e);
+  void ApplyRemoveExclusion(int row);
+  void ApplyAddHeld(int row, const tiling::THeldRecord& held);
+  void ApplyRemoveHeld(int row);
+  void ApplyHeldList(const std::vector<tiling::THeldRecord>& held);
+  // Swaps the document with `other`, telling every view (Open, New, and their undo).
+  void SwapDocument(tiling::TileSetDocument& other);
+
   tiling::TileSetDocument document_;
   uint64_t revision_ = 1;
   TTileGridModel* tileRows_;
   TExclusionGridModel* exclusionRows_;
   THeldPatterns* heldRows_;
+  QUndoStack* undo_;
+  int stepDepth_ = 0;
+  QString stepText_;
+  bool stepOpen_ = false;        // the step's macro has begun on the stack
+  bool savedAfterStep_ = false;  // the step holds an Open or a New
+  int unrecorded_ = 0;
+  int undoing_ = 0;
+  // The stack's index at which the document is the saved one; -1: none (the saved
+  // state was undone and something else done since).
+  int savedIndex_ = 0;
 };
 
 }  // namespace tilearea
