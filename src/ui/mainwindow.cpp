@@ -34,18 +34,19 @@ namespace tilearea {
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("Tile an area"));
+  setWindowTitle(BoxTitle());
   setFont(DesignFont());
+  setAcceptDrops(true);  // a tile file dropped on the window opens
 
   showMessage = [this](const QString& text) {
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox box(QMessageBox::NoIcon, windowTitle(), shown, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::NoIcon, BoxTitle(), shown, QMessageBox::Ok, this);
     box.exec();
   };
   runFileDialog = [this](TFileDialog& d) { return RunFileDialog(this, d); };
   askSaveChanges = [this](const QString& name) {
-    QMessageBox box(QMessageBox::Warning, windowTitle(), QStringLiteral("Save changes to %1?").arg(name),
+    QMessageBox box(QMessageBox::Warning, BoxTitle(), QStringLiteral("Save changes to %1?").arg(name),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
@@ -55,11 +56,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
                                             : SaveAnswer::Cancel;
   };
   offerSaveAs = [this](const QString& text) {
-    return QMessageBox::question(this, windowTitle(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
+    return QMessageBox::question(this, BoxTitle(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
            QMessageBox::Yes;
   };
   askDiskChange = [this](const QString& text, tiling::DiskChange change) {
-    QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::NoButton, this);
+    QMessageBox box(QMessageBox::Warning, BoxTitle(), text, QMessageBox::NoButton, this);
     QPushButton* overwrite =
         box.addButton(change == tiling::DiskChange::Deleted ? QStringLiteral("&Save") : QStringLiteral("&Overwrite"),
                       QMessageBox::AcceptRole);
@@ -97,6 +98,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   FormCreate();
   FollowDocument();
   document_->MarkSaved();  // nothing to save yet
+  UpdateTitle();
   // The designed client area, plus the menu bar above it and the status line under it.
   resize(kDesignClientWidth, kDesignClientHeight + MainMenu1->sizeHint().height() + StatusBar1->sizeHint().height());
 }
@@ -168,6 +170,28 @@ void TForm1::closeEvent(QCloseEvent* e) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == AreaHeightEdit || watched == AreaWidthEdit) {
+    // The area edits leave Undo and Redo to the window: what is typed into them is
+    // the document's, undone with its other changes.
+    if (e->type() == QEvent::ShortcutOverride) {
+      auto* k = static_cast<QKeyEvent*>(e);
+      const QKeySequence key(k->keyCombination());
+      if (k->matches(QKeySequence::Undo) || k->matches(QKeySequence::Redo) || Undo1->shortcuts().contains(key) ||
+          Redo1->shortcuts().contains(key))
+        return true;  // not taken by the edit: the window's shortcut runs
+    }
+    // A tile file dragged over them is the window's, not text for the edit.
+    if (e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove || e->type() == QEvent::Drop) {
+      auto* d = static_cast<QDropEvent*>(e);
+      if (!DraggedTileFile(d->mimeData()).isEmpty()) {
+        if (e->type() == QEvent::Drop)
+          dropEvent(d);
+        else
+          d->acceptProposedAction();
+        return true;
+      }
+    }
+  }
   if (watched == SaveFigList && e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
     if (k->key() == Qt::Key_Delete) {
@@ -207,30 +231,45 @@ void TForm1::StartupSteps() {
   // Saves that a kill cut short are finished before any file is read.
   for (const tiling::InterruptedSave& save : tiling::CompleteInterruptedSaves())
     ShowMessage(QString::fromLatin1(tiling::InterruptedSaveMessage(save).c_str()));
-  // The header row is written even when the file fails to load.
+  // The header row is written even when the file fails to load. Undo goes back to
+  // the tile set the window starts with, no further; what is changed during its
+  // first search can be undone.
   std::exception_ptr failure;
   try {
     if (!StartupFile.isEmpty()) {
-      ReadTileFile(StartupFile);
+      {
+        TDocumentModel::Unrecorded startup(*document_);
+        ReadTileFile(StartupFile);
+      }
+      document_->ForgetSteps();
       const QString folder = QFileInfo(StartupFile).absolutePath();
       OpenDialog1.InitialDir = folder;
       SaveDialog1.InitialDir = folder;
       AddRecentFile(StartupFile);
       search_->Find();
     } else if (const std::string sample = StartupSampleFile(); ::access(sample.c_str(), F_OK) == 0) {
-      ReadTileFile(sample);  // by its bytes, whatever the program's folder is named
+      {
+        TDocumentModel::Unrecorded startup(*document_);
+        ReadTileFile(sample);  // by its bytes, whatever the program's folder is named
+      }
+      document_->ForgetSteps();
       search_->Find();
     }
   } catch (...) {
     failure = std::current_exception();
   }
-  const char* headers[] = {"Id", "Height", "Width", "Count", "Color"};
-  for (int c = 0; c < tiling::kTileColumns; ++c) document_->SetCell(c, 0, headers[c]);
+  {
+    TDocumentModel::Unrecorded startup(*document_);
+    const char* headers[] = {"Id", "Height", "Width", "Count", "Color"};
+    for (int c = 0; c < tiling::kTileColumns; ++c) document_->SetCell(c, 0, headers[c]);
+  }
   if (failure) std::rethrow_exception(failure);
 }
 
 // ---------------------------------------------------------------------------
 // Errors and modal windows.
+
+QString TForm1::BoxTitle() { return tr("Tile an area"); }
 
 void TForm1::ExplainingLimits(const std::function<void()>& f) { tilearea::ExplainingLimits(Table(), f); }
 

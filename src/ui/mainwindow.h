@@ -30,8 +30,10 @@
 //                              errors and modal windows
 //   mainwindow_layout.cpp      the controls and their places, the menus, resizing
 //   mainwindow_tiles.cpp       the tile table's commands (Add, Remove, Change)
-//   mainwindow_files.cpp       Open, Save, Save As, the question before unsaved
-//                              changes go, the recent files
+//   mainwindow_files.cpp       New, Open, Save, Save As, the question before unsaved
+//                              changes go, the recent files, the title, opening a
+//                              dropped file
+//   mainwindow_undo.cpp        Undo and Redo
 //   mainwindow_settings.cpp    the remembered settings and where the dialogs start
 //   mainwindow_held.cpp        holding a pattern, showing and deleting held ones
 //   mainwindow_search.cpp      "Find pattern" and "Stop" over the search controller
@@ -73,7 +75,11 @@
 #include "ui/tilegrid.h"
 
 class QAction;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QMenuBar;
+class QMimeData;
 class QStatusBar;
 
 namespace tiling {
@@ -226,10 +232,14 @@ class TForm1 : public QMainWindow {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   friend struct TForm1Access;  // tests
   class SearchWindow;
+  class HeldMark;
   class Pages;
   struct Anchor {
     QWidget* widget;
@@ -277,6 +287,8 @@ class TForm1 : public QMainWindow {
   // is about. A message box with Overwrite (Save for a deleted file), Save As and
   // Cancel.
   std::function<DiskAnswer(const QString& text, tiling::DiskChange change)> askDiskChange;
+  // The title of the message boxes: the program's name.
+  static QString BoxTitle();
   // The seams as the window uses them: modal windows that wait for the user, during
   // which a running search's clock stands still.
   void ShowMessage(const QString& text);
@@ -334,6 +346,19 @@ class TForm1 : public QMainWindow {
   bool SaveOrOfferSaveAs();
   // Save As: false when its dialog was cancelled; a failure is raised.
   bool SaveAsChosen();
+  // "New": an empty tile set, after the question when something would be lost.
+  QAction* New1 = nullptr;
+  void New1Click();
+  // The window's title: the file's name, with "*" while the document is not what
+  // the last Open, Save or New left, then the program's name; the name alone
+  // without a file and with nothing to save.
+  void UpdateTitle();
+  // The tile file a drag brings, if it brings one file that is a tile file (its name
+  // ends in ".til"); empty otherwise.
+  static QString DraggedTileFile(const QMimeData* data);
+  // Dropped on the window: opened as "Open Tile Set" opens a file, after the
+  // question when something would be lost; its folder becomes the file dialogs'.
+  void OpenDroppedFile(const QString& path);
   bool asking_ = false;          // the question is up
   bool closeConfirmed_ = false;  // the question before closing has been answered
   // The recent files: the last eight opened or saved, most recent first, in the File
@@ -346,6 +371,26 @@ class TForm1 : public QMainWindow {
   void AddRecentFile(const QString& path);
   void UpdateRecentMenu();
   void OpenRecentFile(const QString& path);
+
+  // ---- Undo and Redo (mainwindow_undo.cpp) ----
+  // The Edit menu with Undo and Redo over the document's undo stack.
+  QMenu* EditMenu1 = nullptr;
+  QAction* Undo1 = nullptr;
+  QAction* Redo1 = nullptr;
+  void BuildEditMenu();
+  void Undo1Click();
+  void Redo1Click();
+  void UndoOrRedo(bool undo);
+  // Undo or Redo put another document in place: the pattern shown is of none of its
+  // tiles, and makes way for an empty one (once a running search has stopped).
+  void DocumentReplaced();
+  // The current pattern made empty, the prompt panel shown again, nothing held
+  // (New, and Undo or Redo of an Open or a New).
+  void ClearShownPattern();
+  bool clearAfterSearch_ = false;  // ClearShownPattern once the running search ends
+  // Changes whenever another pattern is shown (a search, a held one, none): a hold
+  // undone makes the current pattern one not held only while it is still shown.
+  uint64_t shownSerial_ = 0;
 
   // ---- Settings (mainwindow_settings.cpp) ----
   // Where the settings are kept (DefaultSettingsFile(), unless a test puts them

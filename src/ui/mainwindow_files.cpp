@@ -1,12 +1,18 @@
-// TForm1's file commands: Open, Save and Save As over the document, the question
-// before unsaved changes are thrown away, Save that asks before writing over a file
-// changed or deleted on disk and offers Save As when its file cannot be written,
-// and the recent files.
+// TForm1's file commands: New, Open, Save and Save As over the document, the
+// question before unsaved changes are thrown away, Save that asks before writing
+// over a file changed or deleted on disk and offers Save As when its file cannot be
+// written, the recent files, the title that names the file, and a tile file dropped
+// on the window.
 #include <QAction>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,6 +81,13 @@ void TForm1::Save1Click() {
 }
 
 void TForm1::SaveAs1Click() { SaveAsChosen(); }
+
+void TForm1::New1Click() {
+  if (!ConfirmDiscard()) return;
+  document_->New();
+  // Nothing found for the tile set that went stays: a running search stops.
+  DocumentReplaced();
+}
 
 bool TForm1::SaveAsChosen() {
   if (!ExecuteFileDialog(SaveDialog1)) return false;
@@ -152,6 +165,57 @@ bool TForm1::SaveOrOfferSaveAs() {
     }
   }
   return SaveAsChosen();
+}
+
+// ---------------------------------------------------------------------------
+// The title.
+
+void TForm1::UpdateTitle() {
+  const bool unsaved = !document_->AtSavedState();
+  if (FileName().isEmpty() && !unsaved) {
+    setWindowTitle(BoxTitle());
+    return;
+  }
+  const QString name = FileName().isEmpty() ? tr("Untitled") : QFileInfo(FileName()).fileName();
+  setWindowTitle((unsaved ? tr("%1* \u2014 %2") : tr("%1 \u2014 %2")).arg(name, BoxTitle()));
+}
+
+// ---------------------------------------------------------------------------
+// A tile file dropped on the window.
+
+QString TForm1::DraggedTileFile(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return {};
+  const QList<QUrl> urls = data->urls();
+  if (urls.size() != 1 || !urls.front().isLocalFile()) return {};
+  const QString path = urls.front().toLocalFile();
+  return QFileInfo(path).suffix().compare(QStringLiteral("til"), Qt::CaseInsensitive) == 0 ? path : QString();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DraggedTileFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event) {
+  if (!DraggedTileFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+  const QString path = DraggedTileFile(event->mimeData());
+  if (path.isEmpty()) return;
+  event->acceptProposedAction();
+  // Opened once the drop has ended: the question and the search wait for the user,
+  // and the program the file came from waits for the drop meanwhile.
+  QTimer::singleShot(0, this, [this, path] { Guard([this, path] { OpenDroppedFile(path); }); });
+}
+
+void TForm1::OpenDroppedFile(const QString& path) {
+  if (!ConfirmDiscard()) return;
+  ReadTileFile(path);
+  const QString folder = QFileInfo(path).absolutePath();
+  OpenDialog1.InitialDir = folder;
+  SaveDialog1.InitialDir = folder;
+  AddRecentFile(path);  // opened, whatever its first search meets
+  search_->Find();
 }
 
 // ---------------------------------------------------------------------------

@@ -2,8 +2,10 @@
 // pattern's tiles when asked), showing a held pattern again from the list, and
 // deleting one with Del.
 #include <QItemSelectionModel>
+#include <QUndoCommand>
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,32 @@ class Raised {
 
 }  // namespace
 
+// The current pattern counting as held, and its tiles as taken out of the counts
+// when they were: a part of the hold's step. Undone, the pattern shown is one not
+// held again (it can be held once more), as long as it is still the one shown.
+class TForm1::HeldMark final : public QUndoCommand {
+ public:
+  HeldMark(TForm1& form, bool takenOut)
+      : form_(form), serial_(form.shownSerial_), before_(form.PatternTilesTakenOut), after_(takenOut || before_) {}
+  void redo() override { Set(true, after_); }
+  void undo() override { Set(false, before_); }
+
+ private:
+  void Set(bool held, bool takenOut) {
+    if (form_.shownSerial_ != serial_) return;
+    form_.PatternHeld = held;
+    if (form_.PatternTilesTakenOut == takenOut) return;
+    form_.PatternTilesTakenOut = takenOut;
+    // A message of the hold let events run, and with them the grid's update of the
+    // new counts, before the pattern's tiles counted as taken out.
+    form_.QueueUsageUpdate();
+  }
+  TForm1& form_;
+  uint64_t serial_;
+  bool before_;
+  bool after_;
+};
+
 int TForm1::HeldPatternCount() const { return document_->HeldPatternCount(); }
 
 const tiling::TSavedfig& TForm1::HeldPattern(int index) const { return document_->HeldPattern(index); }
@@ -63,7 +91,11 @@ void TForm1::SaveBtnClick() {
     document_->SetHeldCount(++number);
   else
     number = document_->FreeHeldNumber();
-  document_->AddHeld("#" + std::to_string(number), Pattern(), ReduceBox->isChecked());
+  const std::string label = "#" + std::to_string(number);
+  // The pattern held, the counts it lowered and its counting as held are one step
+  // of Undo.
+  TDocumentModel::Step step(*document_, tr("Hold %1").arg(Latin1(label)));
+  document_->AddHeld(label, Pattern(), ReduceBox->isChecked());
   SelectHeldRow(HeldPatternCount() - 1);  // the pattern shown is the one just held
   // The window goes on showing its own copy of the pattern just held.
   ComputeAndStoreUnitSize();
@@ -84,12 +116,8 @@ void TForm1::SaveBtnClick() {
       if (count < std::numeric_limits<int32_t>::min()) tiling::ThrowRangeError();
       document_->SetCell(tiling::kColCount, found, std::to_string(count));
     }
-    PatternTilesTakenOut = true;
-    // A message above let events run, and with them the grid's update of the new
-    // counts, before the pattern's tiles counted as taken out.
-    QueueUsageUpdate();
   }
-  PatternHeld = true;
+  document_->Record(std::make_unique<HeldMark>(*this, ReduceBox->isChecked()));
 }
 
 void TForm1::CheckDrawable(const tiling::TSavedfig& held, const QString& label) const {
@@ -121,9 +149,12 @@ void TForm1::ShowHeld(int row) {
   tiling::ApplyViewScale(frame, held.AreaH, held.AreaW, UnitSize(), Panel1->width(), Panel1->height());
   CheckDrawable(held, document_->HeldLabel(row));
   engine_->SetPattern(held);
+  ++shownSerial_;
   PatternTilesTakenOut = document_->TilesTakenOut(row);
-  Table().SetAreaHeight(held.AreaH);
-  Table().SetAreaWidth(held.AreaW);
+  // Its area and the parts it left free are the document's again: one step of Undo.
+  TDocumentModel::Step step(*document_, tr("Show %1").arg(document_->HeldLabel(row)));
+  document_->SetAreaHeight(held.AreaH);
+  document_->SetAreaWidth(held.AreaW);
   SetExclusions(held.Exclusions);  // the parts left free when it was found
   UpdateUsage();
   ViewFrame = frame;
@@ -150,6 +181,8 @@ void TForm1::SaveFigListKeyDown(int key, Qt::KeyboardModifiers) {
   if (key != Qt::Key_Delete) return;
   const int p = SelectedRow(SaveFigList);
   if (HeldPatternCount() == 0 || p < 0) return;
+  // The pattern deleted and the one shown in its place are one step of Undo.
+  TDocumentModel::Step step(*document_, tr("Delete %1").arg(document_->HeldLabel(p)));
   {
     Raised self(selfSelecting_);
     document_->RemoveHeld(p);

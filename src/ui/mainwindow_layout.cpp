@@ -7,6 +7,7 @@
 #include <QTime>
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "controls/form_style.h"
@@ -173,6 +174,7 @@ void TForm1::BuildMenu() {
   };
   File1 = MainMenu1->addMenu(QStringLiteral("File"));
   File1->setObjectName(QStringLiteral("File1"));
+  New1 = item(File1, "New1", tr("&New"), &TForm1::New1Click);
   OpenTileSet1 = item(File1, "OpenTileSet1", QStringLiteral("Open Tile Set"), &TForm1::OpenTileSet1Click);
   Save1 = item(File1, "Save1", QStringLiteral("Save "), &TForm1::Save1Click);
   SaveAs1 = item(File1, "SaveAs1", QStringLiteral("Save As..."), &TForm1::SaveAs1Click);
@@ -189,10 +191,25 @@ void TForm1::BuildMenu() {
     const QList<QKeySequence> bound = QKeySequence::keyBindings(key);
     a->setShortcuts(bound.isEmpty() ? QList<QKeySequence>{common} : bound);
   };
+  keys(New1, QKeySequence::New, QKeySequence(Qt::CTRL | Qt::Key_N));
   keys(OpenTileSet1, QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O));
   keys(Save1, QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S));
   keys(SaveAs1, QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   keys(N1, QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
+  EditMenu1 = MainMenu1->addMenu(tr("&Edit"));
+  EditMenu1->setObjectName(QStringLiteral("EditMenu1"));
+  Undo1 = item(EditMenu1, "Undo1", tr("&Undo"), &TForm1::Undo1Click);
+  Redo1 = item(EditMenu1, "Redo1", tr("&Redo"), &TForm1::Redo1Click);
+  // Ctrl+Z and Ctrl+Shift+Z, with whatever else the desktop binds to them.
+  for (const auto& [a, key, common] :
+       {std::tuple{Undo1, QKeySequence::Undo, QKeySequence(Qt::CTRL | Qt::Key_Z)},
+        std::tuple{Redo1, QKeySequence::Redo, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}}) {
+    QList<QKeySequence> bound = QKeySequence::keyBindings(key);
+    bound.removeAll(common);
+    bound.prepend(common);
+    a->setShortcuts(bound);
+  }
+  BuildEditMenu();
   Oprtions1 = MainMenu1->addMenu(QStringLiteral("Options"));
   Oprtions1->setObjectName(QStringLiteral("Oprtions1"));
   SetMaxRunTime1 =
@@ -215,6 +232,8 @@ void TForm1::FormCreate() {
     anchors_.push_back(edit);
   }
   SetReadingTabOrder();
+  AreaHeightEdit->installEventFilter(this);
+  AreaWidthEdit->installEventFilter(this);
   search_->Seed(static_cast<uint64_t>(QTime::currentTime().msecsSinceStartOfDay()));
 }
 
@@ -265,6 +284,9 @@ void TForm1::FollowDocument() {
   };
   connect(document_, &TDocumentModel::areaChanged, this, show);
   show();
+  // The title follows the file name and whether there is something to save.
+  connect(document_, &TDocumentModel::changed, this, [this] { UpdateTitle(); });
+  connect(document_, &TDocumentModel::savedStateChanged, this, [this] { UpdateTitle(); });
 }
 
 PatternView TForm1::PaintedView() const {

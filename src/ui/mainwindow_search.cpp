@@ -18,6 +18,7 @@ class TForm1::SearchWindow final : public TSearchController::Window {
   tiling::SearchRequest SearchStarting() override {
     form_.PatternHeld = false;
     form_.PatternTilesTakenOut = false;
+    ++form_.shownSerial_;
     form_.SelectHeldRow(-1);  // the fill shown from now on is none of the held patterns
     form_.Panel1->hide();
     form_.ViewFrame.Left = form_.Panel1->x();
@@ -33,6 +34,8 @@ class TForm1::SearchWindow final : public TSearchController::Window {
     form_.StopBtn->setEnabled(false);
     form_.SaveBtn->setEnabled(true);
     if (!completed) form_.Surface->update();
+    // The document was replaced while it ran (New, Undo of an Open).
+    if (form_.clearAfterSearch_) form_.ClearShownPattern();
   }
   void ShowMessage(const QString& text) override { form_.ShowMessage(text); }
   void CloseLater() override {

@@ -20,9 +20,16 @@ class TWindowTileTable final : public tiling::TileTable {
   std::string Cell(int col, int row) const override { return document_.Cell(col, row); }
   int64_t AreaHeight() const override { return document_.Table().AreaHeight(); }
   int64_t AreaWidth() const override { return document_.Table().AreaWidth(); }
-  // The area rewritten in normal form, which the edits then show.
-  void SetAreaHeight(int64_t value) override { document_.SetAreaHeight(value); }
-  void SetAreaWidth(int64_t value) override { document_.SetAreaWidth(value); }
+  // The area rewritten in normal form, which the edits then show: the same value,
+  // which Save writes the same, and so no change for Undo.
+  void SetAreaHeight(int64_t value) override {
+    TDocumentModel::Unrecorded same(document_);
+    document_.SetAreaHeight(value);
+  }
+  void SetAreaWidth(int64_t value) override {
+    TDocumentModel::Unrecorded same(document_);
+    document_.SetAreaWidth(value);
+  }
   void SetHeightStep(int32_t unit) override;
   void SetWidthStep(int32_t unit) override;
   uint64_t Revision() const override { return document_.Revision(); }

@@ -77,7 +77,12 @@ struct TForm1Access {
         ExcludeAddBtn(window.ExcludeAddBtn),
         ExcludeRemoveBtn(window.ExcludeRemoveBtn),
         ExcludeChangeBtn(window.ExcludeChangeBtn),
-        ExcludeForm(window.ExcludeForm) {}
+        ExcludeForm(window.ExcludeForm),
+        New1(window.New1),
+        EditMenu1(window.EditMenu1),
+        Undo1(window.Undo1),
+        Redo1(window.Redo1),
+        PatternTilesTakenOut(window.PatternTilesTakenOut) {}
 
   TForm1& form;
 
@@ -120,6 +125,11 @@ struct TForm1Access {
   QPushButton*& ExcludeRemoveBtn;
   QPushButton*& ExcludeChangeBtn;
   TExcludeForm*& ExcludeForm;
+  QAction*& New1;
+  QMenu*& EditMenu1;
+  QAction*& Undo1;
+  QAction*& Redo1;
+  bool& PatternTilesTakenOut;
 
   // ---- The document, the engine, the search ----
   TDocumentModel& Document() const { return *form.document_; }

@@ -539,7 +539,7 @@ TEST_F(MainWindowTest, MenusAndCaptions) {
   QStringList file, options;
   for (QAction* a : form->File1->actions()) file << (a->isSeparator() ? QString("-") : a->text());
   for (QAction* a : form->Oprtions1->actions()) options << (a->isSeparator() ? QString("-") : a->text());
-  EXPECT_EQ(file, QStringList({"Open Tile Set", "Open Recent", "Save ", "Save As...", "Export Pattern...",
+  EXPECT_EQ(file, QStringList({"&New", "Open Tile Set", "Open Recent", "Save ", "Save As...", "Export Pattern...",
                                "Print Preview", "Print Saved Page(s)...", "-", "Exit"}));
   EXPECT_EQ(
       options,
