@@ -3,6 +3,7 @@
 // patterns and the document as a whole (Open, New). A search is no change of the
 // document: what it finds is undone only as a held pattern.
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QUndoStack>
 
@@ -70,6 +71,7 @@ void TForm1::ClearShownPattern() {
   PatternTilesTakenOut = false;
   SelectHeldRow(-1);
   Panel1->show();
+  SearchStatus->clear();  // it told of a search of the tile set that went
   UpdateUsage();
   Surface->update();
 }

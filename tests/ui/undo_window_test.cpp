@@ -53,6 +53,8 @@ class UndoWindowTest : public windowtest::WindowTest {
     QWidget* w = target ? target : static_cast<QWidget*>(form.get());
     QMimeData data;
     data.setUrls(dragged);
+    // As file managers offer it: as text too, which an edit would take.
+    if (!dragged.isEmpty()) data.setText(dragged.front().toString());
     const QPointF at(w->width() / 2.0, w->height() / 2.0);
     QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w, &enter);
@@ -254,6 +256,7 @@ TEST_F(UndoWindowTest, NewAsksFirstThenStartsAnEmptyTileSetThatUndoTakesBack) {
   EXPECT_EQ(form->windowTitle(), "Tile an area");
   EXPECT_EQ(form->Pattern().Count(), 0);
   EXPECT_TRUE(form->Panel1->isVisible());
+  EXPECT_TRUE(in->SearchStatus->text().isEmpty());  // it told of the search of the former
   EXPECT_EQ(in->Undo1->text(), "&Undo New Tile Set");
 
   // Nothing to lose: no question.
