@@ -141,6 +141,12 @@ class TDocumentModel::AreaChange final : public Command {
     Run([this] { model_.ApplyAreaText(height_, before_); });
   }
   int id() const override { return height_ ? 1 : 2; }
+  // The area's text rewritten in normal form (the same value) where this command
+  // left it (`after`) or where it starts from: Undo and Redo show it as it was shown.
+  void Rewritten(bool after, const std::string& from, const std::string& to) {
+    std::string& text = after ? after_ : before_;
+    if (text == from) text = to;
+  }
   bool mergeWith(const QUndoCommand* other) override {
     if (model_.AtSavedState()) return false;
     after_ = static_cast<const AreaChange*>(other)->after_;
@@ -368,15 +374,54 @@ void TDocumentModel::ApplyAreaText(bool height, const std::string& text) {
   emit changed();
 }
 
-void TDocumentModel::SetAreaHeightText(const std::string& text) {
-  if (text == document_.table.AreaHeightText()) return;
-  Do(std::make_unique<AreaChange>(*this, true, document_.table.AreaHeightText(), text));
+void TDocumentModel::SetAreaText(bool height, const std::string& text) {
+  const std::string before = height ? document_.table.AreaHeightText() : document_.table.AreaWidthText();
+  if (text == before) return;
+  Do(std::make_unique<AreaChange>(*this, height, before, text));
+  // Rewritten without a command of its own (a search's normal form, the same
+  // value): the commands on either side of it that change this edit's text (in a
+  // step too) end at the new text and start from it, so that Undo and Redo show it
+  // as it was shown.
+  if (unrecorded_ == 0 || undoing_ > 0) return;
+  const int id = height ? 1 : 2;
+  std::function<AreaChange*(const QUndoCommand*, bool)> find = [&](const QUndoCommand* c, bool last) -> AreaChange* {
+    if (c->id() == id)
+      if (const auto* area = dynamic_cast<const AreaChange*>(c)) return const_cast<AreaChange*>(area);
+    for (int i = 0; i < c->childCount(); ++i)
+      if (AreaChange* area = find(c->child(last ? c->childCount() - 1 - i : i), last)) return area;
+    return nullptr;
+  };
+  // The last command before that set this text, and the next one after that
+  // changes it; an Open or a New ends the search (the text before it was another
+  // document's). A step that has begun on the stack stands at the index, with no
+  // command after it; what it has done so far comes first.
+  if (stepOpen_) {
+    if (AreaChange* done = find(undo_->command(undo_->index()), true)) {
+      done->Rewritten(true, before, text);
+      return;
+    }
+  }
+  for (int i = undo_->index() - 1; i >= 0; --i) {
+    const QUndoCommand* c = undo_->command(i);
+    if (dynamic_cast<const DocumentSwap*>(c)) break;
+    if (AreaChange* done = find(c, true)) {
+      done->Rewritten(true, before, text);
+      break;
+    }
+  }
+  for (int i = undo_->index() + (stepOpen_ ? 1 : 0); i < undo_->count(); ++i) {
+    const QUndoCommand* c = undo_->command(i);
+    if (dynamic_cast<const DocumentSwap*>(c)) break;
+    if (AreaChange* next = find(c, false)) {
+      next->Rewritten(false, before, text);
+      break;
+    }
+  }
 }
 
-void TDocumentModel::SetAreaWidthText(const std::string& text) {
-  if (text == document_.table.AreaWidthText()) return;
-  Do(std::make_unique<AreaChange>(*this, false, document_.table.AreaWidthText(), text));
-}
+void TDocumentModel::SetAreaHeightText(const std::string& text) { SetAreaText(true, text); }
+
+void TDocumentModel::SetAreaWidthText(const std::string& text) { SetAreaText(false, text); }
 
 const tiling::TExclusion& TDocumentModel::Exclusion(int row) const {
   if (row < 0 || row >= ExclusionCount()) tiling::ThrowRangeError();

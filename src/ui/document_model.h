@@ -262,6 +262,7 @@ class TDocumentModel final : public QObject {
   void ApplyRow(int row, const Row& cells);
   void ApplyRemoveRow(int row);
   void ApplyAreaText(bool height, const std::string& text);
+  void SetAreaText(bool height, const std::string& text);
   void ApplyExclusions(const std::vector<tiling::TExclusion>& exclusions);
   void ApplyAddExclusion(int row, const tiling::TExclusion& e);
   void ApplyExclusion(int row, const tiling::TExclusion& e);

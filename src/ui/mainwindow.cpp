@@ -103,7 +103,12 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   resize(kDesignClientWidth, kDesignClientHeight + MainMenu1->sizeHint().height() + StatusBar1->sizeHint().height());
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+  // The document goes with the window's children, after the window's own part: its
+  // undo stack, cleared as it goes, tells no one here.
+  document_->UndoStack()->disconnect();
+  document_->disconnect(this);
+}
 
 void TForm1::CreateDialogs() {
   CreateTileForm();

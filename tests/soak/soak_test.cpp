@@ -7,6 +7,7 @@
 // the run: it seeds the choice of actions and the window's generator, the window's
 // clocks are the run's own (each reading a tick later than the one before), and the
 // actions during a search come at its event passes, not at moments of real time.
+// SOAK_UNDO=1 adds Undo, Redo and New to the actions.
 // The run prints a digest of its journal (every action and the window after it):
 // the same seed gives the same digest, run after run.
 #include <gtest/gtest.h>
@@ -115,7 +116,7 @@ class Soak {
  public:
   static constexpr double kTick = 1e-5;  // seconds from one reading of a clock to the next
 
-  Soak(uint64_t seed) : rng_(seed) {}
+  Soak(uint64_t seed) : rng_(seed), undo_(EnvNumber("SOAK_UNDO", 0) != 0) {}
 
   void SetUp() {
     ASSERT_TRUE(dir_.isValid());
@@ -240,13 +241,17 @@ class Soak {
     kPrint,
     kCheckBox,
     kResize,
+    kUndo,
+    kRedo,
+    kNew,
     kActionCount
   };
   static const char* Name(Action a) {
-    static const char* names[] = {"Find pattern", "Stop",  "Hold",      "Reduce box",      "Show held", "Enter",
-                                  "Del",          "Add",   "Remove",    "Change",          "Type area", "Step area",
-                                  "Open",         "Save",  "Save As",   "Save, disk full", "Run time",  "Layout",
-                                  "Preview",      "Print", "Check box", "Resize"};
+    static const char* names[] = {"Find pattern",    "Stop",      "Hold",   "Reduce box", "Show held",
+                                  "Enter",           "Del",       "Add",    "Remove",     "Change",
+                                  "Type area",       "Step area", "Open",   "Save",       "Save As",
+                                  "Save, disk full", "Run time",  "Layout", "Preview",    "Print",
+                                  "Check box",       "Resize",    "Undo",   "Redo",       "New"};
     return names[a];
   }
 
@@ -259,9 +264,14 @@ class Soak {
 
   Action RandomAction(bool nested) {
     // Weights: the searches and the table edits most, the dialogs less.
-    static const int top[kActionCount] = {14, 2, 8, 2, 6, 2, 5, 6, 4, 4, 6, 3, 7, 3, 3, 3, 2, 2, 3, 1, 2, 1};
-    static const int inner[kActionCount] = {6, 12, 6, 1, 5, 2, 4, 4, 3, 3, 5, 2, 5, 2, 2, 2, 1, 1, 2, 1, 1, 1};
-    const int* w = nested ? inner : top;
+    // Undo, Redo and New only with SOAK_UNDO=1: without, every seed runs as before.
+    static const int top[kActionCount] = {14, 2, 8, 2, 6, 2, 5, 6, 4, 4, 6, 3, 7, 3, 3, 3, 2, 2, 3, 1, 2, 1, 0, 0, 0};
+    static const int inner[kActionCount] = {6, 12, 6, 1, 5, 2, 4, 4, 3, 3, 5, 2, 5, 2, 2, 2, 1, 1, 2, 1, 1, 1, 0, 0, 0};
+    static const int topUndo[kActionCount] = {14, 2, 8, 2, 6, 2, 5, 6, 4, 4, 6, 3, 7,
+                                              3,  3, 3, 2, 2, 3, 1, 2, 1, 8, 4, 1};
+    static const int innerUndo[kActionCount] = {6, 12, 6, 1, 5, 2, 4, 4, 3, 3, 5, 2, 5,
+                                                2, 2,  2, 1, 1, 2, 1, 1, 1, 5, 3, 1};
+    const int* w = undo_ ? (nested ? innerUndo : topUndo) : (nested ? inner : top);
     int total = 0;
     for (int a = 0; a < kActionCount; ++a) total += w[a];
     int v = Pick(total);
@@ -640,6 +650,29 @@ class Soak {
       case kResize:
         f.resize(600 + Pick(500), 400 + Pick(400));
         break;
+      case kUndo:
+      case kRedo: {
+        // Undo then Redo (or Redo then Undo) leaves the window's document as it was.
+        QAction* first = a == kUndo ? in.Undo1 : in.Redo1;
+        QAction* second = a == kUndo ? in.Redo1 : in.Undo1;
+        if (!first->isEnabled()) break;
+        Note("  " + first->text().toStdString());
+        const Snapshot before = Take();
+        first->trigger();
+        second->trigger();
+        const Snapshot after = Take();
+        if (!(after == before))
+          Fail(first->text().toStdString() + " and back changed the window: " + before.Diff(after));
+        first->trigger();
+        stopIssued_ = true;    // Undo of an Open stops a running search
+        heldReplaced_ = true;  // the held list as it was once
+        break;
+      }
+      case kNew:
+        in.New1->trigger();
+        stopIssued_ = true;
+        heldReplaced_ = true;
+        break;
       case kActionCount:
         break;
     }
@@ -798,6 +831,8 @@ class Soak {
     const std::array<std::string, 5> header = {"Id", "Height", "Width", "Count", "Color"};
     for (int c = 0; c < 5; ++c)
       if (f.Tilegrid->Cell(c, 0) != header[static_cast<size_t>(c)]) Fail("the header row changed");
+    // The title says saved only when Save would write nothing new.
+    if (in.Document().AtSavedState() && in.Modified()) Fail("the title says saved, but Save would write a change");
     (void)before;
 
     // The current pattern.
@@ -879,6 +914,7 @@ class Soak {
   }
 
   std::mt19937_64 rng_;
+  bool undo_;  // SOAK_UNDO=1: Undo, Redo and New among the actions
   QTemporaryDir dir_;
   std::unique_ptr<windowtest::TestWindow> window_;
   TForm1* form_ = nullptr;

@@ -208,6 +208,21 @@ TEST_F(UndoTest, TypingIntoAnAreaEditIsOneCommandButNeverAcrossTheSavedState) {
   doc.SetAreaHeightText("120");  // back to the saved text: the command goes
   EXPECT_EQ(Stack().count(), 1);
   EXPECT_TRUE(doc.AtSavedState());
+
+  // A search writes the area in normal form, no command of its own: Undo and Redo
+  // then show the text as it was shown, on either side of the commands between.
+  doc.SetAreaWidthText("x");
+  doc.AddRow({"D", "1", "1", "1", "FFFFFF"});
+  {
+    TDocumentModel::Unrecorded search(doc);
+    doc.SetAreaWidthText("0");
+  }
+  ASSERT_EQ(Stack().count(), 3);
+  Stack().undo();
+  Stack().undo();
+  EXPECT_EQ(doc.Table().AreaWidthText(), "6");
+  Stack().redo();
+  EXPECT_EQ(doc.Table().AreaWidthText(), "0");
 }
 
 TEST_F(UndoTest, TheSavedStateFollowsUndoAndRedoAcrossOpenAndNew) {
