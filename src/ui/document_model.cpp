@@ -165,14 +165,29 @@ class TDocumentModel::AreaChange final : public Command {
 class TDocumentModel::DocumentSwap final : public Command {
  public:
   DocumentSwap(TDocumentModel& model, const QString& text, tiling::TileSetDocument other)
-      : Command(model, text), other_(std::move(other)) {}
+      : Command(model, text), other_(std::move(other)) {
+    Weigh();
+  }
+  ~DocumentSwap() override { model_.undoMemory_ -= weight_; }
   void redo() override { Swap(); }
   void undo() override { Swap(); }
 
  private:
+  // About the memory the document kept here takes.
+  void Weigh() {
+    model_.undoMemory_ -= weight_;
+    weight_ =
+        sizeof(other_) + other_.table.Rows().size() * sizeof(Row) + other_.held.size() * sizeof(tiling::THeldRecord);
+    for (const Row& row : other_.table.Rows())
+      for (const std::string& cell : row) weight_ += cell.capacity();
+    for (const tiling::THeldRecord& h : other_.held)
+      weight_ += h.pattern.Placements.size() * sizeof(tiling::TPlacedTile) + h.label.capacity();
+    model_.undoMemory_ += weight_;
+  }
   void Swap() {
     Run([this] {
       model_.SwapDocument(other_);
+      Weigh();
       std::swap(model_.savedIndex_, otherSavedIndex_);
       if (done_) emit model_.savedStateChanged();
       if (done_) emit model_.replaced();
@@ -180,6 +195,7 @@ class TDocumentModel::DocumentSwap final : public Command {
     });
   }
   tiling::TileSetDocument other_;
+  size_t weight_ = 0;
   // Where the other document was saved (before the first redo(): none yet; the
   // operation sets the new one's once the command is on the stack).
   int otherSavedIndex_ = -1;
@@ -198,6 +214,19 @@ TDocumentModel::TDocumentModel(QObject* parent)
   for (int c = 0; c < tiling::kTileColumns; ++c) document_.table.SetCell(c, 0, {});
   document_.MarkSaved();
   connect(undo_, &QUndoStack::indexChanged, this, &TDocumentModel::savedStateChanged);
+}
+
+TDocumentModel::~TDocumentModel() {
+  // The commands go first: they tell the model what they kept.
+  undo_->disconnect();
+  delete undo_;
+  undo_ = nullptr;
+}
+
+void TDocumentModel::KeepUndoMemoryInBounds() {
+  if (undoMemory_ <= undoMemoryLimit_ || stepDepth_ > 0 || undoing_ > 0) return;
+  undo_->clear();
+  SetSavedIndex(undo_->index());  // just opened, or new: saved
 }
 
 void TDocumentModel::RowsChanged() {
@@ -606,6 +635,7 @@ std::vector<std::string> TDocumentModel::Open(const std::string& path) {
   const QString shown = QFileInfo(name).fileName();
   Do(std::make_unique<DocumentSwap>(*this, tr("Open %1").arg(shown), std::move(next)));
   SavedNow();
+  KeepUndoMemoryInBounds();
   return notes;
 }
 
@@ -616,6 +646,7 @@ void TDocumentModel::New() {
   next.MarkSaved();
   Do(std::make_unique<DocumentSwap>(*this, tr("New Tile Set"), std::move(next)));
   SavedNow();
+  KeepUndoMemoryInBounds();
 }
 
 void TDocumentModel::MarkSaved() {

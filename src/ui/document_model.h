@@ -97,6 +97,7 @@ class TDocumentModel final : public QObject {
   // An empty document: no tile rows, an empty header row (the window's start-up
   // steps write it), an area of 1 x 1, saved as it stands.
   explicit TDocumentModel(QObject* parent = nullptr);
+  ~TDocumentModel() override;
 
   const tiling::TileSetDocument& Document() const { return document_; }
   const tiling::PlainTileTable& Table() const { return document_.table; }
@@ -232,6 +233,11 @@ class TDocumentModel final : public QObject {
   // back to a saved state is saved again, a change and its reverse made by hand are
   // a change. Cheap, unlike Modified(), which compares the whole content.
   bool AtSavedState() const { return undo_->index() == savedIndex_; }
+  // About how much memory the documents kept for Undo of Open and New take; once an
+  // Open or a New takes it past `bytes`, the steps before it are forgotten (256 MB
+  // at start: opening a file of a million held tiles ten times keeps a few of them).
+  void SetUndoMemoryLimit(size_t bytes) { undoMemoryLimit_ = bytes; }
+  size_t UndoMemory() const { return undoMemory_; }
 
  signals:
   // An area text changed (the edits follow it).
@@ -285,6 +291,10 @@ class TDocumentModel final : public QObject {
   bool savedAfterStep_ = false;  // the step holds an Open or a New
   int unrecorded_ = 0;
   int undoing_ = 0;
+  size_t undoMemory_ = 0;
+  size_t undoMemoryLimit_ = size_t{256} << 20;
+  // After an Open or a New: what is kept for Undo over the limit goes.
+  void KeepUndoMemoryInBounds();
   // The stack's index at which the document is the saved one; -1: none (the saved
   // state was undone and something else done since).
   int savedIndex_ = 0;

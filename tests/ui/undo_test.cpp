@@ -277,6 +277,29 @@ TEST_F(UndoTest, TheSavedStateFollowsUndoAndRedoAcrossOpenAndNew) {
   EXPECT_GT(savedState.count(), 10);
 }
 
+TEST_F(UndoTest, TheDocumentsKeptForUndoOfOpenStayWithinTheirBounds) {
+  const std::string file = Write("big.til", "TABLESIZE 6,4\r\nTILE A,4,6,1,FFFFFF\r\n");
+  doc.SetCell(3, 1, "8");
+  doc.Open(file);
+  ASSERT_EQ(Stack().count(), 2);
+  EXPECT_GT(doc.UndoMemory(), 0u);
+  Stack().clear();
+  EXPECT_EQ(doc.UndoMemory(), 0u);
+
+  // Past the bound, an Open forgets the steps before it (and itself): the document
+  // opened is where Undo stops, saved.
+  doc.SetCell(3, 1, "7");
+  doc.SetUndoMemoryLimit(1);
+  doc.Open(file);
+  EXPECT_EQ(Stack().count(), 0);
+  EXPECT_EQ(doc.UndoMemory(), 0u);
+  EXPECT_TRUE(doc.AtSavedState());
+  EXPECT_EQ(doc.Cell(0, 1), "A");
+  doc.New();
+  EXPECT_EQ(Stack().count(), 0);
+  EXPECT_TRUE(doc.AtSavedState());
+}
+
 TEST_F(UndoTest, UndoOfAnOpenKeepsTheNumberingOfHeldPatternsGoingOn) {
   const std::string file = Write("held.til",
                                  "TABLESIZE 6,4\r\nTILE A,4,6,1,FFFFFF\r\nPATTERN #40,6,4\r\n"
