@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
+#include <bit>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -24,12 +24,6 @@ namespace {
 
 using BigCount = boost::multiprecision::cpp_int;
 
-// The largest problem these searches take: an area of 30 x 30 cells, tile sides of up
-// to 20 cells and 16 tile types. A larger one fails with "Range check error".
-constexpr int kSearchCells = kExcludedRowsCells;
-constexpr int kSearchSide = 20;
-constexpr int kSearchTypes = 16;
-
 // The tile types and the area as the engine loaded them.
 struct Problem {
   struct Type {
@@ -45,11 +39,13 @@ struct Problem {
   int32_t rows = 0;
   int32_t unit = 0;
   LayingRules rules;  // the engine's
-  // The cells left free on purpose (bit c of entry r: the cell in row r and column c),
-  // covered from the start and by no tile.
-  ExcludedRows excluded{};
+  // The cells left free on purpose, covered from the start and by no tile (a mask of
+  // cols x rows cells, or one with no cell set).
+  CellMask excluded;
   std::vector<Type> types;                         // table order
   std::vector<std::array<int32_t, 2>> classSides;  // {h, w} of the first type of each class
+
+  bool Excluded(int32_t r, int32_t c) const { return excluded.Test(c, r); }
 };
 
 Problem LoadProblem(FillEngine& engine) {
@@ -60,13 +56,13 @@ Problem LoadProblem(FillEngine& engine) {
   p.rows = engine.Rows();
   p.unit = engine.UnitSize();
   p.rules = engine.Rules();
-  if (p.cols < 0 || p.rows < 0 || p.cols > kSearchCells || p.rows > kSearchCells) ThrowRangeError();
-  if (engine.TileCount() > kSearchTypes) ThrowRangeError();
-  p.excluded = ExcludedRowsOf(engine.Excluded());
+  if (p.cols < 0 || p.rows < 0 || p.cols > kMaxAreaCells || p.rows > kMaxAreaCells) ThrowRangeError();
+  // The mask is the area's (ResetFill made it so), or has no cell set.
+  if (engine.Excluded().Any()) p.excluded = engine.Excluded();
   const TTileArray& tiles = engine.Tiles();
   for (int t = 1; t <= engine.TileCount(); ++t) {
     const TTileType& tile = tiles[t];
-    if (tile.Height < 1 || tile.Height > kSearchSide || tile.Width < 1 || tile.Width > kSearchSide) ThrowRangeError();
+    if (tile.Height < 1 || tile.Height > kMaxSide || tile.Width < 1 || tile.Width > kMaxSide) ThrowRangeError();
     Problem::Type type;
     type.h = tile.Height;
     type.w = tile.Width;
@@ -88,23 +84,15 @@ Problem LoadProblem(FillEngine& engine) {
 // The same area seen in its diagonal mirror (columns become rows), the excluded cells
 // with it: it has as many tilings.
 void Transpose(Problem& p) {
-  ExcludedRows t{};
-  for (int32_t r = 0; r < p.rows; ++r)
-    for (int32_t c = 0; c < p.cols; ++c)
-      if ((p.excluded[static_cast<size_t>(r)] >> c) & 1u) t[static_cast<size_t>(c)] |= 1u << r;
-  p.excluded = t;
+  if (p.excluded.Any()) {
+    CellMask t(p.rows, p.cols);
+    for (int32_t r = 0; r < p.rows; ++r)
+      for (int32_t c = 0; c < p.cols; ++c)
+        if (p.Excluded(r, c)) t.SetRect(CellRect{r, c, 1, 1});
+    p.excluded = std::move(t);
+  }
   std::swap(p.cols, p.rows);
 }
-
-// A fill state: the filled cells of every column form a run from the top, because
-// each tile goes where the cells above it and left of it are covered. So the column
-// heights and the tiles left are the whole state, and with laying rules the joints
-// that end at the frontier (see Solver::MakeKey). Excluded cells do not change that:
-// they are the same in every state, and a column's height is its first free cell, the
-// excluded cells below it filled from the start. Packed (engine/state_table.h): 5 bits
-// a height, 10 bits a count of tiles left, 5 bits a joint length; the words past the
-// key's are not read.
-using Key = std::array<uint64_t, kMaxStateKeyWords>;
 
 // The states a search remembers, each with a value: a StateTable behind a filter of a
 // bit for each of up to 2^20 values of the search's own state hash (kept with each
@@ -126,26 +114,26 @@ class StateMemo {
     return ((filter_[bit / 64] >> (bit % 64)) & 1u) != 0;
   }
 
-  const V* Find(const Key& key, uint64_t hash) const {
+  const V* Find(const uint64_t* key, uint64_t hash) const {
     if (!MayHold(hash)) return nullptr;
-    const size_t e = table_.Find(key.data());
+    const size_t e = table_.Find(key);
     return e == StateTable::kNone ? nullptr : &values_[e];
   }
 
-  void Insert(const Key& key, uint64_t hash, const V& value) {
+  void Insert(const uint64_t* key, uint64_t hash, const V& value) {
     // At most half the slots are used: a table with no room for one more has twice
     // its capacity in slots.
     if (table_.Size() == table_.Capacity()) {
       const size_t slots = 2 * table_.Capacity();
       if (slots < maxSlots_) {
-        Grow(slots == 0 ? size_t{1024} : std::min(maxSlots_, std::max(slots * 2, SecondSlots())));
+        Grow(slots == 0 ? std::min(maxSlots_, size_t{1024}) : std::min(maxSlots_, std::max(slots * 2, SecondSlots())));
       } else {
         table_.Clear();
         std::fill(filter_.begin(), filter_.end(), 0);
       }
     }
     bool added = false;
-    const size_t e = table_.FindOrAdd(key.data(), added);
+    const size_t e = table_.FindOrAdd(key, added);
     values_[e] = value;
     hashes_[e] = hash;
     Remember(hash);
@@ -202,56 +190,159 @@ struct Placement {
   int32_t h;
 };
 
+// A set of tile types, one bit a type in table order.
+constexpr size_t kTypeMaskWords = (kMaxTileTypes + 63) / 64;
+using TypeMask = std::array<uint64_t, kTypeMaskWords>;
+struct TypeMaskHash {
+  size_t operator()(const TypeMask& m) const {
+    uint64_t h = 0;
+    for (uint64_t w : m) h = Mix64(h ^ w);
+    return static_cast<size_t>(h);
+  }
+};
+bool Has(const TypeMask& m, size_t t) { return ((m[t / 64] >> (t % 64)) & 1u) != 0; }
+
 // What the tiles still available can make, for the cheap dead-end tests; computed once
-// for each set of tile types that still have tiles.
+// for each set of tile types that still have tiles (and again when the cache of them
+// has been emptied).
 struct Reach {
-  // Bit k of width[d]: k cells can be split into blocks side by side, each a tile in
-  // some orientation at most d rows high (d = 0..30). width[30] is every sum of sides.
-  std::array<uint32_t, kSearchCells + 1> width{};
+  // A set of widths at each depth level (Solver::levelOf_): bit k of the set of level
+  // i says that k cells can be split into blocks side by side, each a tile in some
+  // orientation no higher than the level's depth. The top level's set is every sum of
+  // sides. Each set has Solver::widthWords_ words, the sets one after the other.
+  std::vector<uint64_t> widths;
   int64_t areaGcd = 0;  // GCD of the areas of the available types (0: none available)
   // The blocks of the available types: each in both orientations, a square once.
-  std::array<std::array<int32_t, 2>, 2 * kSearchTypes> blocks{};  // {w, h}
-  int blockCount = 0;
+  std::vector<std::array<int32_t, 2>> blocks;  // {w, h}
+  size_t Bytes() const { return sizeof(Reach) + widths.size() * sizeof(uint64_t) + blocks.size() * sizeof(blocks[0]); }
 };
 
 enum class Interrupt { None, Stopped, TimedOut };
 
+// Bits of a number up to `most` (at least 1).
+int BitsFor(int64_t most) { return std::max(1, static_cast<int>(std::bit_width(static_cast<uint64_t>(most)))); }
+
 class Solver {
  public:
-  // `limitSecs`: seconds from the solver's start, none for no limit.
-  Solver(const Problem& p, SearchHost& host, std::optional<double> limitSecs, size_t memoSlots)
+  // `limitSecs`: seconds from the solver's start, none for no limit. `maxSlots`: the
+  // slots of a memo table at most, for keys of up to kMemoFullWords words; fewer for
+  // longer keys, so that a memo takes no more memory.
+  Solver(const Problem& p, SearchHost& host, std::optional<double> limitSecs, size_t maxSlots, bool firstFree)
       : p_(p),
         host_(host),
         limit_(limitSecs),
         rulesOn_(p.rules.avoidFourCorners || MaxJointCells(p.rules, p.unit) >= 0),
-        excludedOn_(AnyExcluded(p.excluded)),
-        dead_(memoSlots, KeyWords(p, rulesOn_)),
-        counted_(memoSlots, KeyWords(p, rulesOn_)) {
+        excludedOn_(p.excluded.Any()),
+        firstFree_(firstFree || rulesOn_),
+        keyWords_(KeyWords(p, rulesOn_)),
+        dead_(MemoSlots(maxSlots, keyWords_), keyWords_),
+        counted_(MemoSlots(maxSlots, keyWords_), keyWords_) {
     cols_ = p.cols;
     rows_ = p.rows;
-    freeCells_ = cols_ * rows_ - ExcludedCount(p.excluded);
-    // Free cells from each cell down to the next excluded one or the area's bottom.
-    for (int32_t c = 0; c < cols_; ++c) {
-      int32_t below = 0;
-      for (int32_t r = rows_ - 1; r >= 0; --r) {
-        below = Excluded(r, c) ? 0 : below + 1;
-        freeBelow_[static_cast<size_t>(r)][static_cast<size_t>(c)] = static_cast<uint8_t>(below);
+    const auto cols = static_cast<size_t>(cols_);
+    const auto rows = static_cast<size_t>(rows_);
+    key_.assign(static_cast<size_t>(keyWords_), 0);
+    heights_.assign(cols, 0);
+    freeCells_ = cols_ * rows_;
+    if (excludedOn_) {
+      // Free cells from each cell down to the next excluded one or the area's bottom,
+      // and the first cell from each one down that is not excluded.
+      freeBelow_.assign(cols * rows, 0);
+      nextFree_.assign(cols * rows, 0);
+      for (int32_t c = 0; c < cols_; ++c) {
+        int32_t below = 0;
+        int32_t next = rows_;
+        for (int32_t r = rows_ - 1; r >= 0; --r) {
+          const bool ex = p.Excluded(r, c);
+          below = ex ? 0 : below + 1;
+          if (!ex) next = r;
+          freeBelow_[Cell(c, r)] = static_cast<uint16_t>(below);
+          nextFree_[Cell(c, r)] = static_cast<uint16_t>(next);
+          if (ex) --freeCells_;
+        }
       }
-      heights_[static_cast<size_t>(c)] = static_cast<uint8_t>(FirstFree(c, 0));
     }
-    for (size_t t = 0; t < p.types.size(); ++t) {
+    for (int32_t c = 0; c < cols_; ++c) heights_[static_cast<size_t>(c)] = FirstFree(c, 0);
+    const size_t ntypes = p.types.size();
+    count_.assign(ntypes, 0);
+    binds_.assign(ntypes, 0);
+    countBits_.assign(ntypes, 0);
+    heightBits_ = BitsFor(rows_);
+    jointBits_ = JointBits(p);
+    for (size_t t = 0; t < ntypes; ++t) {
       count_[t] = p.types[t].count;
       availArea_ += static_cast<int64_t>(count_[t]) * p.types[t].area;
-      if (count_[t] > 0) availMask_ |= 1u << t;
-      binds_[t] = Binds(p, p.types[t]);
-      if (binds_[t]) hash_ ^= LeftHash(static_cast<int>(t), count_[t]);
+      if (count_[t] > 0) availMask_[t / 64] |= uint64_t{1} << (t % 64);
+      binds_[t] = Binds(p, p.types[t]) ? 1 : 0;
+      countBits_[t] = BitsFor(p.types[t].count);
+      if (binds_[t] != 0) hash_ ^= LeftHash(static_cast<int>(t), count_[t]);
+      maxSide_ = std::max({maxSide_, p.types[t].w, p.types[t].h});
     }
-    for (size_t c = 0; c < static_cast<size_t>(cols_); ++c)
-      for (size_t h = 0; h <= static_cast<size_t>(rows_); ++h) heightHash_[c][h] = Mix64(c << 8 | h);
+    // A column's height hashes by its column and its value.
+    heightHash_.resize((rows + 1) * cols);
+    for (size_t h = 0; h <= rows; ++h)
+      for (size_t c = 0; c < cols; ++c) heightHash_[h * cols + c] = Mix64(c << 11 | h);
     for (int32_t c = 0; c < cols_; ++c) hash_ ^= HeightHash(c, heights_[static_cast<size_t>(c)]);
     frontierRules_.avoidFourCorners = p.rules.avoidFourCorners;
     frontierRules_.maxCells = MaxJointCells(p.rules, p.unit);
+    if (rulesOn_) {
+      vjoint_.assign(cols + 1, 0);
+      // The hashes of the joints at hand for every line and length, when they are few.
+      jointCap_ = std::min<size_t>(frontierRules_.Cap(), std::max(cols, rows));
+      if ((cols + 1) * (jointCap_ + 1) <= size_t{1} << 16) {
+        jointHash_.resize((cols + 1) * (jointCap_ + 1));
+        for (size_t x = 0; x <= cols; ++x)
+          for (size_t length = 0; length <= jointCap_; ++length)
+            jointHash_[x * (jointCap_ + 1) + length] = Mix64((uint64_t{2} << 62) | x << 32 | length);
+      }
+    }
+
+    // The depth levels: 0 and every tile side, each the least depth of its level.
+    std::vector<int32_t> sides{0};
+    for (const Problem::Type& t : p.types) {
+      sides.push_back(t.h);
+      sides.push_back(t.w);
+    }
+    std::sort(sides.begin(), sides.end());
+    sides.erase(std::unique(sides.begin(), sides.end()), sides.end());
+    levelSides_ = sides;
+    levelOf_.assign(rows + 1, 0);
+    for (size_t d = 0, level = 0; d <= rows; ++d) {
+      while (level + 1 < sides.size() && sides[level + 1] <= static_cast<int32_t>(d)) ++level;
+      levelOf_[d] = static_cast<int32_t>(level);
+    }
+    topLevel_ = static_cast<int32_t>(sides.size()) - 1;
+    widthBits_ = std::max(cols_, rows_) + 1;
+    widthWords_ = (widthBits_ + 63) / 64;
+    depth_.assign(static_cast<size_t>(maxSide_) + 1, 0);
+    valleyDepth_.assign(static_cast<size_t>(maxSide_) + 1, 0);
+    // The candidate entries of every size class in each orientation, in the order of
+    // the candidate list: by columns, then rows (no two alike).
+    classTypes_.resize(p.classSides.size());
+    for (size_t t = 0; t < ntypes; ++t) classTypes_[static_cast<size_t>(p.types[t].sizeClass)].push_back(t);
+    for (size_t k = 0; k < p.classSides.size(); ++k) {
+      const int32_t a = p.classSides[k][0];
+      const int32_t b = p.classSides[k][1];
+      entryOrder_.push_back(Entry{b, a, static_cast<int>(k)});
+      if (a != b) entryOrder_.push_back(Entry{a, b, static_cast<int>(k)});
+    }
+    std::sort(entryOrder_.begin(), entryOrder_.end(),
+              [](const Entry& x, const Entry& y) { return x.c != y.c ? x.c < y.c : x.r < y.r; });
+    drawable_.resize(entryOrder_.size());
+    optionWords_ = (2 * ntypes + 63) / 64;
+    frameWords_ = optionWords_ + (entryOrder_.size() + 63) / 64;
     reach_ = &ReachFor(availMask_);
+
+    // The runs of columns of equal height, and the choice of the cell to fill.
+    runStarts_.assign(cols / 64 + 1, 0);
+    for (int32_t c = 0; c <= cols_; ++c) SetRunStart(c);
+    wide_ = cols_ > kScanColumns;
+    if (wide_) {
+      while (leaves_ < cols) leaves_ *= 2;
+      tree_.assign(2 * leaves_, kNoCell);
+      dirty_.assign(cols / 64 + 1, 0);
+      RebuildTree();
+    }
     start_ = host_.Now();
   }
 
@@ -281,171 +372,135 @@ class Solver {
   // with the fewest tiles that fit (then the lowest, then the leftmost), where a wrong
   // choice shows soonest; with rules it is the first free cell, so that the frontier's
   // joints stay what the state key holds.
+  //
+  // The fill's states on the way down are frames on a stack of their own (an area of a
+  // million cells is that many tiles deep): a frame holds its cell and the tiles drawn
+  // there so far, and the tile it placed last is the last of the path.
   Result Search() {
-    if (freeCells_ == 0) return Result::Found;
-    if (Tick()) return Result::Cut;
-    int32_t col = 0;
-    int32_t row = 0;
-    int32_t run = 0;
-    // Without rules the state key does not hold the cell, and MostConstrained finds the
-    // one to fill.
-    if (rulesOn_) StartCell(col, row, run);
-    const int32_t firstCol = col;
-    const int32_t firstRow = row;
-    const uint64_t hash = StateHash(col, row);
-    if (dead_.MayHold(hash)) {
-      Key key;
-      MakeKey(key, col, row);
-      if (dead_.Find(key, hash) != nullptr) {
-        ++stats.memoHits;
-        return Result::Dead;
+    Result r = Enter();
+    if (!opened_) return r;  // settled at the empty area
+    for (;;) {
+      r = Step();
+      if (r == Result::Found || r == Result::Cut) {
+        frames_.clear();
+        return r;
       }
-    }
-    const uint64_t nodesBefore = stats.nodes;
-    if (!rulesOn_ && !MostConstrained(col, row, run)) return DeadEnd(firstCol, firstRow, hash, false);
-    // The rows a block of each width has from the cell down.
-    const DepthByWidth depth = DepthsAt(col, row, run);
-    const size_t ntypes = p_.types.size();
-
-    // Options: tile type t upright (o = 0: W columns, H rows) or turned (o = 1).
-    std::array<std::array<bool, 2>, kSearchTypes> open{};
-    std::array<int, kSearchTypes> classOpen{};
-    int left = 0;
-    for (size_t t = 0; t < ntypes; ++t) {
-      if (count_[t] <= 0) continue;
-      const Problem::Type& ty = p_.types[t];
-      if (ty.w <= run && ty.h <= depth[static_cast<size_t>(ty.w)]) open[t][0] = true;
-      if (ty.w != ty.h && ty.h <= run && ty.w <= depth[static_cast<size_t>(ty.h)]) open[t][1] = true;
-      const int n = (open[t][0] ? 1 : 0) + (open[t][1] ? 1 : 0);
-      classOpen[static_cast<size_t>(ty.sizeClass)] += n;
-      left += n;
-    }
-
-    RandomSource& rng = host_.Rng();
-    struct Entry {
-      int32_t c;
-      int32_t r;
-      int cls;
-    };
-    std::array<Entry, 2 * kSearchTypes> entries;  // the first n of each draw set
-    while (left > 0) {
-      // The candidate list: each size with an untried option, in each orientation that
-      // fits, ordered by columns and then rows.
-      int n = 0;
-      for (size_t k = 0; k < p_.classSides.size(); ++k) {
-        if (classOpen[k] == 0) continue;
-        const int32_t a = p_.classSides[k][0];
-        const int32_t b = p_.classSides[k][1];
-        if (b <= run && a <= depth[static_cast<size_t>(b)])
-          entries[static_cast<size_t>(n++)] = Entry{b, a, static_cast<int>(k)};
-        if (a != b && a <= run && b <= depth[static_cast<size_t>(a)])
-          entries[static_cast<size_t>(n++)] = Entry{a, b, static_cast<int>(k)};
-      }
-      std::sort(entries.begin(), entries.begin() + n,
-                [](const Entry& x, const Entry& y) { return x.c != y.c ? x.c < y.c : x.r < y.r; });
-      const Entry& drawn = entries[rng.Random(static_cast<uint64_t>(n))];
-      // The tile type, weighted by the tiles left of it.
-      const auto candidate = [&](size_t t) { return p_.types[t].sizeClass == drawn.cls && (open[t][0] || open[t][1]); };
-      int64_t total = 0;
-      for (size_t t = 0; t < ntypes; ++t)
-        if (candidate(t)) total += count_[t];
-      const int64_t v = static_cast<int64_t>(rng.Random(static_cast<uint64_t>(total))) + 1;
-      size_t chosen = 0;
-      int64_t sum = 0;
-      for (size_t t = 0; t < ntypes; ++t) {
-        if (!candidate(t)) continue;
-        sum += count_[t];
-        chosen = t;
-        if (sum >= v) break;
-      }
-      // The orientation: random(2), the other one if that is not open.
-      size_t o = rng.Random(2);
-      if (!open[chosen][o]) o = 1 - o;
-      open[chosen][o] = false;
-      --classOpen[static_cast<size_t>(drawn.cls)];
-      --left;
-
-      const Problem::Type& ty = p_.types[chosen];
-      const int32_t w = o == 0 ? ty.w : ty.h;
-      const int32_t h = o == 0 ? ty.h : ty.w;
-      if (rulesOn_ && Breaks(col, row, w, h)) continue;
-      Place(static_cast<int>(chosen), col, row, w, h);
-      Result res = Result::Dead;
-      if (Feasible(col, w, row + h)) {
-        res = Search();
-      } else {
-        ++stats.pruned;
-      }
-      if (res == Result::Found || res == Result::Cut) return res;  // keep the fill as it stands
+      if (opened_) continue;  // a new frame on top
+      // The top frame is settled and gone: the tile that led to it goes too.
+      if (frames_.empty()) return r;
       Unplace();
-      if (res == Result::Restart) return res;
+      if (r == Result::Restart) {
+        for (;;) {
+          PopFrame();
+          if (frames_.empty()) return r;
+          Unplace();
+        }
+      }
     }
-    return DeadEnd(firstCol, firstRow, hash, stats.nodes - nodesBefore >= (rulesOn_ ? kMemoWorthWithRules : 1));
   }
 
   // Counts the tilings that extend the fill, at the first free cell.
   BigCount Count() {
-    if (freeCells_ == 0) return 1;
-    if (Tick()) return 0;
-    int32_t col = 0;
-    int32_t row = 0;
-    int32_t run = 0;
-    StartCell(col, row, run);
-    Key key;
-    MakeKey(key, col, row);
-    const uint64_t hash = StateHash(col, row);
-    if (const BigCount* known = counted_.Find(key, hash)) {
-      ++stats.memoHits;
-      return *known;
-    }
-    const DepthByWidth depth = DepthsAt(col, row, run);
-    BigCount total = 0;
-    for (size_t t = 0; t < p_.types.size(); ++t) {
-      if (count_[t] <= 0) continue;
-      const Problem::Type& ty = p_.types[t];
-      for (int o = 0; o < (ty.w == ty.h ? 1 : 2); ++o) {
-        const int32_t w = o == 0 ? ty.w : ty.h;
-        const int32_t h = o == 0 ? ty.h : ty.w;
-        if (w > run || h > depth[static_cast<size_t>(w)]) continue;
-        if (rulesOn_ && Breaks(col, row, w, h)) continue;
-        Place(static_cast<int>(t), col, row, w, h);
-        if (Feasible(col, w, row + h)) {
-          total += Count();
-        } else {
+    BigCount value;
+    if (CountEnter(value)) return value;
+    for (;;) {
+      CountFrame& f = countFrames_.back();
+      bool entered = false;
+      while (!entered && interrupt == Interrupt::None && NextCountOption(f)) {
+        const Problem::Type& ty = p_.types[static_cast<size_t>(f.type)];
+        const int32_t w = f.turned ? ty.h : ty.w;
+        const int32_t h = f.turned ? ty.w : ty.h;
+        Place(f.type, f.col, f.row, w, h);
+        if (!Feasible(f.col, w, f.row + h)) {
           ++stats.pruned;
+          Unplace();
+          continue;
         }
-        Unplace();
-        if (interrupt != Interrupt::None) return total;
+        BigCount v;
+        if (CountEnter(v)) {
+          f.total += v;
+          Unplace();
+          if (interrupt != Interrupt::None) break;
+        } else {
+          entered = true;
+        }
       }
+      if (entered) continue;
+      // Every option tried (or the search ends): the frame's count goes to the one
+      // below, whose tile is taken back.
+      CountFrame done = std::move(countFrames_.back());
+      countFrames_.pop_back();
+      if (interrupt == Interrupt::None) {
+        MakeKey(done.col, done.row);
+        counted_.Insert(key_.data(), done.hash, done.total);
+      }
+      if (countFrames_.empty()) return done.total;
+      countFrames_.back().total += done.total;
+      Unplace();
     }
-    counted_.Insert(key, hash, total);
-    return total;
   }
 
  private:
-  // Rows a block has from a cell down, by its width (index 1..run).
-  using DepthByWidth = std::array<int32_t, kSearchCells + 1>;
+  // A state on the way down: its cell and free run, the options not drawn there yet
+  // and what its dead end needs. Its bits are frameWords_ words of frameBits_ (frame i
+  // from word i * frameWords_): the options still open, bit 2t + o for tile type t
+  // upright (o = 0: W columns, H rows) or turned (o = 1), those that fit with tiles left;
+  // then the entries of entryOrder_ that fit there.
+  struct Frame {
+    int32_t col;
+    int32_t row;
+    int32_t run;
+    int32_t left;  // options open
+    uint64_t hash;
+    uint64_t nodesBefore;
+  };
+  // A state of the count: its cell, the option it tried last and the tilings so far.
+  struct CountFrame {
+    int32_t col;
+    int32_t row;
+    int32_t run;
+    int type = -1;  // -1: none tried yet
+    bool turned = false;
+    uint64_t hash;
+    BigCount total;
+  };
+  struct Entry {
+    int32_t c;
+    int32_t r;
+    int cls;
+  };
 
-  bool Excluded(int32_t r, int32_t c) const { return ((p_.excluded[static_cast<size_t>(r)] >> c) & 1u) != 0; }
-  // The first row from `r` down in column c that is not excluded (rows_ if none).
-  int32_t FirstFree(int32_t c, int32_t r) const {
-    while (r < rows_ && Excluded(r, c)) ++r;
-    return r;
+  // No valley starts in the column (or no column is chosen), in the tree of choices.
+  static constexpr uint64_t kNoCell = std::numeric_limits<uint64_t>::max();
+  // Memo keys of up to this many words get the memo's slots in full.
+  static constexpr int kMemoFullWords = 16;
+  static size_t MemoSlots(size_t maxSlots, int keyWords) {
+    if (keyWords <= kMemoFullWords) return maxSlots;
+    size_t slots = maxSlots;
+    while (slots > 1024 && slots * static_cast<size_t>(keyWords) > maxSlots * kMemoFullWords) slots /= 2;
+    return slots;
   }
+
+  size_t Cell(int32_t c, int32_t r) const {
+    return static_cast<size_t>(r) * static_cast<size_t>(cols_) + static_cast<size_t>(c);
+  }
+  // The first row from `r` down in column c that is not excluded (rows_ if none).
+  int32_t FirstFree(int32_t c, int32_t r) const { return excludedOn_ && r < rows_ ? nextFree_[Cell(c, r)] : r; }
   // Free cells from (r, c) down, to the next excluded cell or the area's bottom.
   int32_t FreeBelow(int32_t c, int32_t r) const {
-    return r >= rows_ ? 0 : freeBelow_[static_cast<size_t>(r)][static_cast<size_t>(c)];
+    if (r >= rows_) return 0;
+    return excludedOn_ ? freeBelow_[Cell(c, r)] : rows_ - r;
   }
-  // For a free run of `run` columns from (col, row): how many rows a block of each
-  // width has before an excluded cell or the area's bottom (entries 1..run set).
-  DepthByWidth DepthsAt(int32_t col, int32_t row, int32_t run) const {
-    DepthByWidth d;
+  // For a free run of `run` columns from (col, row): into d[w], how many rows a block
+  // of each width w from 1 to the longest tile side (and the run) has before an
+  // excluded cell or the area's bottom.
+  void DepthsAt(int32_t col, int32_t row, int32_t run, std::vector<int32_t>& d) const {
     int32_t least = rows_ - row;
-    for (int32_t w = 1; w <= run; ++w) {
+    const int32_t widest = std::min(run, maxSide_);
+    for (int32_t w = 1; w <= widest; ++w) {
       if (excludedOn_) least = std::min(least, FreeBelow(col + w - 1, row));
       d[static_cast<size_t>(w)] = least;
     }
-    return d;
   }
 
   // Counts a state; every 1024 states lets window events run and looks at the stop
@@ -463,25 +518,229 @@ class Solver {
     return interrupt != Interrupt::None;
   }
 
+  // Reaches the state of the fill as it stands: Found or Cut, or Dead when it is known
+  // dead or found dead at once (Restart when that ends the budget); otherwise it pushes
+  // the state's frame, sets opened_ and gives Dead.
+  Result Enter() {
+    opened_ = false;
+    if (freeCells_ == 0) return Result::Found;
+    if (Tick()) return Result::Cut;
+    int32_t col = 0;
+    int32_t row = 0;
+    int32_t run = 0;
+    // Without rules the state key does not hold the cell, and MostConstrained finds the
+    // one to fill.
+    if (rulesOn_) StartCell(col, row, run);
+    const uint64_t hash = StateHash(col, row);
+    if (dead_.MayHold(hash)) {
+      MakeKey(col, row);
+      if (dead_.Find(key_.data(), hash) != nullptr) {
+        ++stats.memoHits;
+        return Result::Dead;
+      }
+    }
+    const uint64_t nodesBefore = stats.nodes;
+    if (!rulesOn_ && !MostConstrained(col, row, run)) return DeadEnd(0, 0, hash, false);
+    PushFrame(col, row, run, hash, nodesBefore);
+    opened_ = true;
+    return Result::Dead;
+  }
+
+  static bool Bit(const uint64_t* bits, size_t i) { return ((bits[i / 64] >> (i % 64)) & 1u) != 0; }
+  static void SetBit(uint64_t* bits, size_t i) { bits[i / 64] |= uint64_t{1} << (i % 64); }
+  static void ClearBit(uint64_t* bits, size_t i) { bits[i / 64] &= ~(uint64_t{1} << (i % 64)); }
+
+  // The frame of a state whose cell is (col, row) at the left end of a free run of
+  // `run` columns, with its options and entries.
+  void PushFrame(int32_t col, int32_t row, int32_t run, uint64_t hash, uint64_t nodesBefore) {
+    // The rows a block of each width has from the cell down.
+    DepthsAt(col, row, run, depth_);
+    const auto fits = [&](int32_t w, int32_t h) { return w <= run && h <= depth_[static_cast<size_t>(w)]; };
+    const size_t at = frames_.size() * frameWords_;
+    if (frameBits_.size() < at + frameWords_)
+      frameBits_.resize(std::max<size_t>(2 * frameBits_.size(), at + frameWords_));
+    uint64_t* bits = &frameBits_[at];
+    std::fill_n(bits, frameWords_, 0);
+    int32_t left = 0;
+    for (size_t t = 0; t < p_.types.size(); ++t) {
+      if (count_[t] <= 0) continue;
+      const Problem::Type& ty = p_.types[t];
+      if (fits(ty.w, ty.h)) {
+        SetBit(bits, 2 * t);
+        ++left;
+      }
+      if (ty.w != ty.h && fits(ty.h, ty.w)) {
+        SetBit(bits, 2 * t + 1);
+        ++left;
+      }
+    }
+    uint64_t* entries = bits + optionWords_;
+    for (size_t e = 0; e < entryOrder_.size(); ++e)
+      if (fits(entryOrder_[e].c, entryOrder_[e].r)) SetBit(entries, e);
+    frames_.push_back(Frame{col, row, run, left, hash, nodesBefore});
+  }
+
+  void PopFrame() { frames_.pop_back(); }
+
+  // Draws the next options of the top frame until one is placed and passes the cheap
+  // tests, and enters the state it makes: Found or Cut, Dead with opened_ for a new
+  // frame, or the result of a state settled at once. When every option is tried, the
+  // frame is settled: it goes, with Dead or Restart.
+  //
+  // The options are drawn one after the other without replacement the way the random
+  // fill draws its one choice: a block size uniformly among the candidate list's
+  // entries, then a tile type of that size weighted by the tiles left of it, then the
+  // orientation with random(2), falling back to the other one.
+  Result Step() {
+    RandomSource& rng = host_.Rng();
+    const Entry* order = entryOrder_.data();
+    const size_t entries = entryOrder_.size();
+    const int32_t* count = count_.data();
+    for (;;) {
+      Frame& f = frames_.back();
+      if (f.left == 0) break;
+      uint64_t* open = &frameBits_[(frames_.size() - 1) * frameWords_];
+      const uint64_t* fit = open + optionWords_;
+      // The candidate list: each size with an untried option, in each orientation that
+      // fits, ordered by columns and then rows.
+      const auto classOpen = [&](size_t k) {
+        for (size_t t : classTypes_[k])
+          if (Bit(open, 2 * t) || Bit(open, 2 * t + 1)) return true;
+        return false;
+      };
+      size_t n = 0;
+      size_t* drawable = drawable_.data();
+      for (size_t e = 0; e < entries; ++e)
+        if (Bit(fit, e) && classOpen(static_cast<size_t>(order[e].cls))) drawable[n++] = e;
+      const Entry& drawn = order[drawable[rng.Random(n)]];
+      // The tile type, weighted by the tiles left of it.
+      const std::vector<size_t>& sameSize = classTypes_[static_cast<size_t>(drawn.cls)];
+      const auto candidate = [&](size_t t) { return Bit(open, 2 * t) || Bit(open, 2 * t + 1); };
+      int64_t total = 0;
+      for (size_t t : sameSize)
+        if (candidate(t)) total += count[t];
+      const int64_t v = static_cast<int64_t>(rng.Random(static_cast<uint64_t>(total))) + 1;
+      size_t chosen = 0;
+      int64_t sum = 0;
+      for (size_t t : sameSize) {
+        if (!candidate(t)) continue;
+        sum += count[t];
+        chosen = t;
+        if (sum >= v) break;
+      }
+      // The orientation: random(2), the other one if that is not open.
+      size_t o = rng.Random(2);
+      if (!Bit(open, 2 * chosen + o)) o = 1 - o;
+      ClearBit(open, 2 * chosen + o);
+      --f.left;
+
+      const Problem::Type& ty = p_.types[chosen];
+      const int32_t w = o == 0 ? ty.w : ty.h;
+      const int32_t h = o == 0 ? ty.h : ty.w;
+      const int32_t col = f.col;
+      const int32_t row = f.row;
+      if (rulesOn_ && Breaks(col, row, w, h)) continue;
+      Place(static_cast<int>(chosen), col, row, w, h);
+      if (!Feasible(col, w, row + h)) {
+        ++stats.pruned;
+        Unplace();
+        continue;
+      }
+      const Result r = Enter();
+      if (r == Result::Found || r == Result::Cut || opened_) return r;  // keep the fill as it stands
+      Unplace();
+      if (r == Result::Restart) {
+        PopFrame();
+        return r;
+      }
+    }
+    const Frame f = frames_.back();
+    PopFrame();
+    opened_ = false;
+    return DeadEnd(f.col, f.row, f.hash, stats.nodes - f.nodesBefore >= (rulesOn_ ? kMemoWorthWithRules : 1));
+  }
+
+  // Reaches a state of the count: true with its count in `value` when that is known at
+  // once (the area is full, the state was counted before, or the count ends), false
+  // when its frame was pushed.
+  bool CountEnter(BigCount& value) {
+    if (freeCells_ == 0) {
+      value = 1;
+      return true;
+    }
+    if (Tick()) {
+      value = 0;
+      return true;
+    }
+    int32_t col = 0;
+    int32_t row = 0;
+    int32_t run = 0;
+    StartCell(col, row, run);
+    const uint64_t hash = StateHash(col, row);
+    if (counted_.MayHold(hash)) {
+      MakeKey(col, row);
+      if (const BigCount* known = counted_.Find(key_.data(), hash)) {
+        ++stats.memoHits;
+        value = *known;
+        return true;
+      }
+    }
+    countFrames_.push_back(CountFrame{col, row, run, -1, false, hash, 0});
+    return false;
+  }
+
+  // Moves the frame on to its next option that fits at its cell, with tiles left and no
+  // laying rule broken (tile types in table order, each upright, then turned); false
+  // when there is none.
+  bool NextCountOption(CountFrame& f) {
+    DepthsAt(f.col, f.row, f.run, depth_);
+    const auto types = static_cast<int>(p_.types.size());
+    for (;;) {
+      if (f.type >= 0 && !f.turned &&
+          p_.types[static_cast<size_t>(f.type)].w != p_.types[static_cast<size_t>(f.type)].h &&
+          count_[static_cast<size_t>(f.type)] > 0) {
+        f.turned = true;
+      } else {
+        ++f.type;
+        f.turned = false;
+        while (f.type < types && count_[static_cast<size_t>(f.type)] <= 0) ++f.type;
+        if (f.type >= types) return false;
+      }
+      const Problem::Type& ty = p_.types[static_cast<size_t>(f.type)];
+      const int32_t w = f.turned ? ty.h : ty.w;
+      const int32_t h = f.turned ? ty.w : ty.h;
+      if (w > f.run || h > depth_[static_cast<size_t>(w)]) continue;
+      if (rulesOn_ && Breaks(f.col, f.row, w, h)) continue;
+      return true;
+    }
+  }
+
   // The first free cell in row-major order is the top cell of the leftmost lowest
   // column; `run` is the number of columns from there on at that height.
-  void StartCell(int32_t& col, int32_t& row, int32_t& run) const {
-    int32_t best = 0;
-    for (int32_t c = 1; c < cols_; ++c)
-      if (heights_[static_cast<size_t>(c)] < heights_[static_cast<size_t>(best)]) best = c;
-    col = best;
-    row = heights_[static_cast<size_t>(best)];
-    run = 1;
-    while (col + run < cols_ && heights_[static_cast<size_t>(col + run)] == row) ++run;
+  void StartCell(int32_t& col, int32_t& row, int32_t& run) {
+    if (nextStart_ >= 0) {
+      col = nextStart_;
+    } else if (wide_) {
+      col = static_cast<int32_t>(TreeBest() & kFieldMask);
+    } else {
+      // The leftmost lowest column starts a run.
+      col = 0;
+      for (size_t w = 0; w < runStarts_.size(); ++w)
+        for (uint64_t bits = runStarts_[w]; bits != 0; bits &= bits - 1) {
+          const auto c = static_cast<int32_t>(w * 64 + static_cast<size_t>(std::countr_zero(bits)));
+          if (c < cols_ && heights_[static_cast<size_t>(c)] < heights_[static_cast<size_t>(col)]) col = c;
+        }
+    }
+    row = heights_[static_cast<size_t>(col)];
+    run = RunEnd(col) - col;
   }
 
   // A state found dead: counted against the budget, and remembered (see
   // kMemoWorthWithRules).
   Result DeadEnd(int32_t firstCol, int32_t firstRow, uint64_t hash, bool remember) {
     if (remember) {
-      Key key;
-      MakeKey(key, firstCol, firstRow);
-      dead_.Insert(key, hash, 1);
+      MakeKey(firstCol, firstRow);
+      dead_.Insert(key_.data(), hash, 1);
     }
     ++stats.deadEnds;
     if (budget_ > 0 && ++deadEnds_ >= budget_) return Result::Restart;
@@ -492,92 +751,178 @@ class Solver {
   // area's sides on both ends, the one where the fewest tiles fit, then the lowest,
   // then the leftmost. False when no tile fits into one of them (no tiling extends the
   // fill).
-  bool MostConstrained(int32_t& col, int32_t& row, int32_t& run) const {
-    int best = std::numeric_limits<int>::max();
-    for (int32_t a = 0; a < cols_;) {
-      const int32_t h = heights_[static_cast<size_t>(a)];
-      int32_t b = a + 1;
-      while (b < cols_ && heights_[static_cast<size_t>(b)] == h) ++b;
-      const bool valley = h < rows_ && (a == 0 || heights_[static_cast<size_t>(a - 1)] > h) &&
-                          (b == cols_ || heights_[static_cast<size_t>(b)] > h);
-      if (valley) {
-        const int32_t width = b - a;
-        int options = 0;
-        if (excludedOn_) {
-          const DepthByWidth depth = DepthsAt(a, h, width);
-          for (size_t t = 0; t < p_.types.size(); ++t) {
-            if (count_[t] <= 0) continue;
-            const Problem::Type& ty = p_.types[t];
-            if (ty.w <= width && ty.h <= depth[static_cast<size_t>(ty.w)]) ++options;
-            if (ty.w != ty.h && ty.h <= width && ty.w <= depth[static_cast<size_t>(ty.h)]) ++options;
-          }
-        } else {
-          const int32_t depth = rows_ - h;
-          for (int i = 0; i < reach_->blockCount; ++i) {
-            const std::array<int32_t, 2>& block = reach_->blocks[static_cast<size_t>(i)];
-            if (block[0] <= width && block[1] <= depth) ++options;
-          }
-        }
-        if (options == 0) return false;
-        if (options < best || (options == best && h < row)) {
-          best = options;
-          col = a;
-          row = h;
-          run = width;
-        }
-      }
-      a = b;
+  bool MostConstrained(int32_t& col, int32_t& row, int32_t& run) {
+    uint64_t best = kNoCell;
+    if (wide_) {
+      best = TreeBest();
+    } else {
+      for (int32_t a = 0; a < cols_; a = RunEnd(a)) best = std::min(best, Choice(a));
     }
+    if ((best >> kOptionsShift) == 0) return false;
+    col = static_cast<int32_t>(best & kFieldMask);
+    row = static_cast<int32_t>((best >> kRowShift) & kFieldMask);
+    run = RunEnd(col) - col;
     return true;
   }
+
+  // The runs of columns of equal height: bit c of runStarts_ is set when column c
+  // starts one (column 0, and every column whose height differs from the one before),
+  // and bit cols_ ends the last.
+  bool IsRunStart(int32_t c) const {
+    return ((runStarts_[static_cast<size_t>(c) / 64] >> (static_cast<unsigned>(c) % 64)) & 1u) != 0;
+  }
+  void SetRunStart(int32_t c) {
+    const bool start = c == 0 || c == cols_ || heights_[static_cast<size_t>(c)] != heights_[static_cast<size_t>(c - 1)];
+    uint64_t& word = runStarts_[static_cast<size_t>(c) / 64];
+    const uint64_t bit = uint64_t{1} << (static_cast<unsigned>(c) % 64);
+    word = start ? word | bit : word & ~bit;
+  }
+  // The first column of the run that holds column c.
+  int32_t RunStart(int32_t c) const {
+    size_t w = static_cast<size_t>(c) / 64;
+    uint64_t bits = runStarts_[w] & (~uint64_t{0} >> (63 - static_cast<unsigned>(c) % 64));
+    while (bits == 0) bits = runStarts_[--w];
+    return static_cast<int32_t>(w * 64 + 63 - static_cast<size_t>(std::countl_zero(bits)));
+  }
+  // The column after the run that holds column c (cols_ for the last).
+  int32_t RunEnd(int32_t c) const {
+    const auto next = static_cast<size_t>(c) + 1;
+    size_t w = next / 64;
+    uint64_t bits = runStarts_[w] & (~uint64_t{0} << (next % 64));
+    while (bits == 0) bits = runStarts_[++w];
+    return static_cast<int32_t>(w * 64 + static_cast<size_t>(std::countr_zero(bits)));
+  }
+
+  // The choice of the cell to fill: the run whose Choice value is least. Choice packs
+  // (options, row, column) so that the least value is the run to choose (the fewest
+  // options, then the lowest, then the leftmost; with rules and for the count the
+  // options are left out, which makes it the first free cell); kNoCell for a column
+  // that starts no run to fill. A narrow area's runs are scanned for it; a wide one
+  // keeps a tree of minima over the columns, each leaf the Choice of its column (or
+  // kNoCell where no run starts), its leaves refreshed where heights changed since the
+  // last look.
+  static constexpr int kRowShift = 20;
+  static constexpr int kOptionsShift = 40;
+  static constexpr uint64_t kFieldMask = (uint64_t{1} << kRowShift) - 1;
+  static constexpr int32_t kScanColumns = 64;
+  uint64_t Choice(int32_t a) const {
+    const int32_t h = heights_[static_cast<size_t>(a)];
+    if (h >= rows_) return kNoCell;
+    const uint64_t cell = static_cast<uint64_t>(h) << kRowShift | static_cast<uint64_t>(a);
+    if (firstFree_) return cell;
+    const int32_t b = RunEnd(a);
+    const bool valley =
+        (a == 0 || heights_[static_cast<size_t>(a - 1)] > h) && (b == cols_ || heights_[static_cast<size_t>(b)] > h);
+    if (!valley) return kNoCell;
+    return static_cast<uint64_t>(ValleyOptions(a, h, b - a)) << kOptionsShift | cell;
+  }
+  // The blocks of the tiles left that fit at the left end of a valley.
+  int ValleyOptions(int32_t a, int32_t h, int32_t width) const {
+    int options = 0;
+    if (excludedOn_) {
+      DepthsAt(a, h, width, valleyDepth_);
+      for (const std::array<int32_t, 2>& block : reach_->blocks)
+        if (block[0] <= width && block[1] <= valleyDepth_[static_cast<size_t>(block[0])]) ++options;
+    } else {
+      const int32_t depth = rows_ - h;
+      for (const std::array<int32_t, 2>& block : reach_->blocks)
+        if (block[0] <= width && block[1] <= depth) ++options;
+    }
+    return options;
+  }
+  uint64_t TreeBest() {
+    if (treeStale_) {
+      RebuildTree();
+    } else {
+      for (size_t w = 0; w < dirty_.size(); ++w) {
+        for (uint64_t bits = dirty_[w]; bits != 0; bits &= bits - 1) {
+          const auto c = static_cast<int32_t>(w * 64 + static_cast<size_t>(std::countr_zero(bits)));
+          SetLeaf(c, IsRunStart(c) ? Choice(c) : kNoCell);
+        }
+        dirty_[w] = 0;
+      }
+    }
+    return tree_[1];
+  }
+  void SetLeaf(int32_t c, uint64_t value) {
+    size_t i = leaves_ + static_cast<size_t>(c);
+    if (tree_[i] == value) return;
+    tree_[i] = value;
+    for (i /= 2; i >= 1; i /= 2) {
+      const uint64_t least = std::min(tree_[2 * i], tree_[2 * i + 1]);
+      if (tree_[i] == least) break;
+      tree_[i] = least;
+    }
+  }
+  void RebuildTree() {
+    std::fill(tree_.begin() + static_cast<ptrdiff_t>(leaves_), tree_.end(), kNoCell);
+    for (int32_t a = 0; a < cols_; a = RunEnd(a)) tree_[leaves_ + static_cast<size_t>(a)] = Choice(a);
+    for (size_t i = leaves_ - 1; i >= 1; --i) tree_[i] = std::min(tree_[2 * i], tree_[2 * i + 1]);
+    std::fill(dirty_.begin(), dirty_.end(), 0);
+    treeStale_ = false;
+  }
+  void MarkDirty(int32_t c) { dirty_[static_cast<size_t>(c) / 64] |= uint64_t{1} << (static_cast<unsigned>(c) % 64); }
 
   // The 64-bit words of a state key: its fields as MakeKey writes them.
   static int KeyWords(const Problem& p, bool rules) {
     KeyLayout layout;
-    for (int32_t c = 0; c < p.cols; ++c) layout.Add(5);
+    for (int32_t c = 0; c < p.cols; ++c) layout.Add(BitsFor(p.rows));
     for (const Problem::Type& t : p.types)
-      if (Binds(p, t)) layout.Add(10);
+      if (Binds(p, t)) layout.Add(BitsFor(t.count));
     if (rules)
-      for (int32_t x = 0; x < p.cols; ++x) layout.Add(5);
+      for (int32_t x = 0; x < p.cols; ++x) layout.Add(JointBits(p));
     return layout.Words();
   }
-  static bool Binds(const Problem& p, const Problem::Type& t) { return t.count < p.cols * p.rows / t.area; }
+  static bool Binds(const Problem& p, const Problem::Type& t) {
+    return t.count < static_cast<int64_t>(p.cols) * p.rows / t.area;
+  }
+  // A joint at the frontier is no longer than the rules tell apart, nor than a side.
+  static int JointBits(const Problem& p) {
+    FrontierRules rules;
+    rules.avoidFourCorners = p.rules.avoidFourCorners;
+    rules.maxCells = MaxJointCells(p.rules, p.unit);
+    return BitsFor(std::min<int64_t>(rules.Cap(), std::max(p.cols, p.rows)));
+  }
 
-  // The state key for the fill with its first free cell at (col, row); with laying
-  // rules it holds the joints at the frontier as well (see vjoint_).
-  void MakeKey(Key& key, int32_t col, int32_t row) const {
-    KeyWriter out(key.data());
-    for (int32_t c = 0; c < cols_; ++c) out.Put(heights_[static_cast<size_t>(c)], 5);
+  // The state key, into key_, for the fill with its first free cell at (col, row): the
+  // column heights and the tiles left of the types that can run out; with laying rules
+  // the joints at the frontier as well (see vjoint_).
+  void MakeKey(int32_t col, int32_t row) {
+    KeyWriter out(key_.data());
+    for (int32_t c = 0; c < cols_; ++c) out.Put(static_cast<uint64_t>(heights_[static_cast<size_t>(c)]), heightBits_);
     // A type with tiles enough to cover the area alone always has more left than fit
     // into the free cells: it behaves the same in every state.
     for (size_t t = 0; t < p_.types.size(); ++t)
-      if (binds_[t]) out.Put(static_cast<uint64_t>(count_[t]), 10);
+      if (binds_[t] != 0) out.Put(static_cast<uint64_t>(count_[t]), countBits_[t]);
     if (!rulesOn_) return;
-    for (int32_t x = 1; x < cols_; ++x) out.Put(vjoint_[static_cast<size_t>(x)], 5);
-    out.Put(RowJoint(col, row), 5);
+    for (int32_t x = 1; x < cols_; ++x) out.Put(vjoint_[static_cast<size_t>(x)], jointBits_);
+    out.Put(RowJoint(col, row), jointBits_);
   }
 
   void Place(int type, int32_t col, int32_t row, int32_t w, int32_t h) {
     for (int32_t c = col; c < col + w; ++c) {
       // The column's first free cell: past the tile and the excluded cells under it.
-      const int32_t top = excludedOn_ ? FirstFree(c, row + h) : row + h;
+      const int32_t top = FirstFree(c, row + h);
       hash_ ^= HeightHash(c, row) ^ HeightHash(c, top);
-      heights_[static_cast<size_t>(c)] = static_cast<uint8_t>(top);
+      heights_[static_cast<size_t>(c)] = top;
     }
-    if (binds_[static_cast<size_t>(type)])
-      hash_ ^=
-          LeftHash(type, count_[static_cast<size_t>(type)]) ^ LeftHash(type, count_[static_cast<size_t>(type)] - 1);
-    const Problem::Type& ty = p_.types[static_cast<size_t>(type)];
+    const auto t = static_cast<size_t>(type);
+    if (binds_[t] != 0) hash_ ^= LeftHash(type, count_[t]) ^ LeftHash(type, count_[t] - 1);
+    const Problem::Type& ty = p_.types[t];
     freeCells_ -= w * h;
     availArea_ -= ty.area;
     reachChanged_ = false;
-    if (--count_[static_cast<size_t>(type)] == 0) {
-      availMask_ &= ~(1u << type);
+    if (--count_[t] == 0) {
+      availMask_[t / 64] &= ~(uint64_t{1} << (t % 64));
       reach_ = &ReachFor(availMask_);
       reachChanged_ = true;
     }
     if (rulesOn_) PlaceJoints(col, row, w, h);
     path.push_back(Placement{type, col, row, w, h});
+    HeightsChanged(col, w, reachChanged_);
+    // A tile at the first free cell that leaves columns of its row beside it: the
+    // first of them holds the next.
+    nextStart_ = firstFree_ && col + w < cols_ && heights_[static_cast<size_t>(col + w)] == row ? col + w : -1;
   }
 
   void Unplace() {
@@ -585,24 +930,41 @@ class Solver {
     path.pop_back();
     for (int32_t c = pl.col; c < pl.col + pl.w; ++c) {
       hash_ ^= HeightHash(c, pl.row) ^ HeightHash(c, heights_[static_cast<size_t>(c)]);
-      heights_[static_cast<size_t>(c)] = static_cast<uint8_t>(pl.row);
+      heights_[static_cast<size_t>(c)] = pl.row;
     }
-    if (binds_[static_cast<size_t>(pl.type)])
-      hash_ ^= LeftHash(pl.type, count_[static_cast<size_t>(pl.type)]) ^
-               LeftHash(pl.type, count_[static_cast<size_t>(pl.type)] + 1);
-    const Problem::Type& ty = p_.types[static_cast<size_t>(pl.type)];
+    const auto t = static_cast<size_t>(pl.type);
+    if (binds_[t] != 0) hash_ ^= LeftHash(pl.type, count_[t]) ^ LeftHash(pl.type, count_[t] + 1);
+    const Problem::Type& ty = p_.types[t];
     freeCells_ += pl.w * pl.h;
     availArea_ += ty.area;
-    if (count_[static_cast<size_t>(pl.type)]++ == 0) {
-      availMask_ |= 1u << pl.type;
+    bool reach = false;
+    if (count_[t]++ == 0) {
+      availMask_[t / 64] |= uint64_t{1} << (t % 64);
       reach_ = &ReachFor(availMask_);
+      reach = true;
     }
     if (rulesOn_) UnplaceJoints(pl.col, pl.w);
+    HeightsChanged(pl.col, pl.w, reach);
+    nextStart_ = -1;
+  }
+
+  // The runs and the choice of the cell after a tile went on or off columns col to
+  // col + w - 1. The runs whose Choice may have changed are the one that holds column
+  // col - 1 (its right neighbour changed) and those that start from col to col + w;
+  // when the tiles available changed, every valley's options did.
+  void HeightsChanged(int32_t col, int32_t w, bool reachChanged) {
+    const int32_t last = std::min(col + w, cols_ - 1);
+    for (int32_t c = std::max(col, 1); c <= last; ++c) SetRunStart(c);
+    if (!wide_) return;
+    if (reachChanged && !firstFree_) treeStale_ = true;
+    if (treeStale_) return;
+    if (col > 0) MarkDirty(RunStart(col - 1));
+    for (int32_t c = col; c <= last; ++c) MarkDirty(c);
   }
 
   // The joints beside a tile at the first free cell (col, row), w columns wide.
-  TileSides SidesAt(int32_t col, int32_t row, int32_t w) const {
-    TileSides in;
+  TileSidesOf<CellMask> SidesAt(int32_t col, int32_t row, int32_t w) const {
+    TileSidesOf<CellMask> in;
     if (excludedOn_) in.excluded = &p_.excluded;
     in.rowJoint = RowJoint(col, row);
     if (col > 0) {
@@ -616,45 +978,56 @@ class Solver {
     return in;
   }
 
-  bool Breaks(int32_t col, int32_t row, int32_t w, int32_t h) const {
-    TileJoints out;
-    return !JointsAfterTile(frontierRules_, cols_, rows_, col, row, w, h, SidesAt(col, row, w), out);
+  // Whether the tile breaks a rule; if not, PlaceJoints takes the joints it leaves from
+  // here when that tile is placed next.
+  bool Breaks(int32_t col, int32_t row, int32_t w, int32_t h) {
+    jointsFor_ = {col, row, w, h};
+    return !JointsAfterTile(frontierRules_, cols_, rows_, col, row, w, h, SidesAt(col, row, w), joints_);
   }
 
   // The joint along the top of row `row` that ends left of (col, row), when that is
   // the first free cell.
-  uint32_t RowJoint(int32_t col, int32_t row) const { return row * cols_ + col == hrunAt_ ? hrun_ : 0; }
+  uint32_t RowJoint(int32_t col, int32_t row) const {
+    return static_cast<int64_t>(row) * cols_ + col == hrunAt_ ? hrun_ : 0;
+  }
 
   void SetJoint(int32_t x, uint32_t length) {
-    const auto v = static_cast<uint8_t>(length);
-    hash_ ^= JointHash(x, vjoint_[static_cast<size_t>(x)]) ^ JointHash(x, v);
-    vjoint_[static_cast<size_t>(x)] = v;
+    if (vjoint_[static_cast<size_t>(x)] == length) return;
+    hash_ ^= JointHash(x, vjoint_[static_cast<size_t>(x)]) ^ JointHash(x, length);
+    vjoint_[static_cast<size_t>(x)] = length;
   }
 
   // The joints after a tile at the first free cell (col, row); Breaks said it may go.
+  // What they were goes onto jointUndo_: the joints on the lines col to col + w (those
+  // inside the area), then the row's joint and where it went on.
   void PlaceJoints(int32_t col, int32_t row, int32_t w, int32_t h) {
-    JointUndo undo;
-    undo.hrun = hrun_;
-    undo.hrunAt = hrunAt_;
-    for (int32_t k = 0; k <= w && col + k <= cols_; ++k)
-      undo.v[static_cast<size_t>(k)] = vjoint_[static_cast<size_t>(col + k)];
-    jointUndo_.push_back(undo);
-    TileJoints out;
-    JointsAfterTile(frontierRules_, cols_, rows_, col, row, w, h, SidesAt(col, row, w), out);
+    const auto lines = static_cast<size_t>(std::min(w, cols_ - col) + 1);
+    const size_t at = jointUndo_.size();
+    jointUndo_.resize(at + lines + 2);
+    for (size_t k = 0; k < lines; ++k) jointUndo_[at + k] = vjoint_[static_cast<size_t>(col) + k];
+    jointUndo_[at + lines] = hrun_;
+    jointUndo_[at + lines + 1] = hrunAt_;
+    if (jointsFor_[0] != col || jointsFor_[1] != row || jointsFor_[2] != w || jointsFor_[3] != h)
+      JointsAfterTile(frontierRules_, cols_, rows_, col, row, w, h, SidesAt(col, row, w), joints_);
+    jointsFor_ = {-1, -1, -1, -1};
+    const TileJoints& out = joints_;
     hrun_ = out.rowJoint;
-    hrunAt_ = col + w < cols_ ? row * cols_ + col + w : -1;
+    hrunAt_ = col + w < cols_ ? static_cast<int64_t>(row) * cols_ + col + w : -1;
     if (col > 0) SetJoint(col, out.left);
     if (out.rightChanged) SetJoint(col + w, out.right);
     for (int32_t x = col + 1; x < col + w; ++x) SetJoint(x, 0);
   }
 
   void UnplaceJoints(int32_t col, int32_t w) {
-    const JointUndo undo = jointUndo_.back();
+    hrunAt_ = jointUndo_.back();
     jointUndo_.pop_back();
-    hrun_ = undo.hrun;
-    hrunAt_ = undo.hrunAt;
+    hrun_ = static_cast<uint32_t>(jointUndo_.back());
+    jointUndo_.pop_back();
+    const int32_t lines = std::min(w, cols_ - col) + 1;
+    const size_t base = jointUndo_.size() - static_cast<size_t>(lines);
     for (int32_t x = std::max(col, 1); x <= std::min(col + w, cols_ - 1); ++x)
-      SetJoint(x, undo.v[static_cast<size_t>(x - col)]);
+      SetJoint(x, static_cast<uint32_t>(jointUndo_[base + static_cast<size_t>(x - col)]));
+    jointUndo_.resize(base);
   }
 
   bool AreaFeasible() const {
@@ -662,43 +1035,51 @@ class Solver {
     return reach_->areaGcd != 0 && freeCells_ % reach_->areaGcd == 0;
   }
 
+  // Whether k cells side by side can be blocks no higher than `depth`.
+  bool WidthFits(int32_t depth, int32_t k) const {
+    const uint64_t* set = &reach_->widths[static_cast<size_t>(levelOf_[static_cast<size_t>(depth)] * widthWords_)];
+    return ((set[static_cast<size_t>(k) / 64] >> (static_cast<unsigned>(k) % 64)) & 1u) != 0;
+  }
+  // Whether d cells one over the other can be blocks of any height.
+  bool DepthFits(int32_t d) const {
+    const uint64_t* set = &reach_->widths[static_cast<size_t>(topLevel_ * widthWords_)];
+    return ((set[static_cast<size_t>(d) / 64] >> (static_cast<unsigned>(d) % 64)) & 1u) != 0;
+  }
+
   // Every column's free depth and every closed run.
   bool ColumnsFeasibleAll() const {
-    for (int32_t c = 0; c < cols_; ++c) {
-      if (!ColumnFeasible(c)) return false;
-      if (!SegmentFeasible(c)) return false;
+    for (int32_t a = 0; a < cols_;) {
+      const int32_t b = RunEnd(a);
+      // Without excluded cells the columns of a run are alike.
+      for (int32_t c = a; c < (excludedOn_ ? b : a + 1); ++c)
+        if (!ColumnFeasible(c)) return false;
+      if (!RunFeasible(a, b)) return false;
+      a = b;
     }
     return true;
   }
 
   // The free cells at the top of column c down to an excluded cell or the bottom are
   // covered by tiles stacked on each other.
-  bool ColumnFeasible(int32_t c) const {
-    const int32_t top = heights_[static_cast<size_t>(c)];
-    const int32_t d = excludedOn_ ? FreeBelow(c, top) : rows_ - top;
-    return ((reach_->width[kSearchCells] >> d) & 1u) != 0;
-  }
+  bool ColumnFeasible(int32_t c) const { return DepthFits(FreeBelow(c, heights_[static_cast<size_t>(c)])); }
 
   // The free run of cells at the top of the segment of equal columns around column c:
   // when both its neighbours are higher (or the area's sides), the tiles that cover it
   // all start on that row, side by side, and must fill its width exactly.
-  bool SegmentFeasible(int32_t c) const {
-    const int32_t h = heights_[static_cast<size_t>(c)];
+  bool SegmentFeasible(int32_t c) const { return RunFeasible(RunStart(c), RunEnd(c)); }
+  bool RunFeasible(int32_t a, int32_t b) const {
+    const int32_t h = heights_[static_cast<size_t>(a)];
     if (h >= rows_) return true;
-    int32_t a = c;
-    while (a > 0 && heights_[static_cast<size_t>(a - 1)] == h) --a;
     if (a > 0 && heights_[static_cast<size_t>(a - 1)] < h) return true;
-    int32_t b = c + 1;
-    while (b < cols_ && heights_[static_cast<size_t>(b)] == h) ++b;
     if (b < cols_ && heights_[static_cast<size_t>(b)] < h) return true;
     // A tile there is no higher than the free cells of its columns; the deepest
-    // column of the run bounds them all.
+    // column of the run bounds them all (no deeper than the longest side tells apart).
     int32_t depth = rows_ - h;
     if (excludedOn_) {
       depth = 0;
-      for (int32_t x = a; x < b; ++x) depth = std::max(depth, FreeBelow(x, h));
+      for (int32_t x = a; x < b && depth < maxSide_; ++x) depth = std::max(depth, FreeBelow(x, h));
     }
-    return ((reach_->width[static_cast<size_t>(depth)] >> (b - a)) & 1u) != 0;
+    return WidthFits(depth, b - a);
   }
 
   // The cheap tests after a block of w columns from column col was placed, its columns
@@ -713,7 +1094,7 @@ class Solver {
     if (excludedOn_) {
       for (int32_t c = col; c < col + w; ++c)
         if (!ColumnFeasible(c)) return false;
-    } else if (top < rows_ && ((reach_->width[kSearchCells] >> (rows_ - top)) & 1u) == 0) {
+    } else if (top < rows_ && !DepthFits(rows_ - top)) {
       return false;
     }
     if (!SegmentFeasible(col)) return false;
@@ -722,49 +1103,69 @@ class Solver {
     return true;
   }
 
-  const Reach& ReachFor(uint32_t mask) {
+  // The widths, blocks and area GCD of the types in `mask`, from the cache of them;
+  // the cache is emptied when it holds more than kReachCacheBytes.
+  static constexpr size_t kReachCacheBytes = size_t{64} << 20;
+  const Reach& ReachFor(const TypeMask& mask) {
     auto it = reachCache_.find(mask);
-    if (it != reachCache_.end()) return it->second;
-    Reach r;
-    for (size_t t = 0; t < p_.types.size(); ++t)
-      if ((mask >> t) & 1u) r.areaGcd = std::gcd(r.areaGcd, static_cast<int64_t>(p_.types[t].area));
-    for (int32_t d = 0; d <= kSearchCells; ++d) {
-      uint32_t bits = 1;  // width 0
-      for (int32_t s = 1; s <= kSearchCells; ++s) {
-        bool ok = false;
-        for (size_t t = 0; t < p_.types.size() && !ok; ++t) {
-          if (((mask >> t) & 1u) == 0) continue;
-          const Problem::Type& ty = p_.types[t];
-          if (ty.h <= d && ty.w <= s && ((bits >> (s - ty.w)) & 1u)) ok = true;
-          if (ty.w <= d && ty.h <= s && ((bits >> (s - ty.h)) & 1u)) ok = true;
-        }
-        if (ok) bits |= 1u << s;
-      }
-      r.width[static_cast<size_t>(d)] = bits;
+    if (it != reachCache_.end()) return *it->second;
+    if (reachCacheBytes_ > kReachCacheBytes) {
+      reachCache_.clear();
+      reachCacheBytes_ = 0;
     }
+    auto r = std::make_unique<Reach>();
+    const auto words = static_cast<size_t>(widthWords_);
+    std::vector<uint64_t> set(words, 0);
+    set[0] = 1;  // width 0
+    r->widths.assign(levelSides_.size() * words, 0);
+    std::vector<std::array<int32_t, 2>> orientations;  // {w, h}
     for (size_t t = 0; t < p_.types.size(); ++t) {
-      if (((mask >> t) & 1u) == 0) continue;
+      if (!Has(mask, t)) continue;
       const Problem::Type& ty = p_.types[t];
-      r.blocks[static_cast<size_t>(r.blockCount++)] = {ty.w, ty.h};
-      if (ty.w != ty.h) r.blocks[static_cast<size_t>(r.blockCount++)] = {ty.h, ty.w};
+      r->areaGcd = std::gcd(r->areaGcd, static_cast<int64_t>(ty.area));
+      r->blocks.push_back({ty.w, ty.h});
+      if (ty.w != ty.h) r->blocks.push_back({ty.h, ty.w});
     }
-    return reachCache_.emplace(mask, r).first->second;
+    for (size_t level = 0; level < levelSides_.size(); ++level) {
+      // The blocks as high as this level's depth join the sums.
+      for (const std::array<int32_t, 2>& block : r->blocks)
+        if (block[1] == levelSides_[level]) AddMultiples(set, block[0]);
+      std::copy(set.begin(), set.end(), r->widths.begin() + static_cast<ptrdiff_t>(level * words));
+    }
+    reachCacheBytes_ += r->Bytes();
+    return *reachCache_.emplace(mask, std::move(r)).first->second;
+  }
+  // Adds every multiple of `step` (at least 1) to every sum in the set, up to
+  // widthBits_: sums with 0 or 1 of it, then 0 to 3, 0 to 7...
+  void AddMultiples(std::vector<uint64_t>& set, int32_t step) const {
+    for (int64_t shift = step; shift < widthBits_; shift *= 2) {
+      const auto q = static_cast<size_t>(shift / 64);
+      const auto s = static_cast<unsigned>(shift % 64);
+      for (size_t i = set.size(); i-- > q;) {
+        uint64_t moved = set[i - q] << s;
+        if (s != 0 && i > q) moved |= set[i - q - 1] >> (64 - s);
+        set[i] |= moved;
+      }
+    }
+    const auto tail = static_cast<unsigned>(widthBits_ % 64);
+    if (tail != 0) set.back() &= (uint64_t{1} << tail) - 1;
   }
 
   // The hash of the state key, kept up to date as tiles are placed and taken back: of
   // the heights, the tiles left of the types that can run out and the joints at the
   // frontier; StateHash adds the joint along the first free cell's row.
   uint64_t HeightHash(int32_t c, int32_t h) const {
-    return heightHash_[static_cast<size_t>(c)][static_cast<size_t>(h)];
+    return heightHash_[static_cast<size_t>(h) * static_cast<size_t>(cols_) + static_cast<size_t>(c)];
   }
   static uint64_t LeftHash(int type, int32_t left) {
-    return Mix64((uint64_t{1} << 40) | static_cast<uint64_t>(type) << 16 | static_cast<uint64_t>(left));
+    return Mix64((uint64_t{1} << 62) | static_cast<uint64_t>(type) << 32 | static_cast<uint32_t>(left));
   }
-  static uint64_t JointHash(int32_t x, uint32_t length) {
-    return Mix64((uint64_t{2} << 40) | static_cast<uint64_t>(x) << 16 | length);
+  uint64_t JointHash(int32_t x, uint32_t length) const {
+    if (!jointHash_.empty()) return jointHash_[static_cast<size_t>(x) * (jointCap_ + 1) + length];
+    return Mix64((uint64_t{2} << 62) | static_cast<uint64_t>(x) << 32 | length);
   }
   uint64_t StateHash(int32_t col, int32_t row) const {
-    return rulesOn_ ? hash_ ^ Mix64((uint64_t{3} << 40) | RowJoint(col, row)) : hash_;
+    return rulesOn_ ? hash_ ^ Mix64((uint64_t{3} << 62) | RowJoint(col, row)) : hash_;
   }
 
   const Problem& p_;
@@ -773,25 +1174,32 @@ class Solver {
   double start_ = 0;
   bool rulesOn_ = false;
   bool excludedOn_ = false;  // the area has excluded cells
-  std::array<std::array<uint8_t, kSearchCells>, kSearchCells> freeBelow_{};
-  std::array<std::array<uint64_t, kSearchCells + 1>, kSearchCells> heightHash_{};
-  std::array<bool, kSearchTypes> binds_{};  // the type's count is less than fills the area
+  bool firstFree_ = false;   // the cell to fill is the first free cell, not the most constrained run
+  int keyWords_ = 1;
+  std::vector<uint64_t> key_;  // a state key, keyWords_ words
+  std::vector<uint16_t> freeBelow_;
+  std::vector<uint16_t> nextFree_;
+  std::vector<uint64_t> heightHash_;  // [h * cols_ + c]
+  std::vector<uint8_t> binds_;        // the type's count is less than fills the area
+  // The bits of a key's fields: a height, the tiles left of each type, a joint.
+  int heightBits_ = 1;
+  std::vector<int> countBits_;
+  int jointBits_ = 1;
   uint64_t hash_ = 0;
 
   // With laying rules, for fills at the first free cell (engine/frontier_joints.h):
   // vjoint_[x] is the joint on the vertical grid line x, hrun_ the one along the top of
   // the last tile's row that ends at its right side, which goes on only when the first
   // free cell is next to it (hrunAt_).
-  struct JointUndo {
-    uint32_t hrun;
-    int32_t hrunAt;
-    std::array<uint8_t, kSearchSide + 1> v;
-  };
   FrontierRules frontierRules_;
-  std::array<uint8_t, kSearchCells + 1> vjoint_{};
+  std::vector<uint32_t> vjoint_;
   uint32_t hrun_ = 0;
-  int32_t hrunAt_ = -1;
-  std::vector<JointUndo> jointUndo_;
+  int64_t hrunAt_ = -1;
+  std::vector<int64_t> jointUndo_;
+  size_t jointCap_ = 0;              // the longest joint kept
+  std::vector<uint64_t> jointHash_;  // JointHash(x, length) at [x * (jointCap_ + 1) + length], or empty
+  TileJoints joints_;                // what Breaks found
+  std::array<int32_t, 4> jointsFor_{-1, -1, -1, -1};  // for the tile (col, row, w, h)
 
   // With laying rules a dead state is remembered only when this many states lay below
   // it: the joints in the key make states meet again less often, and a state seen
@@ -801,20 +1209,50 @@ class Solver {
   uint64_t deadEnds_ = 0;  // dead ends in this run
   int32_t cols_ = 0;
   int32_t rows_ = 0;
-  std::array<uint8_t, kSearchCells> heights_{};
-  std::array<int32_t, kSearchTypes> count_{};
+  int32_t maxSide_ = 0;  // the longest tile side
+  std::vector<int32_t> heights_;
+  std::vector<uint64_t> runStarts_;
+  int32_t nextStart_ = -1;      // the column of the first free cell when Place knew it, or -1
+  bool wide_ = false;           // more than kScanColumns columns: the choice from the tree
+  std::vector<uint64_t> tree_;  // leaves from leaves_ on, the root at 1
+  size_t leaves_ = 1;
+  std::vector<uint64_t> dirty_;  // the leaves to refresh, a bit a column
+  bool treeStale_ = false;       // every leaf to refresh
+  std::vector<int32_t> count_;
   int32_t freeCells_ = 0;
   int64_t availArea_ = 0;
-  uint32_t availMask_ = 0;
+  TypeMask availMask_{};
   const Reach* reach_ = nullptr;
   bool reachChanged_ = false;  // the last Place used up a tile type
-  std::unordered_map<uint32_t, Reach> reachCache_;
+  // The depth levels for Reach::widths: levelSides_[i] is the least depth of level i
+  // (0, then every tile side), levelOf_[d] the level of depth d (0 to rows_).
+  std::vector<int32_t> levelSides_;
+  std::vector<int32_t> levelOf_;
+  int32_t topLevel_ = 0;
+  int32_t widthBits_ = 1;  // sums up to the area's longer side
+  int32_t widthWords_ = 1;
+  std::unordered_map<TypeMask, std::unique_ptr<Reach>, TypeMaskHash> reachCache_;
+  size_t reachCacheBytes_ = 0;
   StateMemo<uint8_t> dead_;  // values unused: a state found is dead
   StateMemo<BigCount> counted_;
+
+  // The search's stack and the options of its top frame.
+  std::vector<Frame> frames_;
+  std::vector<uint64_t> frameBits_;  // frameWords_ words a frame (room for more frames after them)
+  size_t optionWords_ = 1;
+  size_t frameWords_ = 1;
+  bool opened_ = false;                          // Enter pushed a frame
+  std::vector<std::vector<size_t>> classTypes_;  // the types of each size class, in table order
+  std::vector<Entry> entryOrder_;
+  std::vector<size_t> drawable_;  // the entries of the candidate list
+  std::vector<int32_t> depth_;    // DepthsAt of the top frame's cell
+  mutable std::vector<int32_t> valleyDepth_;
+  std::vector<CountFrame> countFrames_;
 };
 
 // The largest memo tables (slots, half of them used at most): about 75 MB for dead
-// states, 100 MB and what counts past 128 bits take for counts.
+// states, 100 MB and what counts past 128 bits take for counts, with keys of up to 16
+// words; as much for longer keys.
 constexpr size_t kDeadSlots = size_t{1} << 20;
 constexpr size_t kCountSlots = size_t{1} << 20;
 
@@ -837,7 +1275,7 @@ ExhaustiveOutcome RunExhaustive(FillEngine& engine, SearchHost& host, TimeLimit 
                                 ExhaustiveStats* stats) {
   const Problem p = LoadProblem(engine);
   host.ClearStopRequest();
-  Solver solver(p, host, limit, kDeadSlots);
+  Solver solver(p, host, limit, kDeadSlots, false);
   host.SearchStarted();
 
   ExhaustiveOutcome outcome = ExhaustiveOutcome::Exhausted;
@@ -862,6 +1300,7 @@ ExhaustiveOutcome RunExhaustive(FillEngine& engine, SearchHost& host, TimeLimit 
     std::vector<Placement> placed = solver.path;
     std::sort(placed.begin(), placed.end(),
               [](const Placement& x, const Placement& y) { return x.row != y.row ? x.row < y.row : x.col < y.col; });
+    result.Placements.reserve(placed.size());
     for (const Placement& pl : placed) {
       const Problem::Type& ty = p.types[static_cast<size_t>(pl.type)];
       result.Placements.push_back(TPlacedTile{pl.col, pl.row, pl.w, pl.h, ty.id, ty.color});
@@ -880,17 +1319,23 @@ ExhaustiveOutcome RunExhaustive(FillEngine& engine, SearchHost& host, TimeLimit 
 TilingCount CountTilings(FillEngine& engine, SearchHost& host, TimeLimit limit, ExhaustiveStats* stats,
                          size_t memoryBudget) {
   Problem p = LoadProblem(engine);
+  // The count takes an area of up to 30 x 30 cells, tile sides of up to 20 cells and 16
+  // tile types; a larger problem fails with "Range check error".
+  if (p.cols > kExcludedRowsCells || p.rows > kExcludedRowsCells || p.types.size() > 16) ThrowRangeError();
+  for (const Problem::Type& t : p.types)
+    if (t.h > 20 || t.w > 20) ThrowRangeError();
   FrontierProblem frontier;
   frontier.cols = p.cols;
   frontier.rows = p.rows;
   for (const Problem::Type& t : p.types) frontier.tiles.push_back(FrontierTile{t.h, t.w, t.count});
   frontier.avoidFourCorners = p.rules.avoidFourCorners;
   frontier.maxJointCells = MaxJointCells(p.rules, p.unit);
-  if (AnyExcluded(p.excluded)) {
+  if (p.excluded.Any()) {
     frontier.excluded.assign(static_cast<size_t>(p.cols) * static_cast<size_t>(p.rows), 0);
     for (int32_t r = 0; r < p.rows; ++r)
       for (int32_t c = 0; c < p.cols; ++c)
-        frontier.excluded[static_cast<size_t>(r * p.cols + c)] = (p.excluded[static_cast<size_t>(r)] >> c) & 1u;
+        frontier.excluded[static_cast<size_t>(r) * static_cast<size_t>(p.cols) + static_cast<size_t>(c)] =
+            p.excluded.Test(c, r) ? 1 : 0;
   }
   host.ClearStopRequest();
   host.SearchStarted();
@@ -927,7 +1372,7 @@ TilingCount CountTilings(FillEngine& engine, SearchHost& host, TimeLimit limit, 
   if (p.cols > p.rows) Transpose(p);
   std::optional<double> left;
   if (limit) left = *limit - (host.Now() - start);
-  Solver solver(p, host, left, kCountSlots);
+  Solver solver(p, host, left, kCountSlots, true);
   result.method = CountMethod::Search;
   result.count = solver.RootFeasible() ? solver.Count() : BigCount(0);
   result.complete = solver.interrupt == Interrupt::None;

@@ -43,7 +43,7 @@ struct FrontierRules {
 };
 
 // Whether the cell in row y, column x is excluded, for each way the callers keep the
-// excluded cells: rows of bits, or one byte a cell in row-major order.
+// excluded cells: rows of bits, one byte a cell in row-major order, or a mask of 64-bit words per row.
 inline bool ExcludedAt(const ExcludedRows& rows, int32_t y, int32_t x) {
   return (rows[static_cast<size_t>(y)] >> x & 1u) != 0;
 }
@@ -54,6 +54,7 @@ struct ExcludedCellBytes {
 inline bool ExcludedAt(const ExcludedCellBytes& mask, int32_t y, int32_t x) {
   return mask.cells[static_cast<size_t>(y) * static_cast<size_t>(mask.cols) + static_cast<size_t>(x)] != 0;
 }
+inline bool ExcludedAt(const CellMask& mask, int32_t y, int32_t x) { return mask.Test(x, y); }
 
 // The joints at a tile's sides before it is placed, with the heights (filled cells)
 // of the columns beside it.

@@ -20,8 +20,12 @@
 
 namespace tiling {
 
-// The longest key the engine's searches make, in words.
+// The longest key a search keeps in a buffer of fixed size, in words.
 inline constexpr int kMaxStateKeyWords = 16;
+// The longest key a StateTable holds, in words: the exhaustive search's keys of the
+// widest areas (a height of each of 1,000 columns, with the joints at the frontier
+// and the tiles left) take a few hundred.
+inline constexpr int kMaxTableKeyWords = 1024;
 
 // A field of a packed key: the bits of `mask` at `shift` in word `word`. A field of
 // no bits always reads 0.
@@ -113,10 +117,10 @@ class StateTable {
   StateTable() = default;
   explicit StateTable(int keyWords, int directBits = -1) { Reset(keyWords, directBits); }
 
-  // Empty, with no room, for keys of `keyWords` words (1 to kMaxStateKeyWords);
+  // Empty, with no room, for keys of `keyWords` words (1 to kMaxTableKeyWords);
   // directBits from 0 to 30 makes it a direct table.
   void Reset(int keyWords, int directBits = -1) {
-    if (keyWords < 1 || keyWords > kMaxStateKeyWords || directBits > 30 || (directBits >= 0 && keyWords != 1))
+    if (keyWords < 1 || keyWords > kMaxTableKeyWords || directBits > 30 || (directBits >= 0 && keyWords != 1))
       throw std::logic_error("state table: bad key size");
     kw_ = static_cast<size_t>(keyWords);
     directBits_ = directBits;

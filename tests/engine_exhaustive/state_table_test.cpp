@@ -146,7 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, StateTables,
     ::testing::Values(TableCase{"HashedOneWord", 1, -1, 1}, TableCase{"HashedThreeWords", 3, -1, 1},
                       // Keys whose low bits are all alike.
-                      TableCase{"HashedSpacedKeys", 2, -1, uint64_t{1} << 40}, TableCase{"Direct", 1, 12, 1}),
+                      TableCase{"HashedSpacedKeys", 2, -1, uint64_t{1} << 40}, TableCase{"Direct", 1, 12, 1},
+                      // As long as the keys of the heights of a thousand columns.
+                      TableCase{"HashedWideKeys", 160, -1, 1}),
     [](const ::testing::TestParamInfo<TableCase>& param) { return std::string(param.param.name); });
 
 // What Reserve takes is what BytesFor said it would; a table never shrinks, and the
@@ -178,7 +180,8 @@ TEST(StateTable, ReserveTakesWhatBytesForSays) {
 
 TEST(StateTable, RefusesKeysItCannotHold) {
   EXPECT_THROW(StateTable(0), std::logic_error);
-  EXPECT_THROW(StateTable(kMaxStateKeyWords + 1), std::logic_error);
+  EXPECT_THROW(StateTable(kMaxTableKeyWords + 1), std::logic_error);
+  EXPECT_EQ(StateTable(kMaxTableKeyWords).KeyWords(), kMaxTableKeyWords);
   EXPECT_THROW(StateTable(2, 8), std::logic_error);  // a direct table's keys are one word
   StateTable direct(1, 8);
   const uint64_t beyond = 256;
