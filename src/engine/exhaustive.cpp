@@ -214,6 +214,9 @@ struct Reach {
   int64_t areaGcd = 0;  // GCD of the areas of the available types (0: none available)
   // The blocks of the available types: each in both orientations, a square once.
   std::vector<std::array<int32_t, 2>> blocks;  // {w, h}
+  // Every available type has a side of even length: each tile covers as many cells of
+  // either colour of a checkerboard.
+  bool balanced = true;
   size_t Bytes() const { return sizeof(Reach) + widths.size() * sizeof(uint64_t) + blocks.size() * sizeof(blocks[0]); }
 };
 
@@ -232,6 +235,7 @@ class Solver {
         host_(host),
         limit_(limitSecs),
         rulesOn_(p.rules.avoidFourCorners || MaxJointCells(p.rules, p.unit) >= 0),
+        asBefore_(AsBefore(p)),
         excludedOn_(p.excluded.Any()),
         firstFree_(firstFree || rulesOn_),
         keyWords_(KeyWords(p, rulesOn_)),
@@ -332,6 +336,44 @@ class Solver {
     optionWords_ = (2 * ntypes + 63) / 64;
     frameWords_ = optionWords_ + (entryOrder_.size() + 63) / 64;
     reach_ = &ReachFor(availMask_);
+
+    pockets_ = !asBefore_;
+    if (pockets_) {
+      if (excludedOn_) {
+        freeFrom_.assign(cols * rows, 0);
+        balanceFrom_.assign(cols * rows, 0);
+        for (int32_t c = 0; c < cols_; ++c) {
+          int32_t free = 0;
+          int32_t balance = 0;
+          for (int32_t r = rows_ - 1; r >= 0; --r) {
+            if (!p.Excluded(r, c)) {
+              ++free;
+              balance += (r + c) % 2 == 0 ? 1 : -1;
+            }
+            freeFrom_[Cell(c, r)] = static_cast<uint16_t>(free);
+            balanceFrom_[Cell(c, r)] = static_cast<int16_t>(balance);
+          }
+        }
+        sharedFrom_.assign(cols * rows, 0);
+        sharedWhiteFrom_.assign(cols * rows, 0);
+        for (int32_t c = 1; c < cols_; ++c) {
+          int32_t shared = 0;
+          int32_t white = 0;
+          for (int32_t r = rows_ - 1; r >= 0; --r) {
+            if (!p.Excluded(r, c) && !p.Excluded(r, c - 1)) {
+              ++shared;
+              if ((r + c - 1) % 2 == 0) ++white;
+            }
+            sharedFrom_[Cell(c, r)] = static_cast<uint16_t>(shared);
+            sharedWhiteFrom_[Cell(c, r)] = static_cast<uint16_t>(white);
+          }
+        }
+      }
+      freeSums_.assign(cols + 1, 0);
+      balanceSums_.assign(cols + 1, 0);
+      fullColumns_.assign(cols / 64 + 1, 0);
+      PocketColumns(0, cols_, 1);
+    }
 
     // The runs of columns of equal height, and the choice of the cell to fill.
     runStarts_.assign(cols / 64 + 1, 0);
@@ -900,12 +942,15 @@ class Solver {
   }
 
   void Place(int type, int32_t col, int32_t row, int32_t w, int32_t h) {
+    if (pockets_) PocketColumns(col, w, -1);
     for (int32_t c = col; c < col + w; ++c) {
       // The column's first free cell: past the tile and the excluded cells under it.
       const int32_t top = FirstFree(c, row + h);
       hash_ ^= HeightHash(c, row) ^ HeightHash(c, top);
       heights_[static_cast<size_t>(c)] = top;
     }
+    madeFull_ = false;
+    if (pockets_) madeFull_ = PocketColumns(col, w, 1);
     const auto t = static_cast<size_t>(type);
     if (binds_[t] != 0) hash_ ^= LeftHash(type, count_[t]) ^ LeftHash(type, count_[t] - 1);
     const Problem::Type& ty = p_.types[t];
@@ -928,10 +973,12 @@ class Solver {
   void Unplace() {
     const Placement pl = path.back();
     path.pop_back();
+    if (pockets_) PocketColumns(pl.col, pl.w, -1);
     for (int32_t c = pl.col; c < pl.col + pl.w; ++c) {
       hash_ ^= HeightHash(c, pl.row) ^ HeightHash(c, heights_[static_cast<size_t>(c)]);
       heights_[static_cast<size_t>(c)] = pl.row;
     }
+    if (pockets_) PocketColumns(pl.col, pl.w, 1);
     const auto t = static_cast<size_t>(pl.type);
     if (binds_[t] != 0) hash_ ^= LeftHash(pl.type, count_[t]) ^ LeftHash(pl.type, count_[t] + 1);
     const Problem::Type& ty = p_.types[t];
@@ -1030,6 +1077,126 @@ class Solver {
     jointUndo_.resize(base);
   }
 
+  // Pockets: the free cells of a run of columns that each have some, between full
+  // columns or the area's sides, are filled by tiles of their own. Each pocket's free
+  // cells must be a multiple of the areas' GCD, and when every tile covers as many
+  // cells of either colour of a checkerboard (the cell in row r and column c is white
+  // for r + c even), as many of its free cells must be white as black. The free cells
+  // and the white ones less the black ones of each column are summed in Fenwick trees
+  // over the columns, and a bit set tells the full columns.
+  int32_t ColumnFree(int32_t c) const {
+    const int32_t h = heights_[static_cast<size_t>(c)];
+    if (h >= rows_) return 0;
+    return excludedOn_ ? freeFrom_[Cell(c, h)] : rows_ - h;
+  }
+  int32_t ColumnBalance(int32_t c) const {
+    const int32_t h = heights_[static_cast<size_t>(c)];
+    if (h >= rows_) return 0;
+    if (excludedOn_) return balanceFrom_[Cell(c, h)];
+    if ((rows_ - h) % 2 == 0) return 0;
+    return (h + c) % 2 == 0 ? 1 : -1;
+  }
+  // Adds (sign 1) or takes out (sign -1) what columns col to col + w - 1 hold now;
+  // with sign 1, true when one of them is full.
+  bool PocketColumns(int32_t col, int32_t w, int sign) {
+    bool full = false;
+    for (int32_t c = col; c < col + w; ++c) {
+      const int32_t free = ColumnFree(c);
+      const int32_t balance = ColumnBalance(c);
+      for (auto i = static_cast<size_t>(c) + 1; i <= static_cast<size_t>(cols_); i += i & (~i + 1)) {
+        freeSums_[i] += sign * free;
+        balanceSums_[i] += sign * balance;
+      }
+      if (sign > 0) {
+        uint64_t& word = fullColumns_[static_cast<size_t>(c) / 64];
+        const uint64_t bit = uint64_t{1} << (static_cast<unsigned>(c) % 64);
+        word = free == 0 ? word | bit : word & ~bit;
+        full = full || free == 0;
+      }
+    }
+    return full;
+  }
+  // The sums over columns 0 to c - 1.
+  std::array<int64_t, 2> PocketSums(int32_t c) const {
+    std::array<int64_t, 2> sum{0, 0};
+    for (auto i = static_cast<size_t>(c); i > 0; i &= i - 1) {
+      sum[0] += freeSums_[i];
+      sum[1] += balanceSums_[i];
+    }
+    return sum;
+  }
+  bool FullColumn(int32_t c) const {
+    return ((fullColumns_[static_cast<size_t>(c) / 64] >> (static_cast<unsigned>(c) % 64)) & 1u) != 0;
+  }
+  // The first full column from c on (cols_ if none), and the last one up to c (-1).
+  int32_t NextFull(int32_t c) const {
+    size_t w = static_cast<size_t>(c) / 64;
+    uint64_t bits = fullColumns_[w] & (~uint64_t{0} << (static_cast<unsigned>(c) % 64));
+    while (bits == 0) {
+      if (++w == fullColumns_.size()) return cols_;
+      bits = fullColumns_[w];
+    }
+    return std::min(cols_, static_cast<int32_t>(w * 64 + static_cast<size_t>(std::countr_zero(bits))));
+  }
+  int32_t PreviousFull(int32_t c) const {
+    size_t w = static_cast<size_t>(c) / 64;
+    uint64_t bits = fullColumns_[w] & (~uint64_t{0} >> (63 - static_cast<unsigned>(c) % 64));
+    while (bits == 0) {
+      if (w == 0) return -1;
+      bits = fullColumns_[--w];
+    }
+    return static_cast<int32_t>(w * 64 + 63 - static_cast<size_t>(std::countl_zero(bits)));
+  }
+  // Every pocket with a column from `first` to `last`.
+  bool PocketsFeasible(int32_t first, int32_t last) const {
+    for (int32_t a = first; a <= last;) {
+      if (FullColumn(a)) {
+        ++a;
+        continue;
+      }
+      const int32_t start = PreviousFull(a) + 1;
+      const int32_t end = NextFull(a);
+      const std::array<int64_t, 2> before = PocketSums(start);
+      const std::array<int64_t, 2> through = PocketSums(end);
+      if ((through[0] - before[0]) % reach_->areaGcd != 0) return false;
+      if (reach_->balanced && through[1] != before[1]) return false;
+      a = end;
+    }
+    return true;
+  }
+
+  // Cuts: with tiles that each cover as many white cells as black, the tiles that lie
+  // left of the grid line x cover as many of each; so the white cells less the black
+  // ones left of it are made up by the tiles across it. The part of such a tile left
+  // of the line is balanced unless both its width there and its height are odd; then
+  // it has one more cell of the colour of its top-left corner, which is the colour of
+  // the cell in its top row left of the line. The tiles across lie on different rows
+  // that both columns at the line have free, so the balance left of the line is at
+  // least minus the shared rows whose cell left of the line is black and at most the
+  // shared rows whose cell there is white. Lines x from first to last (each 1 to
+  // cols_ - 1).
+  std::array<int32_t, 2> SharedRows(int32_t x) const {
+    const int32_t h = std::max(heights_[static_cast<size_t>(x - 1)], heights_[static_cast<size_t>(x)]);
+    if (h >= rows_) return {0, 0};
+    if (excludedOn_) {
+      const int32_t shared = sharedFrom_[Cell(x, h)];
+      const int32_t white = sharedWhiteFrom_[Cell(x, h)];
+      return {white, shared - white};
+    }
+    // Rows h to rows_ - 1; the cell (r, x - 1) is white for r + x - 1 even.
+    const int32_t shared = rows_ - h;
+    const int32_t white = (h + x - 1) % 2 == 0 ? (shared + 1) / 2 : shared / 2;
+    return {white, shared - white};
+  }
+  bool CutsFeasible(int32_t first, int32_t last) const {
+    for (int32_t x = first; x <= last; ++x) {
+      const int64_t balance = PocketSums(x)[1];
+      const std::array<int32_t, 2> rows = SharedRows(x);
+      if (balance > rows[0] || -balance > rows[1]) return false;
+    }
+    return true;
+  }
+
   bool AreaFeasible() const {
     if (availArea_ < freeCells_) return false;
     return reach_->areaGcd != 0 && freeCells_ % reach_->areaGcd == 0;
@@ -1048,6 +1215,8 @@ class Solver {
 
   // Every column's free depth and every closed run.
   bool ColumnsFeasibleAll() const {
+    if (pockets_ && !PocketsFeasible(0, cols_ - 1)) return false;
+    if (pockets_ && reach_->balanced && !CutsFeasible(1, cols_ - 1)) return false;
     for (int32_t a = 0; a < cols_;) {
       const int32_t b = RunEnd(a);
       // Without excluded cells the columns of a run are alike.
@@ -1090,6 +1259,8 @@ class Solver {
     // The last tile of a type went: what every other column and run can still be
     // filled with has changed too.
     if (reachChanged_) return ColumnsFeasibleAll();
+    if (madeFull_ && !PocketsFeasible(std::max(col - 1, 0), std::min(col + w, cols_ - 1))) return false;
+    if (pockets_ && reach_->balanced && !CutsFeasible(std::max(col, 1), std::min(col + w, cols_ - 1))) return false;
     // Each column's free cells are covered by tiles stacked on each other.
     if (excludedOn_) {
       for (int32_t c = col; c < col + w; ++c)
@@ -1123,6 +1294,7 @@ class Solver {
       if (!Has(mask, t)) continue;
       const Problem::Type& ty = p_.types[t];
       r->areaGcd = std::gcd(r->areaGcd, static_cast<int64_t>(ty.area));
+      if (ty.w % 2 != 0 && ty.h % 2 != 0) r->balanced = false;
       r->blocks.push_back({ty.w, ty.h});
       if (ty.w != ty.h) r->blocks.push_back({ty.h, ty.w});
     }
@@ -1168,11 +1340,20 @@ class Solver {
     return rulesOn_ ? hash_ ^ Mix64((uint64_t{3} << 62) | RowJoint(col, row)) : hash_;
   }
 
+  // A problem of at most 30 x 30 cells, tile sides of at most 20 cells and 16 tile types
+  // is searched with the tests it always was (so that a seed gives the pattern it
+  // gave), larger ones with the pocket tests too.
+  static bool AsBefore(const Problem& p) {
+    if (p.cols > 30 || p.rows > 30 || p.types.size() > 16) return false;
+    return std::all_of(p.types.begin(), p.types.end(), [](const Problem::Type& t) { return t.h <= 20 && t.w <= 20; });
+  }
+
   const Problem& p_;
   SearchHost& host_;
   std::optional<double> limit_;
   double start_ = 0;
   bool rulesOn_ = false;
+  bool asBefore_ = false;
   bool excludedOn_ = false;  // the area has excluded cells
   bool firstFree_ = false;   // the cell to fill is the first free cell, not the most constrained run
   int keyWords_ = 1;
@@ -1223,7 +1404,16 @@ class Solver {
   int64_t availArea_ = 0;
   TypeMask availMask_{};
   const Reach* reach_ = nullptr;
-  bool reachChanged_ = false;  // the last Place used up a tile type
+  bool reachChanged_ = false;      // the last Place used up a tile type
+  bool pockets_ = false;           // the pockets are checked (see PocketColumns)
+  bool madeFull_ = false;          // the last Place filled a column
+  std::vector<int64_t> freeSums_;  // Fenwick trees over the columns, from index 1
+  std::vector<int64_t> balanceSums_;
+  std::vector<uint64_t> fullColumns_;
+  std::vector<uint16_t> freeFrom_;         // with excluded cells: the free cells from a cell down its column
+  std::vector<int16_t> balanceFrom_;       // and the white ones less the black ones
+  std::vector<uint16_t> sharedFrom_;       // and the rows from there down free in it and the column before
+  std::vector<uint16_t> sharedWhiteFrom_;  // those of them whose cell in the column before is white
   // The depth levels for Reach::widths: levelSides_[i] is the least depth of level i
   // (0, then every tile side), levelOf_[d] the level of depth d (0 to rows_).
   std::vector<int32_t> levelSides_;
