@@ -9,6 +9,7 @@
 
 #include "engine/convert.h"
 #include "engine/errors.h"
+#include "engine/exclusions.h"
 #include "engine/reference_engine.h"
 #include "support/engine_support.h"
 
@@ -22,9 +23,8 @@ std::string CoverFault(const TSavedfig& pattern, int cols, int rows, const std::
                        const PlainTileTable& table) {
   std::vector<int> grid(static_cast<size_t>(cols * rows), 0);
   std::map<std::string, int64_t> used;
+  int first = 0;  // the first free cell in row-major order: it only moves on
   for (const TPlacedTile& p : pattern.Placements) {
-    // The first free cell in row-major order.
-    int first = 0;
     while (first < cols * rows && grid[static_cast<size_t>(first)] != 0) ++first;
     if (p.Row * cols + p.Col != first) return "placement not at the first free cell";
     if (p.Col + p.W > cols || p.Row + p.H > rows) return "placement leaves the area";
@@ -67,9 +67,11 @@ struct SearchRun {
   std::vector<std::string> messages;
 };
 
-SearchRun Exhaust(PlainTileTable& table, uint64_t seed = 1, int32_t maxRunSecs = 30, const LayingRules& rules = {}) {
+SearchRun Exhaust(PlainTileTable& table, uint64_t seed = 1, int32_t maxRunSecs = 30, const LayingRules& rules = {},
+                  const std::vector<TExclusion>& exclusions = {}) {
   ReferenceEngine engine(table);
   engine.SetLayingRules(rules);
+  engine.SetExclusions(exclusions);
   SteppingHost host(seed);
   host.realClock = true;  // the limit is the real time the search may take
   SearchRun run;
@@ -125,6 +127,48 @@ const std::vector<CoverCase> kCoverCases = {
 INSTANTIATE_TEST_SUITE_P(Areas, ExhaustiveCovers, ::testing::ValuesIn(kCoverCases),
                          [](const ::testing::TestParamInfo<CoverCase>& param) { return param.param.name; });
 
+// Past 30 x 30 cells, 20-unit sides and 16 tile types: wide and tall areas, rows of
+// more than 64 cells, long sides, every type of 256 used once, the stock exact.
+std::vector<TileDef> OneEachOf256Types() {
+  std::vector<TileDef> tiles;
+  for (int t = 1; t <= 256; ++t) tiles.push_back({"T" + std::to_string(t), 1, 1, 1});
+  return tiles;
+}
+
+const std::vector<CoverCase> kLargeCoverCases = {
+    CoverCase{"DominoesAndSquares", 200, 500, {{"D", 1, 2, 1000000}, {"Q", 2, 2, 1000000}}},
+    CoverCase{"TwoByThreeAndThreeByFive", 90, 90, {{"A", 2, 3, 100000}, {"B", 3, 5, 100000}}},
+    // A kitchen of 6 m x 3.9 m in cm with 30 x 60 and 45 x 45 tiles: 40 x 26 cells of 15.
+    CoverCase{"Kitchen", 390, 600, {{"A", 30, 60, 1000}, {"B", 45, 45, 1000}}},
+    CoverCase{"ThreeRowsAThousandWide", 3, 1000, {{"D", 1, 2, 1500}}},
+    CoverCase{"AThousandRowsTwoWide", 1000, 2, {{"D", 2, 1, 1000}}},
+    CoverCase{"WideExactStock", 6, 100, {{"A", 2, 3, 100}}},
+    // 45 rows = 21 + 21 + 1 + 1 + 1: sides of 45 and 21 cells.
+    CoverCase{"LongSides", 45, 45, {{"A", 21, 45, 2}, {"B", 1, 45, 3}}},
+    CoverCase{"TwoHundredFiftySixTypes", 16, 16, OneEachOf256Types()},
+};
+
+INSTANTIATE_TEST_SUITE_P(LargeAreas, ExhaustiveCovers, ::testing::ValuesIn(kLargeCoverCases),
+                         [](const ::testing::TestParamInfo<CoverCase>& param) { return param.param.name; });
+
+// A large area around excluded cells, one band of them across the whole area: every
+// free cell covered once, no excluded one, within the stock.
+TEST(Exhaustive, CoversLargeAreasAroundExcludedCells) {
+  const std::vector<TExclusion> exclusions = {{10, 10, 4, 6}, {100, 50, 2, 2}, {0, 60, 150, 2}, {149, 0, 1, 2}};
+  const std::vector<TileDef> tiles = {{"D", 1, 2, 10000}, {"Q", 2, 2, 3000}};
+  for (uint64_t seed = 1; seed <= 3; ++seed) {
+    PlainTileTable table = MakeTable(120, 150, tiles);
+    const SearchRun run = Exhaust(table, seed, 30, {}, exclusions);
+    ASSERT_EQ(run.outcome, ExhaustiveOutcome::Covered) << "seed " << seed;
+    EXPECT_EQ(run.pattern.Exclusions, exclusions);
+    EXPECT_TRUE(CoversArea(run.pattern, 1, 150, 120)) << "seed " << seed;
+    int64_t squares = 0;
+    for (const TPlacedTile& p : run.pattern.Placements) squares += p.Id == "Q" ? 1 : 0;
+    EXPECT_LE(squares, 3000);
+    EXPECT_LE(run.pattern.Count() - squares, 10000);
+  }
+}
+
 TEST(Exhaustive, CoversThirtyByThirtyWithOnlyTwoByThreeTiles) {
   // The random fill almost never covers this area; the exhaustive search must, well
   // inside its own limit of 5 seconds.
@@ -144,6 +188,7 @@ struct ImpossibleCase {
   int64_t width;
   std::vector<TileDef> tiles;
   LayingRules rules;
+  std::vector<TExclusion> exclusions = {};
 };
 
 class ExhaustiveProves : public ::testing::TestWithParam<ImpossibleCase> {};
@@ -151,7 +196,7 @@ class ExhaustiveProves : public ::testing::TestWithParam<ImpossibleCase> {};
 TEST_P(ExhaustiveProves, NoTilingExists) {
   const ImpossibleCase& c = GetParam();
   PlainTileTable table = MakeTable(c.height, c.width, c.tiles);
-  const SearchRun run = Exhaust(table, 3, 30, c.rules);
+  const SearchRun run = Exhaust(table, 3, 30, c.rules, c.exclusions);
   EXPECT_EQ(run.outcome, ExhaustiveOutcome::Exhausted);
   EXPECT_EQ(run.messages, std::vector<std::string>{kNoTilingMessage});
   EXPECT_EQ(run.pattern.Count(), 0);
@@ -161,24 +206,42 @@ TEST_P(ExhaustiveProves, NoTilingExists) {
 
 INSTANTIATE_TEST_SUITE_P(
     Areas, ExhaustiveProves,
-    ::testing::Values(ImpossibleCase{"ThreeByOneWithDominoes", 1, 3, {{"D", 1, 2, 10}}, {}},
-                      ImpossibleCase{"OneCellWithTwoByThree", 1, 1, {{"T", 2, 3, 10}}, {}},
-                      ImpossibleCase{"TwoByTwoWithOneDomino", 2, 2, {{"D", 1, 2, 1}}, {}},
-                      ImpossibleCase{"CountZero", 2, 2, {{"D", 1, 2, 0}}, {}},
-                      ImpossibleCase{"NegativeCount", 1, 1, {{"M", 1, 1, -3}}, {}},
-                      // 25 cells = 1 + 6 x 4, but a 5 x 5 area holds at most four 2 x 2 squares.
-                      ImpossibleCase{"CellCountFitsShapeDoesNot", 5, 5, {{"Q", 2, 2, 6}, {"M", 1, 1, 1}}, {}},
-                      // 100 cells = 25 x 4, yet a side of 10 is no multiple of 4.
-                      ImpossibleCase{"TenByTenWithOneByFour", 10, 10, {{"L", 1, 4, 25}}, {}},
-                      // Four 1 x 1 tiles always meet in one point; 2 x 2 squares in a 4 x 4 too.
-                      ImpossibleCase{"FourCornersOnly", 2, 2, {{"M", 1, 1, 4}}, LayingRules{true, 0}},
-                      ImpossibleCase{"SquaresFourCorners", 4, 4, {{"Q", 2, 2, 4}}, LayingRules{true, 0}},
-                      // Dominoes in a 2 x 4 area always leave a straight joint of 2 cells or more.
-                      ImpossibleCase{"ShortJoints", 2, 4, {{"D", 1, 2, 4}}, LayingRules{false, 1}},
-                      // 100 cells = 25 x 4, yet a side of 14 is no multiple of 4.
-                      ImpossibleCase{"FourteenByFourteenWithOneByFour", 14, 14, {{"L", 1, 4, 49}}, {}},
-                      // 2 x 3 tiles tile 12 x 12 in 316 ways, every one with a four-corner joint.
-                      ImpossibleCase{"TwoByThreeFourCorners", 12, 12, {{"T", 2, 3, 24}}, LayingRules{true, 0}}),
+    ::testing::Values(
+        ImpossibleCase{"ThreeByOneWithDominoes", 1, 3, {{"D", 1, 2, 10}}, {}},
+        ImpossibleCase{"OneCellWithTwoByThree", 1, 1, {{"T", 2, 3, 10}}, {}},
+        ImpossibleCase{"TwoByTwoWithOneDomino", 2, 2, {{"D", 1, 2, 1}}, {}},
+        ImpossibleCase{"CountZero", 2, 2, {{"D", 1, 2, 0}}, {}},
+        ImpossibleCase{"NegativeCount", 1, 1, {{"M", 1, 1, -3}}, {}},
+        // 25 cells = 1 + 6 x 4, but a 5 x 5 area holds at most four 2 x 2 squares.
+        ImpossibleCase{"CellCountFitsShapeDoesNot", 5, 5, {{"Q", 2, 2, 6}, {"M", 1, 1, 1}}, {}},
+        // 100 cells = 25 x 4, yet a side of 10 is no multiple of 4.
+        ImpossibleCase{"TenByTenWithOneByFour", 10, 10, {{"L", 1, 4, 25}}, {}},
+        // Four 1 x 1 tiles always meet in one point; 2 x 2 squares in a 4 x 4 too.
+        ImpossibleCase{"FourCornersOnly", 2, 2, {{"M", 1, 1, 4}}, LayingRules{true, 0}},
+        ImpossibleCase{"SquaresFourCorners", 4, 4, {{"Q", 2, 2, 4}}, LayingRules{true, 0}},
+        // Dominoes in a 2 x 4 area always leave a straight joint of 2 cells or more.
+        ImpossibleCase{"ShortJoints", 2, 4, {{"D", 1, 2, 4}}, LayingRules{false, 1}},
+        // 100 cells = 25 x 4, yet a side of 14 is no multiple of 4.
+        ImpossibleCase{"FourteenByFourteenWithOneByFour", 14, 14, {{"L", 1, 4, 49}}, {}},
+        // 2 x 3 tiles tile 12 x 12 in 316 ways, every one with a four-corner joint.
+        ImpossibleCase{"TwoByThreeFourCorners", 12, 12, {{"T", 2, 3, 24}}, LayingRules{true, 0}},
+        // Past the old limits. 40,000 cells are no multiple of 3.
+        ImpossibleCase{
+            "TwoHundredSquareTwoByThreeAndThreeByFive", 200, 200, {{"A", 2, 3, 100000}, {"B", 3, 5, 100000}}, {}},
+        ImpossibleCase{"AThousandWideOneDominoShort", 2, 1000, {{"D", 1, 2, 999}}, {}},
+        // The 1 x 1 type (none in stock) keeps the grid unit at 1.
+        ImpossibleCase{"ThreeRowsOfSquares", 3, 1000, {{"Q", 2, 2, 1000}, {"M", 1, 1, 0}}, {}},
+        // Two opposite corners of a checkerboard are of one colour; a domino
+        // covers one cell of each.
+        ImpossibleCase{"CornersOffAHundredSquare", 100, 100, {{"D", 1, 2, 5000}}, {}, {{0, 0, 1, 1}, {99, 99, 1, 1}}},
+        // An excluded column leaves 499 cells on its left, 499 on its right.
+        ImpossibleCase{"OddCellsBesideAnExcludedColumn",
+                       10,
+                       101,
+                       {{"D", 1, 2, 1000}, {"Q", 2, 2, 1000}},
+                       {},
+                       {{50, 0, 1, 10}, {0, 0, 1, 1}, {100, 9, 1, 1}}},
+        ImpossibleCase{"OnesFourCornersWide", 2, 100, {{"M", 1, 1, 200}}, LayingRules{true, 0}}),
     [](const ::testing::TestParamInfo<ImpossibleCase>& param) { return param.param.name; });
 
 // Under laying rules every pattern found obeys them, and is still an exact cover.
