@@ -1,24 +1,26 @@
 // The exhaustive search beside the random fill, and the tiling count.
 //
-//   exhaustive_bench [--seeds=N] [--cap=C] [--count-cap=S] [--only=search|proof|count]
+//   exhaustive_bench [--seeds=N] [--cap=C] [--count-cap=S] [--only=search|proof|large|count]
 //
 // For each instance of the engine suite (bench/suite.h, and a few more) it prints the median
 // time to the first complete tiling of the random fill and of the exhaustive search
 // over the same seeds, the exhaustive search's slowest seed and how its runs ended;
-// then the time it takes to prove that an area has no tiling, and the time to count
-// the tilings of rectangles by 1 x 2 tiles, of mixed sets and of limited stock.
+// then the time it takes to prove that an area has no tiling, the exhaustive search on
+// rooms past 30 x 30 cells (covers and proofs), and the time to count the tilings of
+// rectangles by 1 x 2 tiles, of mixed sets and of limited stock.
 //
 // --seeds:     seeds per instance and method (20)
 // --cap:       run-time limit of each search in seconds; a run that reaches it prints
 //              as "> cap" (5)
 // --count-cap: run-time limit of each count in seconds (20)
-// --only:      one of the three tables
+// --only:      one of the four tables
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/fill_engine.h"
@@ -70,6 +72,33 @@ const std::vector<Proof>& Impossible() {
       {{"14x14 1x4", 14, 14, {{"L", 1, 4, 49}}}, {}},
       {{"7x7 2x2 x12 + 1x1", 7, 7, {{"Q", 2, 2, 12}, {"M", 1, 1, 1}}}, {}},
   };
+  return list;
+}
+
+// Rooms past 30 x 30 cells, 20-unit sides and 16 types, some with parts left free:
+// tilings exist unless the name says "none".
+struct Large {
+  Instance instance;
+  std::vector<tiling::TExclusion> exclusions;
+};
+
+const std::vector<Large>& LargeRooms() {
+  static const std::vector<Large> list = [] {
+    std::vector<Large> rooms;
+    const auto add = [&rooms](Instance in, std::vector<tiling::TExclusion> exclusions) {
+      rooms.push_back(Large{std::move(in), std::move(exclusions)});
+    };
+    add({"1000x1000 1x2 2x2", 1000, 1000, {{"D", 1, 2, 1000000}, {"Q", 2, 2, 1000000}}}, {});
+    add({"90x90 2x3 3x5", 90, 90, {{"A", 2, 3, 100000}, {"B", 3, 5, 100000}}}, {});
+    add({"150x150 2x3 3x5", 150, 150, {{"A", 2, 3, 100000}, {"B", 3, 5, 100000}}}, {});
+    // 6 m x 3.9 m in cm, 15 cm cells: 40 x 26 cells of 2 x 4 and 3 x 3.
+    add({"kitchen 600x390 30x60 45x45", 390, 600, {{"A", 30, 60, 1000}, {"B", 45, 45, 1000}}}, {});
+    add({"120x150 1x2 2x2, 4 parts free", 120, 150, {{"D", 1, 2, 10000}, {"Q", 2, 2, 3000}}},
+        {{10, 10, 4, 6}, {100, 50, 2, 2}, {0, 60, 150, 2}, {149, 0, 1, 2}});
+    add({"200x200 2x3 3x5 (none)", 200, 200, {{"A", 2, 3, 100000}, {"B", 3, 5, 100000}}}, {});
+    add({"100x100 1x2 corners free (none)", 100, 100, {{"D", 1, 2, 5000}}}, {{0, 0, 1, 1}, {99, 99, 1, 1}});
+    return rooms;
+  }();
   return list;
 }
 
@@ -130,7 +159,8 @@ struct ExhaustiveTime {
   int timedOut;
 };
 
-ExhaustiveTime ExhaustiveRun(const Instance& in, int seeds, int cap, const tiling::LayingRules& rules) {
+ExhaustiveTime ExhaustiveRun(const Instance& in, int seeds, int cap, const tiling::LayingRules& rules,
+                             const std::vector<tiling::TExclusion>& exclusions = {}) {
   PlainTileTable table;
   LoadInstance(table, in);
   auto engine = tiling::MakeReferenceEngine(table);
@@ -140,6 +170,7 @@ ExhaustiveTime ExhaustiveRun(const Instance& in, int seeds, int cap, const tilin
   tiling::SearchRequest request;
   request.method = tiling::SearchMethod::Exhaustive;
   request.rules = rules;
+  request.exclusions = exclusions;
   request.maxSeconds = cap;
   tiling::TDrawFrame view;
   for (int s = 1; s <= seeds; ++s) {
@@ -201,6 +232,22 @@ int main(int argc, char** argv) {
       const ExhaustiveTime ex = ExhaustiveRun(p.instance, seeds, cap, p.rules);
       std::printf("| %-34s | %12s | %12s | %-10s |\n", p.instance.name, FormatTime(ex.median, cap).c_str(),
                   FormatTime(ex.slowest, cap).c_str(), ex.exhausted == seeds ? "exhausted" : "not always");
+      std::fflush(stdout);
+    }
+    std::printf("\n");
+  }
+
+  if (Wanted(argc, argv, "large")) {
+    std::printf("Rooms past 30 x 30 cells (exhaustive search, median of %d seeds, limit %d s)\n\n", seeds, cap);
+    std::printf("| %-34s | %12s | %12s | %-36s |\n", "instance", "time", "slowest seed", "ended");
+    Rule({34, 12, 12, 36});
+    for (const Large& l : LargeRooms()) {
+      const ExhaustiveTime ex = ExhaustiveRun(l.instance, seeds, cap, {}, l.exclusions);
+      char ended[64];
+      std::snprintf(ended, sizeof ended, "%d covered, %d exhausted, %d timed out", ex.covered, ex.exhausted,
+                    ex.timedOut);
+      std::printf("| %-34s | %12s | %12s | %-36s |\n", l.instance.name, FormatTime(ex.median, cap).c_str(),
+                  FormatTime(ex.slowest, cap).c_str(), ended);
       std::fflush(stdout);
     }
     std::printf("\n");
