@@ -225,6 +225,9 @@ enum class Interrupt { None, Stopped, TimedOut };
 // Bits of a number up to `most` (at least 1).
 int BitsFor(int64_t most) { return std::max(1, static_cast<int>(std::bit_width(static_cast<uint64_t>(most)))); }
 
+// The most stripes the pocket tests count (see Solver::PocketColumns).
+constexpr int32_t kMaxStripes = 8;
+
 class Solver {
  public:
   // `limitSecs`: seconds from the solver's start, none for no limit. `maxSlots`: the
@@ -369,8 +372,27 @@ class Solver {
           }
         }
       }
+      // Stripes: the largest k from 3 to kMaxStripes that divides a side of every type.
+      for (int32_t k = kMaxStripes; k >= 3 && stripes_ == 0; --k) {
+        bool divides = true;
+        for (const Problem::Type& t : p.types)
+          if (t.count > 0 && t.h % k != 0 && t.w % k != 0) divides = false;
+        if (divides) stripes_ = k;
+      }
+      if (stripes_ != 0 && excludedOn_) {
+        const size_t cells = cols * rows;
+        stripeFrom_.assign(static_cast<size_t>(stripes_) * cells, 0);
+        for (int32_t c = 0; c < cols_; ++c)
+          for (int32_t r = rows_ - 1; r >= 0; --r)
+            for (int32_t k = 0; k < stripes_; ++k) {
+              const size_t at = static_cast<size_t>(k) * cells + Cell(c, r);
+              const uint16_t below = r + 1 < rows_ ? stripeFrom_[at + cols] : 0;
+              stripeFrom_[at] = static_cast<uint16_t>(below + (!p.Excluded(r, c) && (r + c) % stripes_ == k ? 1 : 0));
+            }
+      }
       freeSums_.assign(cols + 1, 0);
       balanceSums_.assign(cols + 1, 0);
+      stripeSums_.assign(static_cast<size_t>(stripes_) * (cols + 1), 0);
       fullColumns_.assign(cols / 64 + 1, 0);
       PocketColumns(0, cols_, 1);
     }
@@ -1083,7 +1105,10 @@ class Solver {
   // cells of either colour of a checkerboard (the cell in row r and column c is white
   // for r + c even), as many of its free cells must be white as black. The free cells
   // and the white ones less the black ones of each column are summed in Fenwick trees
-  // over the columns, and a bit set tells the full columns.
+  // over the columns, and a bit set tells the full columns. The same for stripes: when
+  // k (3 or more) divides a side of every type, each tile covers as many cells of each
+  // stripe r + c = j (mod k), j = 0..k-1, so a pocket must have as many free cells of
+  // each; the free cells of each stripe are summed in k more trees.
   int32_t ColumnFree(int32_t c) const {
     const int32_t h = heights_[static_cast<size_t>(c)];
     if (h >= rows_) return 0;
@@ -1096,16 +1121,41 @@ class Solver {
     if ((rows_ - h) % 2 == 0) return 0;
     return (h + c) % 2 == 0 ? 1 : -1;
   }
+  // The free cells of each stripe in column c.
+  std::array<int32_t, kMaxStripes> ColumnStripes(int32_t c) const {
+    std::array<int32_t, kMaxStripes> n{};
+    const int32_t h = heights_[static_cast<size_t>(c)];
+    if (h >= rows_) return n;
+    if (excludedOn_) {
+      const size_t cells = static_cast<size_t>(cols_) * static_cast<size_t>(rows_);
+      for (int32_t k = 0; k < stripes_; ++k)
+        n[static_cast<size_t>(k)] = stripeFrom_[static_cast<size_t>(k) * cells + Cell(c, h)];
+      return n;
+    }
+    const int32_t depth = rows_ - h;
+    for (int32_t k = 0; k < stripes_; ++k) n[static_cast<size_t>(k)] = depth / stripes_;
+    for (int32_t j = 0; j < depth % stripes_; ++j) ++n[static_cast<size_t>((h + c + j) % stripes_)];
+    return n;
+  }
   // Adds (sign 1) or takes out (sign -1) what columns col to col + w - 1 hold now;
   // with sign 1, true when one of them is full.
   bool PocketColumns(int32_t col, int32_t w, int sign) {
     bool full = false;
+    const size_t stride = static_cast<size_t>(cols_) + 1;
     for (int32_t c = col; c < col + w; ++c) {
       const int32_t free = ColumnFree(c);
       const int32_t balance = ColumnBalance(c);
       for (auto i = static_cast<size_t>(c) + 1; i <= static_cast<size_t>(cols_); i += i & (~i + 1)) {
         freeSums_[i] += sign * free;
         balanceSums_[i] += sign * balance;
+      }
+      if (stripes_ != 0) {
+        const std::array<int32_t, kMaxStripes> n = ColumnStripes(c);
+        for (int32_t k = 0; k < stripes_; ++k) {
+          int64_t* tree = stripeSums_.data() + static_cast<size_t>(k) * stride;
+          for (auto i = static_cast<size_t>(c) + 1; i <= static_cast<size_t>(cols_); i += i & (~i + 1))
+            tree[i] += sign * n[static_cast<size_t>(k)];
+        }
       }
       if (sign > 0) {
         uint64_t& word = fullColumns_[static_cast<size_t>(c) / 64];
@@ -1123,6 +1173,14 @@ class Solver {
       sum[0] += freeSums_[i];
       sum[1] += balanceSums_[i];
     }
+    return sum;
+  }
+  // The free cells of stripe k over columns start to end - 1.
+  int64_t StripeCells(int32_t k, int32_t start, int32_t end) const {
+    const int64_t* tree = stripeSums_.data() + static_cast<size_t>(k) * (static_cast<size_t>(cols_) + 1);
+    int64_t sum = 0;
+    for (auto i = static_cast<size_t>(end); i > 0; i &= i - 1) sum += tree[i];
+    for (auto i = static_cast<size_t>(start); i > 0; i &= i - 1) sum -= tree[i];
     return sum;
   }
   bool FullColumn(int32_t c) const {
@@ -1160,6 +1218,11 @@ class Solver {
       const std::array<int64_t, 2> through = PocketSums(end);
       if ((through[0] - before[0]) % reach_->areaGcd != 0) return false;
       if (reach_->balanced && through[1] != before[1]) return false;
+      if (stripes_ != 0) {
+        const int64_t each = StripeCells(0, start, end);
+        for (int32_t k = 1; k < stripes_; ++k)
+          if (StripeCells(k, start, end) != each) return false;
+      }
       a = end;
     }
     return true;
@@ -1404,8 +1467,12 @@ class Solver {
   int64_t availArea_ = 0;
   TypeMask availMask_{};
   const Reach* reach_ = nullptr;
-  bool reachChanged_ = false;      // the last Place used up a tile type
-  bool pockets_ = false;           // the pockets are checked (see PocketColumns)
+  bool reachChanged_ = false;        // the last Place used up a tile type
+  bool pockets_ = false;             // the pockets are checked (see PocketColumns)
+  int32_t stripes_ = 0;              // k of the stripes checked, or 0
+  std::vector<int64_t> stripeSums_;  // k Fenwick trees over the columns, each cols_ + 1 long
+  std::vector<uint16_t>
+      stripeFrom_;                 // with excluded cells: [k * cells + cell] the free cells of stripe k from there down
   bool madeFull_ = false;          // the last Place filled a column
   std::vector<int64_t> freeSums_;  // Fenwick trees over the columns, from index 1
   std::vector<int64_t> balanceSums_;

@@ -241,6 +241,16 @@ INSTANTIATE_TEST_SUITE_P(
                        {{"D", 1, 2, 1000}, {"Q", 2, 2, 1000}},
                        {},
                        {{50, 0, 1, 10}, {0, 0, 1, 1}, {100, 9, 1, 1}}},
+        // 14 x 98 cells, 1,372 = 343 x 4, yet no side is a multiple of 4.
+        ImpossibleCase{"FourteenByNinetyEightWithOneByFour", 14, 98, {{"L", 1, 4, 1000}}, {}},
+        // Three cells of one stripe r + c = 0 (mod 3) left free: 897 cells = 299 x 3,
+        // yet one stripe short of the others by three.
+        ImpossibleCase{"OneStripeShortWithOneByThree",
+                       9,
+                       100,
+                       {{"T", 1, 3, 1000}},
+                       {},
+                       {{0, 0, 1, 1}, {3, 0, 1, 1}, {6, 0, 1, 1}}},
         ImpossibleCase{"OnesFourCornersWide", 2, 100, {{"M", 1, 1, 200}}, LayingRules{true, 0}}),
     [](const ::testing::TestParamInfo<ImpossibleCase>& param) { return param.param.name; });
 
