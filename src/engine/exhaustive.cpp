@@ -1576,11 +1576,6 @@ ExhaustiveOutcome RunExhaustive(FillEngine& engine, SearchHost& host, TimeLimit 
 TilingCount CountTilings(FillEngine& engine, SearchHost& host, TimeLimit limit, ExhaustiveStats* stats,
                          size_t memoryBudget) {
   Problem p = LoadProblem(engine);
-  // The count takes an area of up to 30 x 30 cells, tile sides of up to 20 cells and 16
-  // tile types; a larger problem fails with "Range check error".
-  if (p.cols > kExcludedRowsCells || p.rows > kExcludedRowsCells || p.types.size() > 16) ThrowRangeError();
-  for (const Problem::Type& t : p.types)
-    if (t.h > 20 || t.w > 20) ThrowRangeError();
   FrontierProblem frontier;
   frontier.cols = p.cols;
   frontier.rows = p.rows;

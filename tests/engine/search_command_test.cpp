@@ -166,15 +166,8 @@ TEST_P(SearchCommand, TheFallbackGoesOnWithTheExhaustiveSearch) {
        SearchOutcome::Covered,
        {}},
       {"proved untileable", 3, {{"D", 1, 2, 10}}, {}, 30, true, SearchOutcome::Exhausted, {kNoTilingMessage}},
-      // Wider than the exhaustive search takes (30 cells): the random fill's end.
-      {"past the exhaustive search's limits",
-       41,
-       {{"D", 1, 2, 30}},
-       {},
-       30,
-       false,
-       SearchOutcome::GaveUp,
-       {kGaveUpMessage}},
+      // Wider than the old 30 cells: the exhaustive search takes it and proves it.
+      {"past the old limits", 41, {{"D", 1, 2, 30}}, {}, 30, true, SearchOutcome::Exhausted, {kNoTilingMessage}},
       // A limit of a second or less leaves nothing to go on with.
       {"limit of a second", 3, {{"D", 1, 2, 10}}, {}, 1, false, SearchOutcome::GaveUp, {kGaveUpMessage}},
   };

@@ -170,6 +170,10 @@ INSTANTIATE_TEST_SUITE_P(
         TransferCase{"MonomerDimer8x30", 30, 8, {{"M", 1, 1, 240}, {"D", 1, 2, 120}}, kMonomerDimer},
         TransferCase{"MonomerDimer30x9", 9, 30, {{"M", 1, 1, 270}, {"D", 2, 1, 135}}, kMonomerDimer},
         TransferCase{"Squares12x30", 12, 30, {{"S", 1, 1, 360}, {"Q", 2, 2, 90}}, kSquares},
+        // Past 30 cells down, across and both.
+        TransferCase{"MonomerDimer6x45", 45, 6, {{"M", 1, 1, 270}, {"D", 1, 2, 135}}, kMonomerDimer},
+        TransferCase{"MonomerDimer41x5", 5, 41, {{"M", 1, 1, 205}, {"D", 2, 1, 103}}, kMonomerDimer},
+        TransferCase{"Squares7x120", 120, 7, {{"S", 1, 1, 840}, {"Q", 2, 2, 210}}, kSquares},
         // Two rows of dominoes: each domino is one of two types.
         TransferCase{"TwoDominoRows7x10",
                      7,
