@@ -187,6 +187,44 @@ INSTANTIATE_TEST_SUITE_P(
                      {{1, 1, 1}, {2, 1, 1}, {1, 2, 1}, {2, 2, 1}}}),
     [](const ::testing::TestParamInfo<TransferCase>& param) { return param.param.name; });
 
+// Long strips past the old 30 cells: 2 x n dominoes are Fibonacci numbers, 3 x n follow
+// a(n) = 4 a(n - 2) - a(n - 4) (both by the product), and 2 x n of dominoes and 1 x 1
+// tiles follow m(n) = 3 m(n - 1) + m(n - 2) - m(n - 3) (by the frontier); each strip
+// counted lying and standing.
+TEST(CountTilings, LongStripsFollowTheirRecurrences) {
+  std::vector<BigCount> two(202), three(202), mixed(202);
+  two[0] = two[1] = 1;
+  for (size_t n = 2; n < two.size(); ++n) two[n] = two[n - 1] + two[n - 2];
+  three[0] = 1;
+  three[2] = 3;
+  for (size_t n = 4; n < three.size(); n += 2) three[n] = 4 * three[n - 2] - three[n - 4];
+  mixed[0] = 1;
+  mixed[1] = 2;
+  mixed[2] = 7;
+  for (size_t n = 3; n < mixed.size(); ++n) mixed[n] = 3 * mixed[n - 1] + mixed[n - 2] - mixed[n - 3];
+  struct Strip {
+    int across;
+    std::vector<TileDef> tiles;
+    const std::vector<BigCount>& counts;
+    CountMethod method;
+  };
+  for (const int n : {31, 64, 65, 100, 200}) {
+    const Strip strips[] = {{2, {{"D", 1, 2, n}}, two, CountMethod::Product},
+                            {3, {{"D", 1, 2, 3 * n / 2}}, three, CountMethod::Product},
+                            {2, {{"D", 1, 2, n}, {"M", 1, 1, 2 * n}}, mixed, CountMethod::Frontier}};
+    for (const Strip& strip : strips) {
+      if (strip.across * n % 2 != 0 && strip.tiles.size() == 1) continue;
+      for (const auto& [rows, cols] : {std::pair{strip.across, n}, std::pair{n, strip.across}}) {
+        PlainTileTable table = MakeTable(rows, cols, strip.tiles);
+        const TilingCount count = Count(table);
+        ASSERT_TRUE(count.complete) << rows << " x " << cols;
+        EXPECT_EQ(count.count, strip.counts[static_cast<size_t>(n)]) << rows << " x " << cols;
+        EXPECT_EQ(count.method, strip.method) << rows << " x " << cols;
+      }
+    }
+  }
+}
+
 TEST(CountTilings, SquaresOfSidesOneAndTwo) {
   // n x n by 1 x 1 and 2 x 2 squares (OEIS A063443), each value also made by the
   // row transfer; 12 x 30 passes 2^128.
