@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "engine/errors.h"
 
@@ -159,6 +162,73 @@ bool CoversArea(const TSavedfig& pattern, int32_t unit, int32_t cols, int32_t ro
       if (taken[static_cast<size_t>(r) * words + static_cast<size_t>(w)] != BitsOfWord(0, std::min(cols - w * 64, 64)))
         return false;
   return true;
+}
+
+namespace {
+
+struct Block {
+  int64_t col, row, w, h;
+};
+
+// The excluded cells as disjoint blocks: the rectangles may overlap, so the plane is
+// cut at every edge of theirs and each piece inside one of them is a block.
+std::vector<Block> DisjointBlocks(const std::vector<CellRect>& rects) {
+  std::vector<int64_t> xs, ys;
+  for (const CellRect& r : rects) {
+    xs.insert(xs.end(), {int64_t{r.Col}, int64_t{r.Col} + r.W});
+    ys.insert(ys.end(), {int64_t{r.Row}, int64_t{r.Row} + r.H});
+  }
+  std::sort(xs.begin(), xs.end());
+  xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+  std::sort(ys.begin(), ys.end());
+  ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+  std::vector<Block> blocks;
+  for (size_t j = 0; j + 1 < ys.size(); ++j)
+    for (size_t i = 0; i + 1 < xs.size(); ++i) {
+      const bool inside = std::any_of(rects.begin(), rects.end(), [&](const CellRect& r) {
+        return r.Col <= xs[i] && xs[i + 1] <= int64_t{r.Col} + r.W && r.Row <= ys[j] &&
+               ys[j + 1] <= int64_t{r.Row} + r.H;
+      });
+      if (inside) blocks.push_back(Block{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]});
+    }
+  return blocks;
+}
+
+}  // namespace
+
+bool CoversAreaOfAnySize(const TSavedfig& pattern, int32_t unit, int64_t cols, int64_t rows) {
+  if (cols < 0 || rows < 0) return false;
+  if (cols == 0 || rows == 0) return pattern.Placements.empty();
+  const std::vector<CellRect> excluded = ExcludedCellRects(pattern.Exclusions, unit, cols, rows);
+  if (excluded.size() > kMostCoverExclusions) return false;
+  std::vector<Block> blocks = DisjointBlocks(excluded);
+  blocks.reserve(blocks.size() + pattern.Placements.size());
+  for (const TPlacedTile& p : pattern.Placements) {
+    if (p.W < 1 || p.H < 1 || p.Col < 0 || p.Row < 0 || int64_t{p.Col} + p.W > cols || int64_t{p.Row} + p.H > rows)
+      return false;
+    blocks.push_back(Block{p.Col, p.Row, p.W, p.H});
+  }
+  // In an exact cover, taken by their top-left cells in row-major order, each block
+  // lies on the columns' filled depths: every column it spans is filled down to its
+  // top row and no further. The depths are kept as runs of columns of one depth.
+  std::sort(blocks.begin(), blocks.end(),
+            [](const Block& a, const Block& b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });
+  std::map<int64_t, std::pair<int64_t, int64_t>> runs;  // first column -> (end column, depth)
+  runs.emplace(0, std::pair<int64_t, int64_t>{cols, 0});
+  for (const Block& b : blocks) {
+    auto it = std::prev(runs.upper_bound(b.col));
+    const int64_t end = b.col + b.w;
+    const int64_t before = it->first;
+    for (auto r = it; r != runs.end() && r->first < end; ++r)
+      if (r->second.second != b.row) return false;
+    auto last = std::prev(runs.lower_bound(end));
+    const int64_t after = last->second.first;
+    runs.erase(it, std::next(last));
+    if (before < b.col) runs.emplace(before, std::pair<int64_t, int64_t>{b.col, b.row});
+    runs.emplace(b.col, std::pair<int64_t, int64_t>{end, b.row + b.h});
+    if (end < after) runs.emplace(end, std::pair<int64_t, int64_t>{after, b.row});
+  }
+  return std::all_of(runs.begin(), runs.end(), [&](const auto& r) { return r.second.second == rows; });
 }
 
 }  // namespace tiling

@@ -101,4 +101,11 @@ int32_t ExcludedCount(const ExcludedRows& rows);
 // across or down fails with "Range check error".
 bool CoversArea(const TSavedfig& pattern, int32_t unit, int32_t cols, int32_t rows);
 
+// The same for an area of any size (a pattern a file holds may be far larger than a
+// search makes one), in time n log n for n placements and without a grid of cells. An
+// area of no cells is covered by no placements; a negative side is never covered.
+// Parts left free of more than kMostCoverExclusions rectangles count as not covered.
+inline constexpr size_t kMostCoverExclusions = 1000;
+bool CoversAreaOfAnySize(const TSavedfig& pattern, int32_t unit, int64_t cols, int64_t rows);
+
 }  // namespace tiling

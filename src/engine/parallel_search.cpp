@@ -269,7 +269,18 @@ SearchOutcome FillEngine::RunSearchOnThreads(SearchHost& host, TimeLimit limit, 
   figures.areaCells = stats_.areaCells;
   stats_ = figures;
   if (shared.winner >= 0) return SearchOutcome::Covered;
-  if (stopped || host.StopRequested()) return SearchOutcome::Stopped;
+  if (stopped || host.StopRequested()) {
+    // On one thread the stop request is seen at a dead end, whose restart has just
+    // emptied the area: a stopped search shows no tiles. The threads stop wherever
+    // their fills stand, so the fill taken over is emptied the same way (the area
+    // and the parts left free it records stay).
+    TSavedfig empty;
+    empty.AreaW = Pattern().AreaW;
+    empty.AreaH = Pattern().AreaH;
+    empty.Exclusions = Pattern().Exclusions;
+    SetPattern(empty);
+    return SearchOutcome::Stopped;
+  }
   // Every thread ended at its limit (a thread stops only for a cover, the stop
   // request or an error otherwise).
   host.ShowMessage(kGaveUpMessage);

@@ -409,6 +409,11 @@ class TForm1 : public QMainWindow {
   // The shown pattern's tiles have been taken out of the counts (it was held with
   // reduced counts): the usage grid then shows the counts as they stand.
   bool PatternTilesTakenOut = false;
+  // Whether the pattern shown covers the area it records at the grid unit, every
+  // cell not left free: only such a pattern is held.
+  bool PatternCoversArea() const;
+  // Why "Hold this pattern" held nothing when it does not.
+  static QString NotCoveringMessage();
   int HeldPatternCount() const;
   const tiling::TSavedfig& HeldPattern(int index) const;  // "Range check error" outside
   void ClearHeldPatterns();                               // the numbering goes on
@@ -433,6 +438,23 @@ class TForm1 : public QMainWindow {
   // What "Find pattern" asks for: the chosen method and rules, the parts not to be
   // tiled, the run-time limit, the threads and the drawing panel.
   tiling::SearchRequest SearchRequest() const;
+  // What the drawing shows: the pattern with the unit and frame it is drawn at, and
+  // whether it is held and its tiles taken out of the counts.
+  struct ShownView {
+    tiling::TSavedfig pattern;
+    int32_t unit = 0;
+    tiling::TDrawFrame frame;
+    bool held = false;
+    bool tilesTakenOut = false;
+  };
+  ShownView CurrentView() const;
+  void ShowView(const ShownView& v);  // the usage and the drawing follow at once
+  // After a file is opened: its area, empty, with its usage, so that nothing of the
+  // pattern before can be held or drawn with the file's tiles, whatever its first
+  // search meets (also when it is opened during a search).
+  void ShowOpenedFile();
+  ShownView viewBefore_;                 // shown again when a search fails at its set-up
+  bool fileViewPending_ = false;         // viewBefore_ is a file's just opened
   QAction* RandomFill1 = nullptr;        // search method: the random fill (default)
   QAction* ExhaustiveSearch1 = nullptr;  // search method: the exhaustive search
   QAction* AvoidFourCorners1 = nullptr;  // laying rule, checkable

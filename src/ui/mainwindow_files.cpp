@@ -58,6 +58,8 @@ void TForm1::ReadTileFile(const std::string& path) {
     throw;
   }
   selfSelecting_ = false;
+  // Nothing of the pattern shown before belongs to the file's tiles.
+  ShowOpenedFile();
   for (const std::string& note : notes) ShowMessage(QString::fromLatin1(note.c_str()));
 }
 

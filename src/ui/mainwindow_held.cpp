@@ -11,6 +11,7 @@
 
 #include "engine/convert.h"
 #include "engine/errors.h"
+#include "engine/exclusions.h"
 #include "engine/fill_engine.h"
 #include "engine/usage.h"
 #include "ui/document_model.h"
@@ -79,9 +80,33 @@ void TForm1::ClearHeldPatterns() {
   document_->ClearHeld();
 }
 
+QString TForm1::NotCoveringMessage() {
+  return tr(
+      "This pattern does not cover the area, so it has not been held.\n"
+      "Only a pattern that covers every cell not left free can be held.");
+}
+
+bool TForm1::PatternCoversArea() const {
+  const tiling::TSavedfig& p = Pattern();
+  const int32_t unit = UnitSize();
+  if (unit < 1 || p.AreaW < 1 || p.AreaH < 1) return false;
+  const int64_t cols = p.AreaW / unit;
+  const int64_t rows = p.AreaH / unit;
+  // A pattern of no cells covers nothing worth holding (the empty one of the start).
+  if (cols < 1 || rows < 1) return false;
+  return tiling::CoversAreaOfAnySize(p, unit, cols, rows);
+}
+
 void TForm1::SaveBtnClick() {
   if (PatternHeld) {
     ShowMessage(QString::fromLatin1(kAlreadyHeldMessage));
+    return;
+  }
+  // A fill that stops short of the area (a search still running, stopped or given
+  // up) is no pattern to lay: holding it, and taking its tiles out of the counts,
+  // would keep tiles that do not make the area.
+  if (!PatternCoversArea()) {
+    ShowMessage(NotCoveringMessage());
     return;
   }
   // Labels go on from the highest; once the numbers run out, the least that no held

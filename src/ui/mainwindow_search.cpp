@@ -2,8 +2,12 @@
 // search is asked for, and the window as the search controller sees it.
 #include <QTimer>
 #include <algorithm>
+#include <limits>
 #include <thread>
 #include <utility>
+
+#include "engine/fill_engine.h"
+#include "engine/stock_check.h"
 
 #include "ui/mainwindow.h"
 #include "ui/search_controller.h"
@@ -16,6 +20,10 @@ class TForm1::SearchWindow final : public TSearchController::Window {
   explicit SearchWindow(TForm1& form) : form_(form) {}
 
   tiling::SearchRequest SearchStarting() override {
+    // What the window goes back to when the search fails at its set-up: the drawing
+    // as it is, or the empty area of a file just opened.
+    if (!form_.fileViewPending_) form_.viewBefore_ = form_.CurrentView();
+    form_.fileViewPending_ = false;
     form_.PatternHeld = false;
     form_.PatternTilesTakenOut = false;
     ++form_.shownSerial_;
@@ -25,6 +33,14 @@ class TForm1::SearchWindow final : public TSearchController::Window {
     form_.ViewFrame.Top = form_.Panel1->y();
     return form_.SearchRequest();
   }
+  std::optional<QString> CannotWork(const tiling::SearchRequest& request) override {
+    // A count of such a table is simply 0.
+    if (request.method == tiling::SearchMethod::Count) return std::nullopt;
+    const std::optional<std::string> why = tiling::StockCannotCover(form_.Table(), request.exclusions);
+    if (!why) return std::nullopt;
+    return QString::fromStdString(*why);
+  }
+  void SetUpFailed() override { form_.ShowView(form_.viewBefore_); }
   tiling::TDrawFrame& ViewFrame() override { return form_.ViewFrame; }
   void RepaintPattern() override { form_.RepaintDrawing(); }
   void UpdateUsage() override { form_.UpdateUsage(); }
@@ -63,6 +79,54 @@ void TForm1::SeedRandom(uint64_t seed) { search_->Seed(seed); }
 void TForm1::SetSearchClock(std::function<double()> seconds) { search_->SetClock(std::move(seconds)); }
 
 void TForm1::SetPaceClock(std::function<double()> seconds) { search_->SetPaceClock(std::move(seconds)); }
+
+TForm1::ShownView TForm1::CurrentView() const {
+  ShownView v;
+  engine_->CopyPatternInto(v.pattern);
+  v.unit = UnitSize();
+  v.frame = ViewFrame;
+  v.held = PatternHeld;
+  v.tilesTakenOut = PatternTilesTakenOut;
+  return v;
+}
+
+void TForm1::ShowView(const ShownView& v) {
+  engine_->SetPattern(v.pattern);
+  SetUnitSize(v.unit);
+  ViewFrame = v.frame;
+  PatternHeld = v.held;
+  PatternTilesTakenOut = v.tilesTakenOut;
+  UpdateUsage();
+  RepaintDrawing();
+}
+
+void TForm1::ShowOpenedFile() {
+  // The file's area, empty, at the scale its tiles give it; without a unit or a
+  // scale (a table or an area the search refuses) nothing is drawn but the table
+  // and its usage.
+  ShownView v;
+  const int64_t h = Table().AreaHeight();
+  const int64_t w = Table().AreaWidth();
+  if (h >= 0 && w >= 0 && h <= std::numeric_limits<int32_t>::max() && w <= std::numeric_limits<int32_t>::max()) {
+    v.pattern.AreaH = static_cast<int32_t>(h);
+    v.pattern.AreaW = static_cast<int32_t>(w);
+  }
+  v.pattern.Exclusions = Exclusions();
+  v.frame = ViewFrame;
+  v.frame.Left = Panel1->x();
+  v.frame.Top = Panel1->y();
+  try {
+    v.unit = tiling::TableUnitSize(Table());
+    tiling::ApplyViewScale(v.frame, h, w, v.unit, Panel1->width(), Panel1->height());
+  } catch (const std::exception&) {
+    v.unit = 0;
+  }
+  viewBefore_ = v;
+  fileViewPending_ = true;
+  // A search running now goes on with the engine until it has stopped: the file's
+  // view waits for the search that follows.
+  if (!Searching()) ShowView(v);
+}
 
 tiling::SearchRequest TForm1::SearchRequest() const {
   tiling::SearchRequest request;

@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <exception>
 
 #include "drawing/canvas.h"
@@ -18,7 +19,11 @@ void TPatternDisplay::paintEvent(QPaintEvent* event) {
   QString error;
   try {
     const PatternView view = source_();
-    painted_ = PaintedExtent(view);
+    // A paint of part of the widget (a control beside the drawing repainted, the
+    // cursor of an area edit blinking) erases only that part: what the last paint
+    // drew elsewhere stays on the screen until a repaint covers it.
+    const QRect extent = PaintedExtent(view);
+    painted_ = (QRegion(painted_) - event->region()).isEmpty() ? extent : painted_.united(extent);
     QPainter painter(this);
     TCanvas canvas(painter, rect());
     // Only the exposed part shows what is drawn: tiles wholly outside it are left out.

@@ -36,7 +36,7 @@ class TPatternDisplay final : public QWidget {
 
  private:
   ViewSource source_;
-  QRect painted_;  // the part the last paint drew on
+  QRect painted_;  // the part the paints drew on that no paint has erased since
 };
 
 }  // namespace tilearea

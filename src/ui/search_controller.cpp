@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/errors.h"
 #include "engine/search_host.h"
 #include "ui/error_text.h"
 #include "ui/search_status.h"
@@ -102,6 +103,7 @@ class TSearchController::WindowHost final : public tiling::SearchHost {
   // engine reads it.
   const std::atomic<bool>* StopFlag() override { return &stop_; }
   void SearchStarted() override {
+    setUp_ = true;
     runningShown_ = false;
     lastEvents_ = paceClock();
     eventPace_.Restart(lastEvents_);
@@ -134,6 +136,12 @@ class TSearchController::WindowHost final : public tiling::SearchHost {
   // The search time so far: from its set-up, or from the command's start while it
   // has not got that far.
   void MarkStart() { started_ = Now(); }
+  // A new command starts: it has not set itself up yet (SetUp).
+  void NewCommand() {
+    setUp_ = false;
+    MarkStart();
+  }
+  bool SetUp() const { return setUp_; }
   double Elapsed() { return Now() - started_; }
 
   // Runs `f` with the search clock standing still.
@@ -163,6 +171,7 @@ class TSearchController::WindowHost final : public tiling::SearchHost {
   TSearchController& c_;
   std::atomic<bool> stop_{false};
   bool runningShown_ = false;  // "Stop" enabled and the progress shown (ShowRunning)
+  bool setUp_ = false;         // the command got past its set-up (SearchStarted)
   tiling::DeadEndClock limitClock_;
   tiling::DeadEndPace eventPace_;
   double paused_ = 0;  // seconds the search clock stood still, over all searches
@@ -236,12 +245,18 @@ void TSearchController::RunOne() {
     if (depth_ == 0 && closeRequested_) window_.CloseLater();
     window_.SearchStateChanged();
   });
-  host_->MarkStart();
+  host_->NewCommand();
+  if (const std::optional<QString> why = window_.CannotWork(request)) {
+    status_.setText(NotSearchedText(why->section(QLatin1Char('\n'), 0, 0)));
+    window_.SetUpFailed();
+    throw tiling::Error(why->toStdString());
+  }
   tiling::SearchResult result;
   try {
     ExplainingLimits(engine_.Table(), [&] { result = tiling::Search(engine_, *host_, request, window_.ViewFrame()); });
   } catch (const std::exception& e) {
     status_.setText(SearchErrorText(ErrorText(e).section(QLatin1Char('\n'), 0, 0), host_->Elapsed()));
+    if (!host_->SetUp()) window_.SetUpFailed();
     window_.UpdateUsage();
     throw;
   }

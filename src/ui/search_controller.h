@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "engine/fill_engine.h"
 #include "engine/model.h"
@@ -33,6 +34,14 @@ class TSearchController {
     // finds is neither held nor one of the held list, the prompt panel goes), puts
     // the view frame's corner at the drawing's, and says what to search for.
     virtual tiling::SearchRequest SearchStarting() = 0;
+    // Why the search asked for cannot work, said before it starts (the tiles in stock
+    // too few for the area, say); none when nothing is seen. The search is then not
+    // made, and the window shows again what it showed before (SetUpFailed).
+    virtual std::optional<QString> CannotWork(const tiling::SearchRequest& request) = 0;
+    // The search failed at its set-up, before it laid a tile (a table or an area it
+    // cannot search): the window shows again what it showed before, at the scale it
+    // was drawn with.
+    virtual void SetUpFailed() = 0;
     // Where the pattern is drawn: the search scales it.
     virtual tiling::TDrawFrame& ViewFrame() = 0;
     // The fill as it stands, drawn at once; the usage of its tiles.

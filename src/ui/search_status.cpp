@@ -1,7 +1,9 @@
 #include "ui/search_status.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <algorithm>
+#include <cmath>
 
 namespace tilearea {
 
@@ -11,17 +13,24 @@ QString Count(uint64_t n) { return QLocale().toString(static_cast<qulonglong>(n)
 
 QString Fills(uint64_t n) { return Count(n) + (n == 1 ? QStringLiteral(" fill") : QStringLiteral(" fills")); }
 
-// Seconds with two decimals while they are few, one decimal beyond ten.
-QString Seconds(double s) {
-  s = std::max(0.0, s);
-  return QLocale().toString(s, 'f', s < 10.0 ? 2 : 1) + QStringLiteral(" s");
-}
+QString Seconds(double s) { return SecondsText(s); }
 
 QString NoTilingText(double elapsedSecs) {
   return QStringLiteral("No tiling exists: every way of filling the area tried in %1").arg(Seconds(elapsedSecs));
 }
 
 }  // namespace
+
+QString SecondsText(double s) {
+  s = std::max(0.0, s);
+  // Rounded first, so that 9.996 s reads "10.0 s" rather than "10.00 s".
+  const bool fine = std::round(s * 100.0) < 1000.0;
+  return QLocale().toString(s, 'f', fine ? 2 : 1) + QStringLiteral(" s");
+}
+
+QString NotSearchedText(const QString& reason) {
+  return QCoreApplication::translate("TForm1", "Not searched: %1").arg(reason);
+}
 
 int BestFillPercent(const tiling::SearchStats& stats) {
   if (stats.areaCells <= 0 || stats.bestCovered <= 0) return 0;
@@ -30,8 +39,8 @@ int BestFillPercent(const tiling::SearchStats& stats) {
 }
 
 QString SearchProgressText(const tiling::SearchStats& stats, double elapsedSecs, int32_t maxRunSecs) {
-  return QStringLiteral("Searching: %1 tried, %2 s of %3 s, best fill %4 % of the area")
-      .arg(Fills(stats.fills), QLocale().toString(std::max(0.0, elapsedSecs), 'f', 1), QLocale().toString(maxRunSecs),
+  return QStringLiteral("Searching: %1 tried, %2 of %3 s, best fill %4 % of the area")
+      .arg(Fills(stats.fills), SecondsText(elapsedSecs), QLocale().toString(maxRunSecs),
            QString::number(BestFillPercent(stats)));
 }
 
@@ -58,8 +67,7 @@ QString SearchErrorText(const QString& message, double elapsedSecs) {
 }
 
 QString ExhaustiveProgressText(double elapsedSecs, int32_t maxRunSecs) {
-  return QStringLiteral("Exhaustive search: %1 s of %2 s")
-      .arg(QLocale().toString(std::max(0.0, elapsedSecs), 'f', 1), QLocale().toString(maxRunSecs));
+  return QStringLiteral("Exhaustive search: %1 of %2 s").arg(SecondsText(elapsedSecs), QLocale().toString(maxRunSecs));
 }
 
 QString ExhaustiveEndText(tiling::SearchOutcome outcome, double elapsedSecs) {

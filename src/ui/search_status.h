@@ -9,7 +9,10 @@
 
 namespace tilearea {
 
-// "Searching: 1,234 fills tried, 3.2 s of 30 s, best fill 87 % of the area"
+// Times are given in one form everywhere: two decimals under ten seconds, one beyond
+// ("0.42 s", "12.5 s").
+QString SecondsText(double secs);
+// "Searching: 1,234 fills tried, 3.20 s of 30 s, best fill 87 % of the area"
 QString SearchProgressText(const tiling::SearchStats& stats, double elapsedSecs, int32_t maxRunSecs);
 // "Covered in 0.42 s after 12 fills", "Gave up after 30.0 s (4,567 fills, best 93 %)",
 // "Stopped after 3.1 s (4,567 fills, best 93 %)"; Exhausted as ExhaustiveEndText.
@@ -19,6 +22,8 @@ QString SearchEndText(tiling::SearchOutcome outcome, const tiling::SearchStats& 
 QString ExhaustiveHintText();
 // "Search ended by an error after 0.01 s: Range check error"
 QString SearchErrorText(const QString& message, double elapsedSecs);
+// A search not made, for the reason given: "Not searched: <reason>"
+QString NotSearchedText(const QString& reason);
 // While an exhaustive search runs.
 QString ExhaustiveProgressText(double elapsedSecs, int32_t maxRunSecs);
 // After an exhaustive search: "Covered in 0.42 s by the exhaustive search", ..., and

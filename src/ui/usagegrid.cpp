@@ -109,14 +109,20 @@ void TUsageGrid::Show(const tiling::PatternUsage& usage) {
     columns.push_back({id, QString::number(u.used), u.countKnown ? QString::number(u.left) : QStringLiteral("?")});
     negative.push_back(u.countKnown && u.left < 0);
     const QString used = QString::number(u.used);
+    // Red alone does not tell everyone that a count went below zero: the tip says it.
+    const QString shortBy = u.countKnown && u.left < 0
+                                ? tr(", %1 short: the count is below zero, more tiles laid than there are").arg(-u.left)
+                                : QString();
     if (!u.countKnown)
       tips.push_back(QStringLiteral("%1: %2 used; its count is not a number").arg(id, used));
     else if (usage.tilesTakenOut)
       tips.push_back(QStringLiteral("%1: %2 used, taken out of the count already; %3 left")
-                         .arg(id, used, QString::number(u.left)));
+                         .arg(id, used, QString::number(u.left)) +
+                     shortBy);
     else
       tips.push_back(QStringLiteral("%1: %2 used, %3 of %4 left")
-                         .arg(id, used, QString::number(u.left), QString::number(u.count)));
+                         .arg(id, used, QString::number(u.left), QString::number(u.count)) +
+                     shortBy);
   }
   if (shown < usage.rows.size()) {
     int64_t used = 0;

@@ -115,7 +115,11 @@ TEST_F(UsageTest, ALongIdIsCountedAlikeByTheGridAndTilefill) {
 // done, the grid shows the counts as they stand, the pattern's tiles taken out.
 TEST_F(UsageTest, HoldingEndsWithTheCountsAsTheyStandAfterAMessage) {
   SetTable({{"A", "1", "1", "4", "0000FF"}}, 1, 2);
-  in->Engine().SetPattern(PatternOf({"A", "Z"}));
+  TSavedfig shown = PatternOf({"A", "Z"});  // covering its area of 1 x 2, as found
+  shown.AreaW = 2;
+  shown.AreaH = 1;
+  in->ComputeAndStoreUnitSize();
+  in->Engine().SetPattern(shown);
   in->showMessage = [this](const QString& text) {
     messages.push_back(text);
     QCoreApplication::processEvents();  // as a message box's own loop does
@@ -145,7 +149,8 @@ TEST(UsageGridTest, FollowsEachUsageShownAfterAnother) {
       {"first",
        {{row("A", 2, 3), row("B", 1, 0, false), row("C", 4, 3)}, 0, false},
        {{"A", "2", "1"}, {"B", "1", "?"}, {"C", "4", "-1"}},
-       {"A: 2 used, 1 of 3 left", "B: 1 used; its count is not a number", "C: 4 used, -1 of 3 left"}},
+       {"A: 2 used, 1 of 3 left", "B: 1 used; its count is not a number",
+        "C: 4 used, -1 of 3 left, 1 short: the count is below zero, more tiles laid than there are"}},
       {"counts change, the shortage goes",
        {{row("A", 3, 3), row("B", 1, 0, false), row("C", 1, 3)}, 0, false},
        {{"A", "3", "0"}, {"B", "1", "?"}, {"C", "1", "2"}},
@@ -158,11 +163,13 @@ TEST(UsageGridTest, FollowsEachUsageShownAfterAnother) {
       {"fewer columns, a new shortage",
        {{row("A", 5, 3), row("B", 0, 0, false)}, 2, false},
        {{"A", "5", "-2"}, {"B", "0", "?"}, {"other", "2", ""}},
-       {"A: 5 used, -2 of 3 left", "B: 0 used; its count is not a number", "2 tiles whose Id is not in the table"}},
+       {"A: 5 used, -2 of 3 left, 2 short: the count is below zero, more tiles laid than there are",
+        "B: 0 used; its count is not a number", "2 tiles whose Id is not in the table"}},
       {"other Ids, as many columns",
        {{row("X", 1, 1), row("Y", 0, 2), row("Z", 2, 1)}, 0, false},
        {{"X", "1", "0"}, {"Y", "0", "2"}, {"Z", "2", "-1"}},
-       {"X: 1 used, 0 of 1 left", "Y: 0 used, 2 of 2 left", "Z: 2 used, -1 of 1 left"}},
+       {"X: 1 used, 0 of 1 left", "Y: 0 used, 2 of 2 left",
+        "Z: 2 used, -1 of 1 left, 1 short: the count is below zero, more tiles laid than there are"}},
   };
   TUsageGrid grid;
   for (const Step& step : steps) {
@@ -247,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TextCase{"Typical",
                                {5000, 1234, 87, 100},
                                3.24,
-                               "Searching: 1,234 fills tried, 3.2 s of 30 s, best fill 87 % of the area",
+                               "Searching: 1,234 fills tried, 3.24 s of 30 s, best fill 87 % of the area",
                                "Covered in 3.24 s after 1,234 fills",
                                "Gave up after 3.24 s (1,234 fills, best 87 %)",
                                "Stopped after 3.24 s (1,234 fills, best 87 %)"},
@@ -255,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"OneFill",
                                {10, 1, 299, 300},
                                0.421,
-                               "Searching: 1 fill tried, 0.4 s of 30 s, best fill 99 % of the area",
+                               "Searching: 1 fill tried, 0.42 s of 30 s, best fill 99 % of the area",
                                "Covered in 0.42 s after 1 fill",
                                "Gave up after 0.42 s (1 fill, best 99 %)",
                                "Stopped after 0.42 s (1 fill, best 99 %)"},
@@ -266,11 +273,19 @@ INSTANTIATE_TEST_SUITE_P(
                                "Covered in 30.0 s after 4,567,000 fills",
                                "Gave up after 30.0 s (4,567,000 fills, best 93 %)",
                                "Stopped after 30.0 s (4,567,000 fills, best 93 %)"},
+                      // Times in one form: what rounds to ten seconds has one decimal.
+                      TextCase{"JustUnderTen",
+                               {0, 2, 50, 100},
+                               9.996,
+                               "Searching: 2 fills tried, 10.0 s of 30 s, best fill 50 % of the area",
+                               "Covered in 10.0 s after 2 fills",
+                               "Gave up after 10.0 s (2 fills, best 50 %)",
+                               "Stopped after 10.0 s (2 fills, best 50 %)"},
                       // An area without cells (set-up failed) has no share to divide by.
                       TextCase{"NoArea",
                                {0, 0, 0, 0},
                                0.0,
-                               "Searching: 0 fills tried, 0.0 s of 30 s, best fill 0 % of the area",
+                               "Searching: 0 fills tried, 0.00 s of 30 s, best fill 0 % of the area",
                                "Covered in 0.00 s after 0 fills",
                                "Gave up after 0.00 s (0 fills, best 0 %)",
                                "Stopped after 0.00 s (0 fills, best 0 %)"}),
@@ -312,7 +327,8 @@ TEST_F(StatusLineTest, SaysHowEachSearchEnded) {
     QTest::mouseClick(form->StopBtn, Qt::LeftButton);
   });
   ClickFind();
-  EXPECT_TRUE(Matches(during, R"(Searching: [\d,]+ fills tried, \d+\.\d s of 100,000 s, best fill 66 % of the area)"))
+  EXPECT_TRUE(Matches(
+      during, R"(Searching: [\d,]+ fills tried, (\d\.\d\d|\d\d+\.\d) s of 100,000 s, best fill 66 % of the area)"))
       << during.toStdString();
   EXPECT_TRUE(Matches(Status(), R"(Stopped after \d+\.\d\d s \([\d,]+ fills, best 66 %\))")) << Status().toStdString();
   const QString fills = QLocale().toString(static_cast<qulonglong>(in->Engine().Stats().fills));
@@ -335,7 +351,8 @@ TEST_F(StatusLineTest, AMessageDuringTheSearchComesWithItsProgress) {
   };
   ClickFind();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_TRUE(Matches(during, R"(Searching: [\d,]+ fills? tried, \d+\.\d s of 0 s, best fill 66 % of the area)"))
+  EXPECT_TRUE(
+      Matches(during, R"(Searching: [\d,]+ fills? tried, (\d\.\d\d|\d\d+\.\d) s of 0 s, best fill 66 % of the area)"))
       << during.toStdString();
   EXPECT_TRUE(stopEnabled);
   EXPECT_FALSE(form->StopBtn->isEnabled());

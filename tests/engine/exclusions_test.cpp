@@ -180,5 +180,49 @@ TEST(CoversArea, RowsOfSeveralWords) {
   EXPECT_FALSE(CoversArea(past, 1, 150, 3));
 }
 
+// The check for areas of any size agrees with the grid's on every small case, and
+// tells covers of large areas, overlapping parts left free among them.
+TEST(CoversAreaOfAnySize, AgreesWithTheGridAndHandlesLargeAreas) {
+  TSavedfig room;
+  room.Exclusions = {{10, 0, 20, 20}};
+  const std::vector<std::vector<TPlacedTile>> tilings = {
+      {Placed(0, 0, 1, 2, "A"), Placed(0, 2, 3, 1, "B")},
+      {Placed(0, 0, 1, 2, "A"), Placed(0, 2, 2, 1, "B")},
+      {Placed(0, 0, 2, 2, "A"), Placed(0, 2, 3, 1, "B")},
+      {Placed(0, 0, 1, 3, "A"), Placed(0, 2, 3, 1, "B")},
+      {Placed(0, 0, 1, 2, "A"), Placed(0, 2, 4, 1, "B")},
+      {Placed(-1, 0, 2, 2, "A"), Placed(0, 2, 3, 1, "B")},
+      {Placed(0, 0, 1, 2, "A"), Placed(0, 2, 3, 1, "B"), Placed(2, 2, 0, 1, "C")},
+      {Placed(0, 2, 3, 1, "B"), Placed(0, 0, 1, 2, "A")},  // out of order
+      {Placed(0, 0, 1, 1, "A"), Placed(0, 1, 1, 1, "A"), Placed(0, 2, 1, 1, "A"), Placed(1, 2, 2, 1, "B")},
+  };
+  for (bool excluded : {true, false}) {
+    for (size_t i = 0; i < tilings.size(); ++i) {
+      TSavedfig p = room;
+      if (!excluded) p.Exclusions.clear();
+      p.Placements = tilings[i];
+      EXPECT_EQ(CoversAreaOfAnySize(p, 10, 3, 3), CoversArea(p, 10, 3, 3)) << i << (excluded ? " excluded" : "");
+    }
+  }
+  EXPECT_TRUE(CoversAreaOfAnySize(TSavedfig{}, 10, 0, 0));
+  EXPECT_FALSE(CoversAreaOfAnySize(TSavedfig{}, 10, -1, 3));
+
+  // 1,000 x 1,000 cells of dominoes, two overlapping parts left free in a corner.
+  TSavedfig big;
+  big.Exclusions = {{0, 0, 4, 2}, {2, 0, 4, 2}};  // unit 1: columns 0..5 of rows 0..1
+  for (int r = 0; r < 1000; ++r)
+    for (int c = (r < 2 ? 6 : 0); c < 1000; c += 2) big.Placements.push_back(Placed(c, r, 2, 1, "D"));
+  EXPECT_TRUE(CoversAreaOfAnySize(big, 1, 1000, 1000));
+  TSavedfig gap = big;
+  gap.Placements.erase(gap.Placements.begin() + 123456);
+  EXPECT_FALSE(CoversAreaOfAnySize(gap, 1, 1000, 1000));
+  TSavedfig overlap = big;
+  overlap.Placements[4000].Col -= 1;
+  EXPECT_FALSE(CoversAreaOfAnySize(overlap, 1, 1000, 1000));
+  TSavedfig overExcluded = big;
+  overExcluded.Placements.push_back(Placed(4, 1, 2, 1, "D"));
+  EXPECT_FALSE(CoversAreaOfAnySize(overExcluded, 1, 1000, 1000));
+}
+
 }  // namespace
 }  // namespace tiling

@@ -38,9 +38,10 @@ class SoakRegressionTest : public windowtest::WindowTest {
   }
 };
 
-// A pattern held while a search runs is the fill of that moment; it used to record
-// the area of the search before, so that showing or printing it drew tiles outside
-// the area it claimed.
+// A fill shown while a search runs records the area of that search; it used to
+// record the area of the search before, so that holding, showing or printing it drew
+// tiles outside the area it claimed. Such a fill is not held at all now: it does not
+// cover its area.
 TEST_F(SoakRegressionTest, APatternHeldDuringASearchRecordsTheAreaOfItsFill) {
   SetTable({{"A", "1", "1", "1", "0000FF"}}, 1, 1);
   form->GetNextBtn->click();  // covers 1 x 1: the pattern records 1 x 1
@@ -48,17 +49,19 @@ TEST_F(SoakRegressionTest, APatternHeldDuringASearchRecordsTheAreaOfItsFill) {
   // 1 x 2 tiles in 3 x 1 cells: every fill ends at a dead end with one tile.
   SetTable({{"D", "1", "2", "5", "FF0000"}}, 1, 3);
   form->MaxRunSecs = 100000;
-  During([this] {
+  TSavedfig fill;
+  During([this, &fill] {
+    fill = form->Pattern();
     form->SaveBtn->click();
     form->StopBtn->click();
   });
   form->GetNextBtn->click();
-  ASSERT_EQ(in->HeldPatternCount(), 1);
-  const TSavedfig& held = in->HeldPattern(0);
-  ASSERT_EQ(held.Count(), 1);
-  EXPECT_EQ(held.AreaW, 3);
-  EXPECT_EQ(held.AreaH, 1);
-  ExpectWithinItsArea(held);
+  EXPECT_EQ(fill.AreaW, 3);
+  EXPECT_EQ(fill.AreaH, 1);
+  ExpectWithinItsArea(fill);
+  EXPECT_EQ(in->HeldPatternCount(), 0);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].startsWith("This pattern does not cover the area")) << MessagesText();
 }
 
 // The area typed while a search lets events through at its last dead end, the one

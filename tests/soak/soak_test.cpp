@@ -94,6 +94,10 @@ bool KnownMessage(const QString& m) {
              "Printer selected is not valid",
              "There are no held patterns to print\\..*",
              "The exhaustive search was cut short by the time limit.*",
+             "This pattern does not cover the area, so it has not been held\\..*",
+             "No tiles are in stock: .*",
+             "The tiles in stock cannot cover the area: .*",
+             "The area cannot be covered: .*",
          })
       v.emplace_back(QRegularExpression::anchoredPattern(QString::fromLatin1(p)),
                      QRegularExpression::DotMatchesEverythingOption);

@@ -324,11 +324,12 @@ TEST_F(MainWindowTest, EnterShowsTheSelectedPatternAndNothingWithoutOne) {
   EXPECT_EQ(form->AreaHeightEdit->Value(), 2);
 }
 
-// The empty pattern of the start has no area to scale: showing it fails before
+// An empty pattern of no area (as a file may hold; "Hold this pattern" holds only
+// patterns that cover their area) has no area to scale: showing it fails before
 // anything changes, the area and the pattern shown included.
 TEST_F(MainWindowTest, ShowingAnEmptyHeldPatternOfNoAreaDividesByZeroAndChangesNothing) {
   SetTable({{"A", "1", "1", "4", "0000FF"}}, 2, 2);
-  QTest::mouseClick(form->SaveBtn, Qt::LeftButton);  // the empty pattern of the start
+  in->Document().AddHeld("#1", TSavedfig{}, false);  // the empty pattern of the start
   ClickFind();
   const TSavedfig shown = form->Pattern();
   const tiling::TDrawFrame frame = form->ViewFrame;

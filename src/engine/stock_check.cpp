@@ -1,0 +1,130 @@
+#include "engine/stock_check.h"
+
+#include <array>
+#include <exception>
+#include <set>
+#include <vector>
+
+#include "engine/convert.h"
+#include "engine/errors.h"
+#include "engine/exclusions.h"
+
+namespace tiling {
+
+namespace {
+
+// Whole numbers with thousands separators: "12,345".
+std::string Figure(int64_t n) {
+  std::string digits = std::to_string(n < 0 ? -n : n);
+  for (auto i = static_cast<int64_t>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<size_t>(i), 1, ',');
+  return n < 0 ? "-" + digits : digits;
+}
+
+// "10", "10 and 20", "10, 20 and 30".
+std::string Listed(const std::set<int64_t>& values) {
+  std::string s;
+  size_t i = 0;
+  for (int64_t v : values) {
+    if (i > 0) s += i + 1 == values.size() ? " and " : ", ";
+    s += Figure(v);
+    ++i;
+  }
+  return s;
+}
+
+struct Stock {
+  int64_t cells = 0;        // grid cells the tiles in stock cover together
+  uint32_t sideMask = 0;    // bit s: a tile in stock has a side of s cells (1..20)
+  std::set<int64_t> sides;  // those sides, in length units
+};
+
+}  // namespace
+
+int32_t TableUnitSize(const TileTable& table) {
+  const int rows = table.RowCount();
+  std::vector<int32_t> sides;
+  sides.reserve(static_cast<size_t>(rows > 1 ? 2 * (rows - 1) : 0));
+  for (int r = 1; r < rows; ++r) {
+    sides.push_back(StrToInt(table.Cell(kColHeight, r)));
+    sides.push_back(StrToInt(table.Cell(kColWidth, r)));
+  }
+  const int32_t unit = ArrayGCD(sides);
+  if (unit < -32768 || unit > 32767) ThrowRangeError();
+  if (unit == 0) ThrowDivisionByZero();
+  return unit;
+}
+
+std::optional<std::string> StockCannotCover(const TileTable& table, std::span<const TExclusion> exclusions) {
+  int32_t unit = 0;
+  Stock stock;
+  bool anyRow = false;
+  try {
+    unit = TableUnitSize(table);
+    if (unit < 1) return std::nullopt;
+    for (int r = 1; r < table.RowCount(); ++r) {
+      const int64_t h = StrToInt(table.Cell(kColHeight, r)) / unit;
+      const int64_t w = StrToInt(table.Cell(kColWidth, r)) / unit;
+      const int64_t count = StrToInt(table.Cell(kColCount, r));
+      if (h < 1 || w < 1 || h > kMaxSide || w > kMaxSide) return std::nullopt;  // the set-up refuses it
+      anyRow = true;
+      if (count < 1) continue;
+      stock.cells += count * h * w;
+      stock.sideMask |= 1u << h | 1u << w;
+      stock.sides.insert(h * unit);
+      stock.sides.insert(w * unit);
+    }
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  if (!anyRow) return std::nullopt;
+  const int64_t cols = table.AreaWidth() / unit;
+  const int64_t rows = table.AreaHeight() / unit;
+  if (cols < 1 || rows < 1 || cols > kMaxAreaCells || rows > kMaxAreaCells) return std::nullopt;
+
+  const ExcludedRows excluded = ExcludedCellRows(exclusions, unit, cols, rows);
+  const int64_t toCover = cols * rows - ExcludedCount(excluded);
+  if (toCover <= 0) return std::nullopt;
+  if (stock.cells == 0)
+    return "No tiles are in stock: every count is 0.\nRaise the count of the tiles to lay, then search again.";
+  if (stock.cells < toCover)
+    return "The tiles in stock cannot cover the area: together they cover " + Figure(stock.cells) +
+           " grid cells, and the area has " + Figure(toCover) + " to cover (" + Figure(toCover - stock.cells) +
+           " short).\nAdd tiles or raise their counts, then search again.";
+
+  // Which lengths, in cells, a row of tiles makes: sums of the sides in stock.
+  std::array<bool, kMaxAreaCells + 1> makes{};
+  makes[0] = true;
+  for (int n = 1; n <= kMaxAreaCells; ++n)
+    for (int s = 1; s <= kMaxSide && s <= n; ++s)
+      if ((stock.sideMask >> s & 1u) != 0 && makes[static_cast<size_t>(n - s)]) makes[static_cast<size_t>(n)] = true;
+  auto isExcluded = [&](int64_t r, int64_t c) { return (excluded[static_cast<size_t>(r)] >> c & 1u) != 0; };
+  const std::string sides = "no sum of the tile sides in stock (" + Listed(stock.sides) + ") makes ";
+  const std::string after = ".\nAdd tiles whose sides make it, then search again.";
+  // Along each row, then down each column: every free run between the area's sides
+  // and the parts left free.
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool alongRows = pass == 0;
+    const int64_t lines = alongRows ? rows : cols;
+    const int64_t length = alongRows ? cols : rows;
+    for (int64_t line = 0; line < lines; ++line) {
+      int64_t start = 0;
+      for (int64_t i = 0; i <= length; ++i) {
+        const bool free = i < length && !(alongRows ? isExcluded(line, i) : isExcluded(i, line));
+        if (free) continue;
+        const int64_t run = i - start;
+        if (run > 0 && !makes[static_cast<size_t>(run)]) {
+          if (run == length)
+            return "The area cannot be covered: it is " + Figure(length * unit) + (alongRows ? " wide" : " high") +
+                   ", and " + sides + Figure(length * unit) + after;
+          return "The area cannot be covered: " + std::string(alongRows ? "row " : "column ") + Figure(line + 1) +
+                 " of the grid has a free run of " + Figure(run * unit) + " between parts left free, and " + sides +
+                 Figure(run * unit) + after;
+        }
+        start = i + 1;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace tiling
