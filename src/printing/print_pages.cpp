@@ -40,16 +40,39 @@ QString JobName(const QString& tileFile) {
   return file.isEmpty() ? name : name + QStringLiteral(" - ") + file;
 }
 
-QString PrintSystemRefusal(const QPrinter& printer) {
+const QString& PrintSystemNotRunning() {
+  static const QString text = QStringLiteral("The print system (CUPS) is not running, or cannot be reached.");
+  return text;
+}
+
+bool PrintSystemReachable() {
 #ifdef TILEAREA_HAVE_CUPS
+  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 3000, nullptr);
+  if (http == nullptr) return false;
+  httpClose(http);
+  return true;
+#else
+  return false;
+#endif
+}
+
+QString CupsRefusal() {
+#ifdef TILEAREA_HAVE_CUPS
+  if (cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE) return QString();
+  // A scheduler that is not there leaves only the socket's error ("No such file or
+  // directory", "Connection refused"), which says nothing about printing.
+  if (!PrintSystemReachable()) return PrintSystemNotRunning();
+  return QString::fromUtf8(cupsLastErrorString());
+#else
+  return QString();
+#endif
+}
+
+QString PrintSystemRefusal(const QPrinter& printer) {
   // Qt hands the job to CUPS when the painter ends and drops the answer; CUPS keeps
   // it as its last error, which every request sets, the job's own included.
-  if (printer.outputFormat() == QPrinter::NativeFormat && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
-    return QString::fromUtf8(cupsLastErrorString());
-#else
-  (void)printer;
-#endif
-  return QString();
+  if (printer.outputFormat() != QPrinter::NativeFormat) return QString();
+  return CupsRefusal();
 }
 
 namespace {
@@ -156,17 +179,17 @@ void PrintNative(PrintHost& host, int32_t perPage, QPrinter& printer) {
 
 }  // namespace
 
-void PagePrinter::PrintAll(PrintHost& host, QWidget* parent) {
+int PagePrinter::PrintAll(PrintHost& host, QWidget* parent) {
   QPrinter& printer = *printer_;
   // The print dialog offers the file name already set, so a PDF has a name before
   // it opens.
   if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty())
     printer.setOutputFileName(DefaultPdfName());
-  if (!choosePrinter(printer, parent)) return;
+  if (!choosePrinter(printer, parent)) return 0;
 
   const int32_t perPage = host.PatternsPerPage();
   if (perPage < 1) tiling::ThrowRangeError();  // the stepping below needs it
-  if (host.HeldCount() <= 0) return;
+  if (host.HeldCount() <= 0) return 0;
 
   printer.setDocName(JobName(host.TileFileName()));
   if (printer.outputFormat() == QPrinter::PdfFormat)
@@ -174,6 +197,15 @@ void PagePrinter::PrintAll(PrintHost& host, QWidget* parent) {
   else
     PrintNative(host, perPage, printer);
   const QString refusal = jobRefusal ? jobRefusal(printer) : QString();
+  if (refusal == PrintSystemNotRunning())
+    throw tiling::Error(
+        QStringLiteral(
+            "The print job \"%1\" did not reach the printer%2: %3\nStart the print service, then print again.")
+            .arg(printer.docName(),
+                 printer.printerName().isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(printer.printerName()),
+                 PrintSystemNotRunning().at(0).toLower() + PrintSystemNotRunning().mid(1))
+            .toLatin1()
+            .toStdString());
   if (!refusal.isEmpty())
     throw tiling::Error(
         QStringLiteral("The print job \"%1\" did not reach the printer%2.\nThe print system says: %3")
@@ -182,6 +214,7 @@ void PagePrinter::PrintAll(PrintHost& host, QWidget* parent) {
                  refusal)
             .toLatin1()  // the 8-bit form of the program's messages
             .toStdString());
+  return static_cast<int>((int64_t{host.HeldCount()} + perPage - 1) / perPage);
 }
 
 }  // namespace tilearea

@@ -45,7 +45,8 @@ class PagePrinter {
   // A PDF is made in memory and written as a whole (WriteFileReplacing): a file that
   // cannot be written in full ("Disk full", "'<name>' is not a regular file"...) leaves
   // no cut-off document and an older file of that name as it was.
-  void PrintAll(PrintHost& host, QWidget* parent = nullptr);
+  // Returns the pages sent: 0 when nothing was printed.
+  int PrintAll(PrintHost& host, QWidget* parent = nullptr);
 
   // The file a PDF goes to when no name has been chosen yet.
   static QString DefaultPdfName();
@@ -61,6 +62,13 @@ QString JobName(const QString& tileFile);
 // Why the print system did not take the job just handed on to it, as it says, or
 // empty: for a job through CUPS, its last error; for a PDF file, always empty.
 QString PrintSystemRefusal(const QPrinter& printer);
+// CUPS's last error as PrintSystemRefusal tells it: empty when the last request
+// succeeded; PrintSystemNotRunning() when the scheduler cannot be reached (its own
+// text then is only the socket's "No such file or directory").
+QString CupsRefusal();
+const QString& PrintSystemNotRunning();
+// Whether the CUPS scheduler answers a connection (false without CUPS).
+bool PrintSystemReachable();
 
 // The print dialog as the program shows it: all pages, without the fields for a page
 // range (the program prints every page), no selection, no current page. Printing to

@@ -503,6 +503,10 @@ class TForm1 : public QMainWindow {
   QStatusBar* StatusBar1 = nullptr;
   QLabel* SearchStatus = nullptr;
   void BuildUsageAndStatus();
+  // A command done that the window does not show otherwise (Save, Export, Print), on
+  // the status line for a while in place of the search's text.
+  void Confirm(const QString& text);
+  static constexpr int kConfirmMs = 10000;
   // Shows the usage of the current pattern at once (also queued after table edits).
   void UpdateUsage();
   void QueueUsageUpdate();

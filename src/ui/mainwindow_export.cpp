@@ -26,6 +26,7 @@ void TForm1::ExportPattern1Click() {
     return;
   }
   ExportDialog1.InitialDir = QFileInfo(path).absolutePath();
+  Confirm(tr("Exported the pattern to %1").arg(QFileInfo(path).fileName()));
 }
 
 }  // namespace tilearea

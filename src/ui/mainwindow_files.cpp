@@ -101,6 +101,7 @@ bool TForm1::SaveAsChosen() {
   RememberFolder(SaveDialog1);
   document_->SaveAs(name);
   AddRecentFile(name);
+  Confirm(tr("Saved %1").arg(QFileInfo(name).fileName()));
   return true;
 }
 
@@ -155,6 +156,7 @@ bool TForm1::SaveOrOfferSaveAs() {
     }
     try {
       WriteTileFile();
+      Confirm(tr("Saved %1").arg(QFileInfo(FileName()).fileName()));
       // A name the text cannot hold would not open again from the list.
       if (document_->FileNameBytes() == QFile::encodeName(FileName()).toStdString()) AddRecentFile(FileName());
       return true;

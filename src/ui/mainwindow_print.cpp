@@ -73,7 +73,12 @@ void TForm1::PrintSavedPages1Click() {
   }
   Pages pages(*this);
   // The print dialog waits for the user; the drawing of the pages is no search either.
-  WhileWaiting([&] { PrintDialog1->PrintAll(pages, this); });
+  int sent = 0;
+  WhileWaiting([&] { sent = PrintDialog1->PrintAll(pages, this); });
+  if (sent == 0) return;
+  const QPrinter& printer = PrintDialog1->Printer();
+  const QString where = printer.outputFormat() == QPrinter::PdfFormat ? tr("PDF") : printer.printerName();
+  Confirm(sent == 1 ? tr("Sent 1 page to %1").arg(where) : tr("Sent %1 pages to %2").arg(sent).arg(where));
 }
 
 }  // namespace tilearea

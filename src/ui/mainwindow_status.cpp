@@ -37,6 +37,8 @@ void TForm1::BuildUsageAndStatus() {
   connect(rows, &QAbstractItemModel::modelReset, this, [this] { QueueUsageUpdate(); });
 }
 
+void TForm1::Confirm(const QString& text) { StatusBar1->showMessage(text, kConfirmMs); }
+
 void TForm1::QueueUsageUpdate() {
   if (usageQueued_) return;
   usageQueued_ = true;

@@ -76,7 +76,7 @@ TEST(CupsPrinting, AQueueThatRefusesJobsIsReported) {
   EXPECT_TRUE(JobNames("Refusing").empty());
 }
 
-// Last: it stops the scheduler.
+// Last: it stops the scheduler, and the print system is then not running.
 TEST(CupsPrinting, AJobHandedOnAfterThePrintServiceStoppedIsReported) {
   const char* pid = std::getenv("TILEAREA_TEST_CUPSD_PID");
   ASSERT_NE(pid, nullptr);
@@ -85,11 +85,10 @@ TEST(CupsPrinting, AJobHandedOnAfterThePrintServiceStoppedIsReported) {
     for (int i = 0; i < 400 && Running(pid); ++i) usleep(25000);
     ASSERT_FALSE(Running(pid));
   });
-  EXPECT_EQ(message.rfind("The print job \"Tile an area - patio.til\" did not reach the printer \"Taking\".\n"
-                          "The print system says: ",
-                          0),
-            0u)
-      << message;
+  // Said in words: CUPS itself is left with the socket's "No such file or directory".
+  EXPECT_EQ(message,
+            "The print job \"Tile an area - patio.til\" did not reach the printer \"Taking\": the print system "
+            "(CUPS) is not running, or cannot be reached.\nStart the print service, then print again.");
 }
 
 }  // namespace

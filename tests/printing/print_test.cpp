@@ -224,6 +224,23 @@ TEST_F(PrintToPdf, AJobThePrintSystemRefusedIsReported) {
   EXPECT_EQ(asked, 2);
 }
 
+// A print system that is not running is said so in words, not by the socket's error
+// ("No such file or directory") that CUPS is left with.
+TEST_F(PrintToPdf, APrintSystemThatIsNotRunningIsSaidSo) {
+  host.Hold(1);
+  printer.jobRefusal = [](const QPrinter&) { return tilearea::PrintSystemNotRunning(); };
+  EXPECT_EQ(PrintAll(),
+            "The print job \"Tile an area\" did not reach the printer: the print system (CUPS) is not running, or "
+            "cannot be reached.\nStart the print service, then print again.");
+  // A scheduler at an address where none listens is not reached (in a child: CUPS
+  // keeps the address it read first).
+  const std::string reached = testsupport::RunInChild([] {
+    qputenv("CUPS_SERVER", "/nonexistent/tilearea-test/cups.sock");
+    return std::string(tilearea::PrintSystemReachable() ? "reached" : "not reached");
+  });
+  EXPECT_EQ(reached, "not reached");
+}
+
 // The dialog offers no page range: every page is printed, whatever it would say.
 TEST(PagePrinterDefaults, ThePrintDialogOffersNoPageRange) {
   QPrinter printer;

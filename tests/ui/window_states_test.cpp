@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QPaintEvent>
+#include <QPrinter>
 #include <QRegion>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -15,6 +17,7 @@
 
 #include "drawing/pattern_paint.h"
 #include "engine/search_host.h"
+#include "printing/print_pages.h"
 #include "support/window_fixture.h"
 #include "ui/mainwindow.h"
 #include "ui/usagegrid.h"
@@ -322,6 +325,42 @@ TEST_F(WindowStatesTest, WhatCannotWorkIsSaidAtOnceAndNotSearched) {
     EXPECT_EQ(after.usage, usage) << c.message;
     EXPECT_FALSE(form->StopBtn->isEnabled());
   }
+}
+
+// Save, Export and Print say on the status line what they did.
+TEST_F(WindowStatesTest, TheStatusLineConfirmsSaveExportAndPrint) {
+  SetTable({{"A", "1", "1", "40", "0000FF"}}, 2, 2);
+  ClickFind();
+  SaveAs(dir.filePath("bathroom.til"));
+  EXPECT_EQ(in->StatusBar1->currentMessage(), "Saved bathroom.til");
+  in->StatusBar1->clearMessage();
+  form->Save1->trigger();
+  EXPECT_EQ(in->StatusBar1->currentMessage(), "Saved bathroom.til");
+
+  fileAnswers = {{dir.filePath("floor.png"), {}}};
+  in->ExportPattern1->trigger();
+  EXPECT_TRUE(QFile::exists(dir.filePath("floor.png")));
+  EXPECT_EQ(in->StatusBar1->currentMessage(), "Exported the pattern to floor.png");
+
+  for (int i = 0; i < 3; ++i) {
+    ClickFind();
+    Hold();
+  }
+  const QString pdf = dir.filePath("held.pdf");
+  form->PrintDialog1->choosePrinter = [&](QPrinter& printer, QWidget*) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    return true;
+  };
+  form->PrintSavedPages1->trigger();  // two to a page
+  EXPECT_TRUE(QFile::exists(pdf));
+  EXPECT_EQ(in->StatusBar1->currentMessage(), "Sent 2 pages to PDF");
+  EXPECT_TRUE(messages.empty()) << MessagesText();
+  // Cancelled: nothing sent, nothing said.
+  in->StatusBar1->clearMessage();
+  form->PrintDialog1->choosePrinter = [](QPrinter&, QWidget*) { return false; };
+  form->PrintSavedPages1->trigger();
+  EXPECT_EQ(in->StatusBar1->currentMessage(), "");
 }
 
 }  // namespace
