@@ -1,6 +1,6 @@
 #include "engine/stock_check.h"
 
-#include <array>
+#include <algorithm>
 #include <exception>
 #include <set>
 #include <vector>
@@ -33,9 +33,9 @@ std::string Listed(const std::set<int64_t>& values) {
 }
 
 struct Stock {
-  int64_t cells = 0;        // grid cells the tiles in stock cover together
-  uint32_t sideMask = 0;    // bit s: a tile in stock has a side of s cells (1..20)
-  std::set<int64_t> sides;  // those sides, in length units
+  int64_t cells = 0;            // grid cells the tiles in stock cover together
+  std::set<int64_t> sideCells;  // the sides of the tiles in stock, in cells
+  std::set<int64_t> sides;      // the same in length units
 };
 
 }  // namespace
@@ -69,7 +69,8 @@ std::optional<std::string> StockCannotCover(const TileTable& table, std::span<co
       anyRow = true;
       if (count < 1) continue;
       stock.cells += count * h * w;
-      stock.sideMask |= 1u << h | 1u << w;
+      stock.sideCells.insert(h);
+      stock.sideCells.insert(w);
       stock.sides.insert(h * unit);
       stock.sides.insert(w * unit);
     }
@@ -81,8 +82,8 @@ std::optional<std::string> StockCannotCover(const TileTable& table, std::span<co
   const int64_t rows = table.AreaHeight() / unit;
   if (cols < 1 || rows < 1 || cols > kMaxAreaCells || rows > kMaxAreaCells) return std::nullopt;
 
-  const ExcludedRows excluded = ExcludedCellRows(exclusions, unit, cols, rows);
-  const int64_t toCover = cols * rows - ExcludedCount(excluded);
+  const CellMask excluded = ExcludedCellMask(exclusions, unit, cols, rows);
+  const int64_t toCover = cols * rows - excluded.Count();
   if (toCover <= 0) return std::nullopt;
   if (stock.cells == 0)
     return "No tiles are in stock: every count is 0.\nRaise the count of the tiles to lay, then search again.";
@@ -92,12 +93,20 @@ std::optional<std::string> StockCannotCover(const TileTable& table, std::span<co
            " short).\nAdd tiles or raise their counts, then search again.";
 
   // Which lengths, in cells, a row of tiles makes: sums of the sides in stock.
-  std::array<bool, kMaxAreaCells + 1> makes{};
+  const int64_t longest = std::max(cols, rows);
+  std::vector<bool> makes(static_cast<size_t>(longest) + 1, false);
   makes[0] = true;
-  for (int n = 1; n <= kMaxAreaCells; ++n)
-    for (int s = 1; s <= kMaxSide && s <= n; ++s)
-      if ((stock.sideMask >> s & 1u) != 0 && makes[static_cast<size_t>(n - s)]) makes[static_cast<size_t>(n)] = true;
-  auto isExcluded = [&](int64_t r, int64_t c) { return (excluded[static_cast<size_t>(r)] >> c & 1u) != 0; };
+  for (int64_t n = 1; n <= longest; ++n)
+    for (int64_t side : stock.sideCells) {
+      if (side > n) break;
+      if (makes[static_cast<size_t>(n - side)]) {
+        makes[static_cast<size_t>(n)] = true;
+        break;
+      }
+    }
+  auto isExcluded = [&](int64_t r, int64_t c) {
+    return excluded.Test(static_cast<int32_t>(c), static_cast<int32_t>(r));
+  };
   const std::string sides = "no sum of the tile sides in stock (" + Listed(stock.sides) + ") makes ";
   const std::string after = ".\nAdd tiles whose sides make it, then search again.";
   // Along each row, then down each column: every free run between the area's sides

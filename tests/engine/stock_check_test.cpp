@@ -75,9 +75,9 @@ TEST(StockCannotCover, SaysWhyWithTheFiguresOrNothing) {
        "The area cannot be covered: row 1 of the grid has a free run of 10 between parts left free, and no sum of "
        "the tile sides in stock (20 and 30) makes 10.\nAdd tiles whose sides make it, then search again."},
       // What the search's set-up refuses, it says itself.
-      {"an area of more than 30 cells", 31, 1, {{"A", 1, 1, 0}}, {}, std::nullopt},
+      {"an area of more than 1,000 cells", 1001, 1, {{"A", 1, 1, 0}}, {}, std::nullopt},
       {"no area", 0, 0, {{"A", 1, 1, 0}}, {}, std::nullopt},
-      {"a side of 21 units", 21, 21, {{"A", 1, 21, 0}}, {}, std::nullopt},
+      {"a side of 1,001 units", 2, 2, {{"A", 1, 1001, 0}}, {}, std::nullopt},
       {"no tile row", 2, 2, {}, {}, std::nullopt},
   };
   for (const Case& c : cases) {

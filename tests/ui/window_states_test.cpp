@@ -124,9 +124,9 @@ TEST_F(WindowStatesTest, APatternAroundThePartsLeftFreeIsHeld) {
   EXPECT_TRUE(messages.empty()) << MessagesText();
 }
 
-// Adding a 25 x 30 tile to the L-shaped room makes the unit 5 and the area 96 x 72
-// cells: the search fails at its set-up, and the drawing, its scale, the ticks, the
-// hatching and the usage stay as they were.
+// Adding a 25 x 30 tile to the L-shaped room makes the unit 5; with a count that is
+// no number the search fails at its set-up, and the drawing, its scale, the ticks,
+// the hatching and the usage stay as they were.
 TEST_F(WindowStatesTest, ASearchThatFailsAtItsSetUpLeavesTheDrawingAsItWas) {
   form->TickBox->setChecked(true);
   Open(WriteFile("room.til", kRoom));
@@ -136,13 +136,13 @@ TEST_F(WindowStatesTest, ASearchThatFailsAtItsSetUpLeavesTheDrawingAsItWas) {
   ASSERT_EQ(before.unit, 30);
   const int rows = form->Tilegrid->RowCount();
   form->Tilegrid->SetRowCount(rows + 1);
-  const Row big{"B", "25", "30", "1", "00FF00"};
+  const Row big{"B", "25", "30", "x", "00FF00"};
   for (int c = 0; c < 5; ++c) form->Tilegrid->SetCell(c, rows, big[static_cast<size_t>(c)]);
   QApplication::processEvents();  // the usage follows the new row
   const std::vector<tilearea::TUsageGrid::Column> usageWithB = in->UsageGrid->Columns();
   ClickFind();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_TRUE(messages[0].startsWith("Range check error")) << MessagesText();
+  EXPECT_EQ(messages[0], "'x' is not a valid integer value") << MessagesText();
   Drawn after = Now();
   EXPECT_EQ(after.pattern, before.pattern);
   EXPECT_EQ(after.frame, before.frame);
@@ -166,7 +166,7 @@ TEST_F(WindowStatesTest, AFileWhoseFirstSearchFailsShowsItsAreaEmpty) {
     std::string content;
     int64_t height, width;
   } cases[] = {
-      {"long.til", "TABLESIZE 60,60\r\nTILE L,3,63,9,00FF00\r\n", 60, 60},
+      {"long.til", "TABLESIZE 60,60\r\nTILE L,3,3003,9,00FF00\r\n", 60, 60},
       {"negative.til", "TABLESIZE -5,10\r\nTILE N,5,5,9,00FF00\r\n", 10, -5},
   };
   for (bool duringSearch : {false, true}) {
