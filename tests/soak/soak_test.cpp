@@ -854,9 +854,10 @@ class Soak {
       ++covered_;
       // Neither stopped nor given up: the area is covered exactly, but for the parts
       // not to be tiled (a held pattern shown brings back its own).
-      const int64_t area = int64_t{in.Engine().Cols()} * in.Engine().Rows() -
-                           tiling::ExcludedCount(tiling::ExcludedCellRows(f.Pattern().Exclusions, f.UnitSize(),
-                                                                          in.Engine().Cols(), in.Engine().Rows()));
+      const int64_t area =
+          int64_t{in.Engine().Cols()} * in.Engine().Rows() -
+          tiling::ExcludedCellMask(f.Pattern().Exclusions, f.UnitSize(), in.Engine().Cols(), in.Engine().Rows())
+              .Count();
       if (*cells != area)
         Fail("a search ended without a message but the area is not covered: " + std::to_string(*cells) + " of " +
              std::to_string(area) + " cells; " + Describe(f.Pattern()));
