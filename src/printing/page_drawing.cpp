@@ -115,9 +115,14 @@ void DrawPatternPage(PatternPages& pages, int64_t firstIndex, int64_t columns, i
       DrawPlacements(pattern.Placements, frame, canvas, options, minOutlined);
       // The parts its search left free, cut at the area it was found for.
       DrawExclusions(pattern.Exclusions, pattern.AreaH, pattern.AreaW, static_cast<int32_t>(unit), frame, canvas);
-      if (captions)
+      if (captions) {
+        // Just under the pattern as drawn (the area it was found for), and at the
+        // lowest in the last tenth of the cell.
+        const int64_t drawnRows = unit > 0 ? std::max<int64_t>(pattern.AreaH, 0) / unit : 0;
+        const int64_t bandTop = std::min(frame.Y(drawnRows), r * rowHeight - marginY);
         DrawCaption(CaptionText(pages.HeldLabel(static_cast<int>(index)), pattern), (c - 1) * columnWidth + marginX,
-                    r * rowHeight - marginY, columnWidth - 2 * marginX, marginY, canvas);
+                    bandTop, columnWidth - 2 * marginX, marginY, canvas);
+      }
     }
   }
 }

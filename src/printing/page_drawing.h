@@ -28,9 +28,10 @@ namespace tilearea {
 // or DrawPlacement raise. What was drawn before the failure stays on the canvas.
 // Negative columns or rows draw nothing.
 //
-// With captions (pages.Captions()), the last tenth of each cell, under the 80 % a
-// pattern of the current area spans, holds the pattern's CaptionText in black on
-// white, cut to the cell's width; a cell too small for a 4-pixel line shows none.
+// With captions (pages.Captions()), a band a tenth of the cell high just under each
+// pattern as drawn (at the lowest, the cell's last tenth) holds the pattern's
+// CaptionText in black on white, cut to the cell's width; a cell too small for a
+// 4-pixel line shows none.
 void DrawPatternPage(PatternPages& pages, int64_t firstIndex, int64_t columns, int64_t rows, TCanvas& canvas);
 
 // "#3   8 × 12   A: 5, B: 1": the label, the pattern's area (width × height, in length

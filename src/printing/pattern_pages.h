@@ -53,6 +53,9 @@ class PrintHost : public PatternPages {
   // The tile file in use (where Save writes), empty for none: print jobs are named
   // after it.
   virtual QString TileFileName() const = 0;
+  // The printable width of the printer's page in its pixels, which the printer's
+  // pen width is counted in; 0 when not known.
+  virtual int64_t PrintedPageWidth() const { return 0; }
 };
 
 }  // namespace tilearea

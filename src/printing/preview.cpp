@@ -4,8 +4,11 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "engine/errors.h"
 #include "printing/page_drawing.h"
+#include "printing/print_pages.h"
 
 namespace tilearea {
 
@@ -22,24 +25,23 @@ void TImage::paintEvent(QPaintEvent* event) {
 TPreviewForm::TPreviewForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("PreviewForm"));
   setWindowTitle(QStringLiteral("Print Preview"));
-  move(154, 113);
   resize(544, 458);
 
   MainMenu1 = new QMenuBar(this);
   MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
   MainMenu1->setNativeMenuBar(false);
-  auto addItem = [this](const char* name, const char* caption, void (TPreviewForm::*handler)()) {
-    QAction* item = MainMenu1->addAction(QString::fromLatin1(caption));
+  auto addItem = [this](const char* name, const QString& caption, void (TPreviewForm::*handler)()) {
+    QAction* item = MainMenu1->addAction(caption);
     item->setObjectName(QString::fromLatin1(name));
     connect(item, &QAction::triggered, this, handler);
     return item;
   };
   // Left to right as on the menu bar.
-  Print1 = addItem("Print1", "Print...", &TPreviewForm::Print1Click);
-  NextPage1 = addItem("NextPage1", "  Next Page  ", &TPreviewForm::NextPage1Click);
-  PrevPage1 = addItem("PrevPage1", "  Prev Page  ", &TPreviewForm::PrevPage1Click);
-  CHangeLayout1 = addItem("CHangeLayout1", "   Change Layout   ", &TPreviewForm::CHangeLayout1Click);
-  Close1 = addItem("Close1", "Close", &TPreviewForm::Close1Click);
+  Print1 = addItem("Print1", tr("&Print..."), &TPreviewForm::Print1Click);
+  NextPage1 = addItem("NextPage1", tr("  &Next Page  "), &TPreviewForm::NextPage1Click);
+  PrevPage1 = addItem("PrevPage1", tr("  P&rev Page  "), &TPreviewForm::PrevPage1Click);
+  CHangeLayout1 = addItem("CHangeLayout1", tr("   Change &Layout   "), &TPreviewForm::CHangeLayout1Click);
+  Close1 = addItem("Close1", tr("&Close"), &TPreviewForm::Close1Click);
   NextPage1->setEnabled(false);
   PrevPage1->setEnabled(false);
 
@@ -52,6 +54,11 @@ TPreviewForm::TPreviewForm(QWidget* parent) : QDialog(parent) {
   PreviewImage = new TImage(249, 337, client);
   PreviewImage->setObjectName(QStringLiteral("PreviewImage"));
   PreviewImage->move(144, 48);
+  // Which page is shown, over it.
+  PageLabel = new QLabel(client);
+  PageLabel->setObjectName(QStringLiteral("PageLabel"));
+  PageLabel->setGeometry(144, 20, 249, 20);
+  PageLabel->setAlignment(Qt::AlignCenter);
 }
 
 void TPreviewForm::done(int result) {
@@ -59,10 +66,20 @@ void TPreviewForm::done(int result) {
   QDialog::done(result);
 }
 
+int PreviewPenWidth(int64_t previewWidth, int64_t printedWidth) {
+  if (previewWidth <= 0 || printedWidth <= 0) return 1;
+  const int64_t pen = (int64_t{PagePrinter::kPenWidth} * previewWidth + printedWidth / 2) / printedWidth;
+  return static_cast<int>(std::clamp<int64_t>(pen, 1, PagePrinter::kPenWidth));
+}
+
 namespace {
 
 void DrawPreviewPage(TPreviewForm& form, PrintHost& host, int64_t firstIndex) {
   QImage& bitmap = form.PreviewImage->Bitmap();
+  const int64_t perPage = host.PatternsPerPage();
+  const int64_t pages = std::max<int64_t>(1, (host.HeldCount() + perPage - 1) / perPage);
+  form.PageLabel->setText(
+      TPreviewForm::tr("Page %1 of %2").arg(std::clamp<int64_t>(firstIndex / perPage + 1, 1, pages)).arg(pages));
   {
     QPainter painter(&bitmap);
     TCanvas canvas(painter, bitmap.rect());
@@ -70,7 +87,7 @@ void DrawPreviewPage(TPreviewForm& form, PrintHost& host, int64_t firstIndex) {
     canvas.FillRect(bitmap.rect());
     form.PrevPage1->setEnabled(firstIndex > 0);
     form.NextPage1->setEnabled(firstIndex + host.PatternsPerPage() < host.HeldCount());
-    canvas.SetPenWidth(2);
+    canvas.SetPenWidth(PreviewPenWidth(bitmap.width(), host.PrintedPageWidth()));
     // The painter ends on the way out whether or not the drawing fails, so the
     // bitmap keeps what was drawn and can be painted on again.
     DrawPatternPage(host, firstIndex, host.LayoutColumns(), host.LayoutRows(), canvas);

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QImage>
+#include <QLabel>
 #include <QMenuBar>
 #include <QWidget>
 #include <functional>
@@ -41,6 +42,7 @@ class TPreviewForm : public QDialog {
   explicit TPreviewForm(QWidget* parent = nullptr);
 
   TImage* PreviewImage = nullptr;
+  QLabel* PageLabel = nullptr;  // "Page 2 of 3"
   QMenuBar* MainMenu1 = nullptr;
   QAction* Print1 = nullptr;
   QAction* NextPage1 = nullptr;
@@ -59,6 +61,11 @@ class TPreviewForm : public QDialog {
   // dialog; that counts as "Close". The menu's codes pass unchanged.
   void done(int result) override;
 };
+
+// The preview's pen, as heavy on its page as the printer's pen of
+// PagePrinter::kPenWidth pixels is on a page `printedWidth` pixels wide: in
+// proportion, at least 1 pixel; 1 when the printed width is not known.
+int PreviewPenWidth(int64_t previewWidth, int64_t printedWidth);
 
 // PrintPreview1Click's loop: draws each page into the preview's image before it is
 // shown, shows the window modally and acts on its result code until "Close" (or the

@@ -34,6 +34,17 @@ QString PagePrinter::DefaultPdfName() {
   return QDir(folder).filePath(QStringLiteral("Tile an area.pdf"));
 }
 
+QString PagePrinter::SuggestedPdfName(const QString& tileFile) {
+  if (tileFile.isEmpty()) return DefaultPdfName();
+  const QFileInfo tile(tileFile);
+  // Beside the tile file, or where a PDF goes by default when that folder cannot
+  // be written (the sample installed with the program).
+  const QFileInfo folder(tile.absolutePath());
+  const QString name = tile.completeBaseName() + QStringLiteral(".pdf");
+  if (folder.isDir() && folder.isWritable()) return QDir(folder.absoluteFilePath()).filePath(name);
+  return QFileInfo(DefaultPdfName()).dir().filePath(name);
+}
+
 QString JobName(const QString& tileFile) {
   const QString name = QStringLiteral("Tile an area");
   const QString file = QFileInfo(tileFile).fileName();
@@ -182,9 +193,19 @@ void PrintNative(PrintHost& host, int32_t perPage, QPrinter& printer) {
 int PagePrinter::PrintAll(PrintHost& host, QWidget* parent) {
   QPrinter& printer = *printer_;
   // The print dialog offers the file name already set, so a PDF has a name before
-  // it opens.
-  if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty())
-    printer.setOutputFileName(DefaultPdfName());
+  // it opens: named after the tile file, and named anew, in the folder last chosen,
+  // once another tile file is in use. A name the user chose stays while the tile
+  // file does.
+  const QString tileFile = host.TileFileName();
+  if (printer.outputFormat() == QPrinter::PdfFormat) {
+    if (printer.outputFileName().isEmpty()) {
+      printer.setOutputFileName(SuggestedPdfName(tileFile));
+    } else if (tileFile != pdfNamedFor_) {
+      const QString name = QFileInfo(SuggestedPdfName(tileFile)).fileName();
+      printer.setOutputFileName(QFileInfo(printer.outputFileName()).dir().filePath(name));
+    }
+    pdfNamedFor_ = tileFile;
+  }
   if (!choosePrinter(printer, parent)) return 0;
 
   const int32_t perPage = host.PatternsPerPage();

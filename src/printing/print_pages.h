@@ -26,6 +26,7 @@ class PagePrinter {
   // The printer, kept from one print to the next with its settings. Without an
   // installed printer it writes a PDF file.
   QPrinter& Printer() { return *printer_; }
+  const QPrinter& Printer() const { return *printer_; }
 
   // Shows the print dialog for `printer`; false when the user cancels. The print
   // dialog unless replaced (tests).
@@ -48,11 +49,17 @@ class PagePrinter {
   // Returns the pages sent: 0 when nothing was printed.
   int PrintAll(PrintHost& host, QWidget* parent = nullptr);
 
-  // The file a PDF goes to when no name has been chosen yet.
+  // The file a PDF goes to when no name has been chosen yet and no tile file is in
+  // use.
   static QString DefaultPdfName();
+  // The name offered for a PDF of the tile file `tileFile`: its name with ".pdf",
+  // beside it (or in DefaultPdfName's folder when that folder cannot be written);
+  // DefaultPdfName() without a tile file.
+  static QString SuggestedPdfName(const QString& tileFile);
 
  private:
   std::unique_ptr<QPrinter> printer_;
+  QString pdfNamedFor_;  // the tile file the PDF's name was last suggested for
 };
 
 // The name of a print job (the print queue's list, the file a PDF printer writes):

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QShowEvent>
 #include <limits>
 
 #include "engine/errors.h"
@@ -15,28 +16,33 @@ TPrintLayoutForm::TPrintLayoutForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("PrintLayoutForm"));
   setWindowTitle(QStringLiteral("Print Layout"));
   setFixedSize(230, 222);
-  move(242, 144);
 
-  Label2 = new QLabel(QStringLiteral("Columns"), this);
+  Label2 = new QLabel(tr("Col&umns"), this);
   Label2->setObjectName(QStringLiteral("Label2"));
   Label2->move(80, 56);
   Label2->adjustSize();  // labels size themselves to their caption
-  Label3 = new QLabel(QStringLiteral("Rows"), this);
+  Label3 = new QLabel(tr("&Rows"), this);
   Label3->setObjectName(QStringLiteral("Label3"));
   Label3->move(80, 112);
   Label3->adjustSize();
 
-  BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+  // The option over the buttons that close the dialog.
+  CaptionBox = new QCheckBox(tr("Ca&ptions under the patterns"), this);
+  CaptionBox->setObjectName(QStringLiteral("CaptionBox"));
+  CaptionBox->move(32, 144);
+  CaptionBox->adjustSize();
+
+  BitBtn1 = new QPushButton(tr("&OK"), this);
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn1->setGeometry(48, 144, 75, 25);
+  BitBtn1->setGeometry(32, 180, 75, 25);
   BitBtn1->setDefault(true);
   BitBtn1->setAutoDefault(true);
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-
-  CaptionBox = new QCheckBox(QStringLiteral("Captions under the patterns"), this);
-  CaptionBox->setObjectName(QStringLiteral("CaptionBox"));
-  CaptionBox->move(32, 184);
-  CaptionBox->adjustSize();
+  // Cancel (Escape, the close box) puts back what the dialog opened with.
+  CancelBtn = new QPushButton(tr("&Cancel"), this);
+  CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+  CancelBtn->setGeometry(123, 180, 75, 25);
+  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
   showMessage = [this](const QString& text) { QMessageBox::information(this, QApplication::applicationName(), text); };
 
@@ -62,14 +68,31 @@ void TPrintLayoutForm::FormCreate() {
   lastColumns_ = ColumnsEdit->Value();
   lastRows_ = RowsEdit->Value();
 
-  // The OK button comes first in the tab order, then columns, then rows.
+  Label2->setBuddy(ColumnsEdit);
+  Label3->setBuddy(RowsEdit);
+  // The OK button comes first in the tab order, then columns, rows, the captions and
+  // Cancel.
   setTabOrder(BitBtn1, ColumnsEdit);
   setTabOrder(ColumnsEdit, RowsEdit);
   setTabOrder(RowsEdit, CaptionBox);
+  setTabOrder(CaptionBox, CancelBtn);
   BitBtn1->setFocus();
 }
 
+void TPrintLayoutForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (event->spontaneous()) return;  // shown again by the window system, not opened
+  openedWith_ = {ColumnsEdit->text(), RowsEdit->text(), CaptionBox->isChecked()};
+}
+
 void TPrintLayoutForm::done(int result) {
+  if (result == QDialog::Rejected) {
+    ColumnsEdit->setText(openedWith_.columns);
+    RowsEdit->setText(openedWith_.rows);
+    CaptionBox->setChecked(openedWith_.captions);
+    QDialog::done(result);
+    return;
+  }
   // The page drawing divides by both values and the page stepping moves by their
   // product, so neither may be below 1.
   const bool columnsBad = ColumnsEdit->Value() < 1;
@@ -101,7 +124,7 @@ int32_t LayoutProduct(const TPrintLayoutForm& form) {
 }
 
 int32_t RunPrintLayout(TPrintLayoutForm& form) {
-  form.exec();
+  form.exec();  // a Cancel has put the values back
   return LayoutProduct(form);
 }
 

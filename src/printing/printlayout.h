@@ -25,6 +25,7 @@ class TPrintLayoutForm : public QDialog {
   QLabel* Label2 = nullptr;
   QLabel* Label3 = nullptr;
   QPushButton* BitBtn1 = nullptr;
+  QPushButton* CancelBtn = nullptr;  // puts back what the dialog opened with
   TIntEdit* ColumnsEdit = nullptr;
   TIntEdit* RowsEdit = nullptr;
   // Beyond the designed dialog: under each printed pattern its label, its area and
@@ -42,19 +43,26 @@ class TPrintLayoutForm : public QDialog {
   void SetLayout(int64_t columns, int64_t rows);
 
  protected:
-  // Every way of closing (OK, Enter, Escape, the close box) comes through here.
-  // A columns or rows value below 1 is refused: the message is shown, that edit
-  // gets its last good value back and the dialog stays open.
+  // Every way of closing (OK, Enter, Cancel, Escape, the close box) comes through
+  // here. Cancel, Escape and the close box put back the values the dialog opened
+  // with. On OK a columns or rows value below 1 is refused: the message is shown,
+  // that edit gets its last good value back and the dialog stays open.
   void done(int result) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void FormCreate();
   int64_t lastColumns_ = 1;
   int64_t lastRows_ = 2;
+  struct Opened {
+    QString columns = QStringLiteral("1");
+    QString rows = QStringLiteral("2");
+    bool captions = false;
+  } openedWith_;
 };
 
-// PrintOptions1Click's work: shows the dialog modally (its result does not matter)
-// and returns the new PatternsPerPage, rows x columns. A product outside the 32-bit
+// Shows the dialog modally and returns PatternsPerPage, rows x columns, as it then
+// stands (after a Cancel, as it opened). A product outside the 32-bit
 // range fails with "Range check error" (the caller then keeps its old value).
 int32_t RunPrintLayout(TPrintLayoutForm& form);
 // Rows x columns of the dialog as it stands, with the same range check.

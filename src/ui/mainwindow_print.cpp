@@ -29,6 +29,10 @@ class TForm1::Pages final : public PrintHost {
   void ChangeLayout() override { form_.PrintOptions1Click(); }
   void PrintPages() override { form_.PrintSavedPages1Click(); }
   QString TileFileName() const override { return form_.FileName(); }
+  int64_t PrintedPageWidth() const override {
+    const QPrinter& printer = form_.PrintDialog1->Printer();
+    return printer.pageLayout().paintRectPixels(printer.resolution()).width();
+  }
 
  private:
   TForm1& form_;
@@ -48,8 +52,8 @@ int32_t TForm1::LayoutPatternsPerPage() { return LayoutProduct(*PrintLayoutForm)
 // The menu handlers run inside Guard, which shows what they raise.
 
 void TForm1::PrintOptions1Click() {
-  // Closing the dialog by any means keeps what was typed, so its result is not read.
-  ExecDialog(*PrintLayoutForm);
+  // Cancel, Escape and the close box have put back what the dialog opened with.
+  if (ExecDialog(*PrintLayoutForm) != QDialog::Accepted) return;
   // Assigned only when the product fits, so a range error keeps the old value.
   PatternsPerPage = LayoutProduct(*PrintLayoutForm);
 }

@@ -77,6 +77,8 @@ class FakeHost : public tilearea::PrintHost {
   }
   QString tileFile;
   QString TileFileName() const override { return tileFile; }
+  int64_t printedWidth = 0;
+  int64_t PrintedPageWidth() const override { return printedWidth; }
 };
 
 inline QImage WhitePage(int w = 249, int h = 337) {

@@ -51,13 +51,20 @@ TEST_F(LayoutDialog, IsBuiltAsDesigned) {
   EXPECT_EQ(form.windowTitle(), "Print Layout");
   EXPECT_EQ(form.size(), QSize(230, 222));
   EXPECT_EQ(form.minimumSize(), form.maximumSize());
-  EXPECT_EQ(form.Label2->text(), "Columns");
+  EXPECT_EQ(form.Label2->text(), "Col&umns");
+  EXPECT_EQ(form.Label2->buddy(), form.ColumnsEdit);
   EXPECT_EQ(form.Label2->pos(), QPoint(80, 56));
-  EXPECT_EQ(form.Label3->text(), "Rows");
+  EXPECT_EQ(form.Label3->text(), "&Rows");
+  EXPECT_EQ(form.Label3->buddy(), form.RowsEdit);
   EXPECT_EQ(form.Label3->pos(), QPoint(80, 112));
-  EXPECT_EQ(form.BitBtn1->text(), "OK");
+  EXPECT_EQ(form.BitBtn1->text(), "&OK");
   EXPECT_TRUE(form.BitBtn1->isDefault());
-  EXPECT_EQ(form.BitBtn1->geometry(), QRect(48, 144, 75, 25));
+  // The captions' box over the two buttons that close the dialog.
+  EXPECT_EQ(form.BitBtn1->geometry(), QRect(32, 180, 75, 25));
+  EXPECT_EQ(form.CancelBtn->text(), "&Cancel");
+  EXPECT_EQ(form.CancelBtn->geometry(), QRect(123, 180, 75, 25));
+  EXPECT_LT(form.CaptionBox->geometry().bottom(), form.BitBtn1->y());
+  EXPECT_GT(form.CaptionBox->y(), form.RowsEdit->geometry().bottom());
   EXPECT_EQ(form.ColumnsEdit->text(), "1");
   EXPECT_EQ(form.ColumnsEdit->geometry(), QRect(32, 48, 33, 21));
   EXPECT_EQ(form.RowsEdit->text(), "2");
@@ -81,7 +88,8 @@ struct CloseCase {
 
 class LayoutClose : public LayoutDialog, public ::testing::WithParamInterface<CloseCase> {};
 
-// However the dialog is closed, the values typed count.
+// OK and Enter take the values typed; Cancel, the close box and Escape put back what
+// the dialog opened with (1 x 2).
 TEST_P(LayoutClose, SetsPatternsPerPageToColumnsTimesRows) {
   const CloseCase& c = GetParam();
   const int32_t result = Run([&] {
@@ -100,8 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CloseCase{"OkButton", "2", "3", [](TPrintLayoutForm& f) { QTest::mouseClick(f.BitBtn1, Qt::LeftButton); }, 6},
         CloseCase{"EnterKey", "4", "1", [](TPrintLayoutForm& f) { QTest::keyClick(f.RowsEdit, Qt::Key_Return); }, 4},
-        CloseCase{"CloseBox", "3", "2", [](TPrintLayoutForm& f) { f.close(); }, 6},
-        CloseCase{"Escape", "5", "7", [](TPrintLayoutForm& f) { QTest::keyClick(f.BitBtn1, Qt::Key_Escape); }, 35}),
+        CloseCase{"CancelButton", "3", "2", [](TPrintLayoutForm& f) { QTest::mouseClick(f.CancelBtn, Qt::LeftButton); },
+                  2},
+        CloseCase{"CloseBox", "3", "2", [](TPrintLayoutForm& f) { f.close(); }, 2},
+        CloseCase{"Escape", "5", "7", [](TPrintLayoutForm& f) { QTest::keyClick(f.BitBtn1, Qt::Key_Escape); }, 2}),
     [](const auto& param) { return std::string(param.param.name); });
 
 struct RefuseCase {
@@ -133,7 +143,7 @@ TEST_P(LayoutRefuse, KeepsTheLastGoodValue) {
     openAfterRefusal = form.isVisible();
     EXPECT_EQ(form.ColumnsEdit->text(), c.columnsAfter);
     EXPECT_EQ(form.RowsEdit->text(), c.rowsAfter);
-    form.close();  // now good: closes
+    form.accept();  // now good: closes
   });
   EXPECT_TRUE(openAfterRefusal);
   ASSERT_EQ(messages.size(), 1u);
@@ -150,17 +160,18 @@ INSTANTIATE_TEST_SUITE_P(Values, LayoutRefuse,
                                            RefuseCase{"SignOnly", "-", "+", "3", "4"}),
                          [](const auto& param) { return std::string(param.param.name); });
 
-TEST_F(LayoutDialog, TheCloseBoxIsRefusedAsWellAndTheDialogStaysOpen) {
-  bool openAfterRefusal = false;
-  Run([&] {
+// The close box cancels: a value below 1 typed before it is put back, unasked.
+TEST_F(LayoutDialog, TheCloseBoxCancelsAValueBelowOneWithoutAMessage) {
+  bool openAfterClose = true;
+  const int32_t result = Run([&] {
     Type(form.RowsEdit, "0");
     form.close();
-    openAfterRefusal = form.isVisible();
-    form.close();
+    openAfterClose = form.isVisible();
   });
-  EXPECT_TRUE(openAfterRefusal);
-  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_FALSE(openAfterClose);
+  EXPECT_TRUE(messages.empty());
   EXPECT_EQ(form.RowsEdit->Value(), 2);
+  EXPECT_EQ(result, 2);
 }
 
 TEST_F(LayoutDialog, ProductBeyondThirtyTwoBitsIsARangeError) {

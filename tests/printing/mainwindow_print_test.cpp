@@ -16,6 +16,7 @@
 
 using tilearea::TForm1;
 using tilearea::TPreviewForm;
+using tilearea::TPrintLayoutForm;
 
 namespace {
 
@@ -91,10 +92,42 @@ TEST_F(WindowPrinting, PageLayoutSetsPatternsPerPage) {
     EXPECT_EQ(&dialog, form->PrintLayoutForm);
     form->PrintLayoutForm->ColumnsEdit->SetValue(2);
     form->PrintLayoutForm->RowsEdit->SetValue(3);
-    return 0;  // as by the close box: the values count all the same
+    return int{QDialog::Accepted};
   };
   form->PrintOptions1->trigger();
   EXPECT_EQ(form->PatternsPerPage, 6);
+  EXPECT_TRUE(messages.empty());
+}
+
+// Cancel, Escape and the close box leave the layout, and PatternsPerPage, as they
+// were, whatever was typed.
+TEST_F(WindowPrinting, ACancelledPageLayoutChangesNothing) {
+  SetUpWindow(0);
+  TPrintLayoutForm& layout = *form->PrintLayoutForm;
+  for (const char* how : {"Cancel", "Escape", "close box"}) {
+    SCOPED_TRACE(how);
+    answer = [&](QDialog& dialog) {
+      // The real dialog, shown and closed by the user's way out.
+      QTimer::singleShot(0, &dialog, [&, how] {
+        layout.ColumnsEdit->SetValue(3);
+        layout.RowsEdit->SetValue(4);
+        layout.CaptionBox->setChecked(true);
+        if (std::string(how) == "Cancel")
+          QTest::mouseClick(layout.CancelBtn, Qt::LeftButton);
+        else if (std::string(how) == "Escape")
+          QTest::keyClick(layout.RowsEdit, Qt::Key_Escape);
+        else
+          layout.close();
+      });
+      return dialog.exec();
+    };
+    form->PrintOptions1->trigger();
+    EXPECT_FALSE(layout.isVisible());
+    EXPECT_EQ(form->PatternsPerPage, 2);
+    EXPECT_EQ(layout.ColumnsEdit->Value(), 1);
+    EXPECT_EQ(layout.RowsEdit->Value(), 2);
+    EXPECT_FALSE(layout.CaptionBox->isChecked());
+  }
   EXPECT_TRUE(messages.empty());
 }
 
@@ -103,7 +136,7 @@ TEST_F(WindowPrinting, PageLayoutBeyondThirtyTwoBitsKeepsPatternsPerPage) {
   answer = [this](QDialog&) {
     form->PrintLayoutForm->ColumnsEdit->SetValue(70000);
     form->PrintLayoutForm->RowsEdit->SetValue(70000);
-    return 0;
+    return int{QDialog::Accepted};
   };
   form->PrintOptions1->trigger();
   EXPECT_EQ(form->PatternsPerPage, 2);

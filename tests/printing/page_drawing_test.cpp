@@ -309,8 +309,9 @@ TEST(PageDrawing, DrawsEachPatternsExclusionsHatched) {
   EXPECT_EQ(img.pixelColor(80, 120), QColor(Qt::white));  // no hatching past x = 68
 }
 
-// Captions: in the last tenth of each filled cell, the label, the area and the tiles
-// by Id; off (as at first) that band stays white, so pages stay as they were.
+// Captions: in a band a tenth of the cell high under each pattern, the label, the
+// area and the tiles by Id; off (as at first) that band stays white, so pages stay as
+// they were.
 TEST(PageDrawing, CaptionsUnderThePatternsWhenChosen) {
   auto darkIn = [](const QImage& img, int x1, int y1, int x2, int y2) {
     int dark = 0;
@@ -338,13 +339,45 @@ TEST(PageDrawing, CaptionsUnderThePatternsWhenChosen) {
     const int cw = c.width / static_cast<int>(c.columns), rh = c.height / static_cast<int>(c.rows);
     for (int cell = 0; cell < c.columns * c.rows; ++cell) {
       const int x1 = (cell % static_cast<int>(c.columns)) * cw, top = (cell / static_cast<int>(c.columns)) * rh;
-      // The band under the pattern, and the pattern's part above it as before.
-      const int bandTop = top + rh - rh / 10;
+      // The band just under the pattern (these patterns are taller than wide, so it
+      // ends at the cell's foot), and the pattern's part above it as before.
+      int bandTop = top + rh / 10 + 1;
+      while (bandTop < top + rh && PatternAt(plain, host, x1 + cw / 10 + 3, bandTop) != -1) ++bandTop;
+      if (cell >= c.held) bandTop = top + rh - rh / 10;
+      EXPECT_LE(bandTop, top + rh - rh / 10) << cell;
       EXPECT_EQ(darkIn(plain, x1, bandTop, x1 + cw, top + rh), 0) << cell;
-      EXPECT_EQ(darkIn(captioned, x1, bandTop, x1 + cw, top + rh) > 0, cell < c.held) << cell;
-      EXPECT_EQ(captioned.copy(x1, top, cw, rh - rh / 10), plain.copy(x1, top, cw, rh - rh / 10)) << cell;
+      EXPECT_EQ(darkIn(captioned, x1, bandTop, x1 + cw, bandTop + rh / 10) > 0, cell < c.held) << cell;
+      EXPECT_EQ(captioned.copy(x1, top, cw, bandTop - top), plain.copy(x1, top, cw, bandTop - top)) << cell;
     }
   }
+}
+
+// A pattern wider than high ends well above its cell's last tenth: its caption
+// stands just under it, not at the foot of the cell.
+TEST(PageDrawing, ACaptionSitsJustUnderItsPattern) {
+  auto darkRows = [](const QImage& img, int y1, int y2, int x1, int x2) {
+    int dark = 0;
+    for (int y = y1; y < y2; ++y)
+      for (int x = x1; x < x2; ++x) dark += img.pixelColor(x, y).lightness() < 100;
+    return dark;
+  };
+  FakeHost host;
+  host.areaHeight = 4;
+  host.areaWidth = 12;
+  tiling::TSavedfig wide;
+  wide.Placements.push_back({0, 0, 12, 4, "A", PatternColor(0)});
+  wide.AreaH = 4;
+  wide.AreaW = 12;
+  host.held = {wide};
+  host.captions = true;
+  QImage page = WhitePage(249, 337);
+  Draw(host, page, 0);
+  // Cell 249 x 168, margins 24 and 16, 11 pixels per unit: the pattern spans rows
+  // 16 to 60, its caption the 16 rows under it.
+  EXPECT_EQ(PatternAt(page, host, 100, 50), 0);
+  EXPECT_NE(PatternAt(page, host, 100, 62), 0);
+  EXPECT_GT(darkRows(page, 60, 76, 24, 225), 0);
+  EXPECT_EQ(darkRows(page, 76, 168, 0, 249), 0);
 }
 
 TEST(PageDrawing, CaptionTextNamesLabelAreaAndTilesById) {

@@ -26,11 +26,12 @@ TEST(PreviewForm, IsBuiltAsDesigned) {
   EXPECT_EQ(items[2], form.PrevPage1);
   EXPECT_EQ(items[3], form.CHangeLayout1);
   EXPECT_EQ(items[4], form.Close1);
-  EXPECT_EQ(form.Print1->text(), "Print...");
-  EXPECT_EQ(form.NextPage1->text(), "  Next Page  ");
-  EXPECT_EQ(form.PrevPage1->text(), "  Prev Page  ");
-  EXPECT_EQ(form.CHangeLayout1->text(), "   Change Layout   ");
-  EXPECT_EQ(form.Close1->text(), "Close");
+  // With their mnemonics: Alt+P, Alt+N, Alt+R, Alt+L, Alt+C.
+  EXPECT_EQ(form.Print1->text(), "&Print...");
+  EXPECT_EQ(form.NextPage1->text(), "  &Next Page  ");
+  EXPECT_EQ(form.PrevPage1->text(), "  P&rev Page  ");
+  EXPECT_EQ(form.CHangeLayout1->text(), "   Change &Layout   ");
+  EXPECT_EQ(form.Close1->text(), "&Close");
   EXPECT_TRUE(form.Print1->isEnabled());
   EXPECT_FALSE(form.NextPage1->isEnabled());
   EXPECT_FALSE(form.PrevPage1->isEnabled());
@@ -185,6 +186,48 @@ TEST(PreviewLoopCommands, ChangeLayoutReturnsToTheFirstPageInTheNewLayout) {
   // Back on the first page, two columns and two rows.
   EXPECT_EQ(driver.shown[2], (Shown{false, true, {0, 1, 2, 3}}));
   EXPECT_EQ(driver.shown[3], (Shown{true, false, {4, -1, -1, -1}}));
+}
+
+// Over the page, which page it is; Next and Prev move it.
+TEST(PreviewLoopCommands, ThePageNumberShowsOverThePage) {
+  FakeHost host;
+  host.Hold(5);
+  TPreviewForm form;
+  std::vector<QString> labels;
+  PreviewDriver driver(form, host, {Next, Next, Prev, CloseItem});
+  QObject::connect(&form, &QDialog::finished, &form, [&] { labels.push_back(form.PageLabel->text()); });
+  RunPreviewLoop(form, host);
+  EXPECT_EQ(labels, (std::vector<QString>{"Page 1 of 3", "Page 2 of 3", "Page 3 of 3", "Page 2 of 3"}));
+  EXPECT_TRUE(form.PageLabel->isVisibleTo(&form));
+  EXPECT_LT(form.PageLabel->geometry().bottom(), form.PreviewImage->y());
+  // Nothing held: one empty page.
+  host.Hold(0);
+  TPreviewForm empty;
+  PreviewDriver once(empty, host, {CloseItem});
+  RunPreviewLoop(empty, host);
+  EXPECT_EQ(empty.PageLabel->text(), "Page 1 of 1");
+}
+
+// The preview's lines are as heavy on its page as the printer's on paper: its pen
+// is the printer's in proportion to the page widths, never below a pixel.
+TEST(PreviewLoopCommands, ThePreviewsLinesAreAsHeavyAsPrintedOnes) {
+  struct Case {
+    int64_t preview, printed;
+    int pen;
+  } cases[] = {{249, 9600, 1}, {249, 4760, 1}, {249, 498, 2}, {249, 249, 4}, {249, 100, 4}, {249, 0, 1}, {0, 100, 1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(tilearea::PreviewPenWidth(c.preview, c.printed), c.pen) << c.preview << " on " << c.printed;
+  // On the page: an outline of one pixel for a printed page of a usual printer.
+  FakeHost host;
+  host.Hold(1);
+  host.printedWidth = 9600;
+  TPreviewForm form;
+  PreviewDriver driver(form, host, {CloseItem});
+  RunPreviewLoop(form, host);
+  const QImage& page = form.PreviewImage->Bitmap();
+  // The pattern's outline at its top edge (10 % in: row 16), then its colour.
+  EXPECT_EQ(page.pixelColor(100, 16), QColor(Qt::black));
+  EXPECT_EQ(printing_test::PatternAt(page, host, 100, 17), 0);
 }
 
 TEST(PreviewLoopCommands, PrintPrintsEverythingThenEndsThePreview) {

@@ -182,17 +182,24 @@ TEST_F(PrintToPdf, PatternsPerPageBelowOneIsARangeError) {
 }
 
 // The job is named after the program and the tile file; the name reaches the PDF.
+// The PDF's name follows the tile file, in the folder chosen last; the name chosen
+// stays while the tile file does.
 TEST_F(PrintToPdf, TheJobIsNamedAfterTheTileFile) {
   struct Case {
     const char* tileFile;
     const char* job;
-  } cases[] = {{"", "Tile an area"}, {"/home/ann/patio.til", "Tile an area - patio.til"}};
+    QString pdf;
+  } cases[] = {{"", "Tile an area", pdf},
+               {"/home/ann/patio.til", "Tile an area - patio.til", QFileInfo(pdf).dir().filePath("patio.pdf")},
+               {"/home/ann/patio.til", "Tile an area - patio.til", QFileInfo(pdf).dir().filePath("patio.pdf")},
+               {"", "Tile an area", QFileInfo(pdf).dir().filePath("Tile an area.pdf")}};
   host.Hold(1);
   for (const Case& c : cases) {
     host.tileFile = c.tileFile;
     EXPECT_EQ(PrintAll(), "");
     EXPECT_EQ(printer.Printer().docName(), c.job);
-    QFile file(pdf);
+    EXPECT_EQ(printer.Printer().outputFileName(), c.pdf);
+    QFile file(c.pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     // The PDF's title, as Qt writes it: UTF-16 with a byte order mark.
     QByteArray title("\xFE\xFF");
@@ -273,6 +280,30 @@ TEST(PagePrinterDefaults, APdfGetsAFileNameBeforeTheDialogOpens) {
   printer.PrintAll(host);
   EXPECT_EQ(nameSeen, PagePrinter::DefaultPdfName());
   EXPECT_TRUE(nameSeen.endsWith(".pdf"));
+}
+
+// The name offered for a PDF follows the tile file: beside it, or where a PDF goes
+// by default when its folder cannot be written.
+TEST(PagePrinterDefaults, ThePdfOfferedIsNamedAfterTheTileFile) {
+  QTemporaryDir dir;
+  const QString tile = dir.filePath("bath room.til");
+  const QString elsewhere = QFileInfo(PagePrinter::DefaultPdfName()).dir().filePath("patio.pdf");
+  EXPECT_EQ(PagePrinter::SuggestedPdfName(tile), dir.filePath("bath room.pdf"));
+  EXPECT_EQ(PagePrinter::SuggestedPdfName("/nonexistent-folder/patio.til"), elsewhere);
+  EXPECT_EQ(PagePrinter::SuggestedPdfName(""), PagePrinter::DefaultPdfName());
+  // The print dialog opens with it.
+  PagePrinter printer;
+  printer.Printer().setOutputFormat(QPrinter::PdfFormat);
+  printer.Printer().setOutputFileName(QString());
+  QString nameSeen;
+  printer.choosePrinter = [&](QPrinter& p, QWidget*) {
+    nameSeen = p.outputFileName();
+    return false;
+  };
+  FakeHost host;
+  host.tileFile = tile;
+  printer.PrintAll(host);
+  EXPECT_EQ(nameSeen, dir.filePath("bath room.pdf"));
 }
 
 // The real print dialog, accepted as it comes up, prints to the file name that was
