@@ -140,8 +140,8 @@ PatternView MakePatternView(const tiling::TSavedfig& pattern, int64_t areaHeight
   return view;
 }
 
-PatternView ForExport(PatternView view) {
-  view.frame = ExportFrame(view.areaHeight, view.areaWidth, view.unitSize);
+PatternView ForExport(PatternView view, int32_t longSide) {
+  view.frame = ExportFrame(view.areaHeight, view.areaWidth, view.unitSize, longSide);
   return view;
 }
 

@@ -56,9 +56,9 @@ enum class ExportFormat { Png, Svg };
 // A frame that draws an area of areaHeight x areaWidth length units with its longer
 // side about `longSide` pixels, 10 pixels from the top-left corner.
 tiling::TDrawFrame ExportFrame(int64_t areaHeight, int64_t areaWidth, int32_t unitSize, int32_t longSide = 800);
-// The view at a frame of its own for a picture (ExportFrame); raises "Division by zero"
-// for a view that cannot be scaled.
-PatternView ForExport(PatternView view);
+// The view at a frame of its own for a picture (ExportFrame, the area's longer side
+// about `longSide` pixels); raises "Division by zero" for a view that cannot be scaled.
+PatternView ForExport(PatternView view, int32_t longSide = 800);
 // The picture's size for a view: the area, the margins and, with ticks, room for them.
 QSize ExportSize(const PatternView& view);
 // Writes the view as a PNG or SVG file; returns an error message, empty on success.

@@ -148,10 +148,8 @@ int RoundToInt(long double value) {
 
 TTileForm::TTileForm(QWidget* parent) : QDialog(parent) {
   SetUpFixedDialog(*this, QStringLiteral("TileForm"), QStringLiteral("Tile"), 289, 271);
-  move(227, 151);
 
-  // Created in tab order: OK, Cancel, Id, Choose Color; the integer edits made by
-  // FormCreate join the end of the chain.
+  // The tab order is set by FormCreate, once the integer edits exist.
   const OkCancelButtons buttons = AddOkCancel(*this, 222, QStringLiteral("TileOKBtn"), QStringLiteral("TileCancelBtn"));
   TileOKBtn = buttons.ok;
   TileCancelBtn = buttons.cancel;
@@ -159,17 +157,17 @@ TTileForm::TTileForm(QWidget* parent) : QDialog(parent) {
   IdEdt->setObjectName(QStringLiteral("IdEdt"));
   IdEdt->setText(QStringLiteral("A"));
   IdEdt->setGeometry(96, 16, 33, 21);
-  Button1 = new QPushButton(QStringLiteral("Choose Color"), this);
+  Button1 = new QPushButton(tr("Choose Co&lor"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setGeometry(56, 152, 75, 25);
   Edit1 = MakePlaceholder(this, "Edit1", "1", 96, 48);
   Edit2 = MakePlaceholder(this, "Edit2", "2", 96, 80);
   Edit3 = MakePlaceholder(this, "Edit3", "1", 96, 112);
 
-  Label4 = MakeLabel(this, QStringLiteral("Id"), 64, 20, 9, 13);
-  Label1 = MakeLabel(this, QStringLiteral("Height"), 42, 50, 31, 13);
-  Label2 = MakeLabel(this, QStringLiteral("Width"), 45, 81, 28, 13);
-  Label3 = MakeLabel(this, QStringLiteral("How many?"), 17, 111, 56, 13);
+  Label4 = MakeLabel(this, tr("&Id"), 64, 20, 9, 13);
+  Label1 = MakeLabel(this, tr("&Height"), 42, 50, 31, 13);
+  Label2 = MakeLabel(this, tr("&Width"), 45, 81, 28, 13);
+  Label3 = MakeLabel(this, tr("How &many?"), 17, 111, 56, 13);
   Label4->setBuddy(IdEdt);
 
   Panel1 = new QWidget(this);
@@ -189,7 +187,7 @@ TTileForm::TTileForm(QWidget* parent) : QDialog(parent) {
   connect(Button1, &QPushButton::clicked, this, &TTileForm::Button1Click);
 
   FormCreate();
-  TileOKBtn->setFocus();
+  IdEdt->setFocus();
 }
 
 void TTileForm::FormCreate() {
@@ -199,6 +197,9 @@ void TTileForm::FormCreate() {
   Label1->setBuddy(HeightEdit);
   Label2->setBuddy(WidthEdit);
   Label3->setBuddy(CountEdit);
+  // Tab walks the fields from the top down, then OK and Cancel.
+  QWidget* const order[] = {IdEdt, HeightEdit, WidthEdit, CountEdit, Button1, TileOKBtn, TileCancelBtn};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 int32_t TTileForm::TileColor() const { return prototile->BrushColor(); }

@@ -132,6 +132,13 @@ bool TExclusionDrag::eventFilter(QObject* watched, QEvent* event) {
         if (const auto cells = CellsBetween(grid, from_, e->position().toPoint())) drawn_(*cells);
       return true;
     }
+    case QEvent::ShortcutOverride:
+      // Escape ends the drag before it can stop a running search.
+      if (dragGrid_ && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        event->accept();
+        return true;
+      }
+      break;
     case QEvent::KeyPress:
       if (dragGrid_ && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         Cancel();

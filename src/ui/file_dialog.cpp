@@ -7,6 +7,7 @@ namespace tilearea {
 bool RunFileDialog(QWidget* parent, TFileDialog& d) {
   QFileDialog dialog(parent);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  if (!d.Title.isEmpty()) dialog.setWindowTitle(d.Title);
   if (!d.InitialDir.isEmpty()) dialog.setDirectory(d.InitialDir);
   if (!d.Filter.isEmpty()) dialog.setNameFilter(d.Filter);
   if (!d.SelectedFilter.isEmpty()) dialog.selectNameFilter(d.SelectedFilter);

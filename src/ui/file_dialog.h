@@ -11,7 +11,8 @@ namespace tilearea {
 struct TFileDialog {
   enum Kind { Open, Save };
   Kind kind = Open;
-  QString Filter;          // Qt's form: "Tile File (*.til)"
+  QString Title;           // empty: Qt's own ("Open", "Save As")
+  QString Filter;          // Qt's form: "Tile files (*.til);;All files (*)"
   QString InitialDir;      // empty: the dialog's own choice
   QString FileName;        // the name chosen by the last Execute that was confirmed
   QString SelectedFilter;  // in: the filter to start with; out: the one chosen

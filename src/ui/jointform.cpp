@@ -11,14 +11,14 @@ TJointForm::TJointForm(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Longest straight joint"));
   // Laid out, not placed: the label's whole text shows in any font, and the
   // dialog takes the size its contents need.
-  Label1 = new QLabel(QStringLiteral("Longest straight joint in length units (0: no limit)"), this);
+  Label1 = new QLabel(tr("&Longest straight joint in length units (0: no limit)"), this);
   JointEdit = new TIntEdit(this);
   JointEdit->setObjectName(QStringLiteral("JointEdit"));
   JointEdit->setFixedWidth(60);
   Label1->setBuddy(JointEdit);
-  OKBtn = new QPushButton(QStringLiteral("OK"), this);
+  OKBtn = new QPushButton(tr("&OK"), this);
   OKBtn->setDefault(true);
-  CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+  CancelBtn = new QPushButton(tr("&Cancel"), this);
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 

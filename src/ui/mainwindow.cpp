@@ -78,12 +78,18 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
   HomePage = QStringLiteral(TILEAREA_HOME_PAGE);
 
+  // Tile files first, and every file for a tile set named otherwise.
+  const QString tileFilter = tr("Tile files (*.til)") + QStringLiteral(";;") + tr("All files (*)");
   OpenDialog1.kind = TFileDialog::Open;
-  OpenDialog1.Filter = QStringLiteral("Tile File (*.til)");
+  OpenDialog1.Title = tr("Open Tile Set");
+  OpenDialog1.Filter = tileFilter;
   SaveDialog1.kind = TFileDialog::Save;
+  SaveDialog1.Title = tr("Save As");
+  SaveDialog1.Filter = tileFilter;
   SaveDialog1.DefaultSuffix = QStringLiteral("til");
   ExportDialog1.kind = TFileDialog::Save;
-  ExportDialog1.Filter = QStringLiteral("PNG image (*.png);;SVG drawing (*.svg)");
+  ExportDialog1.Title = tr("Export Pattern");
+  ExportDialog1.Filter = tr("PNG image (*.png)") + QStringLiteral(";;") + tr("SVG drawing (*.svg)");
 
   testStatusFile_ = qEnvironmentVariable("TILEAREA_TEST_STATUS");
   document_ = new TDocumentModel(this);

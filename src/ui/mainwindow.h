@@ -78,6 +78,7 @@ class QAction;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
+class QShortcut;
 class QMenuBar;
 class QMimeData;
 class QStatusBar;
@@ -100,6 +101,7 @@ class TExclusionGrid;    // the table "Not to be tiled"
 class TExcludeForm;      // its dialog
 class TExclusionDrag;    // drawing a part not to be tiled over the pattern
 class TJointForm;        // the longest straight joint
+class TExportSizeForm;   // the size of exported pictures
 class TFormSurface;      // the client area
 class TStaticText;       // the credit line
 class TPatternDisplay;   // the drawing of the current pattern
@@ -306,6 +308,8 @@ class TForm1 : public QMainWindow {
   TFormSurface* Surface = nullptr;     // the client area
   TPatternDisplay* Drawing = nullptr;  // the current pattern, over the whole client area
   QAction* ExportPattern1 = nullptr;
+  QShortcut* MenuKey = nullptr;  // F10: the menu bar
+  QShortcut* StopKey = nullptr;  // Escape: "Stop", while a search runs
   void BuildControls();
   void BuildMenu();
   void FollowDocument();  // the area edits and the document keep each other's texts
@@ -521,6 +525,12 @@ class TForm1 : public QMainWindow {
   // ---- Export (mainwindow_export.cpp) ----
   TFileDialog ExportDialog1;
   void ExportPattern1Click();  // "Export Pattern...": PNG or SVG of the pattern shown
+  // The longer side of the area in an exported picture, in pixels, and the dialog
+  // that sets it ("Export Picture Size...", made when first needed).
+  int32_t ExportSide = 800;
+  QAction* ExportSize1 = nullptr;
+  TExportSizeForm* ExportSizeForm = nullptr;
+  void ExportSize1Click();
 
   // ---- Printing (mainwindow_print.cpp) ----
   // The text shown when printing or previewing with no held patterns.
@@ -529,7 +539,17 @@ class TForm1 : public QMainWindow {
   // Rows x columns of the page layout dialog (start-up steps); raises on failure.
   int32_t LayoutPatternsPerPage();
 
-  // ---- The credit line and the user guide (mainwindow_help.cpp) ----
+  // ---- The Help menu, the credit line and the user guide (mainwindow_help.cpp) ----
+  QMenu* Help1 = nullptr;
+  QAction* UserGuide1 = nullptr;  // F1
+  QAction* About1 = nullptr;      // "About Tile an area"
+  void BuildHelpMenu();
+  // The program's name, its version from the build, what it does, its copyright
+  // and its licence (the MIT License, as in LICENSE).
+  static QString AboutText();
+  void About1Click();
+  // Shows the About box; replaced by tests.
+  std::function<void(const QString& title, const QString& text)> showAbout;
   // The home page the credit line opens in the browser, from the build's settings;
   // empty: the credit line shows the user guide in the program's help window.
   QString HomePage;

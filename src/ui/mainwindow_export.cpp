@@ -1,12 +1,30 @@
 // TForm1's "Export Pattern...": the pattern shown, as the window draws it, into a
-// PNG image or an SVG drawing.
+// PNG image or an SVG drawing; and "Export Picture Size...", the size it is drawn at.
 #include <QFileInfo>
 
 #include "drawing/pattern_paint.h"
 #include "drawing/savefile.h"
+#include "ui/exportsizeform.h"
 #include "ui/mainwindow.h"
 
 namespace tilearea {
+
+void TForm1::ExportSize1Click() {
+  if (!ExportSizeForm) {
+    ExportSizeForm = new TExportSizeForm(this);
+    ExportSizeForm->showMessage = [this](const QString& text) { ShowMessage(text); };
+    // The picture of the pattern shown, as Export would make it.
+    ExportSizeForm->pictureSize = [this](int32_t side) {
+      try {
+        return ExportSize(ForExport(PaintedView(), side));
+      } catch (const std::exception&) {
+        return QSize();  // no scale for it: nothing to tell
+      }
+    };
+  }
+  ExportSizeForm->SetSide(ExportSide);
+  if (ExecDialog(*ExportSizeForm) == QDialog::Accepted) ExportSide = ExportSizeForm->Side();
+}
 
 void TForm1::ExportPattern1Click() {
   if (!ExecuteFileDialog(ExportDialog1)) return;
@@ -16,9 +34,9 @@ void TForm1::ExportPattern1Click() {
       suffix.compare(QStringLiteral("svg"), Qt::CaseInsensitive) != 0)
     path += ExportDialog1.SelectedFilter.contains(QStringLiteral("*.svg")) ? QStringLiteral(".svg")
                                                                            : QStringLiteral(".png");
-  // As the window draws it: the current check boxes and area values, at a scale of
-  // its own.
-  const PatternView view = ForExport(PaintedView());  // raises "Division by zero"
+  // As the window draws it: the current check boxes and area values, at the size
+  // chosen for pictures.
+  const PatternView view = ForExport(PaintedView(), ExportSide);  // raises "Division by zero"
   const QString error = ExportPattern(view, path, ExportFormatForPath(path));
   if (!error.isEmpty()) {
     ShowMessage(QStringLiteral("The pattern could not be exported: ") +

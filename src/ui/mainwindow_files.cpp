@@ -234,7 +234,7 @@ void TForm1::AddRecentFile(const QString& path) {
 }
 
 void TForm1::BuildRecentMenu() {
-  RecentFiles1 = new QMenu(QStringLiteral("Open Recent"), this);
+  RecentFiles1 = new QMenu(tr("Open &Recent"), this);
   RecentFiles1->setObjectName(QStringLiteral("RecentFiles1"));
   File1->insertMenu(Save1, RecentFiles1);
   // Whether a file is still there is looked at each time the menu opens.

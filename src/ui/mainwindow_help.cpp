@@ -1,17 +1,23 @@
-// TForm1's credit line, which opens the home page or else shows the user guide in
-// the help window, and the files the program ships beside it or installed: the user
-// guide and the sample tile set.
+// TForm1's Help menu (the user guide, on F1 too, and the About box) and the credit
+// line, which opens the home page or else shows the user guide in the help window,
+// and the files the program ships beside it or installed: the user guide and the
+// sample tile set.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
 
+#include "about/about.h"
 #include "ui/helpform.h"
 #include "ui/mainwindow.h"
 
@@ -76,6 +82,36 @@ std::string ShippedFile(const std::string& name, const std::string& installedDir
 }
 
 }  // namespace
+
+void TForm1::BuildHelpMenu() {
+  Help1 = MainMenu1->addMenu(tr("&Help"));
+  Help1->setObjectName(QStringLiteral("Help1"));
+  UserGuide1 = Help1->addAction(tr("&User Guide"));
+  UserGuide1->setObjectName(QStringLiteral("UserGuide1"));
+  UserGuide1->setShortcut(QKeySequence(QKeySequence::HelpContents));
+  if (UserGuide1->shortcut().isEmpty()) UserGuide1->setShortcut(QKeySequence(Qt::Key_F1));
+  connect(UserGuide1, &QAction::triggered, this, [this] { Guard([this] { ShowGuide(); }); });
+  Help1->addSeparator();
+  About1 = Help1->addAction(tr("&About Tile an area"));
+  About1->setObjectName(QStringLiteral("About1"));
+  About1->setMenuRole(QAction::AboutRole);
+  connect(About1, &QAction::triggered, this, [this] { Guard([this] { About1Click(); }); });
+  showAbout = [this](const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+  };
+}
+
+QString TForm1::AboutText() {
+  return tr("%1\nVersion %2\n\nCovers an area exactly with rectangular tiles.\n\n%3\n%4")
+      .arg(tr("Tile an area"), QString::fromLatin1(about::kVersion), QString::fromLatin1(about::kCopyright),
+           tr(about::kLicense));
+}
+
+void TForm1::About1Click() {
+  WhileWaiting([this] { showAbout(tr("About Tile an area"), AboutText()); });
+}
 
 std::string TForm1::StartupSampleFile() { return ShippedFile("sample.til", TILEAREA_DATA_RELPATH); }
 

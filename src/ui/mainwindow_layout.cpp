@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QFrame>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QTime>
 #include <algorithm>
 #include <string>
@@ -172,19 +173,21 @@ void TForm1::BuildMenu() {
       connect(a, &QAction::triggered, this, [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
     return a;
   };
-  File1 = MainMenu1->addMenu(QStringLiteral("File"));
+  // Every menu and every item has its mnemonic (Alt+F, then O...), none twice in one
+  // menu; the items' keys show beside them.
+  File1 = MainMenu1->addMenu(tr("&File"));
   File1->setObjectName(QStringLiteral("File1"));
   New1 = item(File1, "New1", tr("&New"), &TForm1::New1Click);
-  OpenTileSet1 = item(File1, "OpenTileSet1", QStringLiteral("Open Tile Set"), &TForm1::OpenTileSet1Click);
-  Save1 = item(File1, "Save1", QStringLiteral("Save "), &TForm1::Save1Click);
-  SaveAs1 = item(File1, "SaveAs1", QStringLiteral("Save As..."), &TForm1::SaveAs1Click);
-  ExportPattern1 = item(File1, "ExportPattern1", QStringLiteral("Export Pattern..."), &TForm1::ExportPattern1Click);
-  PrintPreview1 = item(File1, "PrintPreview1", QStringLiteral("Print Preview"), &TForm1::PrintPreview1Click);
-  PrintSavedPages1 =
-      item(File1, "PrintSavedPages1", QStringLiteral("Print Saved Page(s)..."), &TForm1::PrintSavedPages1Click);
+  OpenTileSet1 = item(File1, "OpenTileSet1", tr("&Open Tile Set"), &TForm1::OpenTileSet1Click);
+  Save1 = item(File1, "Save1", tr("&Save "), &TForm1::Save1Click);
+  SaveAs1 = item(File1, "SaveAs1", tr("Save &As..."), &TForm1::SaveAs1Click);
+  ExportPattern1 = item(File1, "ExportPattern1", tr("&Export Pattern..."), &TForm1::ExportPattern1Click);
+  ExportSize1 = item(File1, "ExportSize1", tr("Export Picture Si&ze..."), &TForm1::ExportSize1Click);
+  PrintPreview1 = item(File1, "PrintPreview1", tr("Print Pre&view"), &TForm1::PrintPreview1Click);
+  PrintSavedPages1 = item(File1, "PrintSavedPages1", tr("&Print Saved Page(s)..."), &TForm1::PrintSavedPages1Click);
   N2 = File1->addSeparator();
   N2->setObjectName(QStringLiteral("N2"));
-  N1 = item(File1, "N1", QStringLiteral("Exit"), &TForm1::N1Click);
+  N1 = item(File1, "N1", tr("E&xit"), &TForm1::N1Click);
   // The desktop's keys for these commands; a platform without a binding for one
   // (Save As and Quit have none on some) gets the common one.
   auto keys = [](QAction* a, QKeySequence::StandardKey key, const QKeySequence& common) {
@@ -195,7 +198,10 @@ void TForm1::BuildMenu() {
   keys(OpenTileSet1, QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O));
   keys(Save1, QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S));
   keys(SaveAs1, QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  keys(PrintSavedPages1, QKeySequence::Print, QKeySequence(Qt::CTRL | Qt::Key_P));
   keys(N1, QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
+  PrintPreview1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+  ExportPattern1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   EditMenu1 = MainMenu1->addMenu(tr("&Edit"));
   EditMenu1->setObjectName(QStringLiteral("EditMenu1"));
   Undo1 = item(EditMenu1, "Undo1", tr("&Undo"), &TForm1::Undo1Click);
@@ -210,12 +216,29 @@ void TForm1::BuildMenu() {
     a->setShortcuts(bound);
   }
   BuildEditMenu();
-  Oprtions1 = MainMenu1->addMenu(QStringLiteral("Options"));
+  Oprtions1 = MainMenu1->addMenu(tr("&Options"));
   Oprtions1->setObjectName(QStringLiteral("Oprtions1"));
-  SetMaxRunTime1 =
-      item(Oprtions1, "SetMaxRunTime1", QStringLiteral("Set Max Run Time..."), &TForm1::SetMaxRunTime1Click);
-  PrintOptions1 = item(Oprtions1, "PrintOptions1", QStringLiteral("Print Page Layout..."), &TForm1::PrintOptions1Click);
+  SetMaxRunTime1 = item(Oprtions1, "SetMaxRunTime1", tr("Set &Max Run Time..."), &TForm1::SetMaxRunTime1Click);
+  PrintOptions1 = item(Oprtions1, "PrintOptions1", tr("Print Page &Layout..."), &TForm1::PrintOptions1Click);
   BuildOptionsMenu();
+  BuildHelpMenu();
+
+  // F10 opens the menu bar at its first menu, as on the desktops; the menus' own
+  // keys move on from there.
+  MenuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+  MenuKey->setObjectName(QStringLiteral("MenuKey"));
+  connect(MenuKey, &QShortcut::activated, this, [this] {
+    const QList<QAction*> menus = MainMenu1->actions();
+    if (!menus.isEmpty()) MainMenu1->setActiveAction(menus.first());
+  });
+  // Escape during a search stops it, as "Stop" does; it is taken only while "Stop"
+  // can be pressed, so that the controls have it otherwise.
+  StopKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  StopKey->setObjectName(QStringLiteral("StopKey"));
+  StopKey->setEnabled(false);
+  connect(StopKey, &QShortcut::activated, this, [this] {
+    if (StopBtn->isEnabled()) Guard([this] { StopBtnClick(); });
+  });
 }
 
 void TForm1::FormCreate() {
@@ -234,6 +257,9 @@ void TForm1::FormCreate() {
   SetReadingTabOrder();
   AreaHeightEdit->installEventFilter(this);
   AreaWidthEdit->installEventFilter(this);
+  // Enter on a focused button presses it, as Space does (in a dialog Qt does so of
+  // itself; the main window's buttons are told to).
+  for (QPushButton* button : Surface->findChildren<QPushButton*>()) button->setAutoDefault(true);
   search_->Seed(static_cast<uint64_t>(QTime::currentTime().msecsSinceStartOfDay()));
 }
 

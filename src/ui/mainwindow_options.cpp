@@ -16,8 +16,7 @@ namespace tilearea {
 
 namespace {
 QString JointCaption(int64_t limit) {
-  return limit > 0 ? QStringLiteral("Longest straight joint: %1...").arg(limit)
-                   : QStringLiteral("Longest straight joint...");
+  return limit > 0 ? TForm1::tr("Longest straight &joint: %1...").arg(limit) : TForm1::tr("Longest straight &joint...");
 }
 }  // namespace
 
@@ -25,9 +24,9 @@ void TForm1::BuildOptionsMenu() {
   Oprtions1->addSeparator();
   auto* methods = new QActionGroup(this);
   methods->setExclusive(true);
-  RandomFill1 = Oprtions1->addAction(QStringLiteral("Random fill"));
+  RandomFill1 = Oprtions1->addAction(tr("&Random fill"));
   RandomFill1->setObjectName(QStringLiteral("RandomFill1"));
-  ExhaustiveSearch1 = Oprtions1->addAction(QStringLiteral("Exhaustive search"));
+  ExhaustiveSearch1 = Oprtions1->addAction(tr("&Exhaustive search"));
   ExhaustiveSearch1->setObjectName(QStringLiteral("ExhaustiveSearch1"));
   for (QAction* a : {RandomFill1, ExhaustiveSearch1}) {
     a->setCheckable(true);
@@ -36,12 +35,12 @@ void TForm1::BuildOptionsMenu() {
   }
   RandomFill1->setChecked(true);
   Fallback1 = Oprtions1->addAction(
-      QStringLiteral("Go on with the exhaustive search when the random fill has not covered the area in a second"));
+      tr("&Go on with the exhaustive search when the random fill has not covered the area in a second"));
   Fallback1->setObjectName(QStringLiteral("Fallback1"));
   Fallback1->setCheckable(true);
   connect(Fallback1, &QAction::triggered, this, [this] { Guard([this] { Fallback1Click(); }); });
   Oprtions1->addSeparator();
-  AvoidFourCorners1 = Oprtions1->addAction(QStringLiteral("Avoid four-corner joints"));
+  AvoidFourCorners1 = Oprtions1->addAction(tr("Avoid &four-corner joints"));
   AvoidFourCorners1->setObjectName(QStringLiteral("AvoidFourCorners1"));
   AvoidFourCorners1->setCheckable(true);
   connect(AvoidFourCorners1, &QAction::triggered, this, [this] { Guard([this] { AvoidFourCorners1Click(); }); });
@@ -50,7 +49,7 @@ void TForm1::BuildOptionsMenu() {
   LongestJoint1->setCheckable(true);
   connect(LongestJoint1, &QAction::triggered, this, [this] { Guard([this] { LongestJoint1Click(); }); });
   Oprtions1->addSeparator();
-  AllCores1 = Oprtions1->addAction(QStringLiteral("Search on all processor cores"));
+  AllCores1 = Oprtions1->addAction(tr("Search on all processor &cores"));
   AllCores1->setObjectName(QStringLiteral("AllCores1"));
   AllCores1->setCheckable(true);
   connect(AllCores1, &QAction::triggered, this, [this] { Guard([this] { AllCores1Click(); }); });
@@ -63,7 +62,8 @@ void TForm1::BuildOptionsMenu() {
 void TForm1::SetMaxRunTime1Click() {
   MaxRunForm->UpDown1->SetPosition(MaxRunSecs / 60);
   MaxRunForm->UpDown2->SetPosition(MaxRunSecs % 60);
-  ExecDialog(*MaxRunForm);  // however it was closed
+  // Cancel, Escape or the close box keep the limit.
+  if (ExecDialog(*MaxRunForm) != QDialog::Accepted) return;
   const int64_t secs = MaxRunForm->MinutesEdit->Value() * 60 + MaxRunForm->SecondsEdit->Value();
   if (secs < std::numeric_limits<int32_t>::min() || secs > std::numeric_limits<int32_t>::max())
     tiling::ThrowRangeError();

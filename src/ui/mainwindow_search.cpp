@@ -1,5 +1,6 @@
 // TForm1's side of "Find pattern": the handlers of "Find pattern" and "Stop", what a
 // search is asked for, and the window as the search controller sees it.
+#include <QShortcut>
 #include <QTimer>
 #include <algorithm>
 #include <limits>
@@ -44,10 +45,14 @@ class TForm1::SearchWindow final : public TSearchController::Window {
   tiling::TDrawFrame& ViewFrame() override { return form_.ViewFrame; }
   void RepaintPattern() override { form_.RepaintDrawing(); }
   void UpdateUsage() override { form_.UpdateUsage(); }
-  void ShowRunning() override { form_.StopBtn->setEnabled(true); }
+  void ShowRunning() override {
+    form_.StopBtn->setEnabled(true);
+    form_.StopKey->setEnabled(true);
+  }
   void ShowIdle(bool completed) override {
     if (completed) form_.RepaintDrawing();
     form_.StopBtn->setEnabled(false);
+    form_.StopKey->setEnabled(false);
     form_.SaveBtn->setEnabled(true);
     if (!completed) form_.Surface->update();
     // The document was replaced while it ran (New, Undo of an Open).

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "printing/printlayout.h"
+#include "ui/exportsizeform.h"
 #include "ui/mainwindow.h"
 #include "ui/settings.h"
 
@@ -34,6 +35,7 @@ const QString kShowColors = QStringLiteral("showColors");
 const QString kGeometry = QStringLiteral("windowGeometry");
 const QString kTileFolder = QStringLiteral("tileFileFolder");
 const QString kExportFolder = QStringLiteral("exportFolder");
+const QString kExportSide = QStringLiteral("exportSide");
 QString RecentKey(int i) { return QStringLiteral("recentFile%1").arg(i + 1); }
 
 }  // namespace
@@ -100,6 +102,8 @@ void TForm1::LoadSettings() {
   }
   if (auto folder = s.Text(kExportFolder); folder && !folder->isEmpty() && QFileInfo(*folder).isDir())
     ExportDialog1.InitialDir = *folder;
+  if (auto side = s.Integer(kExportSide, TExportSizeForm::kMinSide, TExportSizeForm::kMaxSide))
+    ExportSide = static_cast<int32_t>(*side);
   RecentFiles.clear();
   for (int i = 0; i < kMaxRecentFiles; ++i)
     if (auto path = s.Text(RecentKey(i)); path && !path->isEmpty() && !RecentFiles.contains(*path))
@@ -126,6 +130,7 @@ void TForm1::SaveSettings() {
   s.SetData(kGeometry, saveGeometry());
   if (!OpenDialog1.InitialDir.isEmpty()) s.SetText(kTileFolder, OpenDialog1.InitialDir);
   if (!ExportDialog1.InitialDir.isEmpty()) s.SetText(kExportFolder, ExportDialog1.InitialDir);
+  s.SetInteger(kExportSide, ExportSide);
   for (int i = 0; i < RecentFiles.size(); ++i) s.SetText(RecentKey(i), RecentFiles[i]);
   s.Write(SettingsFile);
 }

@@ -21,7 +21,8 @@ class TMaxRunForm : public QDialog {
   QLabel* Label1 = nullptr;
   TUpDown* UpDown2 = nullptr;
   QLabel* Label2 = nullptr;
-  QPushButton* Button1 = nullptr;
+  QPushButton* Button1 = nullptr;    // "OK"
+  QPushButton* CancelBtn = nullptr;  // "Cancel": the limit stays as it was
   TIntEdit* MinutesEdit = nullptr;
   TIntEdit* SecondsEdit = nullptr;
 

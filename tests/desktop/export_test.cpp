@@ -4,9 +4,12 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include "drawing/pattern_paint.h"
 #include "support/window_fixture.h"
+#include "ui/exportsizeform.h"
 
 using tiling::TPlacedTile;
 using tiling::TSavedfig;
@@ -44,7 +47,7 @@ class ExportTest : public WindowTest {
 };
 
 TEST_F(ExportTest, PngHasTheTilesPixelsWithTheWindowsCheckBoxes) {
-  EXPECT_EQ(in->ExportPattern1->text(), "Export Pattern...");
+  EXPECT_EQ(in->ExportPattern1->text(), "&Export Pattern...");
   EXPECT_EQ(in->ExportPattern1->parent(), form->File1);
   Export("colours", png);  // the chosen filter gives the missing extension
   ASSERT_EQ(fileDialogs.size(), 1u);
@@ -133,6 +136,50 @@ TEST_F(ExportTest, CancelWritesNothingAndAFailingPathShowsAMessage) {
   ASSERT_EQ(messages.size(), 3u);
   EXPECT_EQ(messages[2], "Division by zero");
   EXPECT_FALSE(QFile::exists(dir.filePath("empty.png")));
+}
+
+// The user chooses the picture's size: the area's longer side in pixels, 800 at
+// first. The dialog tells the exact size of the picture of the pattern shown, and
+// that is the size written; Cancel keeps the size, and a size out of range is refused.
+TEST_F(ExportTest, ThePicturesSizeIsTheUsersChoiceAndTheDialogTellsIt) {
+  EXPECT_EQ(in->ExportSide, 800);
+  std::vector<QString> told;
+  auto choose = [&](const QString& side, bool ok) {
+    in->execDialog = [&, side, ok](QDialog& d) {
+      auto& dialog = dynamic_cast<tilearea::TExportSizeForm&>(d);
+      QTimer::singleShot(0, &dialog, [&, side, ok] {
+        told.push_back(dialog.ResultLabel->text());
+        dialog.SideEdit->selectAll();
+        QTest::keyClicks(dialog.SideEdit, side);
+        told.push_back(dialog.ResultLabel->text());
+        if (ok)
+          QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+        else
+          QTest::mouseClick(dialog.CancelBtn, Qt::LeftButton);
+        if (dialog.isVisible()) dialog.reject();  // refused: not left open
+      });
+      return dialog.exec();
+    };
+    in->ExportSize1->trigger();
+  };
+  choose("300", true);
+  EXPECT_EQ(in->ExportSide, 300);
+  // 1 x 2 units: 150 pixels a unit, a margin of 10 on each side.
+  EXPECT_EQ(told, (std::vector<QString>{"The picture of this pattern: 820 \u00D7 420 pixels.",
+                                        "The picture of this pattern: 320 \u00D7 170 pixels."}));
+  Export("small.png", png);
+  EXPECT_EQ(QImage(dir.filePath("small.png")).size(), QSize(320, 170));
+
+  told.clear();
+  choose("1000", false);
+  EXPECT_EQ(in->ExportSide, 300);
+  choose("5", true);
+  EXPECT_EQ(in->ExportSide, 300);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "The longer side must be from 16 to 16000 pixels.");
+  EXPECT_EQ(told.back(), "From 16 to 16000 pixels.");
+  Export("again.png", png);
+  EXPECT_EQ(QImage(dir.filePath("again.png")).size(), QSize(320, 170));
 }
 
 }  // namespace

@@ -452,6 +452,7 @@ class Soak {
         min = nextRunTime_[0];
         sec = nextRunTime_[1];
         nextRunTime_.clear();
+        result = QDialog::Accepted;  // Cancel would keep the old limit
       } else if (Chance(0.1)) {
         min = PickOf(std::vector<QString>{"-1", "99999999999", "x", "1"});
         sec = RandomNumberText();

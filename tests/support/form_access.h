@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <QAction>
+#include <QShortcut>
 #include <QStatusBar>
 
 #include "drawing/pattern_paint.h"
@@ -23,6 +24,7 @@
 #include "ui/document_model.h"
 #include "ui/excludeform.h"
 #include "ui/exclusiongrid.h"
+#include "ui/exportsizeform.h"
 #include "ui/helpform.h"
 #include "ui/jointform.h"
 #include "ui/mainwindow.h"
@@ -39,6 +41,7 @@ struct TForm1Access {
   static const QString& NothingHeldMessage() { return TForm1::kNothingHeldMessage; }
   static QString StartFolder() { return TForm1::StartFolder(); }
   static QString GuideFile() { return TForm1::GuideFile(); }
+  static QString AboutText() { return TForm1::AboutText(); }
 
   explicit TForm1Access(TForm1& window)
       : form(window),
@@ -82,7 +85,16 @@ struct TForm1Access {
         EditMenu1(window.EditMenu1),
         Undo1(window.Undo1),
         Redo1(window.Redo1),
-        PatternTilesTakenOut(window.PatternTilesTakenOut) {}
+        PatternTilesTakenOut(window.PatternTilesTakenOut),
+        showAbout(window.showAbout),
+        Help1(window.Help1),
+        UserGuide1(window.UserGuide1),
+        About1(window.About1),
+        MenuKey(window.MenuKey),
+        StopKey(window.StopKey),
+        ExportSize1(window.ExportSize1),
+        ExportSizeForm(window.ExportSizeForm),
+        ExportSide(window.ExportSide) {}
 
   TForm1& form;
 
@@ -130,6 +142,15 @@ struct TForm1Access {
   QAction*& Undo1;
   QAction*& Redo1;
   bool& PatternTilesTakenOut;
+  std::function<void(const QString&, const QString&)>& showAbout;
+  QMenu*& Help1;
+  QAction*& UserGuide1;
+  QAction*& About1;
+  QShortcut*& MenuKey;
+  QShortcut*& StopKey;
+  QAction*& ExportSize1;
+  TExportSizeForm*& ExportSizeForm;
+  int32_t& ExportSide;
 
   // ---- The document, the engine, the search ----
   TDocumentModel& Document() const { return *form.document_; }

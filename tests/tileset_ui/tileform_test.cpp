@@ -57,7 +57,9 @@ TEST_F(TileFormTest, StartsWithTheDesignedFieldsAndLayout) {
   EXPECT_EQ(form.prototile->geometry(), QRect(152, 16, 57, 57));
 }
 
-TEST_F(TileFormTest, TabOrderRunsFromOkToHowMany) {
+// Tab walks the fields from the top down, then OK and Cancel; the Id field has the
+// focus when the dialog first opens.
+TEST_F(TileFormTest, TabOrderRunsDownTheFieldsThenOkAndCancel) {
   std::vector<QWidget*> chain;
   QWidget* w = &form;
   for (int i = 0; i < 40 && chain.size() < 7; ++i) {
@@ -66,10 +68,10 @@ TEST_F(TileFormTest, TabOrderRunsFromOkToHowMany) {
     if (w->isWindow() || w->isHidden() || !(w->focusPolicy() & Qt::TabFocus)) continue;
     chain.push_back(w);
   }
-  const std::vector<QWidget*> expected = {form.TileOKBtn,  form.TileCancelBtn, form.IdEdt,    form.Button1,
-                                          form.HeightEdit, form.WidthEdit,     form.CountEdit};
+  const std::vector<QWidget*> expected = {form.IdEdt,   form.HeightEdit, form.WidthEdit,    form.CountEdit,
+                                          form.Button1, form.TileOKBtn,  form.TileCancelBtn};
   EXPECT_EQ(chain, expected);
-  EXPECT_EQ(form.focusWidget(), form.TileOKBtn);
+  EXPECT_EQ(form.focusWidget(), form.IdEdt);
 }
 
 struct PreviewCase {

@@ -144,7 +144,7 @@ TEST_F(TilesWindowTest, OpenReadsEachLineIntoTheCellsItNames) {
     Open(path);
 
     ASSERT_EQ(fileDialogs.size(), 1u);
-    EXPECT_EQ(fileDialogs[0].Filter, "Tile File (*.til)");
+    EXPECT_EQ(fileDialogs[0].Filter, "Tile files (*.til);;All files (*)");
     // At first the program's folder, then the folder of the file opened last.
     EXPECT_EQ(fileDialogs[0].InitialDir,
               lineEnd == std::string("\r\n") ? QCoreApplication::applicationDirPath() : dir.path());

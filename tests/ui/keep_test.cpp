@@ -506,7 +506,7 @@ TEST_F(KeepTest, SettingsSurviveARestart) {
   EXPECT_EQ(Of(again), before);
   EXPECT_EQ(again.form->PatternsPerPage, 6);
   EXPECT_TRUE(again.in->ExhaustiveSearch1->isChecked());
-  EXPECT_EQ(again.in->LongestJoint1->text(), "Longest straight joint: 5...");
+  EXPECT_EQ(again.in->LongestJoint1->text(), "Longest straight &joint: 5...");
   EXPECT_TRUE(again.in->AllCores1->isChecked());
   EXPECT_TRUE(again.in->Fallback1->isChecked());
   EXPECT_TRUE(again.in->FallBackToExhaustive);

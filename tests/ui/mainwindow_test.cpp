@@ -383,6 +383,7 @@ TEST_F(MainWindowTest, RunTimeDialogShowsMinutesAndSecondsAndSetsTheLimit) {
       {30, 0, 30, "1", "90", 150},
       {-61, -1, -1, "0", "-5", -5},
   };
+  // OK sets the limit; Cancel, Escape and the close box keep it.
   for (const Case& c : cases) {
     form->MaxRunSecs = c.before;
     int64_t min = -99, sec = -99;
@@ -392,12 +393,18 @@ TEST_F(MainWindowTest, RunTimeDialogShowsMinutesAndSecondsAndSetsTheLimit) {
       sec = form->MaxRunForm->SecondsEdit->Value();
       form->MaxRunForm->MinutesEdit->setText(c.typedMin);
       form->MaxRunForm->SecondsEdit->setText(c.typedSec);
-      return int{QDialog::Rejected};  // closed by the close box: the same
+      return int{QDialog::Accepted};
     };
     form->SetMaxRunTime1->trigger();
     EXPECT_EQ(min, c.shownMin) << c.before;
     EXPECT_EQ(sec, c.shownSec) << c.before;
     EXPECT_EQ(form->MaxRunSecs, c.after) << c.before;
+    in->execDialog = [&](QDialog&) {
+      form->MaxRunForm->MinutesEdit->setText("7");
+      return int{QDialog::Rejected};
+    };
+    form->SetMaxRunTime1->trigger();
+    EXPECT_EQ(form->MaxRunSecs, c.after) << c.before << ", cancelled";
   }
   EXPECT_TRUE(messages.empty());
 
@@ -426,6 +433,23 @@ TEST_F(MainWindowTest, RunTimeDialogClosesWithItsOkButton) {
   form->SetMaxRunTime1->trigger();
   EXPECT_FALSE(form->MaxRunForm->isVisible());
   EXPECT_EQ(form->MaxRunSecs, 3 * 60 + 7);
+}
+
+TEST_F(MainWindowTest, RunTimeDialogsCancelAndEscapeKeepTheLimit) {
+  for (const bool escape : {false, true}) {
+    form->MaxRunSecs = 125;
+    QTimer::singleShot(0, form.get(), [&] {
+      ASSERT_TRUE(form->MaxRunForm->isVisible());
+      form->MaxRunForm->SecondsEdit->setText("59");
+      if (escape)
+        QTest::keyClick(form->MaxRunForm->SecondsEdit, Qt::Key_Escape);
+      else
+        QTest::mouseClick(form->MaxRunForm->CancelBtn, Qt::LeftButton);
+    });
+    form->SetMaxRunTime1->trigger();
+    EXPECT_FALSE(form->MaxRunForm->isVisible());
+    EXPECT_EQ(form->MaxRunSecs, 125) << (escape ? "Escape" : "Cancel");
+  }
 }
 
 // The paint, pixel by pixel: background, tiles (outline in black over columns X1 to
@@ -537,16 +561,23 @@ TEST_F(MainWindowTest, ExitClosesTheWindow) {
 
 TEST_F(MainWindowTest, MenusAndCaptions) {
   EXPECT_EQ(form->windowTitle(), "Tile an area");
-  QStringList file, options;
-  for (QAction* a : form->File1->actions()) file << (a->isSeparator() ? QString("-") : a->text());
-  for (QAction* a : form->Oprtions1->actions()) options << (a->isSeparator() ? QString("-") : a->text());
-  EXPECT_EQ(file, QStringList({"&New", "Open Tile Set", "Open Recent", "Save ", "Save As...", "Export Pattern...",
-                               "Print Preview", "Print Saved Page(s)...", "-", "Exit"}));
-  EXPECT_EQ(
-      options,
-      QStringList({"Set Max Run Time...", "Print Page Layout...", "-", "Random fill", "Exhaustive search",
-                   "Go on with the exhaustive search when the random fill has not covered the area in a second", "-",
-                   "Avoid four-corner joints", "Longest straight joint...", "-", "Search on all processor cores"}));
+  auto texts = [](QWidget* w) {
+    QStringList list;
+    for (QAction* a : w->actions()) list << (a->isSeparator() ? QString("-") : a->text());
+    return list;
+  };
+  // With their mnemonics: Alt+F opens "File", then O "Open Tile Set"...
+  EXPECT_EQ(texts(form->MainMenu1), QStringList({"&File", "&Edit", "&Options", "&Help"}));
+  EXPECT_EQ(texts(form->File1),
+            QStringList({"&New", "&Open Tile Set", "Open &Recent", "&Save ", "Save &As...", "&Export Pattern...",
+                         "Export Picture Si&ze...", "Print Pre&view", "&Print Saved Page(s)...", "-", "E&xit"}));
+  EXPECT_EQ(texts(form->Oprtions1),
+            QStringList({"Set &Max Run Time...", "Print Page &Layout...", "-", "&Random fill", "&Exhaustive search",
+                         "&Go on with the exhaustive search when the random fill has not covered "
+                         "the area in a second",
+                         "-", "Avoid &four-corner joints", "Longest straight &joint...", "-",
+                         "Search on all processor &cores"}));
+  EXPECT_EQ(texts(in->Help1), QStringList({"&User Guide", "-", "&About Tile an area"}));
   EXPECT_EQ(form->SizeBox->text(), "Show  tile Ids ");
   EXPECT_EQ(form->ReduceBox->text(), "Reduce supply tile counts when patterns are held");
   EXPECT_FALSE(form->Edit1->isVisible());

@@ -186,7 +186,7 @@ TEST_F(OptionsTest, TheRuleItemsSetTheRulesTheSearchesUse) {
   in->LongestJoint1->trigger();
   EXPECT_EQ(in->Rules.maxJointLength, 120);
   EXPECT_TRUE(in->LongestJoint1->isChecked());
-  EXPECT_EQ(in->LongestJoint1->text(), "Longest straight joint: 120...");
+  EXPECT_EQ(in->LongestJoint1->text(), "Longest straight &joint: 120...");
   in->execDialog = [](QDialog&) { return int(QDialog::Rejected); };
   in->LongestJoint1->trigger();  // cancelled: the limit stays
   EXPECT_EQ(in->Rules.maxJointLength, 120);
@@ -271,7 +271,9 @@ TEST_F(OptionsTest, TheJointDialogShowsItsWholeLabel) {
   form1->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form1));
   const QLabel* label = form1->Label1;
-  EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
+  QString shown = label->text();  // as shown: the mnemonic's marker is not drawn
+  shown.remove(QLatin1Char('&'));
+  EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width());
   EXPECT_TRUE(form1->rect().contains(label->geometry()));
   form1->hide();
 }
