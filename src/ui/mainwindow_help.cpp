@@ -104,9 +104,10 @@ void TForm1::BuildHelpMenu() {
 }
 
 QString TForm1::AboutText() {
+  // The licence's notice as one paragraph, which the box wraps to its width.
+  const QString licence = tr(about::kLicense).replace(QLatin1Char('\n'), QLatin1Char(' '));
   return tr("%1\nVersion %2\n\nCovers an area exactly with rectangular tiles.\n\n%3\n%4")
-      .arg(tr("Tile an area"), QString::fromLatin1(about::kVersion), QString::fromLatin1(about::kCopyright),
-           tr(about::kLicense));
+      .arg(tr("Tile an area"), QString::fromLatin1(about::kVersion), QString::fromLatin1(about::kCopyright), licence);
 }
 
 void TForm1::About1Click() {
