@@ -1,6 +1,9 @@
 #include "ui/tilegrid.h"
 
+#include <QEvent>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 
 #include "engine/errors.h"
@@ -31,6 +34,40 @@ TTileGrid::TTileGrid(TDocumentModel& document, QWidget* parent) : QTableView(par
   // All rows replaced at once (an Open): the header row stays, and is selected.
   connect(document_.TileRows(), &QAbstractItemModel::modelReset, this, [this] { SetRow(0); });
   SetRow(0);
+  // The text decides the columns' widths: after every change of it, and of the font.
+  QAbstractItemModel* rows = document_.TileRows();
+  connect(rows, &QAbstractItemModel::dataChanged, this, &TTileGrid::QueueFit);
+  connect(rows, &QAbstractItemModel::rowsInserted, this, &TTileGrid::QueueFit);
+  connect(rows, &QAbstractItemModel::rowsRemoved, this, &TTileGrid::QueueFit);
+  connect(rows, &QAbstractItemModel::modelReset, this, &TTileGrid::QueueFit);
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TTileGrid::QueueFit);
+  FitToText();
+}
+
+void TTileGrid::changeEvent(QEvent* event) {
+  QTableView::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) QueueFit();
+}
+
+void TTileGrid::QueueFit() {
+  if (fitQueued_) return;
+  fitQueued_ = true;
+  QTimer::singleShot(0, this, [this] {
+    fitQueued_ = false;
+    FitToText();
+  });
+}
+
+void TTileGrid::FitToText() {
+  // The delegates' own sizes for the rows in view (Qt looks at those only), so that
+  // a style's margins count as well as the font.
+  const int rowHeight = std::max(kRowHeight, fontMetrics().height() + 4);
+  if (verticalHeader()->defaultSectionSize() != rowHeight) verticalHeader()->setDefaultSectionSize(rowHeight);
+  const int columns = model()->columnCount();
+  for (int c = 0; c < columns; ++c) {
+    const int width = std::max(kColWidth, sizeHintForColumn(c));
+    if (columnWidth(c) != width) setColumnWidth(c, width);
+  }
 }
 
 void TTileGrid::SetRowCount(int count) {

@@ -16,6 +16,7 @@ namespace tilearea {
 class TTileGrid : public QTableView {
   Q_OBJECT
  public:
+  // The designed sizes; a font or style that needs more room gets it (FitToText).
   static constexpr int kColWidth = 48;
   static constexpr int kRowHeight = 20;
 
@@ -37,7 +38,16 @@ class TTileGrid : public QTableView {
   // The user (or SetRow) made (col, row) the current cell.
   void cellSelected(int col, int row);
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
+  // Each column as wide as the widest text of the rows shown needs (the Color
+  // column's "FFFFFF" in a large font, say), the rows as high as the font's; never
+  // below the designed sizes. Run once events run after a change.
+  void FitToText();
+  void QueueFit();
+  bool fitQueued_ = false;
   TDocumentModel& document_;
 };
 

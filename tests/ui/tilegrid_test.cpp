@@ -107,3 +107,47 @@ TEST(TileGrid, TabLeavesTheTable) {
   EXPECT_EQ(QApplication::focusWidget(), next);
   EXPECT_EQ(grid->Row(), 1);
 }
+
+// Every column is as wide as its widest text needs, and the rows as high as the
+// font, whatever the font or a style sheet make of them: "FFFFFF" in the Color column
+// shows whole, never "FF…". At the designed font the designed sizes stay.
+TEST(TileGrid, ColumnsFitTheirTextAtAnyFontAndStyle) {
+  tilearea::TDocumentModel document;
+  TTileGrid grid(document);
+  grid.resize(265, 113);
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  const char* header[] = {"Id", "Height", "Width", "Count", "Color"};
+  const char* tile[] = {"W", "90", "90", "2", "FFFFFF"};
+  grid.SetRowCount(2);
+  for (int c = 0; c < 5; ++c) {
+    grid.SetCell(c, 0, header[c]);
+    grid.SetCell(c, 1, tile[c]);
+  }
+  auto fits = [&](const std::string& how) {
+    QTest::qWait(20);  // the fit runs once events run
+    const QFontMetrics metrics = grid.fontMetrics();
+    for (int c = 0; c < 5; ++c)
+      for (const char* text : {header[c], tile[c]})
+        EXPECT_GE(grid.columnWidth(c), metrics.horizontalAdvance(QString::fromLatin1(text)) + 4) << how << ": " << text;
+    EXPECT_GE(grid.rowHeight(1), metrics.height()) << how;
+  };
+  QFont small = grid.font();
+  small.setPixelSize(10);
+  grid.setFont(small);
+  QTest::qWait(20);
+  EXPECT_EQ(grid.columnWidth(0), TTileGrid::kColWidth) << "the designed width, where the text fits";
+  fits("10 pixels");
+  QFont large = grid.font();
+  large.setPixelSize(24);
+  grid.setFont(large);
+  fits("24 pixels");
+  EXPECT_GT(grid.columnWidth(4), TTileGrid::kColWidth);
+  grid.setFont(small);
+  grid.setStyleSheet("QTableView { font-size: 20pt; } QTableView::item { padding: 0 6px; }");
+  fits("a style sheet");
+  // A longer text than there was widens its column when it comes.
+  grid.SetCell(4, 1, "FFFFFFFFFF");
+  tile[4] = "FFFFFFFFFF";
+  fits("a longer colour");
+}
