@@ -1568,6 +1568,7 @@ ExhaustiveOutcome RunExhaustive(FillEngine& engine, SearchHost& host, TimeLimit 
   result.AreaH = static_cast<int32_t>(engine.Table().AreaHeight());
   result.AreaW = static_cast<int32_t>(engine.Table().AreaWidth());
   result.Exclusions = engine.Exclusions();
+  result.Cut = engine.Pattern().Cut;  // the grid of the set-up's ResetFill
   engine.SetPattern(result);
   out = std::move(result);
   return outcome;

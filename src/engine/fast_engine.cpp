@@ -224,7 +224,7 @@ void FastEngine::ResetFillFromTable() {
 void FastEngine::ResetFill() {
   rulesOn_ = false;
   excludedOn_ = false;
-  if (areaCached_ && table_.Revision() == areaRevision_) {
+  if (areaCached_ && table_.Revision() == areaRevision_ && cachedCutMode_ == cutMode_) {
     UnitSize_ = cachedAreaUnit_;
     Cols_ = cachedCols_;
     Rows_ = cachedRows_;
@@ -238,6 +238,7 @@ void FastEngine::ResetFill() {
     cachedRows_ = Rows_;
     cachedAreaH_ = static_cast<int32_t>(table_.AreaHeight());
     cachedAreaW_ = static_cast<int32_t>(table_.AreaWidth());
+    cachedCutMode_ = cutMode_;
     areaRevision_ = table_.Revision();
     areaCached_ = true;
   }

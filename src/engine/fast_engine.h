@@ -264,6 +264,7 @@ class FastEngine final : public FillEngine {
   int32_t cachedRows_ = 0;
   int32_t cachedAreaH_ = 0;  // the area values the cached size was read from
   int32_t cachedAreaW_ = 0;
+  TCutMode cachedCutMode_ = TCutMode::None;  // the cells are rounded as it says
   bool tilesCached_ = false;
   uint64_t tilesRevision_ = 0;
   int32_t cachedTilesUnit_ = 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/convert.h"
+#include "engine/cut_edges.h"
 #include "engine/errors.h"
 
 namespace tiling {
@@ -46,6 +47,11 @@ int32_t FillState::UnitFromTable() {
 }
 
 void FillState::AreaCellsFromTable() {
+  if (cutMode_ != TCutMode::None && UnitSize_ > 0) {
+    Cols_ = NarrowOrRange(CutCells(table_.AreaWidth(), UnitSize_));
+    Rows_ = NarrowOrRange(CutCells(table_.AreaHeight(), UnitSize_));
+    return;
+  }
   Cols_ = NarrowOrRange(table_.AreaWidth() / UnitSize_);
   Rows_ = NarrowOrRange(table_.AreaHeight() / UnitSize_);
 }
@@ -59,6 +65,7 @@ void FillState::CopyPatternInto(TSavedfig& dest) const {
   dest.AreaW = Pattern_.AreaW;
   dest.AreaH = Pattern_.AreaH;
   dest.Exclusions = Pattern_.Exclusions;
+  dest.Cut = Pattern_.Cut;
 }
 
 namespace {
@@ -163,7 +170,11 @@ void FillState::StartEmptyFill(int32_t areaH, int32_t areaW) {
   // An area of no columns has no cells, whatever its row count. Otherwise both are
   // within the limits once the grid is cleared.
   const int32_t rows = Cols_ == 0 ? 0 : Rows_;
-  if (exclusions_.empty()) {
+  Pattern_.Cut =
+      cutMode_ != TCutMode::None && UnitSize_ > 0 ? CutGridOf(cutMode_, areaW, areaH, UnitSize_) : TCutGrid{};
+  if (Pattern_.Cut.Mode != TCutMode::None) {
+    MarkCutCells(areaH, areaW, rows);
+  } else if (exclusions_.empty()) {
     // The common case, at every restart: nothing to work out.
     excluded_.Reset(Cols_, rows);
     stats_.areaCells = Cols_ * rows;
@@ -179,6 +190,26 @@ void FillState::StartEmptyFill(int32_t areaH, int32_t areaW) {
     tracker_.Reset(Cols_, rows, UnitSize_ < 0 ? -UnitSize_ : UnitSize_, rules_);
     rulesOn_ = tracker_.Active();
   }
+}
+
+void FillState::MarkCutCells(int32_t areaH, int32_t areaW, int32_t rows) {
+  const TCutGrid& grid = Pattern_.Cut;
+  if (!cutCellsKept_ || cutCells_.grid != grid || cutCells_.areaW != areaW || cutCells_.areaH != areaH ||
+      cutCells_.cols != Cols_ || cutCells_.rows != rows || cutCells_.exclusions != exclusions_) {
+    cutCellsKept_ = false;
+    // The cells without floor become exclusions of whole cells on the grid, marked as
+    // any exclusion's cells are.
+    const FloorMap floor(grid, areaW, areaH, exclusions_);
+    std::vector<TExclusion> free;
+    for (const CellRect& cells : floor.FreeCells())
+      free.push_back(
+          TExclusion{cells.Col * UnitSize_, cells.Row * UnitSize_, cells.W * UnitSize_, cells.H * UnitSize_});
+    cutCells_ =
+        KeptCutCells{grid, areaW, areaH, Cols_, rows, exclusions_, ExcludedCellMask(free, UnitSize_, Cols_, rows)};
+    cutCellsKept_ = true;
+  }
+  excluded_ = cutCells_.free;
+  stats_.areaCells = Cols_ * rows - static_cast<int32_t>(excluded_.Count());
 }
 
 void FillState::ClearSupply() { Supply_.Clear(); }

@@ -84,17 +84,29 @@ class FillState {
   // The excluded cells of the area at the last complete ResetFill.
   const CellMask& Excluded() const { return excluded_; }
 
+  // Whether the fills from the next ResetFill on cut their tiles at the area's real
+  // edges (engine/cut_edges.h): the area's cells are then its sides divided by the
+  // unit and rounded up, the grid placed as the mode says, and the cells without
+  // floor (outside the area or inside the exclusions) are the excluded cells, left
+  // free as an exclusion's cells are. Each fill's pattern records the grid. None at
+  // first, and with None every fill is exactly as without this setting. A unit below
+  // 1 (all tile sides negative) cuts nothing.
+  void SetCutEdges(TCutMode mode) { cutMode_ = mode; }
+  TCutMode CutEdges() const { return cutMode_; }
+
  protected:
   ~FillState() = default;
 
   // The grid unit from the table: GCD of every tile side. Sets the up-downs to start
   // at and step by it and rewrites the area values in normal form.
   int32_t UnitFromTable();
-  // Cols and Rows from the area values and UnitSize (truncating division).
+  // Cols and Rows from the area values and UnitSize (truncating division; rounded
+  // up when the tiles are cut at the edges).
   void AreaCellsFromTable();
   // The rest of ResetFill once the grid is cleared: start cell top-left, the excluded
   // cells worked out (Excluded()), empty pattern recording the area it is made in
-  // (length units) and the exclusions, and the laying rules reset for the new area
+  // (length units), the exclusions and the grid of the cut, and the laying rules
+  // reset for the new area
   // when one is set. The engine then marks the excluded cells covered in its grid
   // and, when there are any, moves the start cell to the first free cell.
   void StartEmptyFill(int32_t areaH, int32_t areaW);
@@ -145,6 +157,21 @@ class FillState {
   LayingRules rules_;
   std::vector<TExclusion> exclusions_;
   CellMask excluded_;
+  TCutMode cutMode_ = TCutMode::None;
+  // The cells the cut leaves free, kept for the restarts while nothing they depend
+  // on changes.
+  struct KeptCutCells {
+    TCutGrid grid;
+    int32_t areaW = 0;
+    int32_t areaH = 0;
+    int32_t cols = 0;
+    int32_t rows = 0;
+    std::vector<TExclusion> exclusions;
+    CellMask free;
+  };
+  KeptCutCells cutCells_;
+  bool cutCellsKept_ = false;
+  void MarkCutCells(int32_t areaH, int32_t areaW, int32_t rows);
 
   // Mutable: reading the pattern writes the packed placements out into it.
   mutable TSavedfig Pattern_;

@@ -23,6 +23,7 @@ void CopyPattern(TSavedfig& Dest, const TSavedfig& Source) {
   Dest.AreaW = Source.AreaW;
   Dest.AreaH = Source.AreaH;
   Dest.Exclusions.assign(Source.Exclusions.begin(), Source.Exclusions.end());
+  Dest.Cut = Source.Cut;
 }
 
 namespace {

@@ -57,15 +57,36 @@ struct TExclusion {
   bool operator==(const TExclusion&) const = default;
 };
 
+// Whether a search cuts tiles at the area's real edges, and where its grid lies then
+// (engine/cut_edges.h): None, the grid covers the whole cells that fit from the
+// area's top-left corner; End, the cells are rounded up and the tiles are cut at the
+// right and bottom; Centre, rounded up and the grid shifted left and up by half the
+// overhang, so both sides are cut alike.
+enum class TCutMode : int8_t { None, End, Centre };
+
+// How the grid of a pattern meets the area when its tiles were cut at the edges: the
+// mode, the grid unit the search worked with (length units per cell), and the grid's
+// top-left corner relative to the area's top-left corner, in length units (0 or
+// negative). All zero for a pattern whose tiles were not cut.
+struct TCutGrid {
+  TCutMode Mode = TCutMode::None;
+  int32_t Unit = 0;
+  int32_t OffsetX = 0;
+  int32_t OffsetY = 0;
+  bool operator==(const TCutGrid&) const = default;
+};
+
 // One pattern: every placement in the order placed, the area (length units) at the
-// end of the search that made it, and the parts of the area that search was told to
-// leave free. It keeps every placement, however many.
+// end of the search that made it, the parts of the area that search was told to
+// leave free and, when it cut the tiles at the edges, its grid. It keeps every
+// placement, however many.
 class TSavedfig {
  public:
   std::vector<TPlacedTile> Placements;
   int32_t AreaW = 0;
   int32_t AreaH = 0;
   std::vector<TExclusion> Exclusions;
+  TCutGrid Cut;
 
   int32_t Count() const { return static_cast<int32_t>(Placements.size()); }
   bool operator==(const TSavedfig&) const = default;

@@ -172,6 +172,7 @@ SearchOutcome FillEngine::RunSearchOnThreads(SearchHost& host, TimeLimit limit, 
     if (!w.engine || !w.engine->SameKindAs(*this)) w.engine = NewOfSameKind(w.table);
     w.engine->SetLayingRules(rules_);
     w.engine->SetExclusions(exclusions_);
+    w.engine->SetCutEdges(cutMode_);
     w.host.Reset(base + i, w.engine.get());
     w.outcome = SearchOutcome::Stopped;
     w.error = nullptr;

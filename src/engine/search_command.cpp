@@ -1,5 +1,6 @@
 #include "engine/search_command.h"
 
+#include "engine/cut_edges.h"
 #include "engine/errors.h"
 
 namespace tiling {
@@ -48,6 +49,7 @@ class FallbackHost final : public SearchHost {
 SearchResult Search(FillEngine& engine, SearchHost& host, const SearchRequest& request, TDrawFrame& view) {
   engine.SetLayingRules(request.rules);
   engine.SetExclusions(request.exclusions);
+  engine.SetCutEdges(request.cutEdges);
   if (request.seed) host.Rng().Seed(*request.seed);
   SearchResult result;
   if (request.method == SearchMethod::Count) {
@@ -63,8 +65,9 @@ SearchResult Search(FillEngine& engine, SearchHost& host, const SearchRequest& r
   }
 
   engine.SetUnitSize(engine.ComputeUnitSize());
-  ApplyViewScale(view, engine.Table().AreaHeight(), engine.Table().AreaWidth(), engine.UnitSize(), request.panelWidth,
-                 request.panelHeight);
+  const ScaledArea scaled =
+      AreaAsDrawn(request.cutEdges, engine.Table().AreaHeight(), engine.Table().AreaWidth(), engine.UnitSize());
+  ApplyViewScale(view, scaled.height, scaled.width, engine.UnitSize(), request.panelWidth, request.panelHeight);
   if (request.method == SearchMethod::RandomFill) {
     const bool fallback = request.fallback && LimitSeconds(request.maxSeconds) > kFallbackSeconds;
     if (!fallback) {

@@ -46,6 +46,12 @@ struct SearchRequest {
   // from the start, no tile covers one, and the pattern found records them. None: the
   // whole area.
   std::vector<TExclusion> exclusions;
+  // Whether the tiles are cut at the area's real edges (engine/cut_edges.h), and how
+  // the grid lies then. Honoured by every method: the area's cells are rounded up, the
+  // cells without floor are left free as an exclusion's are, the view is scaled to
+  // the cells, and the pattern found records the grid. None: the whole cells that fit,
+  // exactly as without this setting.
+  TCutMode cutEdges = TCutMode::None;
   // The run-time limit in seconds (engine/search_host.h); none: no limit. Every method
   // takes it as it stands: a negative limit has passed already, so the random fill
   // gives up at its first dead end, the exhaustive search and the count at their first
@@ -93,8 +99,8 @@ struct SearchResult {
   TilingCount count;
 };
 
-// Runs one search on `engine`, in this order: the laying rules and the exclusions
-// into the engine, the seed, then for the random fill and the exhaustive search the grid unit (stored in
+// Runs one search on `engine`, in this order: the laying rules, the exclusions and
+// the cut into the engine, the seed, then for the random fill and the exhaustive search the grid unit (stored in
 // the engine) and the view scale rule applied to `view` for the request's panel, then
 // the method's own set-up and run (LoadSupply, ResetFill, the stop request cleared,
 // host.SearchStarted()). Errors of the set-up or the run end it at once with their

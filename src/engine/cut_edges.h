@@ -1,0 +1,135 @@
+// Tiles cut at the area's real edges.
+//
+// A floor is seldom a whole number of grid cells, and its pillars and hearths seldom
+// lie on the grid. Cut at the edges, an area of W x H length units gets W / unit and
+// H / unit cells rounded up; the grid starts at the area's top-left corner (End: the
+// overhang is cut off at the right and the bottom) or is shifted left and up by half
+// the overhang, (cells x unit - length) div 2 (Centre: both sides cut alike). The
+// floor is what lies inside the area and outside every exclusion. A cell is tiled
+// when some of it, of positive area, is floor; every other cell is left free, and the
+// search leaves those as it leaves the cells of an exclusion (FillState). A tile that
+// reaches over the area's edge or into an exclusion is cut there: what it leaves
+// outside the floor is its waste.
+//
+// Lengths here are in length units relative to the area's top-left corner, in 64
+// bits; the grid of a pattern is its TCutGrid (engine/model.h).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/exclusions.h"
+#include "engine/model.h"
+
+namespace tiling {
+
+// A rectangle from (X0, Y0) to (X1, Y1) in length units; empty unless X0 < X1 and
+// Y0 < Y1.
+struct LengthRect {
+  int64_t X0 = 0;
+  int64_t Y0 = 0;
+  int64_t X1 = 0;
+  int64_t Y1 = 0;
+  bool Empty() const { return X1 <= X0 || Y1 <= Y0; }
+  int64_t Area() const;  // 0 when empty; saturates at INT64_MAX
+  bool operator==(const LengthRect&) const = default;
+};
+
+// The cells along a side of `length` length units cut at the edges: length / unit
+// rounded up. A length or unit below 1 gives length / unit as the plain grid has it
+// (0 for a unit of 0).
+int64_t CutCells(int64_t length, int32_t unit);
+
+// The grid of an area of areaW x areaH length units cut at its edges with the grid
+// unit `unit`: the mode and unit, and the offset of the grid's top-left corner (0 for
+// End, minus half the overhang for Centre, per axis). Mode None, or a unit below 1,
+// give the grid of no cut (all zero).
+TCutGrid CutGridOf(TCutMode mode, int64_t areaW, int64_t areaH, int32_t unit);
+
+// The lengths the view scale rule (ApplyViewScale) fits into a panel: the area's
+// own, or cut at the edges its cells in length units, which hold the whole area.
+struct ScaledArea {
+  int64_t height = 0;
+  int64_t width = 0;
+};
+ScaledArea AreaAsDrawn(TCutMode mode, int64_t areaHeight, int64_t areaWidth, int32_t unit);
+
+// The box of w x h grid cells with their top-left cell at (col, row) on `grid`, in
+// length units from the area's top-left corner.
+LengthRect CellBox(const TCutGrid& grid, int64_t col, int64_t row, int64_t w = 1, int64_t h = 1);
+
+// The floor of an area on a grid: the area's rectangle less its exclusions, with the
+// grid's cells for finding them quickly.
+class FloorMap {
+ public:
+  FloorMap(const TCutGrid& grid, int64_t areaW, int64_t areaH, std::span<const TExclusion> exclusions);
+
+  // The grid's cells: the area's sides cut at the edges (CutCells), 0 for none.
+  int64_t Cols() const { return cols_; }
+  int64_t Rows() const { return rows_; }
+  const TCutGrid& Grid() const { return grid_; }
+  // The area's rectangle, (0, 0) to (areaW, areaH).
+  const LengthRect& Area() const { return area_; }
+  // The exclusions as the floor has them: each cut at the area's edge, those that
+  // leave nothing of positive area inside it left out, in their order.
+  const std::vector<LengthRect>& Holes() const { return holes_; }
+
+  // The floor's area inside `r`, in length units squared (overlapping exclusions
+  // counted once).
+  int64_t FloorArea(const LengthRect& r) const;
+  // Whether every point of `r` is floor: it lies in the area and no exclusion reaches
+  // into it with positive area.
+  bool WhollyFloor(const LengthRect& r) const;
+  // The cells with no floor of positive area, as rectangles of cells: runs along a
+  // row, a run continued down over the rows where the same run is free, ordered by
+  // their top row and then their left column. A grid of more than kMaxAreaCells
+  // cells across or down fails with "Range check error".
+  std::vector<CellRect> FreeCells() const;
+
+ private:
+  // The exclusions that reach into `r` (cut at the area), each once.
+  void HolesIn(const LengthRect& r, std::vector<LengthRect>& out) const;
+
+  TCutGrid grid_;
+  int64_t cols_ = 0;
+  int64_t rows_ = 0;
+  LengthRect area_;
+  std::vector<LengthRect> holes_;
+  // Per grid row, the holes that reach into it, and each hole's first such row: a
+  // query over several rows takes a hole from its first row the query meets. Empty
+  // for a grid too tall to index, which scans every hole.
+  std::vector<std::vector<uint32_t>> byRow_;
+  std::vector<int64_t> firstRow_;
+};
+
+// What cutting did to a pattern: per placement whether it is cut, the cut tiles, the
+// waste (the parts of the cut tiles outside the area or inside an exclusion) and the
+// area of all its tiles, both in length units squared. For a pattern of no cut (Mode
+// None) nothing is cut and every figure is 0.
+struct CutFigures {
+  std::vector<bool> cut;  // one per placement, in the pattern's order
+  int64_t cutTiles = 0;
+  int64_t waste = 0;
+  int64_t tileArea = 0;
+  bool operator==(const CutFigures&) const = default;
+};
+CutFigures ComputeCutFigures(const TSavedfig& pattern);
+
+// Without cutting, the lengths of the area's width and height that the whole cells
+// leave bare (the area's side modulo the unit; 0 for a side or unit below 1).
+struct BareStrip {
+  int64_t width = 0;
+  int64_t height = 0;
+  bool Any() const { return width > 0 || height > 0; }
+};
+BareStrip BareStripOf(int64_t areaW, int64_t areaH, int32_t unit);
+
+// What the status line says of a bare strip, in UTF-8: "10 length units of the
+// height are not tiled; Options › Cut tiles at the edges covers them", with the width
+// named first when both are bare ("5 length units of the width and 10 of the
+// height"). Empty when nothing is bare.
+std::string BareStripNote(const BareStrip& strip);
+
+}  // namespace tiling

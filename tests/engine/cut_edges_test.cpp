@@ -1,0 +1,430 @@
+// Tiles cut at the area's real edges: the grid a cut lays, the cells it leaves free,
+// the covers every method finds checked point by point in length units, the figures
+// of a cut pattern, and the note on a bare strip when nothing is cut.
+#include "engine/cut_edges.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/search_command.h"
+#include "support/engine_support.h"
+
+namespace tiling {
+namespace {
+
+using test::MakeTable;
+using test::Placed;
+using test::TileDef;
+
+// The floor's area inside `r`, worked out on its own: `r` cut into the pieces the
+// area's and the exclusions' edges make, each piece judged by its middle (coordinates
+// doubled, so the middle is whole).
+int64_t FloorAreaIn(const LengthRect& r, int64_t areaW, int64_t areaH, const std::vector<TExclusion>& exclusions) {
+  std::vector<int64_t> xs{r.X0, r.X1, 0, areaW};
+  std::vector<int64_t> ys{r.Y0, r.Y1, 0, areaH};
+  for (const TExclusion& e : exclusions) {
+    xs.insert(xs.end(), {int64_t{e.Left}, int64_t{e.Left} + e.Width});
+    ys.insert(ys.end(), {int64_t{e.Top}, int64_t{e.Top} + e.Height});
+  }
+  for (auto* v : {&xs, &ys}) {
+    std::sort(v->begin(), v->end());
+    v->erase(std::unique(v->begin(), v->end()), v->end());
+  }
+  int64_t area = 0;
+  for (size_t i = 0; i + 1 < xs.size(); ++i)
+    for (size_t j = 0; j + 1 < ys.size(); ++j) {
+      const int64_t mx = xs[i] + xs[i + 1], my = ys[j] + ys[j + 1];  // doubled
+      if (mx < 2 * r.X0 || mx > 2 * r.X1 || my < 2 * r.Y0 || my > 2 * r.Y1) continue;
+      if (mx < 0 || mx > 2 * areaW || my < 0 || my > 2 * areaH) continue;
+      bool hole = false;
+      for (const TExclusion& e : exclusions)
+        hole = hole || (e.Width > 0 && e.Height > 0 && mx > 2 * e.Left && mx < 2 * (int64_t{e.Left} + e.Width) &&
+                        my > 2 * e.Top && my < 2 * (int64_t{e.Top} + e.Height));
+      if (!hole) area += (xs[i + 1] - xs[i]) * (ys[j + 1] - ys[j]);
+    }
+  return area;
+}
+
+LengthRect BoxOf(const TCutGrid& grid, const TPlacedTile& p) {
+  const int64_t u = grid.Unit;
+  return {grid.OffsetX + p.Col * u, grid.OffsetY + p.Row * u, grid.OffsetX + (p.Col + p.W) * u,
+          grid.OffsetY + (p.Row + p.H) * u};
+}
+
+// Checks a covering cut pattern exactly in length units: every point of the area
+// outside the exclusions lies in exactly one tile, no point in two; no tile covers a
+// cell without floor; the grid lies as the mode says; and ComputeCutFigures agrees
+// with the geometry (a tile is cut when some of it is not floor, the waste is what
+// of the cut tiles is not floor).
+void CheckCutCover(const TSavedfig& pattern, TCutMode mode, int32_t unit, int64_t areaW, int64_t areaH,
+                   const std::vector<TExclusion>& exclusions) {
+  SCOPED_TRACE(test::Describe(pattern));
+  const TCutGrid& grid = pattern.Cut;
+  ASSERT_EQ(grid.Mode, mode);
+  ASSERT_EQ(grid.Unit, unit);
+  const int64_t cols = (areaW + unit - 1) / unit, rows = (areaH + unit - 1) / unit;
+  EXPECT_EQ(grid.OffsetX, mode == TCutMode::Centre ? -((cols * unit - areaW) / 2) : 0);
+  EXPECT_EQ(grid.OffsetY, mode == TCutMode::Centre ? -((rows * unit - areaH) / 2) : 0);
+  EXPECT_EQ(pattern.AreaW, areaW);
+  EXPECT_EQ(pattern.AreaH, areaH);
+  EXPECT_EQ(pattern.Exclusions, exclusions);
+
+  // The pieces every edge in sight makes; each one is floor or not throughout, and
+  // lies in one tile or in none.
+  std::vector<int64_t> xs{0, areaW}, ys{0, areaH};
+  for (const TExclusion& e : exclusions) {
+    xs.insert(xs.end(), {int64_t{e.Left}, int64_t{e.Left} + e.Width});
+    ys.insert(ys.end(), {int64_t{e.Top}, int64_t{e.Top} + e.Height});
+  }
+  for (const TPlacedTile& p : pattern.Placements) {
+    const LengthRect box = BoxOf(grid, p);
+    EXPECT_GE(p.Col, 0);
+    EXPECT_GE(p.Row, 0);
+    EXPECT_LE(p.Col + p.W, cols);
+    EXPECT_LE(p.Row + p.H, rows);
+    xs.insert(xs.end(), {box.X0, box.X1});
+    ys.insert(ys.end(), {box.Y0, box.Y1});
+    // No cell of the tile is without floor.
+    for (int32_t r = p.Row; r < p.Row + p.H; ++r)
+      for (int32_t c = p.Col; c < p.Col + p.W; ++c)
+        EXPECT_GT(FloorAreaIn(CellBox(grid, c, r), areaW, areaH, exclusions), 0)
+            << "cell " << c << "," << r << " has no floor and is covered";
+  }
+  for (auto* v : {&xs, &ys}) {
+    std::sort(v->begin(), v->end());
+    v->erase(std::unique(v->begin(), v->end()), v->end());
+  }
+  int64_t floorPieces = 0;
+  for (size_t i = 0; i + 1 < xs.size(); ++i)
+    for (size_t j = 0; j + 1 < ys.size(); ++j) {
+      const LengthRect piece{xs[i], ys[j], xs[i + 1], ys[j + 1]};
+      const int64_t mx = piece.X0 + piece.X1, my = piece.Y0 + piece.Y1;
+      int covering = 0;
+      for (const TPlacedTile& p : pattern.Placements) {
+        const LengthRect b = BoxOf(grid, p);
+        if (mx > 2 * b.X0 && mx < 2 * b.X1 && my > 2 * b.Y0 && my < 2 * b.Y1) ++covering;
+      }
+      EXPECT_LE(covering, 1) << "tiles overlap at " << mx << "/2," << my << "/2";
+      if (FloorAreaIn(piece, areaW, areaH, exclusions) > 0) {
+        EXPECT_EQ(covering, 1) << "floor at " << mx << "/2," << my << "/2 is covered " << covering << " times";
+        floorPieces += piece.Area();
+      }
+    }
+  EXPECT_EQ(floorPieces, FloorAreaIn({0, 0, areaW, areaH}, areaW, areaH, exclusions));
+
+  const CutFigures figures = ComputeCutFigures(pattern);
+  ASSERT_EQ(figures.cut.size(), pattern.Placements.size());
+  int64_t cutTiles = 0, waste = 0, tileArea = 0;
+  for (size_t i = 0; i < pattern.Placements.size(); ++i) {
+    const LengthRect box = BoxOf(grid, pattern.Placements[i]);
+    const int64_t floor = FloorAreaIn(box, areaW, areaH, exclusions);
+    const bool cut = floor != box.Area();
+    EXPECT_EQ(figures.cut[i], cut) << "placement " << i;
+    tileArea += box.Area();
+    if (cut) {
+      ++cutTiles;
+      waste += box.Area() - floor;
+    }
+  }
+  EXPECT_EQ(figures.cutTiles, cutTiles);
+  EXPECT_EQ(figures.waste, waste);
+  EXPECT_EQ(figures.tileArea, tileArea);
+  // What the tiles cover beyond the floor is the waste.
+  EXPECT_EQ(tileArea - waste, floorPieces);
+}
+
+struct Room {
+  const char* name;
+  std::vector<TileDef> tiles;
+  int64_t height, width;
+  std::vector<TExclusion> exclusions;
+};
+
+// Rooms off the grid: the sample's tiles in a room of 365 x 310 (strips of 5 and
+// 10 left over), an L-shaped room whose cut-out corner and pillar lie off the grid, a
+// pillar wholly inside one cell, an exclusion over the edge and one that takes whole
+// cells, and a room that is a whole number of cells.
+const std::vector<Room>& Rooms() {
+  static const std::vector<Room> rooms = {
+      {"Sample365x310",
+       {{"L", 60, 60, 20}, {"R", 30, 60, 30}, {"S", 30, 30, 60}, {"G", 30, 30, 30}, {"W", 90, 90, 2}},
+       310,
+       365,
+       {}},
+      {"OffGridL",
+       {{"L", 60, 60, 30}, {"R", 30, 60, 40}, {"S", 30, 30, 80}},
+       365,
+       485,
+       {{305, 0, 180, 155}, {95, 205, 40, 40}}},
+      {"PillarInOneCellAndOverTheEdge",
+       {{"A", 20, 20, 40}, {"B", 20, 40, 20}},
+       95,
+       110,
+       {{25, 25, 10, 10}, {90, -10, 40, 30}, {0, 60, 20, 20}, {105, 80, 5, 15}}},
+      {"WholeCells", {{"A", 20, 20, 40}, {"B", 20, 40, 20}}, 80, 100, {{20, 20, 40, 20}}},
+  };
+  return rooms;
+}
+
+class CutCovers : public ::testing::TestWithParam<test::NamedFactory> {};
+
+// Every method with every engine, for both modes: the random fill for several seeds
+// (on one thread and on three), the exhaustive search.
+TEST_P(CutCovers, EveryPointOfTheFloorOnceAndNothingElse) {
+  for (const Room& room : Rooms()) {
+    for (const TCutMode mode : {TCutMode::End, TCutMode::Centre}) {
+      for (const SearchMethod method : {SearchMethod::RandomFill, SearchMethod::Exhaustive}) {
+        for (const int32_t jobs : {1, 3}) {
+          if (method == SearchMethod::Exhaustive && jobs > 1) continue;
+          for (uint64_t seed = 1; seed <= (method == SearchMethod::RandomFill ? 4u : 1u); ++seed) {
+            SCOPED_TRACE(std::string(room.name) + (mode == TCutMode::End ? " end" : " centre") + " method " +
+                         std::to_string(static_cast<int>(method)) + " jobs " + std::to_string(jobs) + " seed " +
+                         std::to_string(seed));
+            PlainTileTable table = MakeTable(room.height, room.width, room.tiles);
+            auto engine = GetParam().make(table);
+            test::SteppingHost host;
+            TDrawFrame view;
+            SearchRequest request;
+            request.method = method;
+            request.exclusions = room.exclusions;
+            request.cutEdges = mode;
+            request.seed = seed;
+            request.jobs = jobs;
+            request.maxSeconds = 60;
+            const SearchResult result = Search(*engine, host, request, view);
+            ASSERT_EQ(result.outcome, SearchOutcome::Covered);
+            const int32_t unit = result.unitSize;
+            EXPECT_EQ(engine->Cols(), (room.width + unit - 1) / unit);
+            EXPECT_EQ(engine->Rows(), (room.height + unit - 1) / unit);
+            CheckCutCover(result.pattern, mode, unit, room.width, room.height, room.exclusions);
+            EXPECT_EQ(engine->Pattern(), result.pattern);
+          }
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, CutCovers, ::testing::ValuesIn(test::EngineFactories()), test::FactoryName);
+
+// One engine, searches in turn with the mode, the exclusions and the area changed
+// between them: each search lays the grid and frees the cells of its own set-up.
+TEST_P(CutCovers, EachSearchOnOneEngineTakesItsOwnSetUp) {
+  const Room& room = Rooms()[2];
+  PlainTileTable table = MakeTable(room.height, room.width, room.tiles);
+  auto engine = GetParam().make(table);
+  test::SteppingHost host;
+  TDrawFrame view;
+  struct Step {
+    TCutMode mode;
+    std::vector<TExclusion> exclusions;
+    int64_t height, width;
+  };
+  const std::vector<Step> steps = {{TCutMode::End, room.exclusions, room.height, room.width},
+                                   {TCutMode::Centre, room.exclusions, room.height, room.width},
+                                   {TCutMode::Centre, {{0, 0, 30, 30}}, room.height, room.width},
+                                   {TCutMode::Centre, {{0, 0, 30, 30}}, 75, 130},
+                                   {TCutMode::None, {}, 75, 130},
+                                   {TCutMode::End, {}, 75, 130}};
+  for (const Step& step : steps) {
+    test::SetArea(table, step.height, step.width);
+    SearchRequest request;
+    request.exclusions = step.exclusions;
+    request.cutEdges = step.mode;
+    ASSERT_EQ(Search(*engine, host, request, view).outcome, SearchOutcome::Covered);
+    if (step.mode == TCutMode::None) {
+      EXPECT_EQ(engine->Pattern().Cut, TCutGrid{});
+      EXPECT_EQ(engine->Cols(), step.width / 20);
+      continue;
+    }
+    CheckCutCover(engine->Pattern(), step.mode, 20, step.width, step.height, step.exclusions);
+  }
+}
+
+// The same draws give the same cut patterns in both engines.
+TEST(CutEdges, BothEnginesDrawTheSamePatterns) {
+  const Room& room = Rooms()[1];
+  for (const TCutMode mode : {TCutMode::End, TCutMode::Centre})
+    for (uint64_t seed = 1; seed <= 20; ++seed) {
+      std::vector<TSavedfig> found;
+      for (const test::NamedFactory& factory : test::EngineFactories()) {
+        PlainTileTable table = MakeTable(room.height, room.width, room.tiles);
+        auto engine = factory.make(table);
+        test::SteppingHost host;
+        TDrawFrame view;
+        SearchRequest request;
+        request.exclusions = room.exclusions;
+        request.cutEdges = mode;
+        request.seed = seed;
+        Search(*engine, host, request, view);
+        found.push_back(engine->Pattern());
+      }
+      for (size_t i = 1; i < found.size(); ++i) EXPECT_EQ(found[i], found[0]) << "seed " << seed;
+    }
+}
+
+// On a room of whole cells with no exclusion nothing is cut, and a cut draws the
+// very patterns of no cut, seed by seed; and with the option off the pattern records
+// no grid, as before, on a room off the grid too.
+TEST(CutEdges, NothingToCutDrawsAsWithoutTheOption) {
+  const std::vector<TileDef> tiles = {{"L", 60, 60, 20}, {"R", 30, 60, 30}, {"S", 30, 30, 60}};
+  for (const test::NamedFactory& factory : test::EngineFactories())
+    for (uint64_t seed = 1; seed <= 30; ++seed) {
+      TSavedfig plain;
+      for (const TCutMode mode : {TCutMode::None, TCutMode::End, TCutMode::Centre}) {
+        PlainTileTable table = MakeTable(300, 360, tiles);
+        auto engine = factory.make(table);
+        test::SteppingHost host;
+        TDrawFrame view;
+        SearchRequest request;
+        request.cutEdges = mode;
+        request.seed = seed;
+        ASSERT_EQ(Search(*engine, host, request, view).outcome, SearchOutcome::Covered);
+        TSavedfig pattern = engine->Pattern();
+        if (mode == TCutMode::None) {
+          EXPECT_EQ(pattern.Cut, TCutGrid{});
+          plain = pattern;
+          continue;
+        }
+        EXPECT_EQ(pattern.Cut, (TCutGrid{mode, 30, 0, 0}));
+        const CutFigures figures = ComputeCutFigures(pattern);
+        EXPECT_EQ(figures.cutTiles, 0);
+        EXPECT_EQ(figures.waste, 0);
+        pattern.Cut = {};
+        EXPECT_EQ(pattern, plain) << factory.name << " seed " << seed;
+      }
+    }
+  // Off, an area off the grid keeps its whole cells and bare strips.
+  PlainTileTable table = MakeTable(310, 365, tiles);
+  auto engine = MakeFastEngine(table);
+  test::SteppingHost host;
+  TDrawFrame view;
+  SearchRequest request;
+  request.seed = 7;
+  ASSERT_EQ(Search(*engine, host, request, view).outcome, SearchOutcome::Covered);
+  EXPECT_EQ(engine->Cols(), 12);
+  EXPECT_EQ(engine->Rows(), 10);
+  EXPECT_EQ(engine->Pattern().Cut, TCutGrid{});
+}
+
+// The count honours the cut as it honours exclusions: the same number as the area of
+// the grid's cells with the cells without floor excluded.
+TEST(CutEdges, CountsTheCellsWithFloor) {
+  const std::vector<TileDef> tiles = {{"A", 2, 2, 100}, {"B", 2, 4, 100}};
+  struct Case {
+    TCutMode mode;
+    std::vector<TExclusion> exclusions;
+    std::vector<TExclusion> sameCells;  // on the 8 x 6 grid, no cut
+  };
+  // Area 7 wide and 5 high: 4 x 3 cells of 2. With End, (3,3,2,2) leaves cell (1,1)
+  // free; with Centre the grid sits at (0,0) as well (overhang 1: 1 div 2 = 0), and
+  // (5,0,4,2) leaves cells (2,0) with floor, (3,0) past the edge free.
+  const std::vector<Case> cases = {
+      {TCutMode::End, {}, {}},
+      {TCutMode::End, {{2, 2, 2, 2}}, {{2, 2, 2, 2}}},
+      {TCutMode::End, {{3, 3, 1, 1}}, {}},
+      {TCutMode::Centre, {{5, 0, 4, 2}}, {{6, 0, 2, 2}}},
+      {TCutMode::End, {{5, 0, 4, 2}, {2, 2, 2, 2}}, {{6, 0, 2, 2}, {2, 2, 2, 2}}},
+  };
+  for (const Case& c : cases) {
+    std::string counts[2];
+    for (int i = 0; i < 2; ++i) {
+      PlainTileTable table = MakeTable(i == 0 ? 5 : 6, i == 0 ? 7 : 8, tiles);
+      auto engine = MakeFastEngine(table);
+      test::SteppingHost host;
+      TDrawFrame view;
+      SearchRequest request;
+      request.method = SearchMethod::Count;
+      request.exclusions = i == 0 ? c.exclusions : c.sameCells;
+      request.cutEdges = i == 0 ? c.mode : TCutMode::None;
+      const SearchResult result = Search(*engine, host, request, view);
+      EXPECT_TRUE(result.count.complete);
+      counts[i] = result.count.ToString();
+    }
+    EXPECT_EQ(counts[0], counts[1]);
+    EXPECT_NE(counts[0], "0");
+  }
+}
+
+// A floor that cannot be tiled: the exhaustive search proves it, the cut counted.
+TEST(CutEdges, ExhaustiveSearchProvesNoTilingOfTheCells) {
+  // 5 x 3 with 2 x 4 tiles: 3 x 2 cells of 2; a pillar at (2,0) to (4,2) frees the
+  // middle top cell, leaving five cells, an odd number for tiles of two cells.
+  PlainTileTable table = MakeTable(3, 5, {{"B", 2, 4, 10}});
+  auto engine = MakeFastEngine(table);
+  test::SteppingHost host;
+  TDrawFrame view;
+  SearchRequest request;
+  request.method = SearchMethod::Exhaustive;
+  request.exclusions = {{2, 0, 2, 2}};
+  request.cutEdges = TCutMode::End;
+  EXPECT_EQ(Search(*engine, host, request, view).outcome, SearchOutcome::Exhausted);
+  EXPECT_EQ(engine->Pattern().Cut, (TCutGrid{TCutMode::End, 2, 0, 0}));
+}
+
+// The grid, the free cells and the figures on a room worked out by hand: 365 x 310
+// on a unit of 30 has 13 x 11 cells; the overhang is 25 across and 20 down, so the
+// centred grid starts at (-12, -10).
+TEST(CutEdges, GridFreeCellsAndFiguresByHand) {
+  EXPECT_EQ(CutGridOf(TCutMode::End, 365, 310, 30), (TCutGrid{TCutMode::End, 30, 0, 0}));
+  EXPECT_EQ(CutGridOf(TCutMode::Centre, 365, 310, 30), (TCutGrid{TCutMode::Centre, 30, -12, -10}));
+  EXPECT_EQ(CutGridOf(TCutMode::Centre, 360, 300, 30), (TCutGrid{TCutMode::Centre, 30, 0, 0}));
+  EXPECT_EQ(CutGridOf(TCutMode::None, 365, 310, 30), TCutGrid{});
+  EXPECT_EQ(CutGridOf(TCutMode::End, 365, 310, 0), TCutGrid{});
+  EXPECT_EQ(CutCells(365, 30), 13);
+  EXPECT_EQ(CutCells(360, 30), 12);
+  EXPECT_EQ(CutCells(0, 30), 0);
+
+  // Centred: the pillar (100,100)-(140,140) reaches into cells 3 to 5 across
+  // (78..108, 108..138, 138..168) and 3 and 4 down (80..110, 110..140) and covers
+  // cell (4,4) wholly, which is free; a
+  // pillar over the whole of cell (1,1) (18..48 x 20..50) frees it; one over
+  // (348..378 x 290..320), the last cell's floor (348..365 x 290..310), frees it.
+  const TCutGrid centre = CutGridOf(TCutMode::Centre, 365, 310, 30);
+  const FloorMap floor(centre, 365, 310,
+                       std::vector<TExclusion>{{100, 100, 40, 40}, {18, 20, 30, 30}, {340, 280, 100, 100}});
+  EXPECT_EQ(floor.FreeCells(), (std::vector<CellRect>{{1, 1, 1, 1}, {4, 4, 1, 1}, {12, 10, 1, 1}}));
+  EXPECT_EQ(floor.FloorArea(CellBox(centre, 0, 0)), 18 * 20);
+  EXPECT_EQ(floor.FloorArea(CellBox(centre, 3, 3, 2, 2)), 60 * 60 - 38 * 40);
+
+  TSavedfig pattern;
+  pattern.AreaW = 365;
+  pattern.AreaH = 310;
+  pattern.Cut = centre;
+  pattern.Exclusions = {{100, 100, 40, 40}};
+  pattern.Placements = {Placed(0, 0, 1, 1, "S"), Placed(1, 0, 2, 2, "L"), Placed(3, 3, 2, 2, "L"),
+                        Placed(12, 9, 1, 2, "R")};
+  const CutFigures figures = ComputeCutFigures(pattern);
+  EXPECT_EQ(figures.cut, (std::vector<bool>{true, true, true, true}));
+  EXPECT_EQ(figures.cutTiles, 4);
+  // (0,0): 900 - 18 x 20; (1,0): 60 x 10 above the area; (3,3), 78..138 x 80..140:
+  // the pillar's 100..138 x 100..140; (12,9), 348..378 x 260..320: all but its floor
+  // 348..365 x 260..310.
+  const int64_t first = 900 - 360, second = 60 * 10, third = 38 * 40, fourth = 1800 - 17 * 50;
+  EXPECT_EQ(figures.waste, first + second + third + fourth);
+  EXPECT_EQ(figures.tileArea, 900 + 3600 + 3600 + 1800);
+
+  pattern.Cut = {};
+  EXPECT_EQ(ComputeCutFigures(pattern), (CutFigures{{false, false, false, false}, 0, 0, 0}));
+}
+
+TEST(CutEdges, BareStripNote) {
+  EXPECT_EQ(BareStripOf(365, 310, 30).width, 5);
+  EXPECT_EQ(BareStripOf(365, 310, 30).height, 10);
+  EXPECT_FALSE(BareStripOf(360, 300, 30).Any());
+  EXPECT_EQ(BareStripNote(BareStripOf(360, 310, 30)),
+            "10 length units of the height are not tiled; Options \u203a Cut tiles at the edges covers them");
+  EXPECT_EQ(BareStripNote(BareStripOf(365, 310, 30)),
+            "5 length units of the width and 10 of the height are not tiled; Options \u203a Cut tiles at the edges "
+            "covers them");
+  EXPECT_EQ(BareStripNote(BareStripOf(361, 300, 30)),
+            "1 length unit of the width is not tiled; Options \u203a Cut tiles at the edges covers them");
+  EXPECT_EQ(BareStripNote(BareStripOf(360, 300, 30)), "");
+}
+
+}  // namespace
+}  // namespace tiling
