@@ -101,6 +101,14 @@ std::string JsonString(std::string_view bytes) {
   return out;
 }
 
+// The cells a pattern leaves free in an area of cols x rows cells: its exclusions'
+// cells, or cut at the edges the cells without floor on its grid.
+std::vector<tiling::CellRect> ExcludedOf(const tiling::TSavedfig& pattern, int32_t unit, int64_t cols, int64_t rows) {
+  if (pattern.Cut.Mode == tiling::TCutMode::None || pattern.Cut.Unit < 1)
+    return tiling::ExcludedCellRects(pattern.Exclusions, unit, cols, rows);
+  return tiling::FloorMap(pattern.Cut, pattern.AreaW, pattern.AreaH, pattern.Exclusions).FreeCells();
+}
+
 const char* OutcomeName(tiling::SearchOutcome outcome) {
   switch (outcome) {
     case tiling::SearchOutcome::Covered:
@@ -119,7 +127,8 @@ void PatternWriter::Json(OutBuffer& out, tiling::SearchOutcome outcome, const ti
                          int32_t unit) {
   // The fixed text of one placement and one rectangle, and their numbers at their
   // longest: the room each needs besides its Id.
-  constexpr size_t kPlacementRoom = sizeof R"({"col":,"row":,"w":,"h":,"id":,"color":},)" + 5 * kMaxIntChars;
+  constexpr size_t kPlacementRoom =
+      sizeof R"({"col":,"row":,"w":,"h":,"id":,"color":,"cut":false},)" + 5 * kMaxIntChars;
   constexpr size_t kRectRoom = sizeof R"({"col":,"row":,"w":,"h":},)" + 4 * kMaxIntChars;
 
   char* at = out.Room(96 + 3 * kMaxIntChars);
@@ -133,10 +142,26 @@ void PatternWriter::Json(OutBuffer& out, tiling::SearchOutcome outcome, const ti
   at = PutInt(at, pattern.AreaH);
   at = Put(at, R"(,"unit":)");
   at = PutInt(at, unit);
-  at = Put(at, R"(,"placements":[)");
   out.Commit(at);
+  // A pattern cut at the edges: its grid's offset, its cut tiles and the waste.
+  const bool cutEdges = pattern.Cut.Mode != tiling::TCutMode::None;
+  if (cutEdges) {
+    figures_ = tiling::ComputeCutFigures(pattern);
+    at = out.Room(64 + 4 * kMaxIntChars);
+    at = Put(at, R"(,"offset":[)");
+    at = PutInt(at, pattern.Cut.OffsetX);
+    *at++ = ',';
+    at = PutInt(at, pattern.Cut.OffsetY);
+    at = Put(at, R"(],"cutTiles":)");
+    at = PutInt(at, figures_.cutTiles);
+    at = Put(at, R"(,"waste":)");
+    at = PutInt(at, figures_.waste);
+    out.Commit(at);
+  }
+  out.Append(R"(,"placements":[)");
 
   bool first = true;
+  size_t index = 0;
   for (const tiling::TPlacedTile& p : pattern.Placements) {
     at = out.Room(kPlacementRoom + JsonStringRoom(p.Id.size()));
     if (!first) *at++ = ',';
@@ -153,6 +178,8 @@ void PatternWriter::Json(OutBuffer& out, tiling::SearchOutcome outcome, const ti
     at = PutJsonString(at, p.Id);
     at = Put(at, R"(,"color":)");
     at = PutInt(at, p.Color);
+    if (cutEdges) at = figures_.cut[index] ? Put(at, R"(,"cut":true)") : Put(at, R"(,"cut":false)");
+    ++index;
     *at++ = '}';
     out.Commit(at);
   }
@@ -161,7 +188,7 @@ void PatternWriter::Json(OutBuffer& out, tiling::SearchOutcome outcome, const ti
   const int64_t cols = unit > 0 ? pattern.AreaW / unit : 0;
   const int64_t rows = unit > 0 ? pattern.AreaH / unit : 0;
   if (!pattern.Exclusions.empty()) {
-    for (const tiling::CellRect& e : tiling::ExcludedCellRects(pattern.Exclusions, unit, cols, rows)) {
+    for (const tiling::CellRect& e : ExcludedOf(pattern, unit, cols, rows)) {
       at = out.Room(kRectRoom);
       if (!first) *at++ = ',';
       first = false;
@@ -183,6 +210,8 @@ void PatternWriter::Json(OutBuffer& out, tiling::SearchOutcome outcome, const ti
 void PatternWriter::Text(OutBuffer& out, tiling::SearchMethod method, const tiling::SearchResult& result,
                          const tiling::FillEngine& engine, const tiling::TileTable& table) {
   const tiling::TSavedfig& pattern = engine.Pattern();
+  const bool cutEdges = pattern.Cut.Mode != tiling::TCutMode::None;
+  if (cutEdges) figures_ = tiling::ComputeCutFigures(pattern);
   const int rows = engine.Rows() > 0 ? engine.Rows() : 0;
   const int cols = engine.Cols() > 0 ? engine.Cols() : 0;
   const auto stride = static_cast<size_t>(cols);
@@ -192,7 +221,7 @@ void PatternWriter::Text(OutBuffer& out, tiling::SearchMethod method, const tili
   constexpr int kExcluded = -3;
   owner_.assign(static_cast<size_t>(rows) * stride, -1);
   if (!pattern.Exclusions.empty())
-    for (const tiling::CellRect& e : tiling::ExcludedCellRects(pattern.Exclusions, engine.UnitSize(), cols, rows))
+    for (const tiling::CellRect& e : ExcludedOf(pattern, engine.UnitSize(), cols, rows))
       for (int r = e.Row; r < e.Row + e.H; ++r)
         for (int c = e.Col; c < e.Col + e.W; ++c)
           owner_[static_cast<size_t>(r) * stride + static_cast<size_t>(c)] = kExcluded;
@@ -252,12 +281,19 @@ void PatternWriter::Text(OutBuffer& out, tiling::SearchMethod method, const tili
         }
       }
     }
-    for (const tiling::TPlacedTile& p : pattern.Placements) {
+    for (size_t i = 0; i < pattern.Placements.size(); ++i) {
+      const tiling::TPlacedTile& p = pattern.Placements[i];
       if (p.Row < 0 || p.Row >= rows || p.Col < 0 || p.Col >= cols || p.W < 1) continue;
-      const int64_t room = std::min<int64_t>(4 * static_cast<int64_t>(p.W) - 1, 4 * (cols - p.Col) - 1);
+      int64_t room = std::min<int64_t>(4 * static_cast<int64_t>(p.W) - 1, 4 * (cols - p.Col) - 1);
+      // A cut tile has a '~' after its Id, which gives up its last letter for it
+      // where there is no room.
+      const bool cut = cutEdges && figures_.cut[i];
+      if (cut) --room;
       const std::string_view id = p.Id.empty() ? std::string_view("-") : std::string_view(p.Id);
-      for (int64_t k = 0; k < room && k < static_cast<int64_t>(id.size()); ++k)
+      int64_t k = 0;
+      for (; k < room && k < static_cast<int64_t>(id.size()); ++k)
         put(2 * p.Row + 1, static_cast<int>(4 * p.Col + 1 + k), LabelByte(id[static_cast<size_t>(k)]));
+      if (cut) put(2 * p.Row + 1, static_cast<int>(4 * p.Col + 1 + k), '~');
     }
   }
 
@@ -319,12 +355,38 @@ void PatternWriter::Text(OutBuffer& out, tiling::SearchMethod method, const tili
     *w++ = 'x';
     w = PutInt(w, tile.Width);
     *w++ = ' ';
-    w = PutInt(w, usage.rows[static_cast<size_t>(k - 1)].used);
+    const tiling::TileUsage& used = usage.rows[static_cast<size_t>(k - 1)];
+    w = PutInt(w, used.used);
     w = Put(w, " of ");
     w = PutInt(w, loaded);
+    if (cutEdges) {
+      w = Put(w, " (");
+      w = PutInt(w, used.used - used.cut);
+      w = Put(w, " whole, ");
+      w = PutInt(w, used.cut);
+      w = Put(w, " cut)");
+    }
     out.Commit(w);
   }
   out.Append('\n');
+  if (!cutEdges) return;
+  // The cut: where the grid lies, the cut tiles and what is cut off them.
+  w = out.Room(128 + 5 * kMaxIntChars);
+  w = pattern.Cut.Mode == tiling::TCutMode::Centre ? Put(w, "cut at the edges, centred: grid at ")
+                                                   : Put(w, "cut at the edges, at the right and bottom: grid at ");
+  w = PutInt(w, pattern.Cut.OffsetX);
+  *w++ = ',';
+  w = PutInt(w, pattern.Cut.OffsetY);
+  w = Put(w, "; ");
+  w = PutInt(w, usage.cutTiles);
+  w = usage.cutTiles == 1 ? Put(w, " cut tile; cut off ") : Put(w, " cut tiles; cut off ");
+  w = PutInt(w, usage.waste);
+  w = Put(w, " of ");
+  w = PutInt(w, usage.tileArea);
+  w = Put(w, " (");
+  out.Commit(w);
+  out.Append(tiling::ShareText(usage.waste, usage.tileArea));
+  out.Append(" of the tiles used)\n");
 }
 
 }  // namespace tilefill

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/cut_edges.h"
 #include "engine/fill_engine.h"
 #include "engine/model.h"
 #include "engine/search_command.h"
@@ -129,7 +130,10 @@ class PatternWriter {
   // One search's result as one JSON object on one line (no line end). The outcome is
   // "covered", "gave up", "stopped" or, for an exhausted search, "no tiling";
   // "excluded" lists the cells the pattern's exclusions take in its area with `unit`,
-  // one rectangle of cells per exclusion that takes any, in the file's order.
+  // one rectangle of cells per exclusion that takes any, in the file's order. A
+  // pattern cut at the edges adds "offset":[x,y], "cutTiles" and "waste" after
+  // "unit" and "cut":true|false to every placement, and "excluded" lists the cells it
+  // leaves free (FloorMap::FreeCells).
   void Json(OutBuffer& out, tiling::SearchOutcome outcome, const tiling::TSavedfig& pattern, int32_t unit);
 
   // The pattern drawn as text for a person to read: the area's grid with each tile
@@ -137,13 +141,16 @@ class PatternWriter {
   // line with the outcome and the tiles used of each type, counted from the pattern
   // by the usage rule (engine/usage.h) as the window's usage grid counts them. The
   // effort on the first line is the random fill's fills or the exhaustive search's
-  // states.
+  // states. A pattern cut at the edges hatches the cells it leaves free, marks each
+  // cut tile with '~' after its Id, counts the whole and cut tiles of each type and
+  // ends with a line on the grid, the cut tiles and the area cut off.
   void Text(OutBuffer& out, tiling::SearchMethod method, const tiling::SearchResult& result,
             const tiling::FillEngine& engine, const tiling::TileTable& table);
 
  private:
   std::vector<int> owner_;
   std::vector<char> canvas_;
+  tiling::CutFigures figures_;  // of the pattern being written, when it is cut
 };
 
 }  // namespace tilefill

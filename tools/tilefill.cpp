@@ -24,8 +24,9 @@ namespace {
 constexpr const char* kUsage =
     "usage: tilefill [--seed N] [--max-seconds S] [--patterns K] [--format text|json]\n"
     "                [--jobs N] [--engine reference|fast] [--method random|exhaustive] [--count]\n"
-    "                [--fallback] [--no-four-corners] [--max-joint N] [--rewrite]\n"
-    "                [--png FILE] [--svg FILE] [--ids] [--ticks] FILE.til\n"
+    "                [--fallback] [--no-four-corners] [--max-joint N]\n"
+    "                [--cut-edges end|centre] [--rewrite] [--png FILE] [--svg FILE]\n"
+    "                [--ids] [--ticks] FILE.til\n"
     "       tilefill --help | --version\n"
     "  --seed N         seed of the random generator (default 1)\n"
     "  --max-seconds S  give up at a dead end after S seconds (default 30; with --count\n"
@@ -45,6 +46,10 @@ constexpr const char* kUsage =
     "                   and size)\n"
     "  --no-four-corners  no point where four tiles meet at their corners\n"
     "  --max-joint N    no straight joint line longer than N length units (N >= 1)\n"
+    "  --cut-edges M    tile the whole area, cutting the tiles at its edges and round the\n"
+    "                   excluded parts: the cells are the sides divided by the unit rounded\n"
+    "                   up, the grid from the top-left corner (end: the right and bottom\n"
+    "                   tiles cut) or centred (centre: both sides cut alike)\n"
     "  --rewrite        no search: print the tile set as a save would write it\n"
     "  --png FILE       also save the pattern as a PNG picture (with --patterns K > 1,\n"
     "                   one file per search: FILE-1.png, FILE-2.png, ...)\n"
@@ -169,6 +174,7 @@ struct Options {
   bool count = false;
   bool fallback = false;
   tiling::LayingRules rules;
+  tiling::TCutMode cutEdges = tiling::TCutMode::None;
   std::string png;
   std::string svg;
   bool ids = false;
@@ -247,6 +253,14 @@ Options ParseOptions(const std::vector<std::string>& args) {
         o.rules.avoidFourCorners = true;
       } else if (a == "--max-joint") {
         o.rules.maxJointLength = ParseNumber<int64_t>(a, value(), 1, std::numeric_limits<int32_t>::max());
+      } else if (a == "--cut-edges") {
+        const std::string& m = value();
+        if (m == "end")
+          o.cutEdges = tiling::TCutMode::End;
+        else if (m == "centre")
+          o.cutEdges = tiling::TCutMode::Centre;
+        else
+          throw UsageError{"--cut-edges wants end or centre, not '" + m + "'"};
       } else if (a == "--rewrite") {
         o.rewrite = true;
       } else if (a == "--png") {
@@ -376,6 +390,7 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     request.method = options.count ? tiling::SearchMethod::Count : options.method;
     request.rules = options.rules;
     request.exclusions = document.exclusions;
+    request.cutEdges = options.cutEdges;
     request.maxSeconds = options.count ? options.maxSeconds : options.maxSeconds.value_or(30);
     request.seed = options.seed;
     request.jobs = options.jobs;

@@ -265,6 +265,12 @@ CutFigures ComputeCutFigures(const TSavedfig& pattern) {
   return figures;
 }
 
+std::string ShareText(int64_t part, int64_t whole) {
+  if (whole < 1 || part < 1) return "0.0%";
+  const auto tenths = static_cast<int64_t>((static_cast<__int128>(part) * 1000 + whole / 2) / whole);
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "%";
+}
+
 BareStrip BareStripOf(int64_t areaW, int64_t areaH, int32_t unit) {
   if (unit < 1) return {};
   return {areaW >= 1 ? areaW % unit : 0, areaH >= 1 ? areaH % unit : 0};

@@ -117,6 +117,10 @@ struct CutFigures {
 };
 CutFigures ComputeCutFigures(const TSavedfig& pattern);
 
+// The share `part` is of `whole` as a person reads it: a percentage with one
+// decimal, rounded ("7.2%"); "0.0%" for a whole below 1.
+std::string ShareText(int64_t part, int64_t whole);
+
 // Without cutting, the lengths of the area's width and height that the whole cells
 // leave bare (the area's side modulo the unit; 0 for a side or unit below 1).
 struct BareStrip {

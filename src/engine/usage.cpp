@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/convert.h"
+#include "engine/cut_edges.h"
 
 namespace tiling {
 
@@ -142,7 +143,14 @@ std::vector<int> PlacementRows(const TSavedfig& pattern, const TileTable& table,
 
 PatternUsage ComputeUsage(const TSavedfig& pattern, const TileTable& table, const UsageRule& rule) {
   PatternUsage usage;
-  CountPlacements(pattern, table, rule, usage);
+  const std::vector<int> rows = CountPlacements(pattern, table, rule, usage);
+  if (pattern.Cut.Mode == TCutMode::None) return usage;
+  const CutFigures figures = ComputeCutFigures(pattern);
+  usage.cutTiles = figures.cutTiles;
+  usage.waste = figures.waste;
+  usage.tileArea = figures.tileArea;
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (figures.cut[i] && rows[i] > 0) ++usage.rows[static_cast<size_t>(rows[i] - 1)].cut;
   return usage;
 }
 

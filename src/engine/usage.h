@@ -21,12 +21,19 @@ struct TileUsage {
   bool countKnown = false;  // the Count cell reads as a number
   int64_t count = 0;        // the Count cell's value
   int64_t left = 0;         // count - used; the count itself once they are taken out
+  int64_t cut = 0;          // of the placements counted here, those cut at the edges
 };
 
 struct PatternUsage {
   std::vector<TileUsage> rows;  // one per table row, in table order
   int64_t unmatched = 0;        // placements whose Id names no row
   bool tilesTakenOut = false;   // the counts have the pattern's tiles taken out already
+  // For a pattern whose tiles were cut at the edges (engine/cut_edges.h): the cut
+  // tiles, the area cut off them and the area of all its tiles, in length units
+  // squared. All 0 for a pattern of no cut.
+  int64_t cutTiles = 0;
+  int64_t waste = 0;
+  int64_t tileArea = 0;
 };
 
 // The Id a placement records for a tile type of Id `id`: its first kIdLength
@@ -63,7 +70,8 @@ struct UsageRule {
 // more than its count while a row of the same type has tiles left.
 std::vector<int> PlacementRows(const TSavedfig& pattern, const TileTable& table, const UsageRule& rule);
 
-// The placements counted per row by PlacementRows; those of no row are unmatched.
+// The placements counted per row by PlacementRows; those of no row are unmatched. A
+// pattern cut at the edges has its cut tiles counted per row too, and its figures.
 PatternUsage ComputeUsage(const TSavedfig& pattern, const TileTable& table, const UsageRule& rule);
 // Types told apart by Id alone (unit 0).
 PatternUsage ComputeUsage(const TSavedfig& pattern, const TileTable& table, bool tilesTakenOut = false);

@@ -27,6 +27,7 @@
 #include "engine/exhaustive.h"
 #include "engine/search_command.h"
 #include "support/child_process.h"
+#include "support/cut_geometry.h"
 #include "support/files.h"
 #include "tools/tilefill.h"
 
@@ -544,6 +545,140 @@ TEST_F(TilefillTest, GivingUpStillPrintsTheLastFill) {
   EXPECT_EQ(lines[0].rfind("gave up: 1 tile, area 3 x 1 (unit 1, 3 x 1 cells)", 0), 0u) << lines[0];
   EXPECT_EQ(lines[2], "|A      | . |");
   EXPECT_EQ(lines[4], "tiles used: A 1x2 1 of 5");
+}
+
+// Cut at the edges, by every engine and method and for both grids: the offset as the
+// mode says, every point of the floor in exactly one tile and no cell without floor
+// covered, checked in length units from the JSON alone; "cut", "cutTiles" and
+// "waste" as the geometry has them; the free cells listed as excluded.
+TEST_F(TilefillTest, CutEdgesCoverTheFloorInLengthUnits) {
+  const int64_t areaW = 115, areaH = 95, unit = 20;
+  const std::vector<tiling::TExclusion> exclusions = {
+      {25, 25, 10, 10}, {90, -10, 40, 30}, {0, 60, 20, 20}, {105, 80, 5, 15}};
+  const std::string file = Write("cut.til",
+                                 "TABLESIZE 115,95\r\nTILE A,20,20,40,0000FF\r\nTILE B,20,40,20,00FF00\r\n"
+                                 "EXCLUDE 25,25,10,10\r\nEXCLUDE 90,-10,40,30\r\nEXCLUDE 0,60,20,20\r\n"
+                                 "EXCLUDE 105,80,5,15\r\n");
+  const std::vector<std::vector<std::string>> ways = {
+      {"--engine", "reference"}, {"--engine", "fast"}, {"--jobs", "3"}, {"--method", "exhaustive"}};
+  for (const char* mode : {"end", "centre"}) {
+    for (const auto& way : ways) {
+      SCOPED_TRACE(std::string(mode) + " " + way[1]);
+      std::vector<std::string> args = way;
+      for (const char* a : {"--format", "json", "--patterns", "3", "--cut-edges"}) args.emplace_back(a);
+      args.emplace_back(mode);
+      args.push_back(file);
+      const RunResult r = Run(args);
+      ASSERT_EQ(r.code, 0) << r.err;
+      const std::vector<std::string> lines = Lines(r.out);
+      ASSERT_EQ(lines.size(), 3u);
+      for (const std::string& line : lines) {
+        const Json j = ParseJson(line);
+        ASSERT_EQ(j["outcome"].Str(), "covered");
+        ASSERT_EQ(j["unit"].Int(), unit);
+        const bool centre = std::string(mode) == "centre";
+        const int64_t ox = j["offset"].Arr().at(0).Int(), oy = j["offset"].Arr().at(1).Int();
+        EXPECT_EQ(ox, centre ? -((6 * unit - areaW) / 2) : 0);
+        EXPECT_EQ(oy, centre ? -((5 * unit - areaH) / 2) : 0);
+        const auto cell = [&](int64_t c, int64_t row, int64_t w = 1, int64_t h = 1) {
+          return tiling::LengthRect{ox + c * unit, oy + row * unit, ox + (c + w) * unit, oy + (row + h) * unit};
+        };
+        std::vector<tiling::LengthRect> boxes;
+        int64_t cutTiles = 0, waste = 0;
+        for (const Json& p : j["placements"].Arr()) {
+          const tiling::LengthRect box = cell(p["col"].Int(), p["row"].Int(), p["w"].Int(), p["h"].Int());
+          for (int64_t row = p["row"].Int(); row < p["row"].Int() + p["h"].Int(); ++row)
+            for (int64_t c = p["col"].Int(); c < p["col"].Int() + p["w"].Int(); ++c)
+              EXPECT_GT(tiling::test::FloorAreaIn(cell(c, row), areaW, areaH, exclusions), 0) << c << "," << row;
+          const int64_t floor = tiling::test::FloorAreaIn(box, areaW, areaH, exclusions);
+          const bool cut = floor != box.Area();
+          EXPECT_EQ(std::get<bool>(p.Obj().at("cut").v), cut);
+          if (cut) {
+            ++cutTiles;
+            waste += box.Area() - floor;
+          }
+          boxes.push_back(box);
+        }
+        EXPECT_EQ(j["cutTiles"].Int(), cutTiles);
+        EXPECT_EQ(j["waste"].Int(), waste);
+        // Every piece between the edges: floor in exactly one tile, and no tiles
+        // overlapping anywhere.
+        std::vector<int64_t> xs{0, areaW}, ys{0, areaH};
+        for (const tiling::TExclusion& e : exclusions) {
+          xs.insert(xs.end(), {int64_t{e.Left}, int64_t{e.Left} + e.Width});
+          ys.insert(ys.end(), {int64_t{e.Top}, int64_t{e.Top} + e.Height});
+        }
+        for (const tiling::LengthRect& b : boxes) {
+          xs.insert(xs.end(), {b.X0, b.X1});
+          ys.insert(ys.end(), {b.Y0, b.Y1});
+        }
+        for (auto* v : {&xs, &ys}) {
+          std::sort(v->begin(), v->end());
+          v->erase(std::unique(v->begin(), v->end()), v->end());
+        }
+        for (size_t a = 0; a + 1 < xs.size(); ++a)
+          for (size_t b = 0; b + 1 < ys.size(); ++b) {
+            const tiling::LengthRect piece{xs[a], ys[b], xs[a + 1], ys[b + 1]};
+            int covering = 0;
+            for (const tiling::LengthRect& box : boxes)
+              covering += box.X0 <= piece.X0 && piece.X1 <= box.X1 && box.Y0 <= piece.Y0 && piece.Y1 <= box.Y1;
+            EXPECT_LE(covering, 1);
+            if (tiling::test::FloorAreaIn(piece, areaW, areaH, exclusions) > 0) {
+              EXPECT_EQ(covering, 1);
+            }
+          }
+        // The excluded cells are those without floor.
+        std::vector<std::vector<int>> listed(5, std::vector<int>(6, 0));
+        for (const Json& e : j["excluded"].Arr())
+          for (int64_t row = e["row"].Int(); row < e["row"].Int() + e["h"].Int(); ++row)
+            for (int64_t c = e["col"].Int(); c < e["col"].Int() + e["w"].Int(); ++c)
+              ++listed.at(static_cast<size_t>(row)).at(static_cast<size_t>(c));
+        int freeCells = 0;
+        for (int64_t row = 0; row < 5; ++row)
+          for (int64_t c = 0; c < 6; ++c) {
+            const bool free = tiling::test::FloorAreaIn(cell(c, row), areaW, areaH, exclusions) == 0;
+            freeCells += free;
+            EXPECT_EQ(listed[static_cast<size_t>(row)][static_cast<size_t>(c)], free ? 1 : 0) << c << "," << row;
+          }
+        EXPECT_EQ(freeCells, centre ? 1 : 2);
+      }
+    }
+  }
+  // Without the option none of it is there.
+  const RunResult plain = Run({"--format", "json", file});
+  ASSERT_EQ(plain.code, 0) << plain.err;
+  const Json parsed = ParseJson(plain.out);
+  const JsonObject& j = parsed.Obj();
+  for (const char* key : {"offset", "cutTiles", "waste"}) EXPECT_EQ(j.count(key), 0u) << key;
+  EXPECT_EQ(j.at("placements").Arr().at(0).Obj().count("cut"), 0u);
+
+  EXPECT_EQ(Run({"--cut-edges", "middle", file}).err.substr(0, 52),
+            "tilefill: --cut-edges wants end or centre, not 'midd");
+}
+
+// The text drawing of a cut pattern: cut tiles marked, the whole and cut tiles of each
+// type, and a last line with the grid and what is cut off.
+TEST_F(TilefillTest, TextTellsTheCut) {
+  const std::string file = Write("cut.til", "TABLESIZE 5,3\r\nTILE S,2,2,10,0\r\n");
+  const RunResult r = Run({"--cut-edges", "end", file});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "covered: 6 tiles, area 5 x 3 (unit 2, 3 x 2 cells), 1 fill\n"
+            "+---+---+---+\n"
+            "|S  |S  |S~ |\n"
+            "+---+---+---+\n"
+            "|S~ |S~ |S~ |\n"
+            "+---+---+---+\n"
+            "tiles used: S 1x1 6 of 10 (2 whole, 4 cut)\n"
+            "cut at the edges, at the right and bottom: grid at 0,0; 4 cut tiles; cut off 9 of 24 (37.5% of the "
+            "tiles used)\n");
+  // A pillar that takes a whole cell: hatched, and the tiles round it whole.
+  const std::string room = Write("pillar.til", "TABLESIZE 7,7\r\nTILE S,2,2,20,0\r\nEXCLUDE 2,2,2,2\r\n");
+  const std::vector<std::string> lines = Lines(Run({"--cut-edges", "centre", room}).out);
+  ASSERT_EQ(lines.size(), 12u);
+  EXPECT_EQ(lines[4], "|S  |///|S  |S~ |");
+  EXPECT_EQ(lines.back(),
+            "cut at the edges, centred: grid at 0,0; 7 cut tiles; cut off 15 of 60 (25.0% of the tiles used)");
 }
 
 TEST_F(TilefillTest, TextDrawsTheArea) {
