@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/convert.h"
+#include "engine/cut_edges.h"
 #include "engine/errors.h"
 #include "files/files.h"
 
@@ -168,6 +169,71 @@ bool IsWhole(const FieldReader& fields, Read read) {
   }
 }
 
+// A held pattern cut at the edges keeps its grid's area and the cells without floor
+// on its "PATTERN" line, so that a reader that knows no "CUT" reads the tiles as
+// they lie on the grid; the "CUT" line holds the mode, the grid unit, the real area
+// and its parts not to be tiled. The grid's area and cells of a cut pattern, as the
+// "PATTERN" line has them.
+struct CutGridFields {
+  int32_t areaW = 0;
+  int32_t areaH = 0;
+  std::vector<TExclusion> freeCells;
+};
+CutGridFields GridFieldsOf(const TSavedfig& pattern) {
+  const TCutGrid& grid = pattern.Cut;
+  const ScaledArea drawn = AreaAsDrawn(grid.Mode, pattern.AreaH, pattern.AreaW, grid.Unit);
+  CutGridFields fields{static_cast<int32_t>(drawn.width), static_cast<int32_t>(drawn.height), {}};
+  for (const CellRect& c : FloorMap(grid, pattern.AreaW, pattern.AreaH, pattern.Exclusions).FreeCells())
+    fields.freeCells.push_back(TExclusion{c.Col * grid.Unit, c.Row * grid.Unit, c.W * grid.Unit, c.H * grid.Unit});
+  return fields;
+}
+
+// "CUT <end|centre>,<unit>,<area width>,<area height>[,<left>,<top>,<width>,<height>]...".
+// The pattern read from its "PATTERN" line becomes the real one: the real area, its
+// parts not to be tiled and the grid, which must give the "PATTERN" line's area and
+// cells.
+void ReadCutRecord(FieldReader& fields, TSavedfig& pattern) {
+  const std::string_view mode = fields.Next();
+  TCutGrid grid;
+  if (mode == "end")
+    grid.Mode = TCutMode::End;
+  else if (mode == "centre")
+    grid.Mode = TCutMode::Centre;
+  else
+    throw DamagedRecord{QuotedMessage(mode, " is not a way of cutting at the edges (end or centre)")};
+  const int32_t unit = HeldNumber(fields.Next());
+  if (unit < 1) throw DamagedRecord{"the grid unit of a cut pattern is below 1"};
+  TSavedfig real;
+  real.AreaW = HeldNumber(fields.Next());
+  real.AreaH = HeldNumber(fields.Next());
+  if (real.AreaW < 0 || real.AreaH < 0) throw DamagedRecord{"a cut pattern's area is below 0"};
+  while (fields.MoreFields()) {
+    TExclusion e;
+    const std::string_view left = fields.Next();
+    const std::string_view top = fields.Next();
+    const std::string_view width = fields.Next();
+    const std::string_view height = fields.Next();
+    if (height.empty() && !fields.MoreFields())
+      throw DamagedRecord{"a part not to be tiled needs four values: left, top, width and height"};
+    e.Left = HeldNumber(left);
+    e.Top = HeldNumber(top);
+    e.Width = HeldNumber(width);
+    e.Height = HeldNumber(height);
+    real.Exclusions.push_back(e);
+  }
+  if (CutCells(real.AreaW, unit) > kMaxAreaCells || CutCells(real.AreaH, unit) > kMaxAreaCells)
+    throw DamagedRecord{"a cut pattern's grid is larger than " + std::to_string(kMaxAreaCells) + " x " +
+                        std::to_string(kMaxAreaCells) + " cells"};
+  real.Cut = CutGridOf(grid.Mode, real.AreaW, real.AreaH, unit);
+  const CutGridFields expected = GridFieldsOf(real);
+  if (expected.areaW != pattern.AreaW || expected.areaH != pattern.AreaH || expected.freeCells != pattern.Exclusions)
+    throw DamagedRecord{"the CUT record does not give its PATTERN record's area and cells"};
+  pattern.AreaW = real.AreaW;
+  pattern.AreaH = real.AreaH;
+  pattern.Exclusions = std::move(real.Exclusions);
+  pattern.Cut = real.Cut;
+}
+
 // "REDUCED": the line holds the name alone.
 void ReadReducedRecord(FieldReader& fields) {
   if (fields.MoreFields()) throw DamagedRecord{"a REDUCED record holds no values"};
@@ -260,7 +326,7 @@ class HeldReader {
  public:
   explicit HeldReader(std::vector<THeldRecord>& held) : held_(held) {}
 
-  // The line after its name; `name` is one of the three. Raises DamagedRecord.
+  // The line after its name; `name` is one of the four. Raises DamagedRecord.
   void Read(std::string_view name, FieldReader& fields, size_t line) {
     if (!open_) {
       if (IsRecordName(name, "PATTERN") && IsWhole(fields, ReadPatternRecord)) {
@@ -278,6 +344,19 @@ class HeldReader {
       TPlacedTile p = ReadPlaceFields(fields);
       CheckPlacement(p);
       Place(std::move(p), line);
+    } else if (IsRecordName(name, "CUT")) {
+      // Only a CUT record in full that fits its pattern, before its tiles and the
+      // first of its kind, cuts it; any other line of that name is a comment, as it
+      // was before the record was.
+      TSavedfig& pattern = held_.back().pattern;
+      if (pattern.Cut.Mode != TCutMode::None || !pattern.Placements.empty()) return;
+      TSavedfig cut = pattern;
+      try {
+        ReadCutRecord(fields, cut);
+      } catch (const DamagedRecord&) {
+        return;
+      }
+      pattern = std::move(cut);
     } else {
       ReadReducedRecord(fields);
       held_.back().tilesTakenOut = true;
@@ -298,11 +377,10 @@ class HeldReader {
     else
       overlap = OverlapBySweep(pattern.Placements);
     if (overlap) throw DamagedLine{lines_[*overlap], PlacedTileText(pattern.Placements[*overlap]) + "overlaps another"};
-    if (!FitsSomeGrid(pattern.AreaW, pattern.AreaH, right_, bottom_))
-      throw DamagedLine{patternLine_, "a held pattern of " + CellsText(pattern.AreaW, pattern.AreaH) +
-                                          " whose tiles reach " + CellsText(right_, bottom_) +
-                                          " cells fits no grid of at most " + CellsText(kMaxAreaCells, kMaxAreaCells) +
-                                          " cells"};
+    if (!FitsSomeGrid(areaW_, areaH_, right_, bottom_))
+      throw DamagedLine{patternLine_, "a held pattern of " + CellsText(areaW_, areaH_) + " whose tiles reach " +
+                                          CellsText(right_, bottom_) + " cells fits no grid of at most " +
+                                          CellsText(kMaxAreaCells, kMaxAreaCells) + " cells"};
   }
 
   // A failure found once a pattern was whole, at the line it concerns.
@@ -313,6 +391,8 @@ class HeldReader {
 
  private:
   void Begin(THeldRecord record, size_t line) {
+    areaW_ = record.pattern.AreaW;
+    areaH_ = record.pattern.AreaH;
     held_.push_back(std::move(record));
     open_ = true;
     patternLine_ = line;
@@ -322,11 +402,10 @@ class HeldReader {
   }
 
   void Place(TPlacedTile p, size_t line) {
-    const TSavedfig& pattern = held_.back().pattern;
-    // Cells are at least one length unit, so no tile reaches past the area's length.
-    if (int64_t{p.Col} + p.W > pattern.AreaW || int64_t{p.Row} + p.H > pattern.AreaH)
-      throw DamagedRecord{PlacedTileText(p) + "does not lie within its pattern's area of " +
-                          CellsText(pattern.AreaW, pattern.AreaH)};
+    // Cells are at least one length unit, so no tile reaches past the area's length
+    // (for a cut pattern, the length of its grid).
+    if (int64_t{p.Col} + p.W > areaW_ || int64_t{p.Row} + p.H > areaH_)
+      throw DamagedRecord{PlacedTileText(p) + "does not lie within its pattern's area of " + CellsText(areaW_, areaH_)};
     right_ = std::max(right_, int64_t{p.Col} + p.W);
     bottom_ = std::max(bottom_, int64_t{p.Row} + p.H);
     held_.back().pattern.Placements.push_back(std::move(p));
@@ -336,6 +415,8 @@ class HeldReader {
   std::vector<THeldRecord>& held_;
   bool open_ = false;
   size_t patternLine_ = 0;
+  int32_t areaW_ = 0;  // the area of the open pattern's PATTERN line
+  int32_t areaH_ = 0;
   std::vector<size_t> lines_;  // the line of each placement of the open pattern
   int64_t right_ = 0;          // the cells its tiles reach
   int64_t bottom_ = 0;
@@ -355,11 +436,25 @@ std::optional<int32_t> HeldLabelNumber(std::string_view label) {
 }
 
 std::string HeldPatternLines(const THeldRecord& held) {
-  std::string out = "PATTERN " + held.label + "," + Decimals({held.pattern.AreaW, held.pattern.AreaH});
-  for (const TExclusion& e : held.pattern.Exclusions) out += "," + ExclusionFields(e);
-  out += "\r\n";
-  if (held.tilesTakenOut) out += "REDUCED\r\n";
-  for (const TPlacedTile& p : held.pattern.Placements)
+  const TSavedfig& pattern = held.pattern;
+  std::string out;
+  if (pattern.Cut.Mode == TCutMode::None) {
+    out = "PATTERN " + held.label + "," + Decimals({pattern.AreaW, pattern.AreaH});
+    for (const TExclusion& e : pattern.Exclusions) out += "," + ExclusionFields(e);
+    out += "\r\n";
+    if (held.tilesTakenOut) out += "REDUCED\r\n";
+  } else {
+    const CutGridFields grid = GridFieldsOf(pattern);
+    out = "PATTERN " + held.label + "," + Decimals({grid.areaW, grid.areaH});
+    for (const TExclusion& e : grid.freeCells) out += "," + ExclusionFields(e);
+    out += "\r\n";
+    if (held.tilesTakenOut) out += "REDUCED\r\n";
+    out += std::string("CUT ") + (pattern.Cut.Mode == TCutMode::Centre ? "centre," : "end,") +
+           Decimals({pattern.Cut.Unit, pattern.AreaW, pattern.AreaH});
+    for (const TExclusion& e : pattern.Exclusions) out += "," + ExclusionFields(e);
+    out += "\r\n";
+  }
+  for (const TPlacedTile& p : pattern.Placements)
     out +=
         "PLACE " + Decimals({p.Col, p.Row, p.W, p.H}) + "," + EscapeId(p.Id) + "," + std::to_string(p.Color) + "\r\n";
   return out;
@@ -442,7 +537,8 @@ TileFileContent ParseTileFile(std::string_view bytes, std::string_view shownName
       } else if (IsRecordName(name, "EXCLUDE")) {
         // Any other line of that name is a comment, as it was before the record was.
         if (const std::optional<TExclusion> e = ReadExcludeRecord(fields)) content.exclusions.push_back(*e);
-      } else if (IsRecordName(name, "PATTERN") || IsRecordName(name, "PLACE") || IsRecordName(name, "REDUCED")) {
+      } else if (IsRecordName(name, "PATTERN") || IsRecordName(name, "PLACE") || IsRecordName(name, "REDUCED") ||
+                 IsRecordName(name, "CUT")) {
         try {
           held.Read(name, fields, index + 1);
         } catch (const DamagedRecord& damaged) {

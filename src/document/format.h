@@ -5,15 +5,22 @@
 // <area height>[,<left>,<top>,<width>,<height>]..." (its parts not to be tiled, four
 // values each), a "REDUCED" line when its tiles were taken out of the counts as it
 // was held, and one "PLACE <col>,<row>,<width>,<height>,<Id>,<colour>" per placed
-// tile (grid units, the colour as a decimal number).
+// tile (grid units, the colour as a decimal number). A pattern whose tiles were cut
+// at the area's edges has its grid's area and the cells without floor on its
+// "PATTERN" line, then, after the "REDUCED" line if any, a "CUT <end|centre>,<unit>,
+// <area width>,<area height>[,<left>,<top>,<width>,<height>]..." line with the real
+// area and its parts not to be tiled (engine/cut_edges.h), so that a reader that
+// knows no "CUT" reads the tiles as they lie on the grid.
 //
 // A line whose first field names none of these is a comment, and so is one named
 // "EXCLUDE", "PATTERN", "PLACE" or "REDUCED" that is not that record in full, as the
 // files of the first readers, which knew only "TILE" and "TABLESIZE", may hold such
 // lines. Within a held pattern (from a "PATTERN" in full to the next) its records
-// must be whole, so that a pattern is never read in part. Readers that know only the
-// tile set skip the held patterns' records as they skip any other line, and readers
-// that know no "REDUCED" skip that line.
+// must be whole, so that a pattern is never read in part; a "CUT" line there is a
+// record only in full, before the pattern's first "PLACE", the first of its kind and
+// giving the "PATTERN" line's area and cells, and a comment otherwise. Readers that
+// know only the tile set skip the held patterns' records as they skip any other
+// line, and readers that know no "REDUCED" or "CUT" skip that line.
 // Plain C++, no Qt; the tile-set document (document/document.h) opens and saves
 // through it.
 #pragma once

@@ -487,6 +487,96 @@ TEST(HeldPatternRecordsTest, LargePatternsRoundTripByteForByte) {
   EXPECT_TRUE(FormatTileFile(loaded, content.exclusions, content.held) == bytes);
 }
 
+// A pattern cut at the edges: its grid's area and free cells on the PATTERN line, the
+// real area and its parts not to be tiled on the CUT line; byte for byte back, and a
+// reader that skips the CUT line reads the tiles as they lie on the grid.
+TEST(HeldPatternRecordsTest, CutPatternsRoundTripByteForByte) {
+  PlainTileTable table;
+  table.SetAreaWidth(7);
+  table.SetAreaHeight(5);
+  table.AddRow({"S", "3", "3", "9", "0000FF"});
+  // 7 x 5 on a unit of 3: 3 x 2 cells, the centred grid at (-1, 0). The part from
+  // (4,-1) to (14,3) holds the whole floor of cell (2,0), 5..7 x 0..3: it is free.
+  THeldRecord centre{"#1", {}};
+  centre.pattern.AreaW = 7;
+  centre.pattern.AreaH = 5;
+  centre.pattern.Exclusions = {{4, -1, 10, 4}};
+  centre.pattern.Cut = TCutGrid{TCutMode::Centre, 3, -1, 0};
+  centre.pattern.Placements = {{0, 0, 1, 1, "S", 255}, {1, 0, 1, 1, "S", 255}, {0, 1, 3, 1, "L", 7}};
+  THeldRecord end{"#2", {}};
+  end.pattern.AreaW = 7;
+  end.pattern.AreaH = 5;
+  end.pattern.Cut = TCutGrid{TCutMode::End, 3, 0, 0};
+  end.pattern.Placements = {{0, 0, 3, 2, "W", 1}};
+  end.tilesTakenOut = true;
+  THeldRecord plain{"#3", {}};
+  plain.pattern.AreaW = 7;
+  plain.pattern.AreaH = 5;
+  plain.pattern.Placements = {{0, 0, 2, 1, "S", 255}};
+  const std::vector<THeldRecord> held = {centre, end, plain};
+
+  const std::string bytes = FormatTileFile(table, {}, held);
+  const std::string patterns =
+      "PATTERN #1,9,6,6,0,3,3\r\n"
+      "CUT centre,3,7,5,4,-1,10,4\r\n"
+      "PLACE 0,0,1,1,S,255\r\n"
+      "PLACE 1,0,1,1,S,255\r\n"
+      "PLACE 0,1,3,1,L,7\r\n"
+      "PATTERN #2,9,6\r\n"
+      "REDUCED\r\n"
+      "CUT end,3,7,5\r\n"
+      "PLACE 0,0,3,2,W,1\r\n"
+      "PATTERN #3,7,5\r\n"
+      "PLACE 0,0,2,1,S,255\r\n";
+  EXPECT_EQ(bytes, "TABLESIZE 7,5\r\nTILE S,3,3,9,0000FF\r\n" + patterns);
+  const TileFileContent content = ParseTileFile(bytes);
+  EXPECT_EQ(content.held, held);
+  PlainTileTable loaded;
+  ApplyTileFile(content, loaded);
+  EXPECT_EQ(FormatTileFile(loaded, content.exclusions, content.held), bytes);
+
+  // Without the CUT lines, as a reader that knows no CUT skips them: the grid's area,
+  // its free cells as the parts not to be tiled, the same tiles.
+  std::string skipped = bytes;
+  for (size_t at; (at = skipped.find("CUT ")) != std::string::npos;)
+    skipped.erase(at, skipped.find("\r\n", at) + 2 - at);
+  const TileFileContent old = ParseTileFile(skipped);
+  ASSERT_EQ(old.held.size(), 3u);
+  EXPECT_EQ(old.held[0].pattern.AreaW, 9);
+  EXPECT_EQ(old.held[0].pattern.AreaH, 6);
+  EXPECT_EQ(old.held[0].pattern.Exclusions, (std::vector<TExclusion>{{6, 0, 3, 3}}));
+  EXPECT_EQ(old.held[0].pattern.Placements, centre.pattern.Placements);
+  EXPECT_EQ(old.held[0].pattern.Cut, TCutGrid{});
+  EXPECT_EQ(old.held[1].pattern.Placements, end.pattern.Placements);
+  EXPECT_TRUE(old.held[1].tilesTakenOut);
+
+  // A CUT line that is no record in full, does not fit its pattern, comes after its
+  // tiles or a CUT before it, or stands before any pattern, is a comment: the file
+  // reads as without it.
+  const std::string grid = "PATTERN #1,9,6,6,0,3,3\r\n";
+  const std::string tiles = "PLACE 0,0,1,1,S,255\r\n";
+  for (const std::string line :
+       {"CUT\r\n", "cut the tiles at the walls\r\n", "CUT centre,3\r\n", "CUT middle,3,7,5,4,-1,10,4\r\n",
+        "CUT end,2,7,5,4,-1,10,4\r\n", "CUT centre,3,7,5\r\n", "CUT centre,0,7,5,4,-1,10,4\r\n",
+        "CUT centre,3,7,5,4,-1,10\r\n", "CUT centre,3,-7,5,4,-1,10,4\r\n", "CUT centre,1,70,5,4,-1,10,4\r\n"}) {
+    const TileFileContent read = ParseTileFile(grid + line + tiles);
+    ASSERT_EQ(read.held.size(), 1u) << line;
+    EXPECT_EQ(read.held[0].pattern.Cut, TCutGrid{}) << line;
+    EXPECT_EQ(read.held[0].pattern.AreaW, 9) << line;
+  }
+  const std::string cutLine = "CUT centre,3,7,5,4,-1,10,4\r\n";
+  for (const std::string& bytes2 : {cutLine + grid + tiles, grid + tiles + cutLine}) {
+    const TileFileContent read = ParseTileFile(bytes2);
+    ASSERT_EQ(read.held.size(), 1u);
+    EXPECT_EQ(read.held[0].pattern.Cut, TCutGrid{});
+  }
+  const TileFileContent twice = ParseTileFile(grid + cutLine + "cut end,3,7,5\r\n" + tiles);
+  ASSERT_EQ(twice.held.size(), 1u);
+  EXPECT_EQ(twice.held[0].pattern.Cut, (TCutGrid{TCutMode::Centre, 3, -1, 0}));
+  // The name in any case, as any record's.
+  EXPECT_EQ(ParseTileFile(grid + "Cut centre,3,7,5,4,-1,10,4\r\n" + tiles).held.at(0).pattern.AreaW, 7);
+}
+
 TEST(HeldPatternRecordsTest, LabelNumbers) {
   const std::vector<std::pair<std::string, std::optional<int32_t>>> cases = {
       {"#1", 1},           {"#0", 0},
