@@ -42,6 +42,10 @@ class TCanvas {
   void SetPenWidth(int width);
   int PenWidth() const { return penWidth_; }
   void SetPenColor(const QColor& color) { pen_ = color; }
+  // The colour of what lies under the drawing (white on paper and in pictures, the
+  // window's background on screen): what is cut off a drawing is painted in it.
+  QColor Background() const { return background_; }
+  void SetBackground(const QColor& color) { background_ = color; }
   void SetFont(const QString& family, double pointSize);
   QFont Font() const { return font_; }
 
@@ -69,6 +73,7 @@ class TCanvas {
   QRect clip_;
   QRect exposed_;
   QColor brush_ = Qt::white;
+  QColor background_ = Qt::white;
   QColor pen_ = Qt::black;
   int penWidth_ = 1;
   QFont font_;

@@ -7,6 +7,7 @@
 #include <exception>
 #include <vector>
 
+#include "engine/cut_edges.h"
 #include "engine/errors.h"
 
 namespace tilearea {
@@ -223,6 +224,75 @@ void DrawExclusions(std::span<const tiling::TExclusion> exclusions, int64_t area
   const int minSpacing = static_cast<int>(std::min<int64_t>(longer / 150, 1 << 16));
   for (const tiling::CellRect& cells : tiling::ExcludedCellRects(exclusions, unitSize, cols, rows))
     DrawExclusion(cells, frame, canvas, minSpacing);
+}
+
+namespace {
+int64_t FloorDiv(int64_t n, int64_t d) { return n >= 0 ? n / d : -((-(n + 1)) / d) - 1; }
+}  // namespace
+
+void DrawCutEdges(const tiling::TSavedfig& pattern, std::span<const tiling::TExclusion> exclusions,
+                  tiling::TDrawFrame f, TCanvas& canvas) {
+  const tiling::TCutGrid& g = pattern.Cut;
+  if (g.Mode == tiling::TCutMode::None || g.Unit < 1 || f.CellW < 0 || f.CellH < 0) return;
+  // A length from the area's left or top edge as a pixel, as the frame places cells.
+  const int64_t per = int64_t{g.Unit} * std::max(1, f.Cells);
+  const auto lx = [&](int64_t x) { return Coordinate(f.Left + FloorDiv((x - g.OffsetX) * f.CellW, per)); };
+  const auto ly = [&](int64_t y) { return Coordinate(f.Top + FloorDiv((y - g.OffsetY) * f.CellH, per)); };
+  const int64_t areaW = std::max(0, pattern.AreaW), areaH = std::max(0, pattern.AreaH);
+  const int64_t cols = tiling::CutCells(areaW, g.Unit), rows = tiling::CutCells(areaH, g.Unit);
+  const int gx1 = Coordinate(f.X(0)), gy1 = Coordinate(f.Y(0));
+  const int gx2 = Coordinate(f.X(cols)), gy2 = Coordinate(f.Y(rows));
+  const int ax1 = lx(0), ay1 = ly(0), ax2 = lx(areaW), ay2 = ly(areaH);
+  const int pen = canvas.PenWidth();
+  const auto fill = [&](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+    if (x2 > x1 && y2 > y1)
+      canvas.FillRect(
+          QRect(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2 - x1), static_cast<int>(y2 - y1)));
+  };
+
+  // The cut tiles a lighter shade inside their outline, over the part that is laid.
+  const tiling::CutFigures figures = tiling::ComputeCutFigures(pattern);
+  canvas.SetBrushColor(QColor(255, 255, 255, 150));
+  for (size_t i = 0; i < pattern.Placements.size(); ++i) {
+    if (!figures.cut[i]) continue;
+    const tiling::TPlacedTile& p = pattern.Placements[i];
+    const auto [x1, y1, x2, y2] = CellCorners(p.Col, p.Row, p.W, p.H, f);
+    fill(std::max(x1 + pen, ax1), std::max(y1 + pen, ay1), std::min(x2 - pen, ax2), std::min(y2 - pen, ay2));
+  }
+  // What lies past the area's edges is cut off: the background, with room for a
+  // wide pen's outline of the tiles there.
+  canvas.SetBrushColor(canvas.Background());
+  const int64_t ox1 = gx1 - pen, oy1 = gy1 - pen, ox2 = int64_t{gx2} + pen, oy2 = int64_t{gy2} + pen;
+  fill(ox1, oy1, ox2, ay1);
+  fill(ox1, ay2, ox2, oy2);
+  fill(ox1, ay1, ax1, ay2);
+  fill(ax2, ay1, ox2, ay2);
+  // The parts not to be tiled at their real size, cut at the area's edges, hatched
+  // as an exclusion's cells are; their outlines and the area's are where the tiles
+  // are cut.
+  const int64_t longer = std::max(ax2 - ax1, ay2 - ay1);
+  const int minSpacing = static_cast<int>(std::min<int64_t>(longer / 150, 1 << 16));
+  const int64_t cell = std::max<int64_t>(1, std::min(f.CellW, f.CellH) / std::max(1, f.Cells));
+  const int spacing = std::max({6, 3 * pen, static_cast<int>(cell / 4), minSpacing});
+  for (const tiling::TExclusion& e : exclusions) {
+    if (e.Width <= 0 || e.Height <= 0) continue;
+    const int64_t l = std::max<int64_t>(e.Left, 0), t = std::max<int64_t>(e.Top, 0);
+    const int64_t r = std::min(int64_t{e.Left} + e.Width, areaW), b = std::min(int64_t{e.Top} + e.Height, areaH);
+    if (r <= l || b <= t) continue;
+    const int x1 = lx(l), y1 = ly(t), x2 = lx(r), y2 = ly(b);
+    canvas.SetBrushColor(QColor(Qt::white));
+    canvas.Rectangle(x1, y1, x2, y2);
+    if (x2 - x1 > 2 * pen + 1 && y2 - y1 > 2 * pen + 1)
+      canvas.Hatch(QRect(QPoint(x1 + pen, y1 + pen), QPoint(x2 - 1 - pen, y2 - 1 - pen)), spacing,
+                   QColor(128, 128, 128));
+  }
+  if (ax2 > ax1 && ay2 > ay1) {
+    canvas.MoveTo(ax1, ay1);
+    canvas.LineTo(ax2 - 1, ay1);
+    canvas.LineTo(ax2 - 1, ay2 - 1);
+    canvas.LineTo(ax1, ay2 - 1);
+    canvas.LineTo(ax1, ay1);
+  }
 }
 
 }  // namespace tilearea

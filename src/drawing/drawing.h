@@ -58,4 +58,13 @@ void DrawExclusion(const tiling::CellRect& cells, tiling::TDrawFrame frame, TCan
 void DrawExclusions(std::span<const tiling::TExclusion> exclusions, int64_t areaHeight, int64_t areaWidth,
                     int32_t unitSize, tiling::TDrawFrame frame, TCanvas& canvas);
 
+// For a pattern whose tiles were cut at the area's edges (pattern.Cut), drawn with
+// DrawPlacements at `frame`: its cut tiles a lighter shade, what lies past the
+// area's real outline in the canvas's background, `exclusions` (length units) at their real size cut at
+// the area, white and hatched, and the area's outline, so that what shows is what is
+// laid. Nothing for a pattern of no cut. Corners are checked as DrawPlacement checks
+// them ("Range check error").
+void DrawCutEdges(const tiling::TSavedfig& pattern, std::span<const tiling::TExclusion> exclusions,
+                  tiling::TDrawFrame frame, TCanvas& canvas);
+
 }  // namespace tilearea

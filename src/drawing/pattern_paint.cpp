@@ -10,6 +10,7 @@
 #include <new>
 
 #include "drawing/savefile.h"
+#include "engine/cut_edges.h"
 #include "engine/errors.h"
 
 namespace tilearea {
@@ -65,11 +66,27 @@ void Ticks(int64_t count, int32_t cell, int32_t unit, int32_t cells, int32_t ori
     if (pos >= lo && pos <= hi) draw(Fit32(pos));
   }
 }
+
+// Whether the view draws a pattern cut at the edges: its grid's unit is the view's,
+// so its cells lie where the view puts cells.
+bool Cut(const PatternView& v) {
+  return v.pattern != nullptr && v.pattern->Cut.Mode != tiling::TCutMode::None && v.pattern->Cut.Unit == v.unitSize;
+}
+
+// The cells the view's area has along a side: the whole cells that fit, or cut at
+// the edges every cell that holds some of it.
+int64_t CellsAlong(const PatternView& v, int64_t length, int64_t unit) {
+  return Cut(v) ? tiling::CutCells(length, static_cast<int32_t>(unit)) : length / unit;
+}
 }  // namespace
 
 void PaintPattern(TCanvas& canvas, const PatternView& v) {
   if (v.pattern) DrawPlacements(v.pattern->Placements, v.frame, canvas, v.options, OutlinedCellPixels(canvas));
-  DrawExclusions(v.exclusions, v.areaHeight, v.areaWidth, v.unitSize, v.frame, canvas);
+  const bool cut = Cut(v);
+  if (cut)
+    DrawCutEdges(*v.pattern, v.exclusions, v.frame, canvas);
+  else
+    DrawExclusions(v.exclusions, v.areaHeight, v.areaWidth, v.unitSize, v.frame, canvas);
   // Without a unit there is no tile set yet (the window before its first search):
   // nothing to measure, and no tick marks.
   if (!v.ticks || v.unitSize == 0) return;
@@ -77,16 +94,19 @@ void PaintPattern(TCanvas& canvas, const PatternView& v) {
   const int32_t aw = Fit32(v.areaWidth);
   const tiling::TDrawFrame& f = v.frame;
   const int64_t per = int64_t{v.unitSize} * (f.Cells > 1 ? f.Cells : 1);
-  const int32_t yb = Fit32((int64_t{ah} * f.CellH) / per + f.Top);
+  // Cut at the edges, the area's corner lies inside the grid's by the grid's offset.
+  const int64_t left = cut ? f.Left + (-int64_t{v.pattern->Cut.OffsetX} * f.CellW) / per : f.Left;
+  const int64_t top = cut ? f.Top + (-int64_t{v.pattern->Cut.OffsetY} * f.CellH) / per : f.Top;
+  const int32_t yb = Fit32((int64_t{ah} * f.CellH) / per + top);
   Fit32(int64_t{yb} + 5 + 10);
   const QRect clip = canvas.ClipRect();
-  Ticks(aw, f.CellW, v.unitSize, f.Cells, f.Left, clip.left(), clip.right(), [&](int32_t x) {
+  Ticks(aw, f.CellW, v.unitSize, f.Cells, Fit32(left), clip.left(), clip.right(), [&](int32_t x) {
     canvas.MoveTo(x, yb + 5);
     canvas.LineTo(x, yb + 15);
   });
-  const int32_t xr = Fit32((int64_t{aw} * f.CellW) / per + f.Left);
+  const int32_t xr = Fit32((int64_t{aw} * f.CellW) / per + left);
   Fit32(int64_t{xr} + 5 + 10);
-  Ticks(ah, f.CellH, v.unitSize, f.Cells, f.Top, clip.top(), clip.bottom(), [&](int32_t y) {
+  Ticks(ah, f.CellH, v.unitSize, f.Cells, Fit32(top), clip.top(), clip.bottom(), [&](int32_t y) {
     canvas.MoveTo(xr + 5, y);
     canvas.LineTo(xr + 15, y);
   });
@@ -99,8 +119,8 @@ QRect PaintedExtent(const PatternView& v) {
   // bits: nothing here can overflow, whatever the view holds. A frame's pixels move
   // one way with the cells, so the outermost cells give the outermost pixels.
   int64_t c1 = 0, r1 = 0;
-  int64_t c2 = std::clamp<int64_t>(v.areaWidth / unit, 0, 1 << 20);
-  int64_t r2 = std::clamp<int64_t>(v.areaHeight / unit, 0, 1 << 20);
+  int64_t c2 = std::clamp<int64_t>(CellsAlong(v, v.areaWidth, unit), 0, 1 << 20);
+  int64_t r2 = std::clamp<int64_t>(CellsAlong(v, v.areaHeight, unit), 0, 1 << 20);
   if (v.pattern)
     for (const tiling::TPlacedTile& p : v.pattern->Placements) {
       c1 = std::min({c1, int64_t{p.Col}, int64_t{p.Col} + p.W});
@@ -141,14 +161,16 @@ PatternView MakePatternView(const tiling::TSavedfig& pattern, int64_t areaHeight
 }
 
 PatternView ForExport(PatternView view, int32_t longSide) {
-  view.frame = ExportFrame(view.areaHeight, view.areaWidth, view.unitSize, longSide);
+  const tiling::ScaledArea drawn = tiling::AreaAsDrawn(Cut(view) ? view.pattern->Cut.Mode : tiling::TCutMode::None,
+                                                       view.areaHeight, view.areaWidth, view.unitSize);
+  view.frame = ExportFrame(drawn.height, drawn.width, view.unitSize, longSide);
   return view;
 }
 
 QSize ExportSize(const PatternView& v) {
   const int32_t unit = v.unitSize == 0 ? 1 : v.unitSize;
-  const int64_t w = v.frame.X(v.areaWidth / unit) + 10 + (v.ticks ? 16 : 0);
-  const int64_t h = v.frame.Y(v.areaHeight / unit) + 10 + (v.ticks ? 16 : 0);
+  const int64_t w = v.frame.X(CellsAlong(v, v.areaWidth, unit)) + 10 + (v.ticks ? 16 : 0);
+  const int64_t h = v.frame.Y(CellsAlong(v, v.areaHeight, unit)) + 10 + (v.ticks ? 16 : 0);
   return QSize(static_cast<int>(std::clamp<int64_t>(w, 1, 20000)), static_cast<int>(std::clamp<int64_t>(h, 1, 20000)));
 }
 

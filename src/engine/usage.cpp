@@ -146,6 +146,7 @@ PatternUsage ComputeUsage(const TSavedfig& pattern, const TileTable& table, cons
   const std::vector<int> rows = CountPlacements(pattern, table, rule, usage);
   if (pattern.Cut.Mode == TCutMode::None) return usage;
   const CutFigures figures = ComputeCutFigures(pattern);
+  usage.cut = true;
   usage.cutTiles = figures.cutTiles;
   usage.waste = figures.waste;
   usage.tileArea = figures.tileArea;

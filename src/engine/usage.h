@@ -30,7 +30,8 @@ struct PatternUsage {
   bool tilesTakenOut = false;   // the counts have the pattern's tiles taken out already
   // For a pattern whose tiles were cut at the edges (engine/cut_edges.h): the cut
   // tiles, the area cut off them and the area of all its tiles, in length units
-  // squared. All 0 for a pattern of no cut.
+  // squared. All 0 (and cut false) for a pattern of no cut.
+  bool cut = false;
   int64_t cutTiles = 0;
   int64_t waste = 0;
   int64_t tileArea = 0;

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "engine/cut_edges.h"
 #include "engine/errors.h"
 
 namespace tilearea {
@@ -38,16 +39,27 @@ void DrawCaption(const QString& text, int64_t x, int64_t top, int64_t width, int
 }  // namespace
 
 QString CaptionText(const QString& label, const tiling::TSavedfig& pattern) {
-  std::map<std::string, int64_t> uses;
-  for (const tiling::TPlacedTile& p : pattern.Placements) ++uses[p.Id];
+  const bool cutEdges = pattern.Cut.Mode != tiling::TCutMode::None;
+  const tiling::CutFigures figures = tiling::ComputeCutFigures(pattern);
+  std::map<std::string, std::pair<int64_t, int64_t>> uses;  // Id -> tiles, cut tiles
+  for (size_t i = 0; i < pattern.Placements.size(); ++i) {
+    auto& [count, cut] = uses[pattern.Placements[i].Id];
+    ++count;
+    if (figures.cut[i]) ++cut;
+  }
   QString tiles;
-  for (const auto& [id, count] : uses) {
+  for (const auto& [id, counts] : uses) {
     if (!tiles.isEmpty()) tiles += QStringLiteral(", ");
     tiles += QString::fromLatin1(id.data(), static_cast<qsizetype>(id.size())) + QStringLiteral(": ") +
-             QString::number(count);
+             QString::number(counts.first);
+    if (cutEdges) tiles += QStringLiteral(" (%1 cut)").arg(counts.second);
   }
   QString text = label + QStringLiteral("   %1 \u00D7 %2").arg(pattern.AreaW).arg(pattern.AreaH);
   if (!tiles.isEmpty()) text += QStringLiteral("   ") + tiles;
+  if (cutEdges)
+    text += QStringLiteral("   cut off %1 (%2 of the tiles)")
+                .arg(figures.waste)
+                .arg(QString::fromStdString(tiling::ShareText(figures.waste, figures.tileArea)));
   return text;
 }
 
@@ -113,8 +125,12 @@ void DrawPatternPage(PatternPages& pages, int64_t firstIndex, int64_t columns, i
       if (index >= pages.HeldCount()) return;
       const tiling::TSavedfig& pattern = pages.Held(static_cast<int>(index));
       DrawPlacements(pattern.Placements, frame, canvas, options, minOutlined);
-      // The parts its search left free, cut at the area it was found for.
-      DrawExclusions(pattern.Exclusions, pattern.AreaH, pattern.AreaW, static_cast<int32_t>(unit), frame, canvas);
+      // The parts its search left free, cut at the area it was found for; for a
+      // pattern cut at the edges on this grid, at their real size with its outline.
+      if (pattern.Cut.Mode != tiling::TCutMode::None && pattern.Cut.Unit == unit)
+        DrawCutEdges(pattern, pattern.Exclusions, frame, canvas);
+      else
+        DrawExclusions(pattern.Exclusions, pattern.AreaH, pattern.AreaW, static_cast<int32_t>(unit), frame, canvas);
       if (captions) {
         // Just under the pattern as drawn (the area it was found for), and at the
         // lowest in the last tenth of the cell.

@@ -467,6 +467,11 @@ class TForm1 : public QMainWindow {
   // "Go on with the exhaustive search when the random fill has not covered the area in
   // a second", checkable, off by default.
   QAction* Fallback1 = nullptr;
+  // "Cut tiles at the edges": its submenu's "at the right and bottom" and "centred",
+  // at most one of them checked; neither: the whole cells that fit (the default).
+  QMenu* CutEdgesMenu = nullptr;
+  QAction* CutAtEnd1 = nullptr;
+  QAction* CutCentred1 = nullptr;
   TJointForm* JointForm = nullptr;
   // RandomFill or Exhaustive (the window does not count).
   tiling::SearchMethod SearchMethod = tiling::SearchMethod::RandomFill;
@@ -474,6 +479,10 @@ class TForm1 : public QMainWindow {
   // The random fill on every processor thread at once; off at start: one thread.
   bool SearchOnAllCores = false;
   bool FallBackToExhaustive = false;  // Fallback1's state
+  // Whether and how the tiles are cut at the area's real edges; None at start.
+  tiling::TCutMode CutEdges = tiling::TCutMode::None;
+  void CutEdgesClick();
+  void ShowCutEdges();  // the submenu's checks after CutEdges changed
   void BuildOptionsMenu();
   void SearchMethodClick();
   void AvoidFourCorners1Click();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/convert.h"
+#include "engine/cut_edges.h"
 #include "engine/errors.h"
 #include "engine/exclusions.h"
 #include "engine/fill_engine.h"
@@ -148,8 +149,15 @@ void TForm1::SaveBtnClick() {
 void TForm1::CheckDrawable(const tiling::TSavedfig& held, const QString& label) const {
   if (held.Placements.empty()) return;
   const int64_t unit = UnitSize();
-  const int64_t cols = held.AreaW / unit;
-  const int64_t rows = held.AreaH / unit;
+  const bool cut = held.Cut.Mode != tiling::TCutMode::None;
+  // A pattern cut at the edges is drawn on its own grid, which only its unit gives.
+  if (cut && held.Cut.Unit != unit)
+    throw tiling::Error(label.toStdString() +
+                        " cannot be drawn with the tile sizes of the table: its tiles were cut at "
+                        "the edges on a grid unit of " +
+                        std::to_string(held.Cut.Unit) + ", and the table's is " + std::to_string(unit));
+  const int64_t cols = cut ? tiling::CutCells(held.AreaW, held.Cut.Unit) : held.AreaW / unit;
+  const int64_t rows = cut ? tiling::CutCells(held.AreaH, held.Cut.Unit) : held.AreaH / unit;
   int64_t right = 0;
   int64_t bottom = 0;
   for (const tiling::TPlacedTile& p : held.Placements) {
@@ -171,7 +179,8 @@ void TForm1::ShowHeld(int row) {
   // Worked out before anything changes: a pattern that cannot be drawn leaves the
   // window as it was.
   tiling::TDrawFrame frame = ViewFrame;
-  tiling::ApplyViewScale(frame, held.AreaH, held.AreaW, UnitSize(), Panel1->width(), Panel1->height());
+  const tiling::ScaledArea drawn = tiling::AreaAsDrawn(held.Cut.Mode, held.AreaH, held.AreaW, UnitSize());
+  tiling::ApplyViewScale(frame, drawn.height, drawn.width, UnitSize(), Panel1->width(), Panel1->height());
   CheckDrawable(held, document_->HeldLabel(row));
   engine_->SetPattern(held);
   ++shownSerial_;

@@ -13,6 +13,7 @@
 
 #include "controls/form_style.h"
 #include "drawing/pattern_paint.h"
+#include "engine/cut_edges.h"
 #include "engine/fill_engine.h"
 #include "ui/document_model.h"
 #include "ui/error_text.h"
@@ -335,8 +336,10 @@ void TForm1::RescaleView() {
   // and so no scale to work out; the drawing keeps its scale.
   if (Tilegrid->RowCount() <= 1) return;
   ComputeAndStoreUnitSize();
-  tiling::ApplyViewScale(ViewFrame, Table().AreaHeight(), Table().AreaWidth(), UnitSize(), Panel1->width(),
-                         Panel1->height());
+  // A pattern cut at the edges is drawn with the cells of its grid.
+  const tiling::ScaledArea drawn =
+      tiling::AreaAsDrawn(Pattern().Cut.Mode, Table().AreaHeight(), Table().AreaWidth(), UnitSize());
+  tiling::ApplyViewScale(ViewFrame, drawn.height, drawn.width, UnitSize(), Panel1->width(), Panel1->height());
   Surface->repaint();
 }
 

@@ -1,8 +1,8 @@
 // TForm1's Options menu beyond the page layout: the run-time limit with its dialog,
 // the search method and the random fill's fallback to the exhaustive search, the
-// laying rules and the search on all processor cores. With
-// the defaults ("Random fill", no rule, one core) "Find pattern" is the plain random
-// fill.
+// laying rules, the search on all processor cores and the tiles cut at the edges.
+// With the defaults ("Random fill", no rule, one core, no cut) "Find pattern" is
+// the plain random fill.
 #include <QActionGroup>
 #include <QMenu>
 #include <limits>
@@ -53,6 +53,20 @@ void TForm1::BuildOptionsMenu() {
   AllCores1->setObjectName(QStringLiteral("AllCores1"));
   AllCores1->setCheckable(true);
   connect(AllCores1, &QAction::triggered, this, [this] { Guard([this] { AllCores1Click(); }); });
+  Oprtions1->addSeparator();
+  CutEdgesMenu = Oprtions1->addMenu(tr("Cut &tiles at the edges"));
+  CutEdgesMenu->setObjectName(QStringLiteral("CutEdgesMenu"));
+  auto* cuts = new QActionGroup(this);
+  cuts->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+  CutAtEnd1 = CutEdgesMenu->addAction(tr("at the &right and bottom"));
+  CutAtEnd1->setObjectName(QStringLiteral("CutAtEnd1"));
+  CutCentred1 = CutEdgesMenu->addAction(tr("&centred"));
+  CutCentred1->setObjectName(QStringLiteral("CutCentred1"));
+  for (QAction* a : {CutAtEnd1, CutCentred1}) {
+    a->setCheckable(true);
+    cuts->addAction(a);
+    connect(a, &QAction::triggered, this, [this] { Guard([this] { CutEdgesClick(); }); });
+  }
 
   JointForm = new TJointForm(this);
   JointForm->showMessage = [this](const QString& text) { ShowMessage(text); };
@@ -91,5 +105,16 @@ void TForm1::ShowLayingRules() {
 void TForm1::AllCores1Click() { SearchOnAllCores = AllCores1->isChecked(); }
 
 void TForm1::Fallback1Click() { FallBackToExhaustive = Fallback1->isChecked(); }
+
+void TForm1::CutEdgesClick() {
+  CutEdges = CutCentred1->isChecked() ? tiling::TCutMode::Centre
+             : CutAtEnd1->isChecked() ? tiling::TCutMode::End
+                                      : tiling::TCutMode::None;
+}
+
+void TForm1::ShowCutEdges() {
+  CutAtEnd1->setChecked(CutEdges == tiling::TCutMode::End);
+  CutCentred1->setChecked(CutEdges == tiling::TCutMode::Centre);
+}
 
 }  // namespace tilearea

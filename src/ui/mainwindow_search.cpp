@@ -138,6 +138,7 @@ tiling::SearchRequest TForm1::SearchRequest() const {
   request.method = SearchMethod;
   request.rules = Rules;
   request.exclusions = Exclusions();
+  request.cutEdges = CutEdges;
   request.maxSeconds = MaxRunSecs;
   request.fallback = FallBackToExhaustive;
   // The random fill on as many threads as the processor runs at once; the exhaustive

@@ -28,6 +28,7 @@ const QString kFourCorners = QStringLiteral("avoidFourCorners");
 const QString kLongestJoint = QStringLiteral("longestJoint");
 const QString kAllCores = QStringLiteral("searchOnAllCores");
 const QString kFallback = QStringLiteral("fallBackToExhaustive");
+const QString kCutEdges = QStringLiteral("cutEdges");
 const QString kReduce = QStringLiteral("reduceCounts");
 const QString kShowIds = QStringLiteral("showIds");
 const QString kShowTicks = QStringLiteral("showTicks");
@@ -92,6 +93,12 @@ void TForm1::LoadSettings() {
     AllCores1->setChecked(*all);
     AllCores1Click();
   }
+  if (auto cut = s.Text(kCutEdges)) {
+    if (*cut == QStringLiteral("end")) CutEdges = tiling::TCutMode::End;
+    if (*cut == QStringLiteral("centre")) CutEdges = tiling::TCutMode::Centre;
+    if (*cut == QStringLiteral("off")) CutEdges = tiling::TCutMode::None;
+    ShowCutEdges();
+  }
   const std::pair<QCheckBox*, QString> boxes[] = {
       {ReduceBox, kReduce}, {SizeBox, kShowIds}, {TickBox, kShowTicks}, {ColorBox, kShowColors}};
   for (const auto& [box, key] : boxes)
@@ -123,6 +130,9 @@ void TForm1::SaveSettings() {
   s.SetInteger(kLongestJoint, Rules.maxJointLength);
   s.SetFlag(kAllCores, SearchOnAllCores);
   s.SetFlag(kFallback, FallBackToExhaustive);
+  s.SetText(kCutEdges, CutEdges == tiling::TCutMode::End      ? QStringLiteral("end")
+                       : CutEdges == tiling::TCutMode::Centre ? QStringLiteral("centre")
+                                                              : QStringLiteral("off"));
   s.SetFlag(kReduce, ReduceBox->isChecked());
   s.SetFlag(kShowIds, SizeBox->isChecked());
   s.SetFlag(kShowTicks, TickBox->isChecked());

@@ -26,6 +26,7 @@ void TPatternDisplay::paintEvent(QPaintEvent* event) {
     painted_ = (QRegion(painted_) - event->region()).isEmpty() ? extent : painted_.united(extent);
     QPainter painter(this);
     TCanvas canvas(painter, rect());
+    canvas.SetBackground(palette().color(QPalette::Window));
     // Only the exposed part shows what is drawn: tiles wholly outside it are left out.
     canvas.SetExposed(event->rect());
     PaintPattern(canvas, view);

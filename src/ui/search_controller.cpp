@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/cut_edges.h"
 #include "engine/errors.h"
 #include "engine/search_host.h"
 #include "ui/error_text.h"
@@ -229,6 +230,25 @@ void TSearchController::Find() {
   } while (restartPending_ && !closeRequested_);
 }
 
+namespace {
+// The end of a search that tiles only the whole cells says what of the area they
+// leave bare; one that cuts the tiles at the edges, what it cuts.
+QString WithBareStrip(const QString& text, const tiling::SearchRequest& request, const tiling::SearchResult& result) {
+  if (request.cutEdges != tiling::TCutMode::None) {
+    // Cut at the edges: what is cut, once the area is covered.
+    if (result.outcome != tiling::SearchOutcome::Covered) return text;
+    const tiling::CutFigures figures = tiling::ComputeCutFigures(result.pattern);
+    return text + QStringLiteral(". %1 tiles cut, %2 of their area cut off (%3 of the tiles used)")
+                      .arg(figures.cutTiles)
+                      .arg(figures.waste)
+                      .arg(QString::fromStdString(tiling::ShareText(figures.waste, figures.tileArea)));
+  }
+  const std::string note =
+      tiling::BareStripNote(tiling::BareStripOf(result.pattern.AreaW, result.pattern.AreaH, result.unitSize));
+  return note.empty() ? text : text + QStringLiteral(". ") + QString::fromStdString(note);
+}
+}  // namespace
+
 void TSearchController::RunOne() {
   tiling::SearchRequest request = window_.SearchStarting();
   request.threads = &threads_;
@@ -260,12 +280,11 @@ void TSearchController::RunOne() {
     window_.UpdateUsage();
     throw;
   }
-  if (method_ == tiling::SearchMethod::Exhaustive || result.fellBack)
-    status_.setText(ExhaustiveEndText(result.outcome, host_->Elapsed()));
-  else if (result.outcome == tiling::SearchOutcome::GaveUp)
-    status_.setText(SearchEndText(result.outcome, result.fill, host_->Elapsed()) + ExhaustiveHintText());
-  else
-    status_.setText(SearchEndText(result.outcome, result.fill, host_->Elapsed()));
+  const bool exhaustiveEnd = method_ == tiling::SearchMethod::Exhaustive || result.fellBack;
+  QString text = exhaustiveEnd ? ExhaustiveEndText(result.outcome, host_->Elapsed())
+                               : SearchEndText(result.outcome, result.fill, host_->Elapsed());
+  if (!exhaustiveEnd && result.outcome == tiling::SearchOutcome::GaveUp) text += ExhaustiveHintText();
+  status_.setText(WithBareStrip(text, request, result));
   window_.UpdateUsage();
   // The engine has recorded the area in the pattern.
   QApplication::restoreOverrideCursor();

@@ -9,6 +9,8 @@
 #include <QToolTip>
 #include <algorithm>
 
+#include "engine/cut_edges.h"
+
 namespace tilearea {
 
 namespace {
@@ -106,9 +108,13 @@ void TUsageGrid::Show(const tiling::PatternUsage& usage) {
   for (size_t i = 0; i < shown; ++i) {
     const tiling::TileUsage& u = usage.rows[i];
     const QString id = ShownId(u.id);
-    columns.push_back({id, QString::number(u.used), u.countKnown ? QString::number(u.left) : QStringLiteral("?")});
+    // Cut at the edges, the tiles used are told as whole and cut.
+    const QString shownUsed =
+        usage.cut && u.cut > 0 ? QStringLiteral("%1+%2").arg(u.used - u.cut).arg(u.cut) : QString::number(u.used);
+    columns.push_back({id, shownUsed, u.countKnown ? QString::number(u.left) : QStringLiteral("?")});
     negative.push_back(u.countKnown && u.left < 0);
-    const QString used = QString::number(u.used);
+    const QString used = usage.cut ? QStringLiteral("%1 (%2 whole, %3 cut)").arg(u.used).arg(u.used - u.cut).arg(u.cut)
+                                   : QString::number(u.used);
     // Red alone does not tell everyone that a count went below zero: the tip says it.
     const QString shortBy = u.countKnown && u.left < 0
                                 ? tr(", %1 short: the count is below zero, more tiles laid than there are").arg(-u.left)
@@ -136,6 +142,18 @@ void TUsageGrid::Show(const tiling::PatternUsage& usage) {
     columns.push_back({QStringLiteral("other"), QString::number(usage.unmatched), QString()});
     negative.push_back(false);
     tips.push_back(QStringLiteral("%1 tiles whose Id is not in the table").arg(usage.unmatched));
+  }
+  if (usage.cut) {
+    const QString share = QString::fromStdString(tiling::ShareText(usage.waste, usage.tileArea));
+    // The share in whole percent, which fits a column; the tool tip tells it closer.
+    const int64_t percent = usage.tileArea > 0 ? (usage.waste * 100 + usage.tileArea / 2) / usage.tileArea : 0;
+    columns.push_back({QStringLiteral("cut off"), QStringLiteral("%1%").arg(percent), QString::number(usage.waste)});
+    negative.push_back(false);
+    tips.push_back(QStringLiteral("%1 cut tiles; %2 of the tiles' %3 is cut off (%4)")
+                       .arg(usage.cutTiles)
+                       .arg(usage.waste)
+                       .arg(usage.tileArea)
+                       .arg(share));
   }
   if (columns == columns_ && tips == tips_) return;  // the search's progress shows the same often
   // Only what differs is set: a search's end changes the counts of a few cells, and

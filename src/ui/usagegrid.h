@@ -3,7 +3,10 @@
 // and "Left", what the Count would keep after them (red below zero, "?" when the
 // Count is not a number). Placements whose Id names no table row are counted in a
 // last column headed "other". A table of more tile types than a search takes shows
-// one fewer than that and a column "+<n>" for the rest. Read-only; each column's tool tip says it in words.
+// one fewer than that and a column "+<n>" for the rest. A pattern cut at the edges
+// shows the tiles used as whole and cut ("9+3") and ends with a column "cut off":
+// the share of the tiles' area cut off, and that area. Read-only; each column's tool
+// tip says it in words.
 #pragma once
 
 #include <QTableWidget>

@@ -359,3 +359,55 @@ TEST(PaintPattern, TodaysPatternsAtTodaysScalesKeepEveryPixel) {
   }
   EXPECT_EQ(testsupport::ImageMd5(img), "7b25278e5a141ab22a5031a5846f99db");
 }
+
+// A pattern cut at the edges, on the screen, on paper and in pictures alike: what lies
+// past the area's real outline is white, the part not to be tiled shows at its real
+// size, the area's outline is drawn, whole tiles keep their colour and cut ones show
+// lighter.
+TEST(PaintPattern, CutPatternsShowWhatIsLaid) {
+  // 45 x 35 on a unit of 10: 5 x 4 cells, the centred grid at (-2, -2); at 4 pixels
+  // a length unit from (10, 10), a length x lies at pixel 10 + (x + 2) x 4.
+  tiling::TSavedfig fig;
+  fig.AreaW = 45;
+  fig.AreaH = 35;
+  fig.Cut = tiling::TCutGrid{tiling::TCutMode::Centre, 10, -2, -2};
+  fig.Exclusions = {{20, 10, 5, 5}};
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 5; ++c) fig.Placements.push_back({c, r, 1, 1, "T", 0xFF0000});
+  const auto px = [](int length) { return 10 + (length + 2) * 4; };
+  const PatternView v = MakePatternView(fig, 35, 45, 10, {true, false}, false, tiling::TDrawFrame{10, 10, 40, 40, 1});
+  QImage img(240, 200, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  {
+    QPainter p(&img);
+    TCanvas canvas(p, img.rect());
+    PaintPattern(canvas, v);
+  }
+  const QColor blue(0, 0, 255);
+  EXPECT_EQ(img.pixelColor(px(13), px(13)), blue);       // cell (1,1), whole
+  const QColor lighter = img.pixelColor(px(3), px(13));  // cell (0,1), cut at the left
+  EXPECT_NE(lighter, blue);
+  EXPECT_NE(lighter, QColor(Qt::white));
+  EXPECT_EQ(lighter.blue(), 255);
+  EXPECT_GT(lighter.red(), 100);
+  EXPECT_EQ(img.pixelColor(px(-1), px(13)), QColor(Qt::white));  // past the left edge
+  EXPECT_EQ(img.pixelColor(px(13), px(36)), QColor(Qt::white));  // past the bottom edge
+  EXPECT_EQ(img.pixelColor(px(0), px(13)), QColor(Qt::black));   // the area's outline
+  EXPECT_EQ(img.pixelColor(px(45) - 1, px(13)), QColor(Qt::black));
+  // The part not to be tiled, 20..25 x 10..15: white and grey inside, its outline
+  // black; the cut tile round it lighter just outside it.
+  int inside = 0;
+  for (int y = px(10) + 2; y < px(15) - 2; ++y)
+    for (int x = px(20) + 2; x < px(25) - 2; ++x) {
+      const QColor c = img.pixelColor(x, y);
+      inside += c == QColor(Qt::white) || c == QColor(128, 128, 128);
+    }
+  EXPECT_EQ(inside, (px(15) - px(10) - 4) * (px(25) - px(20) - 4));
+  EXPECT_EQ(img.pixelColor(px(20), px(12)), QColor(Qt::black));
+  EXPECT_EQ(img.pixelColor(px(26), px(12)), lighter);
+
+  // The picture holds the grid's cells, and the same drawing.
+  const PatternView exported = ForExport(v);
+  EXPECT_EQ(ExportSize(exported),
+            QSize(static_cast<int>(exported.frame.X(5) + 10), static_cast<int>(exported.frame.Y(4) + 10)));
+}

@@ -70,11 +70,15 @@ struct TForm1Access {
         LongestJoint1(window.LongestJoint1),
         AllCores1(window.AllCores1),
         Fallback1(window.Fallback1),
+        CutEdgesMenu(window.CutEdgesMenu),
+        CutAtEnd1(window.CutAtEnd1),
+        CutCentred1(window.CutCentred1),
         JointForm(window.JointForm),
         SearchMethod(window.SearchMethod),
         Rules(window.Rules),
         SearchOnAllCores(window.SearchOnAllCores),
         FallBackToExhaustive(window.FallBackToExhaustive),
+        CutEdges(window.CutEdges),
         GroupBox3(window.GroupBox3),
         ExcludeGrid(window.ExcludeGrid),
         ExcludeAddBtn(window.ExcludeAddBtn),
@@ -126,11 +130,15 @@ struct TForm1Access {
   QAction*& LongestJoint1;
   QAction*& AllCores1;
   QAction*& Fallback1;
+  QMenu*& CutEdgesMenu;
+  QAction*& CutAtEnd1;
+  QAction*& CutCentred1;
   TJointForm*& JointForm;
   tiling::SearchMethod& SearchMethod;
   tiling::LayingRules& Rules;
   bool& SearchOnAllCores;
   bool& FallBackToExhaustive;
+  tiling::TCutMode& CutEdges;
   QGroupBox*& GroupBox3;
   TExclusionGrid*& ExcludeGrid;
   QPushButton*& ExcludeAddBtn;

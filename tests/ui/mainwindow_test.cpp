@@ -576,7 +576,8 @@ TEST_F(MainWindowTest, MenusAndCaptions) {
                          "&Go on with the exhaustive search when the random fill has not covered "
                          "the area in a second",
                          "-", "Avoid &four-corner joints", "Longest straight &joint...", "-",
-                         "Search on all processor &cores"}));
+                         "Search on all processor &cores", "-", "Cut &tiles at the edges"}));
+  EXPECT_EQ(texts(in->CutEdgesMenu), QStringList({"at the &right and bottom", "&centred"}));
   EXPECT_EQ(texts(in->Help1), QStringList({"&User Guide", "-", "&About Tile an area"}));
   EXPECT_EQ(form->SizeBox->text(), "Show  tile Ids ");
   EXPECT_EQ(form->ReduceBox->text(), "Reduce supply tile counts when patterns are held");

@@ -7,6 +7,7 @@
 #include "support/stepping_host.h"
 #include "support/window_fixture.h"
 #include "ui/jointform.h"
+#include "ui/usagegrid.h"
 
 using tilearea::TForm1;
 using windowtest::WindowTest;
@@ -290,3 +291,50 @@ TEST_F(OptionsTest, ANegativeLimitEndsAnExhaustiveSearchAtItsFirstCheck) {
 }
 
 }  // namespace
+
+// Options › Cut tiles at the edges: off at first, where a search says what the whole
+// cells leave bare; at most one way checked; a search cuts as chosen, says what it cut,
+// and the pattern held keeps its grid.
+TEST_F(OptionsTest, CutTilesAtTheEdges) {
+  EXPECT_FALSE(in->CutAtEnd1->isChecked());
+  EXPECT_FALSE(in->CutCentred1->isChecked());
+  EXPECT_EQ(in->SearchRequest().cutEdges, tiling::TCutMode::None);
+  SetTable({{"S", "30", "30", "200", "0000FF"}}, 310, 365);
+  ClickFind();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(CoveredCells(), 12 * 10);
+  EXPECT_TRUE(in->SearchStatus->text().endsWith(
+      QString::fromUtf8(". 5 length units of the width and 10 of the height are not tiled; Options \u203a Cut tiles at "
+                        "the edges covers them")))
+      << in->SearchStatus->text().toStdString();
+
+  in->CutCentred1->trigger();
+  EXPECT_EQ(in->CutEdges, tiling::TCutMode::Centre);
+  in->CutAtEnd1->trigger();
+  EXPECT_EQ(in->CutEdges, tiling::TCutMode::End);
+  EXPECT_FALSE(in->CutCentred1->isChecked());
+  in->CutAtEnd1->trigger();  // unchecked: off again
+  EXPECT_EQ(in->CutEdges, tiling::TCutMode::None);
+  in->CutCentred1->trigger();
+  EXPECT_EQ(in->SearchRequest().cutEdges, tiling::TCutMode::Centre);
+
+  ClickFind();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(CoveredCells(), 13 * 11);
+  EXPECT_EQ(form->Pattern().Cut, (tiling::TCutGrid{tiling::TCutMode::Centre, 30, -12, -10}));
+  // Every tile along the four edges is cut: 2 x 13 + 2 x 9; what is cut off is the
+  // grid's 390 x 330 less the area's 365 x 310.
+  EXPECT_TRUE(
+      in->SearchStatus->text().endsWith(". 44 tiles cut, 15550 of their area cut off (12.1% of the tiles used)"))
+      << in->SearchStatus->text().toStdString();
+  const auto& columns = in->UsageGrid->Columns();
+  ASSERT_EQ(columns.size(), 2u);
+  EXPECT_EQ(columns[0].used, "99+44");
+  EXPECT_EQ(columns[1].id, "cut off");
+  EXPECT_EQ(columns[1].used, "12%");
+  EXPECT_EQ(columns[1].left, "15550");
+
+  QTest::mouseClick(form->SaveBtn, Qt::LeftButton);
+  ASSERT_EQ(in->HeldPatternCount(), 1);
+  EXPECT_EQ(in->HeldPattern(0).Cut, form->Pattern().Cut);
+}
