@@ -61,8 +61,9 @@ if(TARGET tilefill)
   install(FILES ${package_dir}/tilefill.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 add_custom_target(package_files ALL DEPENDS ${gzipped})
-# The sample tile sets: the one opened at start, and an L-shaped room with a pillar.
-install(FILES sample.til l-shaped-room.til DESTINATION ${TILEAREA_DATA_DIR})
+# The sample tile sets: the one opened at start, an L-shaped room with a pillar, and
+# its sibling whose walls and pillar are off the grid.
+install(FILES sample.til l-shaped-room.til l-shaped-room-off-grid.til DESTINATION ${TILEAREA_DATA_DIR})
 install(FILES data/tilearea-guide.html ${package_dir}/copyright ${package_dir}/changelog.gz
         DESTINATION ${TILEAREA_DOC_DIR})
 

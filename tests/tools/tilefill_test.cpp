@@ -368,9 +368,10 @@ TEST_F(TilefillTest, JsonIsAnExactCoverWithinTheCounts) {
 }
 
 TEST_F(TilefillTest, SampleFilesAreCoveredQuickly) {
-  // The shipped samples, the second an L-shaped room with a pillar: every seed here
-  // covers the area (a give-up would take the whole time limit and exit 1).
-  for (const char* path : {SAMPLE_TIL_PATH, ROOM_TIL_PATH}) {
+  // The shipped samples, the second an L-shaped room with a pillar, the third its
+  // sibling off the grid: every seed here covers the area (a give-up would take the
+  // whole time limit and exit 1), and the room off the grid cut at its edges too.
+  for (const char* path : {SAMPLE_TIL_PATH, ROOM_TIL_PATH, OFF_GRID_ROOM_TIL_PATH}) {
     const tiling::TileFileContent sample = tiling::LoadTileFile(path);
     std::vector<TileStock> stock;
     for (const auto& row : sample.rows)
@@ -384,6 +385,13 @@ TEST_F(TilefillTest, SampleFilesAreCoveredQuickly) {
       ExpectExactCover(j, stock);
     }
   }
+  for (const char* mode : {"end", "centre"})
+    for (int seed = 1; seed <= 10; ++seed) {
+      const RunResult r = Run({"--seed", std::to_string(seed), "--max-seconds", "5", "--cut-edges", mode,
+                               "--format", "json", OFF_GRID_ROOM_TIL_PATH});
+      ASSERT_EQ(r.code, 0) << mode << ", seed " << seed << ": " << r.err;
+      EXPECT_GT(ParseJson(r.out)["cutTiles"].Int(), 0);
+    }
 }
 
 // The file's EXCLUDE records: the cells they take, rounded outward and cut at the
