@@ -265,8 +265,10 @@ void DrawCutEdges(const tiling::TSavedfig& pattern, std::span<const tiling::TExc
   const int64_t ox1 = gx1 - pen, oy1 = gy1 - pen, ox2 = int64_t{gx2} + pen, oy2 = int64_t{gy2} + pen;
   fill(ox1, oy1, ox2, ay1);
   fill(ox1, ay2, ox2, oy2);
-  fill(ox1, ay1, ax1, ay2);
-  fill(ax2, ay1, ox2, ay2);
+  // The sides' strips run the whole height, so that no seam between two strips is
+  // left where a drawing program smooths their edges.
+  fill(ox1, oy1, ax1, oy2);
+  fill(ax2, oy1, ox2, oy2);
   // The parts not to be tiled at their real size, cut at the area's edges, hatched
   // as an exclusion's cells are; their outlines and the area's are where the tiles
   // are cut.
