@@ -387,8 +387,8 @@ TEST_F(TilefillTest, SampleFilesAreCoveredQuickly) {
   }
   for (const char* mode : {"end", "centre"})
     for (int seed = 1; seed <= 10; ++seed) {
-      const RunResult r = Run({"--seed", std::to_string(seed), "--max-seconds", "5", "--cut-edges", mode,
-                               "--format", "json", OFF_GRID_ROOM_TIL_PATH});
+      const RunResult r = Run({"--seed", std::to_string(seed), "--max-seconds", "5", "--cut-edges", mode, "--format",
+                               "json", OFF_GRID_ROOM_TIL_PATH});
       ASSERT_EQ(r.code, 0) << mode << ", seed " << seed << ": " << r.err;
       EXPECT_GT(ParseJson(r.out)["cutTiles"].Int(), 0);
     }
