@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/convert.h"
+#include "engine/cut_edges.h"
 #include "engine/model.h"
 
 namespace tiling {
@@ -11,14 +12,16 @@ namespace {
 
 std::string Number(int64_t v) { return std::to_string(v); }
 
-// " (930 length units at a grid unit of 30)", or nothing at a unit of 1.
-std::string InLengthUnits(int64_t length, int32_t unit) {
-  return unit == 1 ? std::string() : " (" + Number(length) + " length units at a grid unit of " + Number(unit) + ")";
+// " (930 length units at a grid unit of 30)", or nothing at a unit of 1; `how` ends
+// the bracket (", cut at the edges").
+std::string InLengthUnits(int64_t length, int32_t unit, const char* how = "") {
+  return unit == 1 ? std::string()
+                   : " (" + Number(length) + " length units at a grid unit of " + Number(unit) + how + ")";
 }
 
 }  // namespace
 
-std::string DescribeBrokenLimit(const TileTable& table) {
+std::string DescribeBrokenLimit(const TileTable& table, TCutMode cut) {
   const int rows = table.RowCount();
   if (rows <= 1) return "The tile table is empty: add a tile type first.";
   std::vector<int32_t> heights, widths;
@@ -46,9 +49,14 @@ std::string DescribeBrokenLimit(const TileTable& table) {
   }
 
   const int64_t height = table.AreaHeight(), width = table.AreaWidth();
-  const int64_t cols = width / unit, areaRows = height / unit;
+  // Cut at the edges, a side that is no whole number of cells takes one cell more.
+  const bool cutting = cut != TCutMode::None && unit > 0;
+  const int64_t cols = cutting ? CutCells(width, unit) : width / unit;
+  const int64_t areaRows = cutting ? CutCells(height, unit) : height / unit;
   auto areaSide = [&](int64_t cells, int64_t length, const char* side) {
-    return "The area is " + Number(cells) + " grid cells " + side + InLengthUnits(length, unit) + "; it may be 0 to " +
+    const bool roundedUp = cutting && length % unit != 0;
+    return "The area is " + Number(cells) + " grid cells " + side +
+           InLengthUnits(length, unit, roundedUp ? ", cut at the edges" : "") + "; it may be 0 to " +
            Number(kMaxAreaCells) + ".";
   };
   if (cols < 0 || cols > kMaxAreaCells) return areaSide(cols, width, "wide");

@@ -19,13 +19,13 @@ QString ErrorText(const std::exception& e) {
   return QString::fromLatin1(e.what());
 }
 
-void ExplainingLimits(const tiling::TileTable& table, const std::function<void()>& f) {
+void ExplainingLimits(const tiling::TileTable& table, tiling::TCutMode cut, const std::function<void()>& f) {
   try {
     f();
   } catch (const tiling::Error& e) {
     // A limit the user can meet by what they typed: say which, and what was found.
     if (e.Message() != tiling::kRangeCheckError) throw;
-    const std::string limit = tiling::DescribeBrokenLimit(table);
+    const std::string limit = tiling::DescribeBrokenLimit(table, cut);
     if (limit.empty()) throw;
     throw tiling::Error(e.Message() + "\n" + limit);
   }

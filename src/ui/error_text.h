@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 
+#include "engine/model.h"
 #include "engine/tiletable.h"
 
 namespace tilearea {
@@ -18,8 +19,9 @@ QString ErrorText(const std::exception& e);
 // A text as the window shows it: a NUL, which would end it in a box or a label, as \0.
 QString Visible(QString text);
 
-// Runs f, which reads `table` and its area; a "Range check error" that comes from one
-// of their limits gets a second line saying which, and what was found.
-void ExplainingLimits(const tiling::TileTable& table, const std::function<void()>& f);
+// Runs f, which reads `table` and its area (its tiles cut at the edges as `cut` says);
+// a "Range check error" that comes from one of their limits gets a second line saying
+// which, and what was found.
+void ExplainingLimits(const tiling::TileTable& table, tiling::TCutMode cut, const std::function<void()>& f);
 
 }  // namespace tilearea

@@ -282,7 +282,7 @@ void TForm1::StartupSteps() {
 
 QString TForm1::BoxTitle() { return tr("Tile an area"); }
 
-void TForm1::ExplainingLimits(const std::function<void()>& f) { tilearea::ExplainingLimits(Table(), f); }
+void TForm1::ExplainingLimits(const std::function<void()>& f) { tilearea::ExplainingLimits(Table(), CutEdges, f); }
 
 void TForm1::WhileWaiting(const std::function<void()>& f) {
   if (search_)

@@ -273,7 +273,8 @@ void TSearchController::RunOne() {
   }
   tiling::SearchResult result;
   try {
-    ExplainingLimits(engine_.Table(), [&] { result = tiling::Search(engine_, *host_, request, window_.ViewFrame()); });
+    ExplainingLimits(engine_.Table(), request.cutEdges,
+                     [&] { result = tiling::Search(engine_, *host_, request, window_.ViewFrame()); });
   } catch (const std::exception& e) {
     status_.setText(SearchErrorText(ErrorText(e).section(QLatin1Char('\n'), 0, 0), host_->Elapsed()));
     if (!host_->SetUp()) window_.SetUpFailed();

@@ -35,6 +35,7 @@ TEST(LimitCheck, NamesTheLimitTheSetUpMeets) {
     const char* name;
     PlainTileTable table;
     std::string said;
+    TCutMode cut = TCutMode::None;
   } cases[] = {
       {"no tile types", Table({}, "300", "360"), "The tile table is empty: add a tile type first."},
       {"a 257th type", Table(tooMany, "300", "360"), "The table holds 257 tile types; a search takes at most 256."},
@@ -68,15 +69,31 @@ TEST(LimitCheck, NamesTheLimitTheSetUpMeets) {
            "1000", "1000"),
        ""},
       {"no columns: any height", Table({{"S", "1", "1"}}, "99", "0"), ""},
+      // Cut at the edges, a side past a whole number of cells takes one cell more.
+      {"30001 wide cut at the edges", Table({{"S", "30", "30"}}, "300", "30001"),
+       "The area is 1001 grid cells wide (30001 length units at a grid unit of 30, cut at the edges); it may be 0 to "
+       "1000.",
+       TCutMode::End},
+      {"30001 high cut centred", Table({{"S", "30", "30"}}, "30001", "300"),
+       "The area is 1001 grid cells high (30001 length units at a grid unit of 30, cut at the edges); it may be 0 to "
+       "1000.",
+       TCutMode::Centre},
+      {"30030 wide cut at the edges: no cell added", Table({{"S", "30", "30"}}, "300", "30030"),
+       "The area is 1001 grid cells wide (30030 length units at a grid unit of 30); it may be 0 to 1000.",
+       TCutMode::End},
+      {"30001 wide without the cut: 1000 whole cells", Table({{"S", "30", "30"}}, "300", "30001"), ""},
+      {"1000 cells cut at the edges", Table({{"S", "30", "30"}}, "29999", "29971"), "", TCutMode::Centre},
       {"within every limit", Table({{"S", "30", "30"}}, "900", "900"), ""},
       {"a side that is no number", Table({{"S", "x", "30"}}, "300", "300"), ""},
       {"a unit of 0", Table({{"S", "0", "0"}}, "3", "3"), ""},
   };
   for (Case& c : cases) {
-    EXPECT_EQ(DescribeBrokenLimit(c.table), c.said) << c.name;
+    EXPECT_EQ(DescribeBrokenLimit(c.table, c.cut), c.said) << c.name;
     // Whatever it names is what makes the search's set-up fail with a range error.
-    if (c.said.empty()) continue;
+    // The cut cases it names nothing for set up without an error.
+    if (c.said.empty() && c.cut == TCutMode::None) continue;
     ReferenceEngine engine(c.table);
+    engine.SetCutEdges(c.cut);
     std::string error;
     try {
       engine.SetUnitSize(engine.ComputeUnitSize());
@@ -85,7 +102,7 @@ TEST(LimitCheck, NamesTheLimitTheSetUpMeets) {
     } catch (const Error& e) {
       error = e.Message();
     }
-    EXPECT_EQ(error, kRangeCheckError) << c.name;
+    EXPECT_EQ(error, c.said.empty() ? "" : kRangeCheckError) << c.name;
   }
 }
 

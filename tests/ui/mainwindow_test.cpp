@@ -160,6 +160,7 @@ TEST_F(MainWindowTest, SearchEndingByAnErrorRestoresCursorAndButtons) {
     std::vector<Row> rows;
     int64_t height, width;
     const char* message;
+    tiling::TCutMode cut = tiling::TCutMode::None;
   } cases[] = {
       {{{"A", "x", "2", "1", ""}}, 2, 2, "'x' is not a valid integer value"},
       {{{"A", "1", "1001", "1", ""}},
@@ -171,9 +172,17 @@ TEST_F(MainWindowTest, SearchEndingByAnErrorRestoresCursorAndButtons) {
        1001,
        1,
        "Range check error\nThe area is 1001 grid cells high; it may be 0 to 1000."},
+      // Cut at the edges, the last part of a cell takes a cell of its own.
+      {{{"A", "30", "30", "1", ""}},
+       300,
+       30001,
+       "Range check error\nThe area is 1001 grid cells wide (30001 length units at a grid unit of 30, cut at the "
+       "edges); it may be 0 to 1000.",
+       tiling::TCutMode::End},
   };
   for (const Case& c : cases) {
     messages.clear();
+    in->CutEdges = c.cut;
     SetTable(c.rows, c.height, c.width);
     ClickFind();
     ASSERT_EQ(messages.size(), 1u) << c.message;
