@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/convert.h"
+#include "engine/cut_edges.h"
 #include "engine/errors.h"
 #include "engine/exclusions.h"
 
@@ -54,7 +55,8 @@ int32_t TableUnitSize(const TileTable& table) {
   return unit;
 }
 
-std::optional<std::string> StockCannotCover(const TileTable& table, std::span<const TExclusion> exclusions) {
+std::optional<std::string> StockCannotCover(const TileTable& table, std::span<const TExclusion> exclusions,
+                                            TCutMode cut) {
   int32_t unit = 0;
   Stock stock;
   bool anyRow = false;
@@ -78,11 +80,21 @@ std::optional<std::string> StockCannotCover(const TileTable& table, std::span<co
     return std::nullopt;
   }
   if (!anyRow) return std::nullopt;
-  const int64_t cols = table.AreaWidth() / unit;
-  const int64_t rows = table.AreaHeight() / unit;
+  // Cut at the edges, the grid's cells with no floor are the ones left free.
+  const bool cutting = cut != TCutMode::None;
+  const int64_t cols = cutting ? CutCells(table.AreaWidth(), unit) : table.AreaWidth() / unit;
+  const int64_t rows = cutting ? CutCells(table.AreaHeight(), unit) : table.AreaHeight() / unit;
   if (cols < 1 || rows < 1 || cols > kMaxAreaCells || rows > kMaxAreaCells) return std::nullopt;
 
-  const CellMask excluded = ExcludedCellMask(exclusions, unit, cols, rows);
+  CellMask excluded;
+  if (cutting) {
+    excluded.Reset(static_cast<int32_t>(cols), static_cast<int32_t>(rows));
+    const FloorMap floor(CutGridOf(cut, table.AreaWidth(), table.AreaHeight(), unit), table.AreaWidth(),
+                         table.AreaHeight(), exclusions);
+    for (const CellRect& cells : floor.FreeCells()) excluded.SetRect(cells);
+  } else {
+    excluded = ExcludedCellMask(exclusions, unit, cols, rows);
+  }
   const int64_t toCover = cols * rows - excluded.Count();
   if (toCover <= 0) return std::nullopt;
   if (stock.cells == 0)
@@ -123,8 +135,9 @@ std::optional<std::string> StockCannotCover(const TileTable& table, std::span<co
         const int64_t run = i - start;
         if (run > 0 && !makes[static_cast<size_t>(run)]) {
           if (run == length)
-            return "The area cannot be covered: it is " + Figure(length * unit) + (alongRows ? " wide" : " high") +
-                   ", and " + sides + Figure(length * unit) + after;
+            return "The area cannot be covered: " + std::string(cutting ? "cut at the edges, its grid is " : "it is ") +
+                   Figure(length * unit) + (alongRows ? " wide" : " high") + ", and " + sides + Figure(length * unit) +
+                   after;
           return "The area cannot be covered: " + std::string(alongRows ? "row " : "column ") + Figure(line + 1) +
                  " of the grid has a free run of " + Figure(run * unit) + " between parts left free, and " + sides +
                  Figure(run * unit) + after;

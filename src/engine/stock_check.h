@@ -26,8 +26,11 @@ int32_t TableUnitSize(const TileTable& table);
 //   - a row or a column of the area, or a free run of one between parts left free,
 //     has a length that no sum of tile sides makes: every tile crossing it lies
 //     along it with one of its two sides.
+// With the tiles cut at the edges (`cut` other than None) the area is the cut grid's
+// cells, and the cells to cover are those with floor (engine/cut_edges.h).
 // None as well for a table the search itself refuses (a cell that is not a number,
-// a unit of 0, an area of more than 30 cells or of none): its set-up says why.
-std::optional<std::string> StockCannotCover(const TileTable& table, std::span<const TExclusion> exclusions);
+// a unit of 0, an area of more than kMaxAreaCells cells or of none): its set-up says why.
+std::optional<std::string> StockCannotCover(const TileTable& table, std::span<const TExclusion> exclusions,
+                                            TCutMode cut = TCutMode::None);
 
 }  // namespace tiling

@@ -84,6 +84,33 @@ TEST(StockCannotCover, SaysWhyWithTheFiguresOrNothing) {
     PlainTileTable table = MakeTable(c.height, c.width, c.tiles);
     EXPECT_EQ(StockCannotCover(table, c.exclusions), c.reason) << c.what;
   }
+  // Cut at the edges: the cut grid's cells with floor are to cover. The sample's tiles
+  // cover 126 cells: enough for the 12 x 10 whole cells of a room of 365 x 310, too
+  // few for its 13 x 11 cells cut.
+  const std::vector<TileDef> sample = {
+      {"L", 60, 60, 10}, {"R", 30, 60, 16}, {"S", 30, 30, 24}, {"G", 30, 30, 12}, {"W", 90, 90, 2}};
+  const PlainTileTable room = MakeTable(310, 365, sample);
+  EXPECT_EQ(StockCannotCover(room, {}), std::nullopt);
+  for (const TCutMode mode : {TCutMode::End, TCutMode::Centre})
+    EXPECT_EQ(StockCannotCover(room, {}, mode),
+              "The tiles in stock cannot cover the area: together they cover 126 grid cells, and the area has 143 to "
+              "cover (17 short).\nAdd tiles or raise their counts, then search again.");
+  // A pillar cut round leaves free only the cells wholly inside it: 1 of the 9 it
+  // touches, so 15 of the 16 cells are to cover.
+  const std::vector<TExclusion> pillar = {{25, 25, 40, 40}};
+  EXPECT_EQ(StockCannotCover(MakeTable(120, 120, {{"A", 30, 30, 15}}), pillar, TCutMode::End), std::nullopt);
+  EXPECT_NE(StockCannotCover(MakeTable(120, 120, {{"A", 30, 30, 14}}), pillar, TCutMode::End), std::nullopt);
+  // Sides of 60 and 90 make no width of 30 (the whole cells of 45), and do make 60,
+  // the width cut at the edges.
+  const PlainTileTable narrow = MakeTable(300, 45, {{"A", 60, 60, 100}, {"B", 90, 90, 100}});
+  EXPECT_EQ(StockCannotCover(narrow, {}),
+            "The area cannot be covered: it is 30 wide, and no sum of the tile sides in stock (60 and 90) makes 30.\n"
+            "Add tiles whose sides make it, then search again.");
+  EXPECT_EQ(StockCannotCover(narrow, {}, TCutMode::Centre), std::nullopt);
+  const PlainTileTable narrower = MakeTable(300, 25, {{"A", 60, 60, 100}, {"B", 90, 90, 100}});
+  EXPECT_EQ(StockCannotCover(narrower, {}, TCutMode::End),
+            "The area cannot be covered: cut at the edges, its grid is 30 wide, and no sum of the tile sides in stock "
+            "(60 and 90) makes 30.\nAdd tiles whose sides make it, then search again.");
   // A count that is not a number: the search says so.
   PlainTileTable bad = MakeTable(2, 2, {{"A", 1, 1, 9}});
   bad.SetCell(kColCount, 1, "many");
