@@ -91,6 +91,21 @@ bool TForm1::PatternCoversArea() const {
   const tiling::TSavedfig& p = Pattern();
   const int32_t unit = UnitSize();
   if (unit < 1 || p.AreaW < 1 || p.AreaH < 1) return false;
+  if (p.Cut.Mode != tiling::TCutMode::None) {
+    // Cut at the edges: the cut grid's cells, those without floor left free, on the
+    // unit the pattern was cut on.
+    if (p.Cut.Unit != unit) return false;
+    const int64_t cols = tiling::CutCells(p.AreaW, unit);
+    const int64_t rows = tiling::CutCells(p.AreaH, unit);
+    if (cols < 1 || rows < 1 || cols > tiling::kMaxAreaCells || rows > tiling::kMaxAreaCells) return false;
+    tiling::TSavedfig grid;
+    grid.Placements = p.Placements;
+    grid.AreaW = static_cast<int32_t>(cols * unit);
+    grid.AreaH = static_cast<int32_t>(rows * unit);
+    for (const tiling::CellRect& c : tiling::FloorMap(p.Cut, p.AreaW, p.AreaH, p.Exclusions).FreeCells())
+      grid.Exclusions.push_back(tiling::TExclusion{c.Col * unit, c.Row * unit, c.W * unit, c.H * unit});
+    return tiling::CoversAreaOfAnySize(grid, unit, cols, rows);
+  }
   const int64_t cols = p.AreaW / unit;
   const int64_t rows = p.AreaH / unit;
   // A pattern of no cells covers nothing worth holding (the empty one of the start).
