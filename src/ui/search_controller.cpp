@@ -104,12 +104,18 @@ class TSearchController::WindowHost final : public tiling::SearchHost {
   // engine reads it.
   const std::atomic<bool>* StopFlag() override { return &stop_; }
   void SearchStarted() override {
-    setUp_ = true;
     runningShown_ = false;
     lastEvents_ = paceClock();
     eventPace_.Restart(lastEvents_);
     lastRepaint_ = paceClock();
-    MarkStart();
+    // The exhaustive search that goes on after the random fill gave up starts the
+    // second search of the command: the time stays the command's, from the random
+    // fill's set-up, and the progress is the exhaustive search's from then on.
+    if (!setUp_)
+      MarkStart();
+    else
+      c_.fallingBack_ = true;
+    setUp_ = true;
     lastStatus_ = lastRepaint_;
     // The fill is empty now: the drawing and the usage say so once events run (the
     // exhaustive search lets them through too), "Stop" and the status line just
@@ -253,6 +259,7 @@ void TSearchController::RunOne() {
   tiling::SearchRequest request = window_.SearchStarting();
   request.threads = &threads_;
   method_ = request.method;
+  fallingBack_ = false;
   maxRunSecs_ = request.maxSeconds.value_or(0);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   bool cursorSet = true;
@@ -295,7 +302,7 @@ void TSearchController::RunOne() {
 }
 
 void TSearchController::ShowProgress() {
-  if (method_ == tiling::SearchMethod::Exhaustive)
+  if (method_ == tiling::SearchMethod::Exhaustive || fallingBack_)
     status_.setText(ExhaustiveProgressText(host_->Elapsed(), maxRunSecs_));
   else
     status_.setText(SearchProgressText(engine_.Stats(), host_->Elapsed(), maxRunSecs_));

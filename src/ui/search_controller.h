@@ -111,6 +111,7 @@ class TSearchController {
   bool closeRequested_ = false;
   // Of the running search, for its status texts.
   tiling::SearchMethod method_ = tiling::SearchMethod::RandomFill;
+  bool fallingBack_ = false;  // the exhaustive search goes on after the random fill
   int32_t maxRunSecs_ = 0;
 };
 

@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <algorithm>
 #include <thread>
@@ -19,6 +20,13 @@ class OptionsTest : public WindowTest {
   void UseExhaustive() {
     in->ExhaustiveSearch1->trigger();
     ASSERT_EQ(in->SearchMethod, tiling::SearchMethod::Exhaustive);
+  }
+  // The seconds written after `prefix` in a status text ("... tried in 1.02 s").
+  static double SecondsAfter(const QString& text, const char* prefix) {
+    const qsizetype at = text.indexOf(QLatin1String(prefix));
+    if (at < 0) return -1;
+    const QString rest = text.mid(at + qsizetype(qstrlen(prefix)));
+    return QLocale().toDouble(rest.section(QLatin1Char(' '), 0, 0));
   }
   int64_t CoveredCells() const {
     int64_t cells = 0;
@@ -171,10 +179,36 @@ TEST_F(OptionsTest, TheFallbackToTheExhaustiveSearch) {
   ClickFind();
   EXPECT_EQ(messages, std::vector<QString>{QString::fromLatin1(tiling::kNoTilingMessage)});
   EXPECT_TRUE(in->SearchStatus->text().startsWith("No tiling exists")) << in->SearchStatus->text().toStdString();
+  // The time is the whole command's, the random fill's second with it.
+  EXPECT_GE(SecondsAfter(in->SearchStatus->text(), "tried in "), 1.0) << in->SearchStatus->text().toStdString();
   EXPECT_EQ(in->SearchMethod, tiling::SearchMethod::RandomFill);
 
   in->Fallback1->trigger();
   EXPECT_FALSE(in->SearchRequest().fallback);
+}
+
+// While the exhaustive search goes on after the random fill, the status line shows its
+// progress, and the time runs on from the random fill's start, through to the end.
+TEST_F(OptionsTest, TheFallbackShowsTheExhaustiveProgressOnTheCommandsClock) {
+  in->Fallback1->trigger();
+  // Under a laying rule the exhaustive search keeps no memory of dead states: this
+  // takes long, and the random fill never covers it.
+  in->AvoidFourCorners1->trigger();
+  SetTable({{"T", "1", "3", "200", "0000FF"}, {"D", "1", "2", "200", "FF0000"}}, 20, 21);
+  in->Rules.maxJointLength = 6;
+  form->MaxRunSecs = 900;
+  QString progress;
+  During(1500, [&] {
+    progress = in->SearchStatus->text();
+    QTest::mouseClick(form->StopBtn, Qt::LeftButton);
+  });
+  ClickFind();
+  EXPECT_TRUE(messages.empty());
+  ASSERT_TRUE(progress.startsWith("Exhaustive search: ") && progress.endsWith(" s of 900 s")) << progress.toStdString();
+  EXPECT_GE(SecondsAfter(progress, "Exhaustive search: "), 1.0) << progress.toStdString();
+  const QString end = in->SearchStatus->text();
+  ASSERT_TRUE(end.startsWith("Stopped after ") && end.endsWith(" of exhaustive search")) << end.toStdString();
+  EXPECT_GE(SecondsAfter(end, "Stopped after "), 1.0) << end.toStdString();
 }
 
 TEST_F(OptionsTest, TheRuleItemsSetTheRulesTheSearchesUse) {
