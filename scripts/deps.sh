@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl1-mesa-dev libcups2-dev cups-daemon cups-client
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n libgl1-mesa-dev libcups2-dev cups-daemon cups-client
   libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
   xvfb xauth xdotool x11-utils libx11-dev openbox fonts-dejavu-core desktop-file-utils
   clang libclang-rt-14-dev clang-format

@@ -12,6 +12,7 @@
 #include "about/about.h"
 #include "app/command_line.h"
 #include "ui/mainwindow.h"
+#include "ui/translations.h"
 
 namespace {
 
@@ -34,6 +35,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);  // takes Qt's own options out of argc and argv
   QApplication::setApplicationName(QStringLiteral("Tile an area"));
   QApplication::setApplicationVersion(QString::fromLatin1(tilearea::about::kVersion));
+  // The windows in the system's language where the program has a translation for
+  // it; the command line's texts above and below stay English, as tilefill's do.
+  tilearea::InstallTranslations(app);
   const CommandLine line = tilearea::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (line.action == CommandLine::Action::Error) {
     std::cerr << "tilearea: " << line.error << '\n' << tilearea::kCommandLineUsage;

@@ -20,8 +20,10 @@ bool NumberChar(QChar ch) { return ch == u'+' || ch == u'-' || (ch >= u'0' && ch
 
 QAction* PasteItemOf(const QMenu& menu) {
   // Qt names the item in newer versions; before that its caption is the one sure
-  // mark, "&Paste" in the edit's translation, with the shortcut after a tab.
-  const QString caption = QCoreApplication::translate("QLineEdit", "&Paste");
+  // mark, "&Paste" in the edit's translation (Qt's own, and so kept out of the
+  // program's: a text in a variable), with the shortcut after a tab.
+  static constexpr const char* kPaste = "&Paste";
+  const QString caption = QCoreApplication::translate("QLineEdit", kPaste);
   for (QAction* item : menu.actions())
     if (item->objectName() == QLatin1String("edit-paste") || item->text().section(QLatin1Char('\t'), 0, 0) == caption)
       return item;

@@ -1,6 +1,7 @@
 #include "printing/print_pages.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -98,10 +99,13 @@ class TPrintDialog final : public QPrintDialog {
     if (!visible) return;
     for (const char* name : {"printRange", "from", "to", "pagesRadioButton", "pagesLineEdit"})
       if (auto* w = findChild<QWidget*>(QString::fromLatin1(name))) w->hide();
-    // The "to" between the two page numbers.
+    // The "to" between the two page numbers, in the language of Qt's own texts (and so
+    // kept out of the program's: a text in a variable).
+    static constexpr const char* kTo = "to";
+    const QString to = QCoreApplication::translate("QPrintSettingsOutput", kTo);
     if (auto* from = findChild<QWidget*>(QStringLiteral("from")))
       for (auto* label : from->parentWidget()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
-        if (label->buddy() == nullptr && label->text() == QPrintDialog::tr("to")) label->hide();
+        if (label->buddy() == nullptr && label->text() == to) label->hide();
   }
 };
 
