@@ -1,4 +1,754 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
+<context>
+    <name>EngineMessage</name>
+    <message>
+        <source>&apos;%1&apos; line %2: %3</source>
+        <translation>&apos;%1&apos; Zeile %2: %3</translation>
+    </message>
+    <message>
+        <source>Line %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid tile Id</source>
+        <translation>&apos;%1&apos; ist keine gültige Fliesen-ID</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is a tile Id of more than %2 characters</source>
+        <translation>&apos;%1&apos; ist eine Fliesen-ID mit mehr als %2 Zeichen</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not the label of a held pattern</source>
+        <translation>&apos;%1&apos; ist keine Bezeichnung eines gemerkten Musters</translation>
+    </message>
+    <message>
+        <source>a part not to be tiled needs four values: left, top, width and height</source>
+        <translation>eine Aussparung braucht vier Werte: links, oben, Breite und Höhe</translation>
+    </message>
+    <message>
+        <source>the tile placed at column %1, row %2, %3 wide and %4 high, does not lie within its pattern&apos;s area of %5 x %6</source>
+        <translation>die Fliese in Spalte %1, Zeile %2, %3 breit und %4 hoch, liegt nicht in der Fläche ihres Musters von %5 x %6</translation>
+    </message>
+    <message>
+        <source>the tile placed at column %1, row %2, %3 wide and %4 high, does not lie within %5 x %6 cells</source>
+        <translation>die Fliese in Spalte %1, Zeile %2, %3 breit und %4 hoch, liegt nicht innerhalb von %5 x %6 Zellen</translation>
+    </message>
+    <message>
+        <source>the tile placed at column %1, row %2, %3 wide and %4 high, overlaps another</source>
+        <translation>die Fliese in Spalte %1, Zeile %2, %3 breit und %4 hoch, überlappt eine andere</translation>
+    </message>
+    <message>
+        <source>a held pattern of %1 x %2 whose tiles reach %3 x %4 cells fits no grid of at most %5 x %6 cells</source>
+        <translation>ein gemerktes Muster von %1 x %2, dessen Fliesen bis %3 x %4 Zellen reichen, passt in kein Raster von höchstens %5 x %6 Zellen</translation>
+    </message>
+    <message>
+        <source>a REDUCED record holds no values</source>
+        <translation>ein REDUCED-Eintrag enthält keine Werte</translation>
+    </message>
+    <message>
+        <source>a PLACE record before any PATTERN record</source>
+        <translation>ein PLACE-Eintrag vor jedem PATTERN-Eintrag</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is too large for a tile file</source>
+        <translation>&apos;%1&apos; ist zu groß für eine Fliesendatei</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a tile file</source>
+        <translation>&apos;%1&apos; ist keine Fliesendatei</translation>
+    </message>
+    <message>
+        <source>A save of &apos;%1&apos; that was cut short has been finished.</source>
+        <translation>Ein abgebrochenes Speichern von &apos;%1&apos; wurde abgeschlossen.</translation>
+    </message>
+    <message>
+        <source>A save of &apos;%1&apos; that was cut short could not be finished: %2</source>
+        <translation>Ein abgebrochenes Speichern von &apos;%1&apos; konnte nicht abgeschlossen werden: %2</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; can only be written in place, and its redo copy cannot be kept in &apos;%2&apos;: %3</source>
+        <translation>&apos;%1&apos; lässt sich nur an Ort und Stelle schreiben, und die Kopie zum Wiederholen kann nicht in &apos;%2&apos; abgelegt werden: %3</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is a link to &apos;%2&apos;, and the folder &apos;%3&apos; does not exist</source>
+        <translation>&apos;%1&apos; ist eine Verknüpfung auf &apos;%2&apos;, und der Ordner &apos;%3&apos; existiert nicht</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a regular file</source>
+        <translation>&apos;%1&apos; ist keine normale Datei</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; cannot be made</source>
+        <translation>&apos;%1&apos; kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>Invalid filename</source>
+        <translation>Ungültiger Dateiname</translation>
+    </message>
+    <message>
+        <source>File not found</source>
+        <translation>Datei nicht gefunden</translation>
+    </message>
+    <message>
+        <source>File access denied</source>
+        <translation>Dateizugriff verweigert</translation>
+    </message>
+    <message>
+        <source>Too many open files</source>
+        <translation>Zu viele offene Dateien</translation>
+    </message>
+    <message>
+        <source>Disk full</source>
+        <translation>Datenträger voll</translation>
+    </message>
+    <message>
+        <source>I/O error %1</source>
+        <translation>Ein-/Ausgabefehler %1</translation>
+    </message>
+    <message>
+        <source>Range check error</source>
+        <translation>Fehler bei der Bereichsprüfung</translation>
+    </message>
+    <message>
+        <source>Division by zero</source>
+        <translation>Division durch Null</translation>
+    </message>
+    <message>
+        <source>Floating point division by zero</source>
+        <translation>Gleitkommadivision durch Null</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid integer value</source>
+        <translation>&apos;%1&apos; ist keine gültige ganze Zahl</translation>
+    </message>
+    <message>
+        <source>The tile table is empty: add a tile type first.</source>
+        <translation>Die Fliesentabelle ist leer: Fügen Sie zuerst einen Fliesentyp hinzu.</translation>
+    </message>
+    <message>
+        <source>The table holds %1 tile types; a search takes at most %2.</source>
+        <translation>Die Tabelle enthält %1 Fliesentypen; eine Suche nimmt höchstens %2.</translation>
+    </message>
+    <message>
+        <source>Tile type &quot;%1&quot; has a side of %2 grid units%3; a side may be 1 to %4 grid units.</source>
+        <translation>Fliesentyp „%1“ hat eine Seite von %2 Rastereinheiten%3; eine Seite darf 1 bis %4 Rastereinheiten lang sein.</translation>
+    </message>
+    <message>
+        <source>The area is %1 grid cells wide%2; it may be 0 to %3.</source>
+        <translation>Die Fläche ist %1 Rasterzellen breit%2; erlaubt sind 0 bis %3.</translation>
+    </message>
+    <message>
+        <source>The area is %1 grid cells high%2; it may be 0 to %3.</source>
+        <translation>Die Fläche ist %1 Rasterzellen hoch%2; erlaubt sind 0 bis %3.</translation>
+    </message>
+    <message>
+        <source> (%1 length units at a grid unit of %2)</source>
+        <translation> (%1 Längeneinheiten bei einer Rastereinheit von %2)</translation>
+    </message>
+    <message>
+        <source>No tiling of this area exists with these tiles.</source>
+        <translation>Mit diesen Fliesen lässt sich diese Fläche nicht lückenlos belegen.</translation>
+    </message>
+    <message>
+        <source>The exhaustive search was cut short by the time limit: it found no tiling, and it has not shown that none exists.</source>
+        <translation>Die vollständige Suche wurde vom Zeitlimit abgebrochen: Sie hat keine Belegung gefunden, aber auch nicht gezeigt, dass es keine gibt.</translation>
+    </message>
+    <message>
+        <source>Raise the run time and search again.</source>
+        <translation>Erhöhen Sie die Laufzeit und suchen Sie erneut.</translation>
+    </message>
+    <message>
+        <source>System Error: Selected Tile didn&apos;t fit</source>
+        <translation>Systemfehler: Die gewählte Fliese passte nicht</translation>
+    </message>
+    <message>
+        <source>No complete tilings found in </source>
+        <translation>Keine vollständige Belegung gefunden </translation>
+    </message>
+    <message>
+        <source>Retry or increase tile set and then retry</source>
+        <translation>Versuchen Sie es erneut, oder vergrößern Sie den Fliesenvorrat und versuchen Sie es dann erneut</translation>
+    </message>
+    <message>
+        <source>%1 cannot be drawn with the tile sizes of the table: its tiles reach %2 x %3 cells, and at a grid unit of %4 its area of %5 x %6 is %7 x %8 cells</source>
+        <translation>%1 lässt sich mit den Fliesengrößen der Tabelle nicht zeichnen: Seine Fliesen reichen bis %2 x %3 Zellen, und bei einer Rastereinheit von %4 misst seine Fläche von %5 x %6 nur %7 x %8 Zellen</translation>
+    </message>
+    <message>
+        <source>Printer selected is not valid</source>
+        <translation>Der gewählte Drucker ist ungültig</translation>
+    </message>
+    <message>
+        <source>The picture could not be made.</source>
+        <translation>Das Bild konnte nicht erstellt werden.</translation>
+    </message>
+    <message>
+        <source>The drawing could not be made.</source>
+        <translation>Die Zeichnung konnte nicht erstellt werden.</translation>
+    </message>
+    <message>
+        <source>Out of memory</source>
+        <translation>Nicht genügend Arbeitsspeicher</translation>
+    </message>
+    <message>
+        <source>The print job &quot;%1&quot; did not reach the printer%2.</source>
+        <translation>Der Druckauftrag „%1“ hat den Drucker%2 nicht erreicht.</translation>
+    </message>
+    <message>
+        <source>The print system says: %1</source>
+        <translation>Das Drucksystem meldet: %1</translation>
+    </message>
+</context>
+<context>
+    <name>tilearea::Dialog</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>tilearea::SearchStatus</name>
+    <message>
+        <source>%1 fill</source>
+        <translation>%1 Füllversuch</translation>
+    </message>
+    <message>
+        <source>%1 fills</source>
+        <translation>%1 Füllversuche</translation>
+    </message>
+    <message>
+        <source>No tiling exists: every way of filling the area tried in %1</source>
+        <translation>Keine Belegung möglich: alle Arten, die Fläche zu füllen, in %1 versucht</translation>
+    </message>
+    <message>
+        <source>Searching: %1 tried, %2 s of %3 s, best fill %4 % of the area</source>
+        <translation>Suche: %1, %2 s von %3 s, beste Füllung %4 % der Fläche</translation>
+    </message>
+    <message>
+        <source> (%1, best %2 %)</source>
+        <translation> (%1, beste %2 %)</translation>
+    </message>
+    <message>
+        <source>Covered in %1 after %2</source>
+        <translation>Fläche in %1 bedeckt (%2)</translation>
+    </message>
+    <message>
+        <source>Gave up after %1</source>
+        <translation>Aufgegeben nach %1</translation>
+    </message>
+    <message>
+        <source>Stopped after %1</source>
+        <translation>Angehalten nach %1</translation>
+    </message>
+    <message>
+        <source>Search ended by an error after %1: %2</source>
+        <translation>Suche nach %1 durch einen Fehler beendet: %2</translation>
+    </message>
+    <message>
+        <source>Exhaustive search: %1 s of %2 s</source>
+        <translation>Vollständige Suche: %1 s von %2 s</translation>
+    </message>
+    <message>
+        <source>Covered in %1 by the exhaustive search</source>
+        <translation>Fläche in %1 durch die vollständige Suche bedeckt</translation>
+    </message>
+    <message>
+        <source>Exhaustive search cut short by the time limit after %1: nothing proved</source>
+        <translation>Vollständige Suche nach %1 vom Zeitlimit abgebrochen: nichts bewiesen</translation>
+    </message>
+    <message>
+        <source>Stopped after %1 of exhaustive search</source>
+        <translation>Vollständige Suche nach %1 angehalten</translation>
+    </message>
+</context>
+<context>
+    <name>tilearea::TExcludeForm</name>
+    <message>
+        <source>Not to be tiled</source>
+        <translation>Aussparung</translation>
+    </message>
+    <message>
+        <source>&amp;Left</source>
+        <translation>&amp;Links</translation>
+    </message>
+    <message>
+        <source>&amp;Top</source>
+        <translation>&amp;Oben</translation>
+    </message>
+    <message>
+        <source>&amp;Width</source>
+        <translation>&amp;Breite</translation>
+    </message>
+    <message>
+        <source>&amp;Height</source>
+        <translation>&amp;Höhe</translation>
+    </message>
+    <message>
+        <source>Left, top, width and height must be whole numbers from -2147483648 to 2147483647.</source>
+        <translation>Links, Oben, Breite und Höhe müssen ganze Zahlen von -2147483648 bis 2147483647 sein.</translation>
+    </message>
+    <message>
+        <source>A part not to be tiled needs a width and a height of at least 1.</source>
+        <translation>Eine Aussparung braucht eine Breite und eine Höhe von mindestens 1.</translation>
+    </message>
+</context>
+<context>
+    <name>tilearea::TExclusionGridModel</name>
+    <message>
+        <source>Left</source>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>Oben</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Breite</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Höhe</translation>
+    </message>
+</context>
+<context>
+    <name>tilearea::TForm1</name>
+    <message>
+        <source>Save changes to %1?</source>
+        <translation>Änderungen an %1 speichern?</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>&amp;Overwrite</source>
+        <translation>Ü&amp;berschreiben</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Speichern &amp;unter...</translation>
+    </message>
+    <message>
+        <source>Tile File (*.til)</source>
+        <translation>Fliesendatei (*.til)</translation>
+    </message>
+    <message>
+        <source>PNG image (*.png);;SVG drawing (*.svg)</source>
+        <translation>PNG-Bild (*.png);;SVG-Zeichnung (*.svg)</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved: </source>
+        <translation>Die Einstellungen konnten nicht gespeichert werden: </translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unbekannter Fehler</translation>
+    </message>
+    <message>
+        <source>Not to be tiled</source>
+        <translation>Aussparungen</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Parts of the area no tile may cover: drag over the pattern to add one, Del to remove</source>
+        <translation>Teile der Fläche, die keine Fliese bedecken darf: zum Hinzufügen über das Muster ziehen, Entf zum Entfernen</translation>
+    </message>
+    <message>
+        <source>The pattern could not be exported: </source>
+        <translation>Das Muster konnte nicht exportiert werden: </translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation>Unbenannt</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; has been deleted since it was last opened or saved here.
+Save it again?</source>
+        <translation>&apos;%1&apos; wurde gelöscht, seit die Datei hier zuletzt geöffnet oder gespeichert wurde.
+Erneut speichern?</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; has been changed by another program since it was last opened or saved here.
+Overwrite it with the tile set shown?</source>
+        <translation>&apos;%1&apos; wurde von einem anderen Programm geändert, seit die Datei hier zuletzt geöffnet oder gespeichert wurde.
+Mit dem angezeigten Fliesensatz überschreiben?</translation>
+    </message>
+    <message>
+        <source>
+Save it under another name?</source>
+        <translation>
+Unter einem anderen Namen speichern?</translation>
+    </message>
+    <message>
+        <source>Open Recent</source>
+        <translation>Zuletzt geöffnet</translation>
+    </message>
+    <message>
+        <source>
+It has been removed from the recent files.</source>
+        <translation>
+Sie wurde aus der Liste der zuletzt geöffneten Dateien entfernt.</translation>
+    </message>
+    <message>
+        <source>Current pattern has already been retained</source>
+        <translation>Das aktuelle Muster ist bereits gemerkt</translation>
+    </message>
+    <message>
+        <source>System error: Tile with ID %1 not found </source>
+        <translation>Systemfehler: Fliese mit der ID %1 nicht gefunden </translation>
+    </message>
+    <message>
+        <source>The home page could not be opened: no web browser answered.
+%1
+The user guide opens instead.</source>
+        <translation>Die Homepage konnte nicht geöffnet werden: Kein Webbrowser hat geantwortet.
+%1
+Stattdessen wird das Benutzerhandbuch geöffnet.</translation>
+    </message>
+    <message>
+        <source>The user guide could not be opened: %1
+%2</source>
+        <translation>Das Benutzerhandbuch konnte nicht geöffnet werden: %1
+%2</translation>
+    </message>
+    <message>
+        <source>Tiles</source>
+        <translation>Fliesen</translation>
+    </message>
+    <message>
+        <source>Find pattern</source>
+        <translation>Muster finden</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Hold this pattern</source>
+        <translation>Muster merken</translation>
+    </message>
+    <message>
+        <source>Reduce supply tile counts when patterns are held</source>
+        <translation>Fliesenvorrat beim Merken von Mustern verringern</translation>
+    </message>
+    <message>
+        <source>Click to display, Del to remove</source>
+        <translation>Klicken zum Anzeigen, Entf zum Entfernen</translation>
+    </message>
+    <message>
+        <source>Click &quot;Find Pattern&quot; button</source>
+        <translation>Klicken Sie auf „Muster finden“</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Höhe</translation>
+    </message>
+    <message>
+        <source>Show  tile Ids </source>
+        <translation>Fliesen-IDs zeigen</translation>
+    </message>
+    <message>
+        <source>Show tick marks</source>
+        <translation>Teilstriche zeigen</translation>
+    </message>
+    <message>
+        <source>Show colors</source>
+        <translation>Farben zeigen</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Breite</translation>
+    </message>
+    <message>
+        <source>Tile an area  —  home page and user guide</source>
+        <translation>Tile an area  —  Homepage und Benutzerhandbuch</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Open Tile Set</source>
+        <translation>Fliesensatz öffnen</translation>
+    </message>
+    <message>
+        <source>Save </source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Save As...</source>
+        <translation>Speichern unter...</translation>
+    </message>
+    <message>
+        <source>Export Pattern...</source>
+        <translation>Muster exportieren...</translation>
+    </message>
+    <message>
+        <source>Print Preview</source>
+        <translation>Druckvorschau</translation>
+    </message>
+    <message>
+        <source>Print Saved Page(s)...</source>
+        <translation>Gemerkte Muster drucken...</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>Set Max Run Time...</source>
+        <translation>Maximale Laufzeit festlegen...</translation>
+    </message>
+    <message>
+        <source>Print Page Layout...</source>
+        <translation>Seitenlayout für den Druck...</translation>
+    </message>
+    <message>
+        <source>Random fill</source>
+        <translation>Zufällige Füllung</translation>
+    </message>
+    <message>
+        <source>Exhaustive search</source>
+        <translation>Vollständige Suche</translation>
+    </message>
+    <message>
+        <source>Avoid four-corner joints</source>
+        <translation>Kreuzfugen vermeiden</translation>
+    </message>
+    <message>
+        <source>Search on all processor cores</source>
+        <translation>Auf allen Prozessorkernen suchen</translation>
+    </message>
+    <message>
+        <source>There are no held patterns to print.
+Hold the patterns you want with &quot;Hold this pattern&quot; first.</source>
+        <translation>Es gibt keine gemerkten Muster zum Drucken.
+Merken Sie die gewünschten Muster zuerst mit „Muster merken“.</translation>
+    </message>
+    <message>
+        <source>Longest straight joint: %1...</source>
+        <translation>Längste durchgehende Fuge: %1...</translation>
+    </message>
+    <message>
+        <source>Longest straight joint...</source>
+        <translation>Längste durchgehende Fuge...</translation>
+    </message>
+</context>
+<context>
+    <name>tilearea::THelpForm</name>
+    <message>
+        <source>Tile an area: user guide</source>
+        <translation>Tile an area: Benutzerhandbuch</translation>
+    </message>
+    <message>
+        <source>%1 could not be opened: no program to open it answered.</source>
+        <translation>%1 konnte nicht geöffnet werden: Kein Programm zum Öffnen hat geantwortet.</translation>
+    </message>
+</context>
+<context>
+    <name>tilearea::TJointForm</name>
+    <message>
+        <source>Longest straight joint</source>
+        <translation>Längste durchgehende Fuge</translation>
+    </message>
+    <message>
+        <source>Longest straight joint in length units (0: no limit)</source>
+        <translation>Längste durchgehende Fuge in Längeneinheiten (0: keine Grenze)</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>The longest straight joint cannot be negative.</source>
+        <translation>Die längste durchgehende Fuge kann nicht negativ sein.</translation>
+    </message>
+</context>
+<context>
+    <name>tilearea::TMaxRunForm</name>
+    <message>
+        <source>Set maximun run time</source>
+        <translation>Maximale Laufzeit festlegen</translation>
+    </message>
+    <message>
+        <source>min.</source>
+        <translation>Min.</translation>
+    </message>
+    <message>
+        <source>sec.</source>
+        <translation>Sek.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>tilearea::TPreviewForm</name>
+    <message>
+        <source>Print Preview</source>
+        <translation>Druckvorschau</translation>
+    </message>
+    <message>
+        <source>Print...</source>
+        <translation>Drucken...</translation>
+    </message>
+    <message>
+        <source>  Next Page  </source>
+        <translation>  Nächste Seite  </translation>
+    </message>
+    <message>
+        <source>  Prev Page  </source>
+        <translation>  Vorige Seite  </translation>
+    </message>
+    <message>
+        <source>   Change Layout   </source>
+        <translation>   Layout ändern   </translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>tilearea::TPrintLayoutForm</name>
+    <message>
+        <source>Columns and rows must be at least 1.</source>
+        <translation>Spalten und Zeilen müssen mindestens 1 sein.</translation>
+    </message>
+    <message>
+        <source>Print Layout</source>
+        <translation>Drucklayout</translation>
+    </message>
+    <message>
+        <source>Columns</source>
+        <translation>Spalten</translation>
+    </message>
+    <message>
+        <source>Rows</source>
+        <translation>Zeilen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Captions under the patterns</source>
+        <translation>Beschriftung unter den Mustern</translation>
+    </message>
+</context>
+<context>
+    <name>tilearea::TTileForm</name>
+    <message>
+        <source>Tile</source>
+        <translation>Fliese</translation>
+    </message>
+    <message>
+        <source>Choose Color</source>
+        <translation>Farbe wählen</translation>
+    </message>
+    <message>
+        <source>Id</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Höhe</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Breite</translation>
+    </message>
+    <message>
+        <source>How many?</source>
+        <translation>Wie viele?</translation>
+    </message>
+</context>
+<context>
+    <name>tilearea::TTileGridModel</name>
+    <message>
+        <source>Id</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Höhe</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Breite</translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation>Anzahl</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Farbe</translation>
+    </message>
+</context>
+<context>
+    <name>tilearea::TUsageGrid</name>
+    <message>
+        <source>Used</source>
+        <translation>Verlegt</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Übrig</translation>
+    </message>
+    <message>
+        <source>Tiles the pattern shown uses, and what the counts would keep</source>
+        <translation>Fliesen, die das angezeigte Muster verwendet, und was vom Vorrat übrig bliebe</translation>
+    </message>
+    <message>
+        <source>%1: %2 used; its count is not a number</source>
+        <translation>%1: %2 verlegt; die Anzahl ist keine Zahl</translation>
+    </message>
+    <message>
+        <source>%1: %2 used, taken out of the count already; %3 left</source>
+        <translation>%1: %2 verlegt, bereits vom Vorrat abgezogen; %3 übrig</translation>
+    </message>
+    <message>
+        <source>%1: %2 used, %3 of %4 left</source>
+        <translation>%1: %2 verlegt, %3 von %4 übrig</translation>
+    </message>
+    <message>
+        <source>%1 more tile types, %2 tiles used</source>
+        <translation>%1 weitere Fliesentypen, %2 Fliesen verlegt</translation>
+    </message>
+    <message>
+        <source>other</source>
+        <translation>andere</translation>
+    </message>
+    <message>
+        <source>%1 tiles whose Id is not in the table</source>
+        <translation>%1 Fliesen, deren ID nicht in der Tabelle steht</translation>
+    </message>
+</context>
 </TS>

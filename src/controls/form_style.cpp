@@ -1,5 +1,6 @@
 #include "controls/form_style.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QPushButton>
 
@@ -21,11 +22,11 @@ void SetUpFixedDialog(QDialog& dialog, const QString& objectName, const QString&
 }
 
 OkCancelButtons AddOkCancel(QDialog& dialog, int top, const QString& okName, const QString& cancelName) {
-  auto* ok = new QPushButton(QDialog::tr("&OK"), &dialog);
+  auto* ok = new QPushButton(QCoreApplication::translate("tilearea::Dialog", "&OK"), &dialog);
   ok->setObjectName(okName);
   ok->setGeometry(45, top, 61, 20);
   ok->setDefault(true);
-  auto* cancel = new QPushButton(QDialog::tr("&Cancel"), &dialog);
+  auto* cancel = new QPushButton(QCoreApplication::translate("tilearea::Dialog", "&Cancel"), &dialog);
   cancel->setObjectName(cancelName);
   cancel->setGeometry(123, top, 61, 20);
   QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);

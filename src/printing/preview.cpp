@@ -24,7 +24,7 @@ void TImage::paintEvent(QPaintEvent* event) {
 
 TPreviewForm::TPreviewForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("PreviewForm"));
-  setWindowTitle(QStringLiteral("Print Preview"));
+  setWindowTitle(tr("Print Preview"));
   resize(544, 458);
 
   MainMenu1 = new QMenuBar(this);

@@ -10,11 +10,12 @@
 
 namespace tilearea {
 
-const QString TPrintLayoutForm::kTooSmallMessage = QStringLiteral("Columns and rows must be at least 1.");
+const QString TPrintLayoutForm::kTooSmallMessage =
+    QStringLiteral(QT_TRANSLATE_NOOP("tilearea::TPrintLayoutForm", "Columns and rows must be at least 1."));
 
 TPrintLayoutForm::TPrintLayoutForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("PrintLayoutForm"));
-  setWindowTitle(QStringLiteral("Print Layout"));
+  setWindowTitle(tr("Print Layout"));
   setFixedSize(230, 222);
 
   Label2 = new QLabel(tr("Col&umns"), this);
@@ -100,7 +101,7 @@ void TPrintLayoutForm::done(int result) {
   if (columnsBad || rowsBad) {
     if (columnsBad) ColumnsEdit->SetValue(lastColumns_);
     if (rowsBad) RowsEdit->SetValue(lastRows_);
-    if (showMessage) showMessage(kTooSmallMessage);
+    if (showMessage) showMessage(tr(qPrintable(kTooSmallMessage)));
     return;
   }
   lastColumns_ = ColumnsEdit->Value();

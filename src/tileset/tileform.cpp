@@ -20,6 +20,7 @@
 #include <cmath>
 #include <limits>
 
+#include "controls/engine_text.h"
 #include "controls/form_style.h"
 #include "controls/intedit.h"
 #include "drawing/canvas.h"
@@ -147,7 +148,7 @@ int RoundToInt(long double value) {
 }  // namespace
 
 TTileForm::TTileForm(QWidget* parent) : QDialog(parent) {
-  SetUpFixedDialog(*this, QStringLiteral("TileForm"), QStringLiteral("Tile"), 289, 271);
+  SetUpFixedDialog(*this, QStringLiteral("TileForm"), tr("Tile"), 289, 271);
 
   // The tab order is set by FormCreate, once the integer edits exist.
   const OkCancelButtons buttons = AddOkCancel(*this, 222, QStringLiteral("TileOKBtn"), QStringLiteral("TileCancelBtn"));
@@ -232,7 +233,7 @@ void TTileForm::showEvent(QShowEvent* event) {
   try {
     FormActivate();
   } catch (const std::exception& e) {
-    ReportError(QString::fromLocal8Bit(e.what()));
+    ReportError(TranslatedMessage(QString::fromLocal8Bit(e.what())));
   }
 }
 

@@ -39,6 +39,11 @@ QVariant TTileGridModel::data(const QModelIndex& index, int role) const {
   // paint would stall the window.
   if (static_cast<qsizetype>(text.size()) > kMaxShownChars)
     return QString::fromLatin1(text.data(), kMaxShownChars) + QChar(0x2026);
+  // Row 0 holds the columns' names, in English as the table keeps them; they are
+  // shown in the user's language.
+  static const char* const kNames[tiling::kTileColumns] = {QT_TR_NOOP("Id"), QT_TR_NOOP("Height"), QT_TR_NOOP("Width"),
+                                                           QT_TR_NOOP("Count"), QT_TR_NOOP("Color")};
+  if (index.row() == 0 && text == kNames[index.column()]) return tr(kNames[index.column()]);
   return Latin1(text);
 }
 
@@ -69,8 +74,9 @@ QVariant TExclusionGridModel::data(const QModelIndex& index, int role) const {
 
 QVariant TExclusionGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumns) return {};
-  static const char* const kNames[kColumns] = {"Left", "Top", "Width", "Height"};
-  return QString::fromLatin1(kNames[section]);
+  static const char* const kNames[kColumns] = {QT_TR_NOOP("Left"), QT_TR_NOOP("Top"), QT_TR_NOOP("Width"),
+                                               QT_TR_NOOP("Height")};
+  return tr(kNames[section]);
 }
 
 Qt::ItemFlags TExclusionGridModel::flags(const QModelIndex& index) const {

@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "controls/engine_text.h"
 #include "engine/errors.h"
 #include "engine/limit_check.h"
 
@@ -11,12 +12,12 @@ namespace tilearea {
 QString Visible(QString text) { return text.replace(QChar(0), QStringLiteral("\\0")); }
 
 QString ErrorText(const std::exception& e) {
-  if (dynamic_cast<const std::bad_alloc*>(&e)) return QStringLiteral("Out of memory");
+  if (dynamic_cast<const std::bad_alloc*>(&e)) return TranslatedMessage(QStringLiteral("Out of memory"));
   if (const auto* error = dynamic_cast<const tiling::Error*>(&e)) {
     const std::string& m = error->Message();
-    return Visible(QString::fromLatin1(m.data(), static_cast<qsizetype>(m.size())));
+    return Visible(TranslatedMessage(QString::fromLatin1(m.data(), static_cast<qsizetype>(m.size()))));
   }
-  return QString::fromLatin1(e.what());
+  return TranslatedMessage(QString::fromLatin1(e.what()));
 }
 
 void ExplainingLimits(const tiling::TileTable& table, tiling::TCutMode cut, const std::function<void()>& f) {

@@ -52,7 +52,7 @@ void TExclusionPreview::paintEvent(QPaintEvent*) {
 }
 
 TExcludeForm::TExcludeForm(QWidget* parent) : QDialog(parent) {
-  SetUpFixedDialog(*this, QStringLiteral("ExcludeForm"), QStringLiteral("Not to be tiled"), 289, 196);
+  SetUpFixedDialog(*this, QStringLiteral("ExcludeForm"), tr("Not to be tiled"), 289, 196);
 
   Preview = new TExclusionPreview(this);
   Preview->setObjectName(QStringLiteral("Preview"));
@@ -70,10 +70,10 @@ TExcludeForm::TExcludeForm(QWidget* parent) : QDialog(parent) {
     connect(edit, &QLineEdit::textChanged, this, [this] { UpdatePreview(); });
     return edit;
   };
-  LeftEdit = field("LeftEdit", QStringLiteral("&Left"), 16, LeftLabel);
-  TopEdit = field("TopEdit", QStringLiteral("&Top"), 48, TopLabel);
-  WidthEdit = field("WidthEdit", QStringLiteral("&Width"), 80, WidthLabel);
-  HeightEdit = field("HeightEdit", QStringLiteral("&Height"), 112, HeightLabel);
+  LeftEdit = field("LeftEdit", tr("&Left"), 16, LeftLabel);
+  TopEdit = field("TopEdit", tr("&Top"), 48, TopLabel);
+  WidthEdit = field("WidthEdit", tr("&Width"), 80, WidthLabel);
+  HeightEdit = field("HeightEdit", tr("&Height"), 112, HeightLabel);
   WidthEdit->SetValue(1);
   HeightEdit->SetValue(1);
 
@@ -114,7 +114,7 @@ void TExcludeForm::done(int result) {
     }
     if (!refused && (WidthEdit->Value() < 1 || HeightEdit->Value() < 1)) refused = kExclusionSizeMessage;
     if (refused) {
-      if (showMessage) showMessage(QString::fromLatin1(refused));
+      if (showMessage) showMessage(tr(refused));
       return;
     }
   }

@@ -36,9 +36,11 @@ class TExclusionPreview final : public QWidget {
   tiling::TExclusion exclusion_;
 };
 
-inline constexpr const char* kExclusionRangeMessage =
-    "Left, top, width and height must be whole numbers from -2147483648 to 2147483647.";
-inline constexpr const char* kExclusionSizeMessage = "A part not to be tiled needs a width and a height of at least 1.";
+// The reasons OK is refused, in English; shown in the user's language.
+inline constexpr const char* kExclusionRangeMessage = QT_TRANSLATE_NOOP(
+    "tilearea::TExcludeForm", "Left, top, width and height must be whole numbers from -2147483648 to 2147483647.");
+inline constexpr const char* kExclusionSizeMessage =
+    QT_TRANSLATE_NOOP("tilearea::TExcludeForm", "A part not to be tiled needs a width and a height of at least 1.");
 
 class TExcludeForm final : public QDialog {
   Q_OBJECT

@@ -10,7 +10,7 @@ namespace tilearea {
 
 THelpForm::THelpForm(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("HelpForm"));
-  setWindowTitle(QStringLiteral("Tile an area: user guide"));
+  setWindowTitle(tr("Tile an area: user guide"));
   resize(720, 640);
   Browser = new QTextBrowser(this);
   Browser->setObjectName(QStringLiteral("Browser"));
@@ -43,8 +43,7 @@ void THelpForm::FollowLink(const QUrl& link) {
     return;
   }
   if (openExternal && openExternal(url)) return;
-  if (showMessage)
-    showMessage(QStringLiteral("%1 could not be opened: no program to open it answered.").arg(url.toString()));
+  if (showMessage) showMessage(tr("%1 could not be opened: no program to open it answered.").arg(url.toString()));
 }
 
 }  // namespace tilearea

@@ -8,7 +8,7 @@ namespace tilearea {
 
 TJointForm::TJointForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("JointForm"));
-  setWindowTitle(QStringLiteral("Longest straight joint"));
+  setWindowTitle(tr("Longest straight joint"));
   // Laid out, not placed: the label's whole text shows in any font, and the
   // dialog takes the size its contents need.
   Label1 = new QLabel(tr("&Longest straight joint in length units (0: no limit)"), this);
@@ -35,7 +35,7 @@ TJointForm::TJointForm(QWidget* parent) : QDialog(parent) {
 
 void TJointForm::done(int result) {
   if (result == QDialog::Accepted && JointEdit->Value() < 0) {
-    if (showMessage) showMessage(QString::fromLatin1(kNegativeJointMessage));
+    if (showMessage) showMessage(tr(kNegativeJointMessage));
     return;
   }
   QDialog::done(result);

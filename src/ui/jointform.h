@@ -27,6 +27,8 @@ class TJointForm : public QDialog {
   void done(int result) override;
 };
 
-inline constexpr const char* kNegativeJointMessage = "The longest straight joint cannot be negative.";
+// In English; shown in the user's language.
+inline constexpr const char* kNegativeJointMessage =
+    QT_TRANSLATE_NOOP("tilearea::TJointForm", "The longest straight joint cannot be negative.");
 
 }  // namespace tilearea

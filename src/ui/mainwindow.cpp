@@ -17,6 +17,7 @@
 #include <exception>
 #include <string>
 
+#include "controls/engine_text.h"
 #include "controls/form_style.h"
 #include "engine/fill_engine.h"
 #include "files/files.h"
@@ -46,7 +47,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   };
   runFileDialog = [this](TFileDialog& d) { return RunFileDialog(this, d); };
   askSaveChanges = [this](const QString& name) {
-    QMessageBox box(QMessageBox::Warning, BoxTitle(), QStringLiteral("Save changes to %1?").arg(name),
+    QMessageBox box(QMessageBox::Warning, BoxTitle(), tr("Save changes to %1?").arg(name),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
@@ -62,9 +63,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   askDiskChange = [this](const QString& text, tiling::DiskChange change) {
     QMessageBox box(QMessageBox::Warning, BoxTitle(), text, QMessageBox::NoButton, this);
     QPushButton* overwrite =
-        box.addButton(change == tiling::DiskChange::Deleted ? QStringLiteral("&Save") : QStringLiteral("&Overwrite"),
-                      QMessageBox::AcceptRole);
-    QPushButton* saveAs = box.addButton(QStringLiteral("Save &As..."), QMessageBox::ActionRole);
+        box.addButton(change == tiling::DiskChange::Deleted ? tr("&Save") : tr("&Overwrite"), QMessageBox::AcceptRole);
+    QPushButton* saveAs = box.addButton(tr("Save &As..."), QMessageBox::ActionRole);
     QPushButton* cancel = box.addButton(QMessageBox::Cancel);
     box.setDefaultButton(cancel);
     box.setEscapeButton(cancel);
@@ -175,7 +175,7 @@ void TForm1::closeEvent(QCloseEvent* e) {
   try {
     SaveSettings();
   } catch (const std::exception& error) {
-    ShowMessage(QStringLiteral("The settings could not be saved: ") + ErrorText(error));
+    ShowMessage(tr("The settings could not be saved: ") + ErrorText(error));
   }
   e->accept();
 }
@@ -241,7 +241,7 @@ void TForm1::StartupSteps() {
   document_->MarkSaved();
   // Saves that a kill cut short are finished before any file is read.
   for (const tiling::InterruptedSave& save : tiling::CompleteInterruptedSaves())
-    ShowMessage(QString::fromLatin1(tiling::InterruptedSaveMessage(save).c_str()));
+    ShowMessage(TranslatedMessage(QString::fromLatin1(tiling::InterruptedSaveMessage(save).c_str())));
   // The header row is written even when the file fails to load. Undo goes back to
   // the tile set the window starts with, no further; what is changed during its
   // first search can be undone.
@@ -313,7 +313,7 @@ void TForm1::Guard(const std::function<void()>& f) {
   } catch (const std::exception& e) {
     ShowMessage(ErrorText(e));
   } catch (...) {
-    ShowMessage(QStringLiteral("Unknown error"));
+    ShowMessage(tr("Unknown error"));
   }
 }
 

@@ -20,7 +20,7 @@ namespace tilearea {
 void TForm1::BuildExclusionControls() {
   // Under the held patterns, whose list gives up the room at the bottom of the left
   // column; the group keeps to the bottom-left corner as the window grows.
-  GroupBox3 = new QGroupBox(QStringLiteral("Not to be tiled"), Surface);
+  GroupBox3 = new QGroupBox(tr("Not to be tiled"), Surface);
   GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
   const QRect group(5, 434, 262, 108);
   GroupBox3->setGeometry(group);
@@ -35,13 +35,12 @@ void TForm1::BuildExclusionControls() {
     connect(b, &QPushButton::clicked, this, [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
     return b;
   };
-  ExcludeAddBtn = button("ExcludeAddBtn", QStringLiteral("Add"), 5, &TForm1::ExcludeAddBtnClick);
-  ExcludeRemoveBtn = button("ExcludeRemoveBtn", QStringLiteral("Remove"), 93, &TForm1::ExcludeRemoveBtnClick);
-  ExcludeChangeBtn = button("ExcludeChangeBtn", QStringLiteral("Change"), 181, &TForm1::ExcludeChangeBtnClick);
+  ExcludeAddBtn = button("ExcludeAddBtn", tr("Add"), 5, &TForm1::ExcludeAddBtnClick);
+  ExcludeRemoveBtn = button("ExcludeRemoveBtn", tr("Remove"), 93, &TForm1::ExcludeRemoveBtnClick);
+  ExcludeChangeBtn = button("ExcludeChangeBtn", tr("Change"), 181, &TForm1::ExcludeChangeBtnClick);
   connect(ExcludeGrid, &QAbstractItemView::doubleClicked, this, [this] { Guard([this] { ExcludeChangeBtnClick(); }); });
   connect(ExcludeGrid, &TExclusionGrid::deletePressed, this, [this] { Guard([this] { ExcludeRemoveBtnClick(); }); });
-  ExcludeGrid->setToolTip(
-      QStringLiteral("Parts of the area no tile may cover: drag over the pattern to add one, Del to remove"));
+  ExcludeGrid->setToolTip(tr("Parts of the area no tile may cover: drag over the pattern to add one, Del to remove"));
 
   // Every change shows at once, hatched over the pattern.
   const TExclusionGridModel* model = document_->ExclusionRows();

@@ -2,6 +2,7 @@
 // PNG image or an SVG drawing; and "Export Picture Size...", the size it is drawn at.
 #include <QFileInfo>
 
+#include "controls/engine_text.h"
 #include "drawing/pattern_paint.h"
 #include "drawing/savefile.h"
 #include "ui/exportsizeform.h"
@@ -39,8 +40,8 @@ void TForm1::ExportPattern1Click() {
   const PatternView view = ForExport(PaintedView(), ExportSide);  // raises "Division by zero"
   const QString error = ExportPattern(view, path, ExportFormatForPath(path));
   if (!error.isEmpty()) {
-    ShowMessage(QStringLiteral("The pattern could not be exported: ") +
-                QString::fromLatin1(FileMessage(error.toLatin1().toStdString(), path)));
+    ShowMessage(tr("The pattern could not be exported: ") +
+                TranslatedMessage(QString::fromLatin1(FileMessage(error.toLatin1().toStdString(), path))));
     return;
   }
   ExportDialog1.InitialDir = QFileInfo(path).absolutePath();

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "controls/engine_text.h"
 #include "drawing/savefile.h"
 #include "ui/document_model.h"
 #include "ui/error_text.h"
@@ -60,7 +61,7 @@ void TForm1::ReadTileFile(const std::string& path) {
   selfSelecting_ = false;
   // Nothing of the pattern shown before belongs to the file's tiles.
   ShowOpenedFile();
-  for (const std::string& note : notes) ShowMessage(QString::fromLatin1(note.c_str()));
+  for (const std::string& note : notes) ShowMessage(TranslatedMessage(QString::fromLatin1(note.c_str())));
 }
 
 void TForm1::WriteTileFile() {
@@ -114,7 +115,7 @@ bool TForm1::Modified() const { return document_->Modified(); }
 
 QString TForm1::DocumentName() const {
   const QString name = FileName();
-  return name.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(name).fileName();
+  return name.isEmpty() ? tr("Untitled") : QFileInfo(name).fileName();
 }
 
 bool TForm1::ConfirmDiscard() {
@@ -141,13 +142,11 @@ bool TForm1::SaveOrOfferSaveAs() {
     if (const tiling::DiskChange change = document_->ChangedOnDisk(); change != tiling::DiskChange::None) {
       const QString name = QString::fromLatin1(ShownPath(FileName()).c_str());
       const QString text = change == tiling::DiskChange::Deleted
-                               ? QStringLiteral(
-                                     "'%1' has been deleted since it was last opened or saved here.\n"
-                                     "Save it again?")
+                               ? tr("'%1' has been deleted since it was last opened or saved here.\n"
+                                    "Save it again?")
                                      .arg(name)
-                               : QStringLiteral(
-                                     "'%1' has been changed by another program since it was last opened "
-                                     "or saved here.\nOverwrite it with the tile set shown?")
+                               : tr("'%1' has been changed by another program since it was last opened "
+                                    "or saved here.\nOverwrite it with the tile set shown?")
                                      .arg(name);
       DiskAnswer answer = DiskAnswer::Cancel;
       WhileWaiting([&] { answer = askDiskChange(text, change); });
@@ -162,7 +161,7 @@ bool TForm1::SaveOrOfferSaveAs() {
       return true;
     } catch (const std::exception& e) {
       // The reason, naming the file, and the way out.
-      const QString text = ErrorText(e) + QStringLiteral("\nSave it under another name?");
+      const QString text = ErrorText(e) + tr("\nSave it under another name?");
       bool another = false;
       WhileWaiting([&] { another = offerSaveAs(text); });
       if (!another) return false;
@@ -268,7 +267,7 @@ void TForm1::OpenRecentFile(const QString& path) {
     const QString file = Canonical(path);
     RecentFiles.removeIf([&](const QString& p) { return Canonical(p) == file; });
     UpdateRecentMenu();
-    ShowMessage(ErrorText(e) + QStringLiteral("\nIt has been removed from the recent files."));
+    ShowMessage(ErrorText(e) + tr("\nIt has been removed from the recent files."));
     return;
   }
   // Opened: a failure of its first search is the search's, not the file's.

@@ -23,7 +23,8 @@ namespace tilearea {
 
 namespace {
 
-constexpr const char* kAlreadyHeldMessage = "Current pattern has already been retained";
+constexpr const char* kAlreadyHeldMessage =
+    QT_TRANSLATE_NOOP("tilearea::TForm1", "Current pattern has already been retained");
 
 QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -115,7 +116,7 @@ bool TForm1::PatternCoversArea() const {
 
 void TForm1::SaveBtnClick() {
   if (PatternHeld) {
-    ShowMessage(QString::fromLatin1(kAlreadyHeldMessage));
+    ShowMessage(tr(kAlreadyHeldMessage));
     return;
   }
   // A fill that stops short of the area (a search still running, stopped or given
@@ -149,8 +150,7 @@ void TForm1::SaveBtnClick() {
     for (size_t i = 0; i < rows.size() && i < Pattern().Placements.size(); ++i) {
       const int found = rows[i];
       if (found == 0) {
-        ShowMessage(QStringLiteral("System error: Tile with ID ") + Latin1(Pattern().Placements[i].Id) +
-                    QStringLiteral(" not found "));
+        ShowMessage(tr("System error: Tile with ID %1 not found ").arg(Latin1(Pattern().Placements[i].Id)));
         continue;
       }
       const int64_t count = int64_t{tiling::StrToInt(Tilegrid->Cell(tiling::kColCount, found))} - 1;

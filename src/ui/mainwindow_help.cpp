@@ -77,8 +77,8 @@ void TForm1::StaticText1Click() {
   }
   const QUrl url = HomePageUrl();
   if (openUrl(url)) return;
-  ShowMessage(QStringLiteral("The home page could not be opened: no web browser answered.\n%1\n"
-                             "The user guide opens instead.")
+  ShowMessage(tr("The home page could not be opened: no web browser answered.\n%1\n"
+                 "The user guide opens instead.")
                   .arg(url.toString()));
   ShowGuide();
 }
@@ -92,8 +92,7 @@ void TForm1::ShowGuide() {
   const QString file = GuideFile();
   const QString error = HelpForm->OpenGuide(file);
   if (!error.isEmpty()) {
-    ShowMessage(
-        QStringLiteral("The user guide could not be opened: %1\n%2").arg(error, QDir::toNativeSeparators(file)));
+    ShowMessage(tr("The user guide could not be opened: %1\n%2").arg(error, QDir::toNativeSeparators(file)));
     return;
   }
   HelpForm->show();

@@ -53,40 +53,40 @@ void TForm1::BuildControls() {
   const Qt::Edges topLeft = Qt::TopEdge | Qt::LeftEdge;
   const Qt::Edges all = Qt::TopEdge | Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge;
 
-  GroupBox2 = new QGroupBox(QStringLiteral("Tiles"), s);
+  GroupBox2 = new QGroupBox(tr("Tiles"), s);
   place(GroupBox2, "GroupBox2", {5, 0, 284, 171}, topLeft);
   Tilegrid = new TTileGrid(*document_, GroupBox2);
   place(Tilegrid, "Tilegrid", {8, 16, 265, 113}, all);
-  AddBtn = new QPushButton(QStringLiteral("Add"), GroupBox2);
+  AddBtn = new QPushButton(tr("Add"), GroupBox2);
   place(AddBtn, "AddBtn", {5, 145, 76, 18}, all);
-  RemoveBtn = new QPushButton(QStringLiteral("Remove"), GroupBox2);
+  RemoveBtn = new QPushButton(tr("Remove"), GroupBox2);
   place(RemoveBtn, "RemoveBtn", {103, 145, 76, 18}, all);
-  ChangeBtn = new QPushButton(QStringLiteral("Change"), GroupBox2);
+  ChangeBtn = new QPushButton(tr("Change"), GroupBox2);
   place(ChangeBtn, "ChangeBtn", {200, 145, 76, 18}, all);
 
-  GetNextBtn = new QPushButton(QStringLiteral("Find pattern"), s);
+  GetNextBtn = new QPushButton(tr("Find pattern"), s);
   place(GetNextBtn, "GetNextBtn", {20, 219, 125, 26}, topLeft);
-  StopBtn = new QPushButton(QStringLiteral("Stop"), s);
+  StopBtn = new QPushButton(tr("Stop"), s);
   place(StopBtn, "StopBtn", {180, 220, 109, 26}, topLeft);
   StopBtn->setEnabled(false);
-  SaveBtn = new QPushButton(QStringLiteral("Hold this pattern"), s);
+  SaveBtn = new QPushButton(tr("Hold this pattern"), s);
   place(SaveBtn, "SaveBtn", {20, 259, 269, 26}, topLeft);
-  ReduceBox = new QCheckBox(QStringLiteral("Reduce supply tile counts when patterns are held"), s);
+  ReduceBox = new QCheckBox(tr("Reduce supply tile counts when patterns are held"), s);
   place(ReduceBox, "ReduceBox", {16, 296, 273, 17}, topLeft);
   SaveFigList = new QListView(s);
   SaveFigList->setModel(document_->HeldRows());
   // Its lower part is the "Not to be tiled" group's (BuildExclusionControls).
   place(SaveFigList, "SaveFigList", {22, 324, 236, 106}, Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge);
-  SaveFigList->setToolTip(QStringLiteral("Click to display, Del to remove"));
+  SaveFigList->setToolTip(tr("Click to display, Del to remove"));
   SaveFigList->setSelectionMode(QAbstractItemView::SingleSelection);
   SaveFigList->setUniformItemSizes(true);
   SaveFigList->installEventFilter(this);
 
-  Panel1 = new QLabel(QStringLiteral("Click \"Find Pattern\" button"), s);
+  Panel1 = new QLabel(tr("Click \"Find Pattern\" button"), s);
   place(Panel1, "Panel1", {305, 7, 433, 442}, all);
   Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
   Panel1->setAlignment(Qt::AlignCenter);
-  HLabel = new QLabel(QStringLiteral("Height"), s);
+  HLabel = new QLabel(tr("Height"), s);
   place(HLabel, "HLabel", {751, 28, 31, 13}, Qt::TopEdge | Qt::RightEdge);
   Edit1 = new QLineEdit(QStringLiteral("1"), s);
   place(Edit1, "Edit1", {744, 56, 33, 21}, Qt::TopEdge | Qt::RightEdge);
@@ -94,11 +94,11 @@ void TForm1::BuildControls() {
   place(AreaHUD, "AreaHUD", {776, 55, 18, 26}, Qt::TopEdge | Qt::RightEdge);
   AreaHUD->SetPosition(1);
 
-  SizeBox = new QCheckBox(QStringLiteral("Show  tile Ids "), s);
+  SizeBox = new QCheckBox(tr("Show  tile Ids "), s);
   place(SizeBox, "SizeBox", {272, 456, 97, 17}, Qt::LeftEdge | Qt::BottomEdge);
-  TickBox = new QCheckBox(QStringLiteral("Show tick marks"), s);
+  TickBox = new QCheckBox(tr("Show tick marks"), s);
   place(TickBox, "TickBox", {272, 476, 97, 17}, Qt::LeftEdge | Qt::BottomEdge);
-  ColorBox = new QCheckBox(QStringLiteral("Show colors"), s);
+  ColorBox = new QCheckBox(tr("Show colors"), s);
   place(ColorBox, "ColorBox", {272, 496, 97, 17}, Qt::LeftEdge | Qt::BottomEdge);
   ColorBox->setChecked(true);
 
@@ -106,7 +106,7 @@ void TForm1::BuildControls() {
   panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
   Panel2 = panel2;
   place(Panel2, "Panel2", {424, 464, 121, 41}, topLeft);
-  Label1 = new QLabel(QStringLiteral("Width"), Panel2);
+  Label1 = new QLabel(tr("Width"), Panel2);
   place(Label1, "Label1", {13, 12, 28, 13}, topLeft);
   Edit2 = new QLineEdit(QStringLiteral("1"), Panel2);
   place(Edit2, "Edit2", {48, 8, 29, 21}, topLeft);
@@ -114,7 +114,7 @@ void TForm1::BuildControls() {
   place(AreaWUD, "AreaWUD", {81, 5, 18, 26}, topLeft);
   AreaWUD->SetPosition(1);
 
-  StaticText1 = new TStaticText(QStringLiteral("Tile an area  \u2014  home page and user guide"), s);
+  StaticText1 = new TStaticText(tr("Tile an area  \u2014  home page and user guide"), s);
   place(StaticText1, "StaticText1", {0, kDesignClientHeight - 24, kDesignClientWidth, 24},
         Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
   StaticText1->setAlignment(Qt::AlignCenter);

@@ -58,12 +58,13 @@ void TForm1::PrintOptions1Click() {
   PatternsPerPage = LayoutProduct(*PrintLayoutForm);
 }
 
-const QString TForm1::kNothingHeldMessage = QStringLiteral(
-    "There are no held patterns to print.\nHold the patterns you want with \"Hold this pattern\" first.");
+const QString TForm1::kNothingHeldMessage = QStringLiteral(QT_TRANSLATE_NOOP(
+    "tilearea::TForm1",
+    "There are no held patterns to print.\nHold the patterns you want with \"Hold this pattern\" first."));
 
 void TForm1::PrintPreview1Click() {
   if (HeldPatternCount() == 0) {
-    ShowMessage(kNothingHeldMessage);
+    ShowMessage(tr(qPrintable(kNothingHeldMessage)));
     return;
   }
   Pages pages(*this);
@@ -72,7 +73,7 @@ void TForm1::PrintPreview1Click() {
 
 void TForm1::PrintSavedPages1Click() {
   if (HeldPatternCount() == 0) {
-    ShowMessage(kNothingHeldMessage);
+    ShowMessage(tr(qPrintable(kNothingHeldMessage)));
     return;
   }
   Pages pages(*this);

@@ -6,7 +6,7 @@ namespace tilearea {
 
 TMaxRunForm::TMaxRunForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("MaxRunForm"));
-  setWindowTitle(QStringLiteral("Set maximun run time"));
+  setWindowTitle(tr("Set maximun run time"));
   setFont(DesignFont());
   // The designed outer size is 298 x 123; this is its client area. Qt places it over
   // the main window when it opens.

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "controls/engine_text.h"
 #include "engine/cut_edges.h"
 #include "engine/errors.h"
 #include "engine/search_host.h"
@@ -135,7 +136,7 @@ class TSearchController::WindowHost final : public tiling::SearchHost {
     // The box waits for the user: let the status line show where the search stands.
     ShowRunning();
     c_.ShowProgress();
-    c_.window_.ShowMessage(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    c_.window_.ShowMessage(TranslatedMessage(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()))));
     limitClock_.ReadNext();
     FollowStopRequest();
   }

@@ -11,12 +11,18 @@ namespace {
 
 QString Count(uint64_t n) { return QLocale().toString(static_cast<qulonglong>(n)); }
 
-QString Fills(uint64_t n) { return Count(n) + (n == 1 ? QStringLiteral(" fill") : QStringLiteral(" fills")); }
+QString Fills(uint64_t n) {
+  return (n == 1 ? QCoreApplication::translate("tilearea::SearchStatus", "%1 fill")
+                 : QCoreApplication::translate("tilearea::SearchStatus", "%1 fills"))
+      .arg(Count(n));
+}
 
 QString Seconds(double s) { return SecondsText(s); }
 
 QString NoTilingText(double elapsedSecs) {
-  return QStringLiteral("No tiling exists: every way of filling the area tried in %1").arg(Seconds(elapsedSecs));
+  return QCoreApplication::translate("tilearea::SearchStatus",
+                                     "No tiling exists: every way of filling the area tried in %1")
+      .arg(Seconds(elapsedSecs));
 }
 
 }  // namespace
@@ -39,21 +45,25 @@ int BestFillPercent(const tiling::SearchStats& stats) {
 }
 
 QString SearchProgressText(const tiling::SearchStats& stats, double elapsedSecs, int32_t maxRunSecs) {
-  return QStringLiteral("Searching: %1 tried, %2 of %3 s, best fill %4 % of the area")
+  return QCoreApplication::translate("tilearea::SearchStatus",
+                                     "Searching: %1 tried, %2 of %3 s, best fill %4 % of the area")
       .arg(Fills(stats.fills), SecondsText(elapsedSecs), QLocale().toString(maxRunSecs),
            QString::number(BestFillPercent(stats)));
 }
 
 QString SearchEndText(tiling::SearchOutcome outcome, const tiling::SearchStats& stats, double elapsedSecs) {
-  const QString details =
-      QStringLiteral(" (%1, best %2 %)").arg(Fills(stats.fills), QString::number(BestFillPercent(stats)));
+  const QString details = QCoreApplication::translate("tilearea::SearchStatus", " (%1, best %2 %)")
+                              .arg(Fills(stats.fills), QString::number(BestFillPercent(stats)));
   switch (outcome) {
     case tiling::SearchOutcome::Covered:
-      return QStringLiteral("Covered in %1 after %2").arg(Seconds(elapsedSecs), Fills(stats.fills));
+      return QCoreApplication::translate("tilearea::SearchStatus", "Covered in %1 after %2")
+          .arg(Seconds(elapsedSecs), Fills(stats.fills));
     case tiling::SearchOutcome::GaveUp:
-      return QStringLiteral("Gave up after %1").arg(Seconds(elapsedSecs)) + details;
+      return QCoreApplication::translate("tilearea::SearchStatus", "Gave up after %1").arg(Seconds(elapsedSecs)) +
+             details;
     case tiling::SearchOutcome::Stopped:
-      return QStringLiteral("Stopped after %1").arg(Seconds(elapsedSecs)) + details;
+      return QCoreApplication::translate("tilearea::SearchStatus", "Stopped after %1").arg(Seconds(elapsedSecs)) +
+             details;
     case tiling::SearchOutcome::Exhausted:
       return NoTilingText(elapsedSecs);
   }
@@ -63,22 +73,27 @@ QString SearchEndText(tiling::SearchOutcome outcome, const tiling::SearchStats& 
 QString ExhaustiveHintText() { return QStringLiteral("; the exhaustive search (Options) may cover the area"); }
 
 QString SearchErrorText(const QString& message, double elapsedSecs) {
-  return QStringLiteral("Search ended by an error after %1: %2").arg(Seconds(elapsedSecs), message);
+  return QCoreApplication::translate("tilearea::SearchStatus", "Search ended by an error after %1: %2")
+      .arg(Seconds(elapsedSecs), message);
 }
 
 QString ExhaustiveProgressText(double elapsedSecs, int32_t maxRunSecs) {
-  return QStringLiteral("Exhaustive search: %1 of %2 s").arg(SecondsText(elapsedSecs), QLocale().toString(maxRunSecs));
+  return QCoreApplication::translate("tilearea::SearchStatus", "Exhaustive search: %1 of %2 s")
+      .arg(SecondsText(elapsedSecs), QLocale().toString(maxRunSecs));
 }
 
 QString ExhaustiveEndText(tiling::SearchOutcome outcome, double elapsedSecs) {
   switch (outcome) {
     case tiling::SearchOutcome::Covered:
-      return QStringLiteral("Covered in %1 by the exhaustive search").arg(Seconds(elapsedSecs));
+      return QCoreApplication::translate("tilearea::SearchStatus", "Covered in %1 by the exhaustive search")
+          .arg(Seconds(elapsedSecs));
     case tiling::SearchOutcome::GaveUp:
-      return QStringLiteral("Exhaustive search cut short by the time limit after %1: nothing proved")
+      return QCoreApplication::translate("tilearea::SearchStatus",
+                                         "Exhaustive search cut short by the time limit after %1: nothing proved")
           .arg(Seconds(elapsedSecs));
     case tiling::SearchOutcome::Stopped:
-      return QStringLiteral("Stopped after %1 of exhaustive search").arg(Seconds(elapsedSecs));
+      return QCoreApplication::translate("tilearea::SearchStatus", "Stopped after %1 of exhaustive search")
+          .arg(Seconds(elapsedSecs));
     case tiling::SearchOutcome::Exhausted:
       return NoTilingText(elapsedSecs);
   }

@@ -76,7 +76,7 @@ class CellPictureDelegate final : public QStyledItemDelegate {
 }  // namespace
 
 TUsageGrid::TUsageGrid(QWidget* parent) : QTableWidget(2, 0, parent) {
-  setVerticalHeaderLabels({QStringLiteral("Used"), QStringLiteral("Left")});
+  setVerticalHeaderLabels({tr("Used"), tr("Left")});
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::NoSelection);
   setFocusPolicy(Qt::NoFocus);
@@ -93,7 +93,7 @@ TUsageGrid::TUsageGrid(QWidget* parent) : QTableWidget(2, 0, parent) {
   verticalHeader()->setMinimumSectionSize(1);
   verticalHeader()->setDefaultSectionSize(kRowHeight);
   horizontalHeader()->setFixedHeight(kRowHeight + 1);
-  setToolTip(QStringLiteral("Tiles the pattern shown uses, and what the counts would keep"));
+  setToolTip(tr("Tiles the pattern shown uses, and what the counts would keep"));
   horizontalHeader()->viewport()->installEventFilter(this);
   setItemDelegate(new CellPictureDelegate(this));
 }
@@ -120,14 +120,12 @@ void TUsageGrid::Show(const tiling::PatternUsage& usage) {
                                 ? tr(", %1 short: the count is below zero, more tiles laid than there are").arg(-u.left)
                                 : QString();
     if (!u.countKnown)
-      tips.push_back(QStringLiteral("%1: %2 used; its count is not a number").arg(id, used));
+      tips.push_back(tr("%1: %2 used; its count is not a number").arg(id, used));
     else if (usage.tilesTakenOut)
-      tips.push_back(QStringLiteral("%1: %2 used, taken out of the count already; %3 left")
-                         .arg(id, used, QString::number(u.left)) +
+      tips.push_back(tr("%1: %2 used, taken out of the count already; %3 left").arg(id, used, QString::number(u.left)) +
                      shortBy);
     else
-      tips.push_back(QStringLiteral("%1: %2 used, %3 of %4 left")
-                         .arg(id, used, QString::number(u.left), QString::number(u.count)) +
+      tips.push_back(tr("%1: %2 used, %3 of %4 left").arg(id, used, QString::number(u.left), QString::number(u.count)) +
                      shortBy);
   }
   if (shown < usage.rows.size()) {
@@ -136,12 +134,12 @@ void TUsageGrid::Show(const tiling::PatternUsage& usage) {
     const QString more = QString::number(usage.rows.size() - shown);
     columns.push_back({QStringLiteral("+") + more, QString::number(used), QString()});
     negative.push_back(false);
-    tips.push_back(QStringLiteral("%1 more tile types, %2 tiles used").arg(more, QString::number(used)));
+    tips.push_back(tr("%1 more tile types, %2 tiles used").arg(more, QString::number(used)));
   }
   if (usage.unmatched > 0) {
-    columns.push_back({QStringLiteral("other"), QString::number(usage.unmatched), QString()});
+    columns.push_back({tr("other"), QString::number(usage.unmatched), QString()});
     negative.push_back(false);
-    tips.push_back(QStringLiteral("%1 tiles whose Id is not in the table").arg(usage.unmatched));
+    tips.push_back(tr("%1 tiles whose Id is not in the table").arg(usage.unmatched));
   }
   if (usage.cut) {
     const QString share = QString::fromStdString(tiling::ShareText(usage.waste, usage.tileArea));

@@ -1,0 +1,179 @@
+// The windows in the system's language: started under a German locale (set by the
+// test's environment before the program starts, as a user's session sets it) the
+// program loads its German translation and Qt's, and the menus, buttons, dialogs and
+// messages are German; under LANG=C or an English locale they are the English texts
+// exactly. The translation is found beside the program, as in the build folder.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QString>
+#include <map>
+#include <string>
+
+#include "engine/errors.h"
+#include "support/window_fixture.h"
+#include "ui/error_text.h"
+#include "ui/translations.h"
+
+namespace {
+
+// The texts a user sees first, by object name: the menu titles, menu items, buttons
+// and groups of the main window.
+std::map<QString, QString> WindowTexts(tilearea::TForm1& form) {
+  std::map<QString, QString> texts;
+  for (QAction* menu : form.menuBar()->actions())
+    if (menu->menu()) {
+      texts[menu->menu()->objectName()] = menu->text();
+      for (QAction* item : menu->menu()->actions())
+        if (!item->objectName().isEmpty() && !item->isSeparator()) texts[item->objectName()] = item->text();
+    }
+  for (auto* button : form.findChildren<QAbstractButton*>())
+    if (!button->objectName().isEmpty()) texts[button->objectName()] = button->text();
+  for (auto* group : form.findChildren<QGroupBox*>()) texts[group->objectName()] = group->title();
+  return texts;
+}
+
+QString ErrorOf(const std::string& message) { return tilearea::ErrorText(tiling::Error(message)); }
+
+// The text of a standard button in one of Qt's message boxes.
+QString QtButtonText(QMessageBox::StandardButton which) {
+  QMessageBox box;
+  return box.addButton(which)->text();
+}
+
+bool HaveQtGerman() {
+  return QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_de.qm"));
+}
+
+class German : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { language_ = tilearea::InstallTranslations(*qApp); }
+  static QString language_;
+};
+QString German::language_;
+
+TEST_F(German, TheSystemLocaleChoosesTheGermanTranslation) {
+  ASSERT_EQ(QLocale::system().language(), QLocale::German) << "the test runs under a German locale";
+  EXPECT_EQ(language_.left(2), QStringLiteral("de"));
+}
+
+TEST_F(German, MenusButtonsAndGroupsAreGerman) {
+  windowtest::TestWindow w;
+  auto texts = WindowTexts(*w.form);
+  const std::map<QString, QString> expected = {
+      {"File1", "Datei"},
+      {"Oprtions1", "Optionen"},
+      {"OpenTileSet1", "Fliesensatz öffnen"},
+      {"SaveAs1", "Speichern unter..."},
+      {"PrintPreview1", "Druckvorschau"},
+      {"N1", "Beenden"},
+      {"SetMaxRunTime1", "Maximale Laufzeit festlegen..."},
+      {"AvoidFourCorners1", "Kreuzfugen vermeiden"},
+      {"GetNextBtn", "Muster finden"},
+      {"StopBtn", "Stopp"},
+      {"SaveBtn", "Muster merken"},
+      {"AddBtn", "Hinzufügen"},
+      {"RemoveBtn", "Entfernen"},
+      {"ChangeBtn", "Ändern"},
+      {"GroupBox2", "Fliesen"},
+      {"GroupBox3", "Aussparungen"},
+  };
+  for (const auto& [name, german] : expected) EXPECT_EQ(texts[name], german) << name.toStdString();
+  EXPECT_EQ(w.form->windowTitle().contains(QStringLiteral("Tile an area")), true) << "the program's name stays";
+}
+
+TEST_F(German, TheTileDialogAndQtsOwnButtonsAreGerman) {
+  windowtest::TestWindow w;
+  QDialog* tile = w.form->findChild<QDialog*>(QStringLiteral("TileForm"));
+  ASSERT_NE(tile, nullptr);
+  EXPECT_EQ(tile->windowTitle(), QStringLiteral("Fliese"));
+  auto* color = tile->findChild<QPushButton*>(QStringLiteral("Button1"));
+  ASSERT_NE(color, nullptr);
+  EXPECT_EQ(color->text(), QStringLiteral("Farbe wählen"));
+  auto* cancel = tile->findChild<QPushButton*>(QStringLiteral("TileCancelBtn"));
+  ASSERT_NE(cancel, nullptr);
+  EXPECT_EQ(cancel->text(), QStringLiteral("Abbrechen"));
+  QStringList labels;
+  for (auto* label : tile->findChildren<QLabel*>()) labels << label->text();
+  EXPECT_TRUE(labels.contains(QStringLiteral("Höhe"))) << labels.join(u'|').toStdString();
+  EXPECT_TRUE(labels.contains(QStringLiteral("Breite"))) << labels.join(u'|').toStdString();
+  if (!HaveQtGerman()) GTEST_SKIP() << "Qt's German translation (qt6-translations-l10n) is not installed";
+  EXPECT_EQ(QtButtonText(QMessageBox::Cancel), QStringLiteral("Abbrechen"));
+  EXPECT_EQ(QtButtonText(QMessageBox::Yes), QStringLiteral("&Ja"));
+}
+
+// The engine's messages are English in the engine; the window shows them German,
+// line by line, the values in them (names, numbers) as they were.
+TEST_F(German, TheEnginesMessagesAreShownGerman) {
+  const std::map<std::string, QString> cases = {
+      {tiling::kRangeCheckError, "Fehler bei der Bereichsprüfung"},
+      {tiling::kDivisionByZero, "Division durch Null"},
+      {"File not found\n/tmp/floor plan.til", "Datei nicht gefunden\n/tmp/floor plan.til"},
+      {"'room.til' line 3: 'A,B' is not a valid tile Id", "'room.til' Zeile 3: 'A,B' ist keine gültige Fliesen-ID"},
+      {"'notes.txt' is not a tile file", "'notes.txt' ist keine Fliesendatei"},
+      {"I/O error 5", "Ein-/Ausgabefehler 5"},
+      // Not one of the engine's: shown as it is.
+      {"Something else entirely", "Something else entirely"},
+  };
+  for (const auto& [english, german] : cases) EXPECT_EQ(ErrorOf(english), german) << english;
+  EXPECT_EQ(ErrorOf(std::string("'a\0b' is not a tile file", 24)), QStringLiteral("'a\\0b' ist keine Fliesendatei"));
+}
+
+TEST_F(German, AFailureInTheWindowShowsItsMessageGerman) {
+  windowtest::TestWindow w;
+  w.Start();
+  const QString missing = w.settingsDir.filePath(QStringLiteral("missing.til"));
+  w.Open(missing);
+  ASSERT_FALSE(w.messages.empty());
+  EXPECT_EQ(w.messages.back(), QStringLiteral("Datei nicht gefunden\n") + missing);
+}
+
+class English : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { language_ = tilearea::InstallTranslations(*qApp); }
+  static QString language_;
+};
+QString English::language_;
+
+TEST_F(English, NoTranslationIsLoaded) { EXPECT_EQ(language_, QString()); }
+
+TEST_F(English, MenusButtonsAndMessagesAreTheEnglishTexts) {
+  windowtest::TestWindow w;
+  auto texts = WindowTexts(*w.form);
+  const std::map<QString, QString> expected = {
+      {"File1", "File"},
+      {"Oprtions1", "Options"},
+      {"OpenTileSet1", "Open Tile Set"},
+      {"Save1", "Save "},
+      {"SaveAs1", "Save As..."},
+      {"SetMaxRunTime1", "Set Max Run Time..."},
+      {"GetNextBtn", "Find pattern"},
+      {"StopBtn", "Stop"},
+      {"SaveBtn", "Hold this pattern"},
+      {"SizeBox", "Show  tile Ids "},
+      {"GroupBox2", "Tiles"},
+      {"GroupBox3", "Not to be tiled"},
+  };
+  for (const auto& [name, english] : expected) EXPECT_EQ(texts[name], english) << name.toStdString();
+  EXPECT_EQ(ErrorOf("'room.til' line 3: 'A,B' is not a valid tile Id"),
+            QStringLiteral("'room.til' line 3: 'A,B' is not a valid tile Id"));
+  EXPECT_EQ(ErrorOf(tiling::kRangeCheckError), QStringLiteral("Range check error"));
+  EXPECT_EQ(QtButtonText(QMessageBox::Cancel), QStringLiteral("Cancel"));
+}
+
+// A locale the program has no translation for stays English, and so do Qt's texts.
+TEST_F(English, ALocaleWithoutATranslationLoadsNothing) {
+  EXPECT_EQ(tilearea::InstallTranslations(*qApp, QLocale(QLocale::French, QLocale::France)), QString());
+  EXPECT_EQ(QtButtonText(QMessageBox::Cancel), QStringLiteral("Cancel"));
+}
+
+}  // namespace
