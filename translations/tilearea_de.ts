@@ -659,7 +659,7 @@ Merken Sie die gewünschten Muster zuerst mit „Muster merken“.</translation>
     </message>
     <message>
         <source>Captions under the patterns</source>
-        <translation>Beschriftung unter den Mustern</translation>
+        <translation>Muster beschriften</translation>
     </message>
 </context>
 <context>
@@ -720,7 +720,7 @@ Merken Sie die gewünschten Muster zuerst mit „Muster merken“.</translation>
     </message>
     <message>
         <source>Left</source>
-        <translation>Übrig</translation>
+        <translation>Rest</translation>
     </message>
     <message>
         <source>Tiles the pattern shown uses, and what the counts would keep</source>

@@ -25,6 +25,7 @@ for f in bin/tilearea bin/tilefill; do
 done
 metainfo=share/metainfo/org.example.tilearea.metainfo.xml
 for f in share/tilearea/sample.til share/tilearea/l-shaped-room.til share/tilearea/l-shaped-room-off-grid.til \
+         share/tilearea/translations/tilearea_de.qm \
          share/applications/tilearea.desktop \
          share/icons/hicolor/scalable/apps/tilearea.svg share/doc/tilearea/tilearea-guide.html \
          share/doc/tilearea/guide-cut-centred.png share/doc/tilearea/guide-cut-end.png \
