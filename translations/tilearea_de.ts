@@ -265,6 +265,10 @@
         <source>Stopped after %1 of exhaustive search</source>
         <translation>Vollständige Suche nach %1 angehalten</translation>
     </message>
+    <message>
+        <source>; the exhaustive search (Options) may cover the area</source>
+        <translation>; die vollständige Suche (Optionen) findet vielleicht eine Belegung</translation>
+    </message>
 </context>
 <context>
     <name>tilearea::TExcludeForm</name>
@@ -553,6 +557,10 @@ Merken Sie die gewünschten Muster zuerst mit „Muster merken“.</translation>
     <message>
         <source>Longest straight joint...</source>
         <translation>Längste durchgehende Fuge...</translation>
+    </message>
+    <message>
+        <source>Go on with the exhaustive search when the random fill has not covered the area in a second</source>
+        <translation>Mit der vollständigen Suche fortfahren, wenn die zufällige Füllung die Fläche nicht binnen einer Sekunde bedeckt</translation>
     </message>
 </context>
 <context>

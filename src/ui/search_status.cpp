@@ -70,7 +70,9 @@ QString SearchEndText(tiling::SearchOutcome outcome, const tiling::SearchStats& 
   return QString();
 }
 
-QString ExhaustiveHintText() { return QStringLiteral("; the exhaustive search (Options) may cover the area"); }
+QString ExhaustiveHintText() {
+  return QCoreApplication::translate("tilearea::SearchStatus", "; the exhaustive search (Options) may cover the area");
+}
 
 QString SearchErrorText(const QString& message, double elapsedSecs) {
   return QCoreApplication::translate("tilearea::SearchStatus", "Search ended by an error after %1: %2")
