@@ -560,7 +560,7 @@ Merken Sie die gewünschten Muster zuerst mit „Muster merken“.</translation>
     </message>
     <message>
         <source>Go on with the exhaustive search when the random fill has not covered the area in a second</source>
-        <translation>Mit der vollständigen Suche fortfahren, wenn die zufällige Füllung die Fläche nicht binnen einer Sekunde bedeckt</translation>
+        <translation>Vollständig weitersuchen, wenn die zufällige Füllung nach einer Sekunde nichts gefunden hat</translation>
     </message>
 </context>
 <context>
