@@ -271,6 +271,73 @@
     </message>
 </context>
 <context>
+    <name>tilearea::TDocumentModel</name>
+    <message>
+        <source>Change Height</source>
+        <translation>Höhe ändern</translation>
+    </message>
+    <message>
+        <source>Change Width</source>
+        <translation>Breite ändern</translation>
+    </message>
+    <message>
+        <source>Change Tile</source>
+        <translation>Fliese ändern</translation>
+    </message>
+    <message>
+        <source>Add Tiles</source>
+        <translation>Fliesen hinzufügen</translation>
+    </message>
+    <message>
+        <source>Remove Tiles</source>
+        <translation>Fliesen entfernen</translation>
+    </message>
+    <message>
+        <source>Add Tile</source>
+        <translation>Fliese hinzufügen</translation>
+    </message>
+    <message>
+        <source>Remove Tile</source>
+        <translation>Fliese entfernen</translation>
+    </message>
+    <message>
+        <source>Change Parts Not to Be Tiled</source>
+        <translation>Aussparungen ändern</translation>
+    </message>
+    <message>
+        <source>Add Part Not to Be Tiled</source>
+        <translation>Aussparung hinzufügen</translation>
+    </message>
+    <message>
+        <source>Change Part Not to Be Tiled</source>
+        <translation>Aussparung ändern</translation>
+    </message>
+    <message>
+        <source>Remove Part Not to Be Tiled</source>
+        <translation>Aussparung entfernen</translation>
+    </message>
+    <message>
+        <source>Hold %1</source>
+        <translation>%1 merken</translation>
+    </message>
+    <message>
+        <source>Delete %1</source>
+        <translation>%1 löschen</translation>
+    </message>
+    <message>
+        <source>Delete Held Patterns</source>
+        <translation>Gemerkte Muster löschen</translation>
+    </message>
+    <message>
+        <source>Open %1</source>
+        <translation>%1 öffnen</translation>
+    </message>
+    <message>
+        <source>New Tile Set</source>
+        <translation>Neuer Fliesensatz</translation>
+    </message>
+</context>
+<context>
     <name>tilearea::TExcludeForm</name>
     <message>
         <source>Not to be tiled</source>
@@ -561,6 +628,54 @@ Merken Sie die gewünschten Muster zuerst mit „Muster merken“.</translation>
     <message>
         <source>Go on with the exhaustive search when the random fill has not covered the area in a second</source>
         <translation>Vollständig weitersuchen, wenn die zufällige Füllung nach einer Sekunde nichts gefunden hat</translation>
+    </message>
+    <message>
+        <source>Tile an area</source>
+        <translation>Tile an area</translation>
+    </message>
+    <message>
+        <source>%1* — %2</source>
+        <translation>%1* — %2</translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <translation>%1 — %2</translation>
+    </message>
+    <message>
+        <source>Hold %1</source>
+        <translation>%1 merken</translation>
+    </message>
+    <message>
+        <source>Show %1</source>
+        <translation>%1 anzeigen</translation>
+    </message>
+    <message>
+        <source>Delete %1</source>
+        <translation>%1 löschen</translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation>&amp;Neu</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <translation>&amp;Rückgängig: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation>&amp;Wiederherstellen: %1</translation>
     </message>
 </context>
 <context>

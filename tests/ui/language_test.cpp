@@ -72,6 +72,8 @@ TEST_F(German, MenusButtonsAndGroupsAreGerman) {
   const std::map<QString, QString> expected = {
       {"File1", "Datei"},
       {"Oprtions1", "Optionen"},
+      {"EditMenu1", "&Bearbeiten"},
+      {"New1", "&Neu"},
       {"OpenTileSet1", "Fliesensatz öffnen"},
       {"SaveAs1", "Speichern unter..."},
       {"PrintPreview1", "Druckvorschau"},
@@ -152,6 +154,7 @@ TEST_F(English, MenusButtonsAndMessagesAreTheEnglishTexts) {
   const std::map<QString, QString> expected = {
       {"File1", "File"},
       {"Oprtions1", "Options"},
+      {"EditMenu1", "&Edit"},
       {"OpenTileSet1", "Open Tile Set"},
       {"Save1", "Save "},
       {"SaveAs1", "Save As..."},
