@@ -199,6 +199,69 @@
         <source>The print system says: %1</source>
         <translation>Das Drucksystem meldet: %1</translation>
     </message>
+    <message>
+        <source>No tiles are in stock: every count is 0.</source>
+        <translation>Keine Fliesen auf Vorrat: Jede Anzahl ist 0.</translation>
+    </message>
+    <message>
+        <source>Raise the count of the tiles to lay, then search again.</source>
+        <translation>Erhöhen Sie die Anzahl der zu verlegenden Fliesen und suchen Sie dann erneut.</translation>
+    </message>
+    <message>
+        <source>The tiles in stock cannot cover the area: together they cover %1 grid cells, and the area has %2 to cover (%3 short).</source>
+        <translation>Die Fliesen auf Vorrat können die Fläche nicht bedecken: Zusammen bedecken sie %1 Rasterzellen, die Fläche hat %2 zu bedecken (%3 zu wenig).</translation>
+    </message>
+    <message>
+        <source>Add tiles or raise their counts, then search again.</source>
+        <translation>Fügen Sie Fliesen hinzu oder erhöhen Sie ihre Anzahl und suchen Sie dann erneut.</translation>
+    </message>
+    <message>
+        <source>The area cannot be covered: it is %1 wide, and no sum of the tile sides in stock (%2) makes %3.</source>
+        <translation>Die Fläche lässt sich nicht bedecken: Sie ist %1 breit, und keine Summe der Fliesenseiten auf Vorrat (%2) ergibt %3.</translation>
+    </message>
+    <message>
+        <source>The area cannot be covered: it is %1 high, and no sum of the tile sides in stock (%2) makes %3.</source>
+        <translation>Die Fläche lässt sich nicht bedecken: Sie ist %1 hoch, und keine Summe der Fliesenseiten auf Vorrat (%2) ergibt %3.</translation>
+    </message>
+    <message>
+        <source>The area cannot be covered: row %1 of the grid has a free run of %2 between parts left free, and no sum of the tile sides in stock (%3) makes %4.</source>
+        <translation>Die Fläche lässt sich nicht bedecken: Zeile %1 des Rasters hat zwischen Aussparungen eine freie Strecke von %2, und keine Summe der Fliesenseiten auf Vorrat (%3) ergibt %4.</translation>
+    </message>
+    <message>
+        <source>The area cannot be covered: column %1 of the grid has a free run of %2 between parts left free, and no sum of the tile sides in stock (%3) makes %4.</source>
+        <translation>Die Fläche lässt sich nicht bedecken: Spalte %1 des Rasters hat zwischen Aussparungen eine freie Strecke von %2, und keine Summe der Fliesenseiten auf Vorrat (%3) ergibt %4.</translation>
+    </message>
+    <message>
+        <source>Add tiles whose sides make it, then search again.</source>
+        <translation>Fügen Sie Fliesen hinzu, deren Seiten das ergeben, und suchen Sie dann erneut.</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 und %2</translation>
+    </message>
+    <message>
+        <source>The print job &quot;%1&quot; did not reach the printer%2: %3</source>
+        <translation>Der Druckauftrag „%1“ hat den Drucker%2 nicht erreicht: %3</translation>
+    </message>
+    <message>
+        <source>the print system (CUPS) is not running, or cannot be reached.</source>
+        <translation>das Drucksystem (CUPS) läuft nicht oder ist nicht erreichbar.</translation>
+    </message>
+    <message>
+        <source>The print system (CUPS) is not running, or cannot be reached.</source>
+        <translation>Das Drucksystem (CUPS) läuft nicht oder ist nicht erreichbar.</translation>
+    </message>
+    <message>
+        <source>Start the print service, then print again.</source>
+        <translation>Starten Sie den Druckdienst und drucken Sie dann erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>Not searched: %1</source>
+        <translation>Nicht gesucht: %1</translation>
+    </message>
 </context>
 <context>
     <name>tilearea::Dialog</name>
@@ -226,10 +289,6 @@
         <translation>Keine Belegung möglich: alle Arten, die Fläche zu füllen, in %1 versucht</translation>
     </message>
     <message>
-        <source>Searching: %1 tried, %2 s of %3 s, best fill %4 % of the area</source>
-        <translation>Suche: %1, %2 s von %3 s, beste Füllung %4 % der Fläche</translation>
-    </message>
-    <message>
         <source> (%1, best %2 %)</source>
         <translation> (%1, beste %2 %)</translation>
     </message>
@@ -250,10 +309,6 @@
         <translation>Suche nach %1 durch einen Fehler beendet: %2</translation>
     </message>
     <message>
-        <source>Exhaustive search: %1 s of %2 s</source>
-        <translation>Vollständige Suche: %1 s von %2 s</translation>
-    </message>
-    <message>
         <source>Covered in %1 by the exhaustive search</source>
         <translation>Fläche in %1 durch die vollständige Suche bedeckt</translation>
     </message>
@@ -268,6 +323,14 @@
     <message>
         <source>; the exhaustive search (Options) may cover the area</source>
         <translation>; die vollständige Suche (Optionen) findet vielleicht eine Belegung</translation>
+    </message>
+    <message>
+        <source>Searching: %1 tried, %2 of %3 s, best fill %4 % of the area</source>
+        <translation>Suche: %1, %2 von %3 s, beste Füllung %4 % der Fläche</translation>
+    </message>
+    <message>
+        <source>Exhaustive search: %1 of %2 s</source>
+        <translation>Vollständige Suche: %1 von %2 s</translation>
     </message>
 </context>
 <context>
@@ -677,6 +740,32 @@ Merken Sie die gewünschten Muster zuerst mit „Muster merken“.</translation>
         <source>&amp;Redo %1</source>
         <translation>&amp;Wiederherstellen: %1</translation>
     </message>
+    <message>
+        <source>Exported the pattern to %1</source>
+        <translation>Muster nach %1 exportiert</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>%1 gespeichert</translation>
+    </message>
+    <message>
+        <source>This pattern does not cover the area, so it has not been held.
+Only a pattern that covers every cell not left free can be held.</source>
+        <translation>Dieses Muster bedeckt die Fläche nicht und wurde deshalb nicht gemerkt.
+Nur ein Muster, das jede nicht ausgesparte Zelle bedeckt, kann gemerkt werden.</translation>
+    </message>
+    <message>
+        <source>PDF</source>
+        <translation>PDF</translation>
+    </message>
+    <message>
+        <source>Sent 1 page to %1</source>
+        <translation>1 Seite an %1 gesendet</translation>
+    </message>
+    <message>
+        <source>Sent %1 pages to %2</source>
+        <translation>%1 Seiten an %2 gesendet</translation>
+    </message>
 </context>
 <context>
     <name>tilearea::THelpForm</name>
@@ -872,6 +961,10 @@ Merken Sie die gewünschten Muster zuerst mit „Muster merken“.</translation>
     <message>
         <source>%1 tiles whose Id is not in the table</source>
         <translation>%1 Fliesen, deren ID nicht in der Tabelle steht</translation>
+    </message>
+    <message>
+        <source>, %1 short: the count is below zero, more tiles laid than there are</source>
+        <translation>, %1 zu wenig: die Anzahl ist unter null, es liegen mehr Fliesen als vorhanden</translation>
     </message>
 </context>
 </TS>

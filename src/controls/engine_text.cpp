@@ -12,10 +12,13 @@ constexpr const char* kContext = "EngineMessage";
 
 // A form of the engine's messages: the text with %1, %2... where its values go.
 // `nested` has bit n-1 set where %n is itself one of these messages (the reason of a
-// damaged line, the failure of a save), translated in its turn.
+// damaged line, the failure of a save) or a part of one, translated in its turn. A
+// `part` is only ever such a value, never a line of its own: a line of the platform's
+// or a file's name that happens to read like one stays as it is.
 struct Form {
   const char* text;
   unsigned nested = 0;
+  bool part = false;
 };
 
 // Every message the engine, the reader, the file layer and the windows' own
@@ -70,7 +73,33 @@ const Form kForms[] = {
      0b100},
     {QT_TRANSLATE_NOOP("EngineMessage", "The area is %1 grid cells wide%2; it may be 0 to %3."), 0b10},
     {QT_TRANSLATE_NOOP("EngineMessage", "The area is %1 grid cells high%2; it may be 0 to %3."), 0b10},
-    {QT_TRANSLATE_NOOP("EngineMessage", " (%1 length units at a grid unit of %2)")},
+    {QT_TRANSLATE_NOOP("EngineMessage", " (%1 length units at a grid unit of %2)"), 0, true},
+    // What the tiles in stock cannot do, found before a search.
+    {QT_TRANSLATE_NOOP("EngineMessage", "No tiles are in stock: every count is 0.")},
+    {QT_TRANSLATE_NOOP("EngineMessage", "Raise the count of the tiles to lay, then search again.")},
+    {QT_TRANSLATE_NOOP("EngineMessage",
+                       "The tiles in stock cannot cover the area: together they cover %1 grid cells, and the area "
+                       "has %2 to cover (%3 short).")},
+    {QT_TRANSLATE_NOOP("EngineMessage", "Add tiles or raise their counts, then search again.")},
+    {QT_TRANSLATE_NOOP("EngineMessage",
+                       "The area cannot be covered: it is %1 wide, and no sum of the tile sides in stock (%2) makes "
+                       "%3."),
+     0b10},
+    {QT_TRANSLATE_NOOP("EngineMessage",
+                       "The area cannot be covered: it is %1 high, and no sum of the tile sides in stock (%2) makes "
+                       "%3."),
+     0b10},
+    {QT_TRANSLATE_NOOP("EngineMessage",
+                       "The area cannot be covered: row %1 of the grid has a free run of %2 between parts left free, "
+                       "and no sum of the tile sides in stock (%3) makes %4."),
+     0b100},
+    {QT_TRANSLATE_NOOP("EngineMessage",
+                       "The area cannot be covered: column %1 of the grid has a free run of %2 between parts left "
+                       "free, and no sum of the tile sides in stock (%3) makes %4."),
+     0b100},
+    {QT_TRANSLATE_NOOP("EngineMessage", "Add tiles whose sides make it, then search again.")},
+    // The last two of a list of numbers ("30, 60 and 90").
+    {QT_TRANSLATE_NOOP("EngineMessage", "%1 and %2"), 0, true},
     // The searches.
     {QT_TRANSLATE_NOOP("EngineMessage", "No tiling of this area exists with these tiles.")},
     {QT_TRANSLATE_NOOP("EngineMessage",
@@ -90,6 +119,10 @@ const Form kForms[] = {
     {QT_TRANSLATE_NOOP("EngineMessage", "Out of memory")},
     {QT_TRANSLATE_NOOP("EngineMessage", "The print job \"%1\" did not reach the printer%2.")},
     {QT_TRANSLATE_NOOP("EngineMessage", "The print system says: %1")},
+    {QT_TRANSLATE_NOOP("EngineMessage", "The print job \"%1\" did not reach the printer%2: %3"), 0b100},
+    {QT_TRANSLATE_NOOP("EngineMessage", "the print system (CUPS) is not running, or cannot be reached."), 0, true},
+    {QT_TRANSLATE_NOOP("EngineMessage", "The print system (CUPS) is not running, or cannot be reached.")},
+    {QT_TRANSLATE_NOOP("EngineMessage", "Start the print service, then print again.")},
 };
 
 struct CompiledForm {
@@ -137,8 +170,10 @@ QString Fill(const QString& text, const QStringList& values) {
   return out;
 }
 
-QString TranslatedLine(const QString& line) {
+// `line` in the installed translation; `part`: a value inside another message.
+QString TranslatedLine(const QString& line, bool part) {
   for (const CompiledForm& c : Compiled()) {
+    if (c.form->part && !part) continue;
     // A form without a translation would give the line back as it is.
     const QString translation = QCoreApplication::translate(kContext, c.form->text);
     if (translation == QLatin1String(c.form->text)) continue;
@@ -147,7 +182,7 @@ QString TranslatedLine(const QString& line) {
     QStringList values;
     for (int n = 1; n <= match.lastCapturedIndex(); ++n) {
       const QString value = match.captured(n);
-      values << ((c.form->nested >> (n - 1)) & 1u ? TranslatedLine(value) : value);
+      values << ((c.form->nested >> (n - 1)) & 1u ? TranslatedLine(value, true) : value);
     }
     return Fill(translation, values);
   }
@@ -161,7 +196,7 @@ QString TranslatedMessage(const QString& message) {
   qsizetype start = 0;
   for (qsizetype i = 0; i <= message.size(); ++i) {
     if (i < message.size() && message[i] != u'\n' && message[i] != u'\r') continue;
-    out += TranslatedLine(message.mid(start, i - start));
+    out += TranslatedLine(message.mid(start, i - start), false);
     if (i < message.size()) out += message[i];
     start = i + 1;
   }

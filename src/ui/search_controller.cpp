@@ -275,7 +275,7 @@ void TSearchController::RunOne() {
   });
   host_->NewCommand();
   if (const std::optional<QString> why = window_.CannotWork(request)) {
-    status_.setText(NotSearchedText(why->section(QLatin1Char('\n'), 0, 0)));
+    status_.setText(NotSearchedText(TranslatedMessage(why->section(QLatin1Char('\n'), 0, 0))));
     window_.SetUpFailed();
     throw tiling::Error(why->toStdString());
   }

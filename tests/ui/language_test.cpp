@@ -123,6 +123,12 @@ TEST_F(German, TheEnginesMessagesAreShownGerman) {
       {"'room.til' line 3: 'A,B' is not a valid tile Id", "'room.til' Zeile 3: 'A,B' ist keine gültige Fliesen-ID"},
       {"'notes.txt' is not a tile file", "'notes.txt' ist keine Fliesendatei"},
       {"I/O error 5", "Ein-/Ausgabefehler 5"},
+      // A value that is itself a message, or part of one, translated in its turn; a
+      // line of no form of its own (a name) as it is, even where it reads like a part.
+      {"The area cannot be covered: it is 70 wide, and no sum of the tile sides in stock (30, 60 and 90) makes 70.",
+       "Die Fläche lässt sich nicht bedecken: Sie ist 70 breit, und keine Summe der Fliesenseiten auf Vorrat (30, 60 "
+       "und 90) ergibt 70."},
+      {"Disk full\n/tmp/tom and jerry.til", "Datenträger voll\n/tmp/tom and jerry.til"},
       // Not one of the engine's: shown as it is.
       {"Something else entirely", "Something else entirely"},
   };
