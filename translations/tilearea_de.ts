@@ -266,12 +266,12 @@
 <context>
     <name>tilearea::Dialog</name>
     <message>
-        <source>OK</source>
-        <translation>OK</translation>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
     </message>
     <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
     </message>
 </context>
 <context>
@@ -412,7 +412,7 @@
     </message>
     <message>
         <source>&amp;Top</source>
-        <translation>&amp;Oben</translation>
+        <translation>Ob&amp;en</translation>
     </message>
     <message>
         <source>&amp;Width</source>
@@ -451,6 +451,41 @@
     </message>
 </context>
 <context>
+    <name>tilearea::TExportSizeForm</name>
+    <message>
+        <source>Export Picture Size</source>
+        <translation>Exportgröße</translation>
+    </message>
+    <message>
+        <source>&amp;Longer side of the area:</source>
+        <translation>&amp;Längere Seite der Fläche:</translation>
+    </message>
+    <message>
+        <source>pixels</source>
+        <translation>Pixel</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>From %1 to %2 pixels.</source>
+        <translation>Von %1 bis %2 Pixel.</translation>
+    </message>
+    <message>
+        <source>The picture of this pattern: %1 × %2 pixels.</source>
+        <translation>Das Bild dieses Musters: %1 × %2 Pixel.</translation>
+    </message>
+    <message>
+        <source>The longer side must be from %1 to %2 pixels.</source>
+        <translation>Die längere Seite muss %1 bis %2 Pixel lang sein.</translation>
+    </message>
+</context>
+<context>
     <name>tilearea::TForm1</name>
     <message>
         <source>Save changes to %1?</source>
@@ -467,14 +502,6 @@
     <message>
         <source>Save &amp;As...</source>
         <translation>Speichern &amp;unter...</translation>
-    </message>
-    <message>
-        <source>Tile File (*.til)</source>
-        <translation>Fliesendatei (*.til)</translation>
-    </message>
-    <message>
-        <source>PNG image (*.png);;SVG drawing (*.svg)</source>
-        <translation>PNG-Bild (*.png);;SVG-Zeichnung (*.svg)</translation>
     </message>
     <message>
         <source>The settings could not be saved: </source>
@@ -529,10 +556,6 @@ Mit dem angezeigten Fliesensatz überschreiben?</translation>
 Save it under another name?</source>
         <translation>
 Unter einem anderen Namen speichern?</translation>
-    </message>
-    <message>
-        <source>Open Recent</source>
-        <translation>Zuletzt geöffnet</translation>
     </message>
     <message>
         <source>
@@ -615,82 +638,14 @@ Stattdessen wird das Benutzerhandbuch geöffnet.</translation>
         <translation>Tile an area  —  Homepage und Benutzerhandbuch</translation>
     </message>
     <message>
-        <source>File</source>
-        <translation>Datei</translation>
-    </message>
-    <message>
         <source>Open Tile Set</source>
         <translation>Fliesensatz öffnen</translation>
-    </message>
-    <message>
-        <source>Save </source>
-        <translation>Speichern</translation>
-    </message>
-    <message>
-        <source>Save As...</source>
-        <translation>Speichern unter...</translation>
-    </message>
-    <message>
-        <source>Export Pattern...</source>
-        <translation>Muster exportieren...</translation>
-    </message>
-    <message>
-        <source>Print Preview</source>
-        <translation>Druckvorschau</translation>
-    </message>
-    <message>
-        <source>Print Saved Page(s)...</source>
-        <translation>Gemerkte Muster drucken...</translation>
-    </message>
-    <message>
-        <source>Exit</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
-        <source>Options</source>
-        <translation>Optionen</translation>
-    </message>
-    <message>
-        <source>Set Max Run Time...</source>
-        <translation>Maximale Laufzeit festlegen...</translation>
-    </message>
-    <message>
-        <source>Print Page Layout...</source>
-        <translation>Seitenlayout für den Druck...</translation>
-    </message>
-    <message>
-        <source>Random fill</source>
-        <translation>Zufällige Füllung</translation>
-    </message>
-    <message>
-        <source>Exhaustive search</source>
-        <translation>Vollständige Suche</translation>
-    </message>
-    <message>
-        <source>Avoid four-corner joints</source>
-        <translation>Kreuzfugen vermeiden</translation>
-    </message>
-    <message>
-        <source>Search on all processor cores</source>
-        <translation>Auf allen Prozessorkernen suchen</translation>
     </message>
     <message>
         <source>There are no held patterns to print.
 Hold the patterns you want with &quot;Hold this pattern&quot; first.</source>
         <translation>Es gibt keine gemerkten Muster zum Drucken.
 Merken Sie die gewünschten Muster zuerst mit „Muster merken“.</translation>
-    </message>
-    <message>
-        <source>Longest straight joint: %1...</source>
-        <translation>Längste durchgehende Fuge: %1...</translation>
-    </message>
-    <message>
-        <source>Longest straight joint...</source>
-        <translation>Längste durchgehende Fuge...</translation>
-    </message>
-    <message>
-        <source>Go on with the exhaustive search when the random fill has not covered the area in a second</source>
-        <translation>Vollständig weitersuchen, wenn die zufällige Füllung nach einer Sekunde nichts gefunden hat</translation>
     </message>
     <message>
         <source>Tile an area</source>
@@ -766,6 +721,138 @@ Nur ein Muster, das jede nicht ausgesparte Zelle bedeckt, kann gemerkt werden.</
         <source>Sent %1 pages to %2</source>
         <translation>%1 Seiten an %2 gesendet</translation>
     </message>
+    <message>
+        <source>Tile files (*.til)</source>
+        <translation>Fliesendateien (*.til)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Speichern unter</translation>
+    </message>
+    <message>
+        <source>Export Pattern</source>
+        <translation>Muster exportieren</translation>
+    </message>
+    <message>
+        <source>PNG image (*.png)</source>
+        <translation>PNG-Bild (*.png)</translation>
+    </message>
+    <message>
+        <source>SVG drawing (*.svg)</source>
+        <translation>SVG-Zeichnung (*.svg)</translation>
+    </message>
+    <message>
+        <source>Open &amp;Recent</source>
+        <translation>&amp;Zuletzt geöffnet</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;User Guide</source>
+        <translation>&amp;Benutzerhandbuch</translation>
+    </message>
+    <message>
+        <source>&amp;About Tile an area</source>
+        <translation>&amp;Info über Tile an area</translation>
+    </message>
+    <message>
+        <source>%1
+Version %2
+
+Covers an area exactly with rectangular tiles.
+
+%3
+%4</source>
+        <translation>%1
+Version %2
+
+Belegt eine Fläche lückenlos mit rechteckigen Fliesen.
+
+%3
+%4</translation>
+    </message>
+    <message>
+        <source>About Tile an area</source>
+        <translation>Über Tile an area</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Open Tile Set</source>
+        <translation>Fliesensatz ö&amp;ffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Save </source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>&amp;Export Pattern...</source>
+        <translation>Muster &amp;exportieren...</translation>
+    </message>
+    <message>
+        <source>Export Picture Si&amp;ze...</source>
+        <translation>Export&amp;größe...</translation>
+    </message>
+    <message>
+        <source>Print Pre&amp;view</source>
+        <translation>Druck&amp;vorschau</translation>
+    </message>
+    <message>
+        <source>&amp;Print Saved Page(s)...</source>
+        <translation>Gemerkte Muster &amp;drucken...</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>&amp;Optionen</translation>
+    </message>
+    <message>
+        <source>Set &amp;Max Run Time...</source>
+        <translation>&amp;Maximale Laufzeit festlegen...</translation>
+    </message>
+    <message>
+        <source>Print Page &amp;Layout...</source>
+        <translation>Seiten&amp;layout für den Druck...</translation>
+    </message>
+    <message>
+        <source>Longest straight &amp;joint: %1...</source>
+        <translation>Längste durchgehende &amp;Fuge: %1...</translation>
+    </message>
+    <message>
+        <source>Longest straight &amp;joint...</source>
+        <translation>Längste durchgehende &amp;Fuge...</translation>
+    </message>
+    <message>
+        <source>&amp;Random fill</source>
+        <translation>&amp;Zufällige Füllung</translation>
+    </message>
+    <message>
+        <source>&amp;Exhaustive search</source>
+        <translation>&amp;Vollständige Suche</translation>
+    </message>
+    <message>
+        <source>&amp;Go on with the exhaustive search when the random fill has not covered the area in a second</source>
+        <translation>Vollständig &amp;weitersuchen, wenn die zufällige Füllung nach einer Sekunde nichts gefunden hat</translation>
+    </message>
+    <message>
+        <source>Avoid &amp;four-corner joints</source>
+        <translation>&amp;Kreuzfugen vermeiden</translation>
+    </message>
+    <message>
+        <source>Search on all processor &amp;cores</source>
+        <translation>Auf allen &amp;Prozessorkernen suchen</translation>
+    </message>
 </context>
 <context>
     <name>tilearea::THelpForm</name>
@@ -785,20 +872,20 @@ Nur ein Muster, das jede nicht ausgesparte Zelle bedeckt, kann gemerkt werden.</
         <translation>Längste durchgehende Fuge</translation>
     </message>
     <message>
-        <source>Longest straight joint in length units (0: no limit)</source>
-        <translation>Längste durchgehende Fuge in Längeneinheiten (0: keine Grenze)</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
         <source>The longest straight joint cannot be negative.</source>
         <translation>Die längste durchgehende Fuge kann nicht negativ sein.</translation>
+    </message>
+    <message>
+        <source>&amp;Longest straight joint in length units (0: no limit)</source>
+        <translation>&amp;Längste durchgehende Fuge in Längeneinheiten (0: keine Grenze)</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
     </message>
 </context>
 <context>
@@ -808,16 +895,20 @@ Nur ein Muster, das jede nicht ausgesparte Zelle bedeckt, kann gemerkt werden.</
         <translation>Maximale Laufzeit festlegen</translation>
     </message>
     <message>
-        <source>min.</source>
-        <translation>Min.</translation>
+        <source>&amp;min.</source>
+        <translation>&amp;Min.</translation>
     </message>
     <message>
-        <source>sec.</source>
-        <translation>Sek.</translation>
+        <source>&amp;sec.</source>
+        <translation>&amp;Sek.</translation>
     </message>
     <message>
-        <source>OK</source>
-        <translation>OK</translation>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
     </message>
 </context>
 <context>
@@ -827,24 +918,28 @@ Nur ein Muster, das jede nicht ausgesparte Zelle bedeckt, kann gemerkt werden.</
         <translation>Druckvorschau</translation>
     </message>
     <message>
-        <source>Print...</source>
-        <translation>Drucken...</translation>
+        <source>&amp;Print...</source>
+        <translation>&amp;Drucken...</translation>
     </message>
     <message>
-        <source>  Next Page  </source>
-        <translation>  Nächste Seite  </translation>
+        <source>  &amp;Next Page  </source>
+        <translation>  &amp;Nächste Seite  </translation>
     </message>
     <message>
-        <source>  Prev Page  </source>
-        <translation>  Vorige Seite  </translation>
+        <source>  P&amp;rev Page  </source>
+        <translation>  &amp;Vorige Seite  </translation>
     </message>
     <message>
-        <source>   Change Layout   </source>
-        <translation>   Layout ändern   </translation>
+        <source>   Change &amp;Layout   </source>
+        <translation>   &amp;Layout ändern   </translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation>Schließen</translation>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Seite %1 von %2</translation>
     </message>
 </context>
 <context>
@@ -858,20 +953,24 @@ Nur ein Muster, das jede nicht ausgesparte Zelle bedeckt, kann gemerkt werden.</
         <translation>Drucklayout</translation>
     </message>
     <message>
-        <source>Columns</source>
-        <translation>Spalten</translation>
+        <source>Col&amp;umns</source>
+        <translation>&amp;Spalten</translation>
     </message>
     <message>
-        <source>Rows</source>
-        <translation>Zeilen</translation>
+        <source>&amp;Rows</source>
+        <translation>&amp;Zeilen</translation>
     </message>
     <message>
-        <source>OK</source>
-        <translation>OK</translation>
+        <source>Ca&amp;ptions under the patterns</source>
+        <translation>Muster &amp;beschriften</translation>
     </message>
     <message>
-        <source>Captions under the patterns</source>
-        <translation>Muster beschriften</translation>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
     </message>
 </context>
 <context>
@@ -881,24 +980,24 @@ Nur ein Muster, das jede nicht ausgesparte Zelle bedeckt, kann gemerkt werden.</
         <translation>Fliese</translation>
     </message>
     <message>
-        <source>Choose Color</source>
-        <translation>Farbe wählen</translation>
+        <source>Choose Co&amp;lor</source>
+        <translation>&amp;Farbe wählen</translation>
     </message>
     <message>
-        <source>Id</source>
-        <translation>ID</translation>
+        <source>&amp;Id</source>
+        <translation>&amp;ID</translation>
     </message>
     <message>
-        <source>Height</source>
-        <translation>Höhe</translation>
+        <source>&amp;Height</source>
+        <translation>&amp;Höhe</translation>
     </message>
     <message>
-        <source>Width</source>
-        <translation>Breite</translation>
+        <source>&amp;Width</source>
+        <translation>&amp;Breite</translation>
     </message>
     <message>
-        <source>How many?</source>
-        <translation>Wie viele?</translation>
+        <source>How &amp;many?</source>
+        <translation>&amp;Wie viele?</translation>
     </message>
 </context>
 <context>

@@ -70,16 +70,16 @@ TEST_F(German, MenusButtonsAndGroupsAreGerman) {
   windowtest::TestWindow w;
   auto texts = WindowTexts(*w.form);
   const std::map<QString, QString> expected = {
-      {"File1", "Datei"},
-      {"Oprtions1", "Optionen"},
+      {"File1", "&Datei"},
+      {"Oprtions1", "&Optionen"},
       {"EditMenu1", "&Bearbeiten"},
       {"New1", "&Neu"},
-      {"OpenTileSet1", "Fliesensatz öffnen"},
-      {"SaveAs1", "Speichern unter..."},
-      {"PrintPreview1", "Druckvorschau"},
-      {"N1", "Beenden"},
-      {"SetMaxRunTime1", "Maximale Laufzeit festlegen..."},
-      {"AvoidFourCorners1", "Kreuzfugen vermeiden"},
+      {"OpenTileSet1", "Fliesensatz ö&ffnen"},
+      {"SaveAs1", "Speichern &unter..."},
+      {"PrintPreview1", "Druck&vorschau"},
+      {"N1", "&Beenden"},
+      {"SetMaxRunTime1", "&Maximale Laufzeit festlegen..."},
+      {"AvoidFourCorners1", "&Kreuzfugen vermeiden"},
       {"GetNextBtn", "Muster finden"},
       {"StopBtn", "Stopp"},
       {"SaveBtn", "Muster merken"},
@@ -100,14 +100,14 @@ TEST_F(German, TheTileDialogAndQtsOwnButtonsAreGerman) {
   EXPECT_EQ(tile->windowTitle(), QStringLiteral("Fliese"));
   auto* color = tile->findChild<QPushButton*>(QStringLiteral("Button1"));
   ASSERT_NE(color, nullptr);
-  EXPECT_EQ(color->text(), QStringLiteral("Farbe wählen"));
+  EXPECT_EQ(color->text(), QStringLiteral("&Farbe wählen"));
   auto* cancel = tile->findChild<QPushButton*>(QStringLiteral("TileCancelBtn"));
   ASSERT_NE(cancel, nullptr);
-  EXPECT_EQ(cancel->text(), QStringLiteral("Abbrechen"));
+  EXPECT_EQ(cancel->text(), QStringLiteral("&Abbrechen"));
   QStringList labels;
   for (auto* label : tile->findChildren<QLabel*>()) labels << label->text();
-  EXPECT_TRUE(labels.contains(QStringLiteral("Höhe"))) << labels.join(u'|').toStdString();
-  EXPECT_TRUE(labels.contains(QStringLiteral("Breite"))) << labels.join(u'|').toStdString();
+  EXPECT_TRUE(labels.contains(QStringLiteral("&Höhe"))) << labels.join(u'|').toStdString();
+  EXPECT_TRUE(labels.contains(QStringLiteral("&Breite"))) << labels.join(u'|').toStdString();
   if (!HaveQtGerman()) GTEST_SKIP() << "Qt's German translation (qt6-translations-l10n) is not installed";
   EXPECT_EQ(QtButtonText(QMessageBox::Cancel), QStringLiteral("Abbrechen"));
   EXPECT_EQ(QtButtonText(QMessageBox::Yes), QStringLiteral("&Ja"));
@@ -158,13 +158,13 @@ TEST_F(English, MenusButtonsAndMessagesAreTheEnglishTexts) {
   windowtest::TestWindow w;
   auto texts = WindowTexts(*w.form);
   const std::map<QString, QString> expected = {
-      {"File1", "File"},
-      {"Oprtions1", "Options"},
+      {"File1", "&File"},
+      {"Oprtions1", "&Options"},
       {"EditMenu1", "&Edit"},
-      {"OpenTileSet1", "Open Tile Set"},
-      {"Save1", "Save "},
-      {"SaveAs1", "Save As..."},
-      {"SetMaxRunTime1", "Set Max Run Time..."},
+      {"OpenTileSet1", "&Open Tile Set"},
+      {"Save1", "&Save "},
+      {"SaveAs1", "Save &As..."},
+      {"SetMaxRunTime1", "Set &Max Run Time..."},
       {"GetNextBtn", "Find pattern"},
       {"StopBtn", "Stop"},
       {"SaveBtn", "Hold this pattern"},
