@@ -255,6 +255,38 @@
         <source>Start the print service, then print again.</source>
         <translation>Starten Sie den Druckdienst und drucken Sie dann erneut.</translation>
     </message>
+    <message>
+        <source>&apos;%1&apos; is not a way of cutting at the edges (end or centre)</source>
+        <translation>&apos;%1&apos; ist keine Art, an den Rändern zu schneiden (end oder centre)</translation>
+    </message>
+    <message>
+        <source>the grid unit of a cut pattern is below 1</source>
+        <translation>die Rastereinheit eines geschnittenen Musters ist kleiner als 1</translation>
+    </message>
+    <message>
+        <source>a cut pattern&apos;s area is below 0</source>
+        <translation>die Fläche eines geschnittenen Musters ist kleiner als 0</translation>
+    </message>
+    <message>
+        <source>a cut pattern&apos;s grid is larger than %1 x %2 cells</source>
+        <translation>das Raster eines geschnittenen Musters ist größer als %1 x %2 Zellen</translation>
+    </message>
+    <message>
+        <source>the CUT record does not give its PATTERN record&apos;s area and cells</source>
+        <translation>der CUT-Eintrag gibt die Fläche und die Zellen seines PATTERN-Eintrags nicht an</translation>
+    </message>
+    <message>
+        <source> (%1 length units at a grid unit of %2, cut at the edges)</source>
+        <translation> (%1 Längeneinheiten bei einer Rastereinheit von %2, an den Rändern geschnitten)</translation>
+    </message>
+    <message>
+        <source>The area cannot be covered: cut at the edges, its grid is %1 wide, and no sum of the tile sides in stock (%2) makes %3.</source>
+        <translation>Die Fläche lässt sich nicht bedecken: An den Rändern geschnitten ist ihr Raster %1 breit, und keine Summe der Fliesenseiten auf Vorrat (%2) ergibt %3.</translation>
+    </message>
+    <message>
+        <source>The area cannot be covered: cut at the edges, its grid is %1 high, and no sum of the tile sides in stock (%2) makes %3.</source>
+        <translation>Die Fläche lässt sich nicht bedecken: An den Rändern geschnitten ist ihr Raster %1 hoch, und keine Summe der Fliesenseiten auf Vorrat (%2) ergibt %3.</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>
@@ -852,6 +884,18 @@ Belegt eine Fläche lückenlos mit rechteckigen Fliesen.
     <message>
         <source>Search on all processor &amp;cores</source>
         <translation>Auf allen &amp;Prozessorkernen suchen</translation>
+    </message>
+    <message>
+        <source>Cut &amp;tiles at the edges</source>
+        <translation>Fliesen an den &amp;Rändern schneiden</translation>
+    </message>
+    <message>
+        <source>at the &amp;right and bottom</source>
+        <translation>&amp;rechts und unten</translation>
+    </message>
+    <message>
+        <source>&amp;centred</source>
+        <translation>&amp;mittig</translation>
     </message>
 </context>
 <context>

@@ -42,6 +42,11 @@ const Form kForms[] = {
                        "a held pattern of %1 x %2 whose tiles reach %3 x %4 cells fits no grid of at most %5 x %6 "
                        "cells")},
     {QT_TRANSLATE_NOOP("EngineMessage", "a REDUCED record holds no values")},
+    {QT_TRANSLATE_NOOP("EngineMessage", "'%1' is not a way of cutting at the edges (end or centre)")},
+    {QT_TRANSLATE_NOOP("EngineMessage", "the grid unit of a cut pattern is below 1")},
+    {QT_TRANSLATE_NOOP("EngineMessage", "a cut pattern's area is below 0")},
+    {QT_TRANSLATE_NOOP("EngineMessage", "a cut pattern's grid is larger than %1 x %2 cells")},
+    {QT_TRANSLATE_NOOP("EngineMessage", "the CUT record does not give its PATTERN record's area and cells")},
     {QT_TRANSLATE_NOOP("EngineMessage", "a PLACE record before any PATTERN record")},
     {QT_TRANSLATE_NOOP("EngineMessage", "'%1' is too large for a tile file")},
     {QT_TRANSLATE_NOOP("EngineMessage", "'%1' is not a tile file")},
@@ -74,6 +79,7 @@ const Form kForms[] = {
     {QT_TRANSLATE_NOOP("EngineMessage", "The area is %1 grid cells wide%2; it may be 0 to %3."), 0b10},
     {QT_TRANSLATE_NOOP("EngineMessage", "The area is %1 grid cells high%2; it may be 0 to %3."), 0b10},
     {QT_TRANSLATE_NOOP("EngineMessage", " (%1 length units at a grid unit of %2)"), 0, true},
+    {QT_TRANSLATE_NOOP("EngineMessage", " (%1 length units at a grid unit of %2, cut at the edges)"), 0, true},
     // What the tiles in stock cannot do, found before a search.
     {QT_TRANSLATE_NOOP("EngineMessage", "No tiles are in stock: every count is 0.")},
     {QT_TRANSLATE_NOOP("EngineMessage", "Raise the count of the tiles to lay, then search again.")},
@@ -98,6 +104,14 @@ const Form kForms[] = {
                        "free, and no sum of the tile sides in stock (%3) makes %4."),
      0b100},
     {QT_TRANSLATE_NOOP("EngineMessage", "Add tiles whose sides make it, then search again.")},
+    {QT_TRANSLATE_NOOP("EngineMessage",
+                       "The area cannot be covered: cut at the edges, its grid is %1 wide, and no sum of the tile "
+                       "sides in stock (%2) makes %3."),
+     0b10},
+    {QT_TRANSLATE_NOOP("EngineMessage",
+                       "The area cannot be covered: cut at the edges, its grid is %1 high, and no sum of the tile "
+                       "sides in stock (%2) makes %3."),
+     0b10},
     // The last two of a list of numbers ("30, 60 and 90").
     {QT_TRANSLATE_NOOP("EngineMessage", "%1 and %2"), 0, true},
     // The searches.
