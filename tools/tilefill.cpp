@@ -24,7 +24,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: tilefill [--seed N] [--max-seconds S] [--patterns K] [--format text|json]\n"
     "                [--jobs N] [--engine reference|fast] [--method random|exhaustive] [--count]\n"
-    "                [--fallback] [--no-four-corners] [--max-joint N]\n"
+    "                [--fallback] [--no-four-corners] [--max-joint N] [--apart size|type]\n"
     "                [--cut-edges end|centre] [--rewrite] [--png FILE] [--svg FILE]\n"
     "                [--ids] [--ticks] FILE.til\n"
     "       tilefill --help | --version\n"
@@ -50,6 +50,8 @@ constexpr const char* kUsage =
     "                   excluded parts: the cells are the sides divided by the unit rounded\n"
     "                   up, the grid from the top-left corner (end: the right and bottom\n"
     "                   tiles cut) or centred (centre: both sides cut alike)\n"
+    "  --apart A        size: no two tiles of the same size (either way round) side by side,\n"
+    "                   sharing a piece of an edge; type: no two of the same tile type\n"
     "  --rewrite        no search: print the tile set as a save would write it\n"
     "  --png FILE       also save the pattern as a PNG picture (with --patterns K > 1,\n"
     "                   one file per search: FILE-1.png, FILE-2.png, ...)\n"
@@ -261,6 +263,14 @@ Options ParseOptions(const std::vector<std::string>& args) {
           o.cutEdges = tiling::TCutMode::Centre;
         else
           throw UsageError{"--cut-edges wants end or centre, not '" + m + "'"};
+      } else if (a == "--apart") {
+        const std::string& what = value();
+        if (what == "size")
+          o.rules.apartSizes = true;
+        else if (what == "type")
+          o.rules.apartTypes = true;
+        else
+          throw UsageError{"--apart wants size or type, not '" + what + "'"};
       } else if (a == "--rewrite") {
         o.rewrite = true;
       } else if (a == "--png") {

@@ -237,11 +237,13 @@ class Solver {
       : p_(p),
         host_(host),
         limit_(limitSecs),
-        rulesOn_(p.rules.avoidFourCorners || MaxJointCells(p.rules, p.unit) >= 0),
+        jointsOn_(p.rules.avoidFourCorners || MaxJointCells(p.rules, p.unit) >= 0),
+        apartOn_(p.rules.apartSizes || p.rules.apartTypes),
+        rulesOn_(jointsOn_ || apartOn_),
         asBefore_(AsBefore(p)),
         excludedOn_(p.excluded.Any()),
         firstFree_(firstFree || rulesOn_),
-        keyWords_(KeyWords(p, rulesOn_)),
+        keyWords_(KeyWords(p, jointsOn_, apartOn_)),
         dead_(MemoSlots(maxSlots, keyWords_), keyWords_),
         counted_(MemoSlots(maxSlots, keyWords_), keyWords_) {
     cols_ = p.cols;
@@ -274,6 +276,9 @@ class Solver {
     count_.assign(ntypes, 0);
     binds_.assign(ntypes, 0);
     countBits_.assign(ntypes, 0);
+    kind_.assign(ntypes, 0);
+    lowKind_.assign(cols, 0);
+    kindBits_ = BitsFor(static_cast<int64_t>(ntypes));
     heightBits_ = BitsFor(rows_);
     jointBits_ = JointBits(p);
     for (size_t t = 0; t < ntypes; ++t) {
@@ -284,6 +289,8 @@ class Solver {
       countBits_[t] = BitsFor(p.types[t].count);
       if (binds_[t] != 0) hash_ ^= LeftHash(static_cast<int>(t), count_[t]);
       maxSide_ = std::max({maxSide_, p.types[t].w, p.types[t].h});
+      // Tiles kept apart by size are alike by their size, by type by their type.
+      kind_[t] = static_cast<uint32_t>(1 + (p.rules.apartSizes ? p.types[t].sizeClass : static_cast<int>(t)));
     }
     // A column's height hashes by its column and its value.
     heightHash_.resize((rows + 1) * cols);
@@ -292,7 +299,7 @@ class Solver {
     for (int32_t c = 0; c < cols_; ++c) hash_ ^= HeightHash(c, heights_[static_cast<size_t>(c)]);
     frontierRules_.avoidFourCorners = p.rules.avoidFourCorners;
     frontierRules_.maxCells = MaxJointCells(p.rules, p.unit);
-    if (rulesOn_) {
+    if (jointsOn_) {
       vjoint_.assign(cols + 1, 0);
       // The hashes of the joints at hand for every line and length, when they are few.
       jointCap_ = std::min<size_t>(frontierRules_.Cap(), std::max(cols, rows));
@@ -703,7 +710,7 @@ class Solver {
       const int32_t h = o == 0 ? ty.h : ty.w;
       const int32_t col = f.col;
       const int32_t row = f.row;
-      if (rulesOn_ && Breaks(col, row, w, h)) continue;
+      if (rulesOn_ && Breaks(static_cast<int>(chosen), col, row, w, h)) continue;
       Place(static_cast<int>(chosen), col, row, w, h);
       if (!Feasible(col, w, row + h)) {
         ++stats.pruned;
@@ -774,7 +781,7 @@ class Solver {
       const int32_t w = f.turned ? ty.h : ty.w;
       const int32_t h = f.turned ? ty.w : ty.h;
       if (w > f.run || h > depth_[static_cast<size_t>(w)]) continue;
-      if (rulesOn_ && Breaks(f.col, f.row, w, h)) continue;
+      if (rulesOn_ && Breaks(f.type, f.col, f.row, w, h)) continue;
       return true;
     }
   }
@@ -928,13 +935,15 @@ class Solver {
   void MarkDirty(int32_t c) { dirty_[static_cast<size_t>(c) / 64] |= uint64_t{1} << (static_cast<unsigned>(c) % 64); }
 
   // The 64-bit words of a state key: its fields as MakeKey writes them.
-  static int KeyWords(const Problem& p, bool rules) {
+  static int KeyWords(const Problem& p, bool joints, bool apart) {
     KeyLayout layout;
     for (int32_t c = 0; c < p.cols; ++c) layout.Add(BitsFor(p.rows));
     for (const Problem::Type& t : p.types)
       if (Binds(p, t)) layout.Add(BitsFor(t.count));
-    if (rules)
+    if (joints)
       for (int32_t x = 0; x < p.cols; ++x) layout.Add(JointBits(p));
+    if (apart)
+      for (int32_t x = 0; x < p.cols; ++x) layout.Add(BitsFor(static_cast<int64_t>(p.types.size())));
     return layout.Words();
   }
   static bool Binds(const Problem& p, const Problem::Type& t) {
@@ -958,9 +967,13 @@ class Solver {
     // into the free cells: it behaves the same in every state.
     for (size_t t = 0; t < p_.types.size(); ++t)
       if (binds_[t] != 0) out.Put(static_cast<uint64_t>(count_[t]), countBits_[t]);
-    if (!rulesOn_) return;
-    for (int32_t x = 1; x < cols_; ++x) out.Put(vjoint_[static_cast<size_t>(x)], jointBits_);
-    out.Put(RowJoint(col, row), jointBits_);
+    if (jointsOn_) {
+      for (int32_t x = 1; x < cols_; ++x) out.Put(vjoint_[static_cast<size_t>(x)], jointBits_);
+      out.Put(RowJoint(col, row), jointBits_);
+    }
+    // With tiles kept apart: the kind of each column's lowest tile.
+    if (apartOn_)
+      for (int32_t x = 0; x < cols_; ++x) out.Put(lowKind_[static_cast<size_t>(x)], kindBits_);
   }
 
   void Place(int type, int32_t col, int32_t row, int32_t w, int32_t h) {
@@ -984,7 +997,12 @@ class Solver {
       reach_ = &ReachFor(availMask_);
       reachChanged_ = true;
     }
-    if (rulesOn_) PlaceJoints(col, row, w, h);
+    if (jointsOn_) PlaceJoints(col, row, w, h);
+    if (apartOn_)
+      for (int32_t c = col; c < col + w; ++c) {
+        kindUndo_.push_back(lowKind_[static_cast<size_t>(c)]);
+        SetKind(c, kind_[t]);
+      }
     path.push_back(Placement{type, col, row, w, h});
     HeightsChanged(col, w, reachChanged_);
     // A tile at the first free cell that leaves columns of its row beside it: the
@@ -1012,7 +1030,12 @@ class Solver {
       reach_ = &ReachFor(availMask_);
       reach = true;
     }
-    if (rulesOn_) UnplaceJoints(pl.col, pl.w);
+    if (jointsOn_) UnplaceJoints(pl.col, pl.w);
+    if (apartOn_)
+      for (int32_t c = pl.col + pl.w - 1; c >= pl.col; --c) {
+        SetKind(c, kindUndo_.back());
+        kindUndo_.pop_back();
+      }
     HeightsChanged(pl.col, pl.w, reach);
     nextStart_ = -1;
   }
@@ -1049,9 +1072,35 @@ class Solver {
 
   // Whether the tile breaks a rule; if not, PlaceJoints takes the joints it leaves from
   // here when that tile is placed next.
-  bool Breaks(int32_t col, int32_t row, int32_t w, int32_t h) {
+  // Of `type`, at the first free cell.
+  bool Breaks(int type, int32_t col, int32_t row, int32_t w, int32_t h) {
+    if (apartOn_ && BesideLike(kind_[static_cast<size_t>(type)], col, row, w)) return true;
+    if (!jointsOn_) return false;
     jointsFor_ = {col, row, w, h};
     return !JointsAfterTile(frontierRules_, cols_, rows_, col, row, w, h, SidesAt(col, row, w), joints_);
+  }
+
+  // Whether a tile at the first free cell (col, row), w columns wide, lies beside a tile
+  // of kind `kind`. Its neighbours placed so far are the lowest tile of each column above
+  // it, and of the columns left and right of it where those are filled beside its top row:
+  // a tile placed at the first free cell has its top row at or above that cell's, so a
+  // column's tile beside that row is its lowest one. An excluded cell between is none.
+  bool BesideLike(uint32_t kind, int32_t col, int32_t row, int32_t w) const {
+    if (row > 0)
+      for (int32_t c = col; c < col + w; ++c)
+        if (lowKind_[static_cast<size_t>(c)] == kind && !p_.Excluded(row - 1, c)) return true;
+    if (col > 0 && lowKind_[static_cast<size_t>(col - 1)] == kind && !p_.Excluded(row, col - 1)) return true;
+    const int32_t right = col + w;
+    return right < cols_ && heights_[static_cast<size_t>(right)] > row &&
+           lowKind_[static_cast<size_t>(right)] == kind && !p_.Excluded(row, right);
+  }
+
+  void SetKind(int32_t c, uint32_t kind) {
+    hash_ ^= KindHash(c, lowKind_[static_cast<size_t>(c)]) ^ KindHash(c, kind);
+    lowKind_[static_cast<size_t>(c)] = kind;
+  }
+  static uint64_t KindHash(int32_t c, uint32_t kind) {
+    return kind == 0 ? 0 : Mix64((uint64_t{1} << 61) | static_cast<uint64_t>(c) << 24 | kind);
   }
 
   // The joint along the top of row `row` that ends left of (col, row), when that is
@@ -1400,7 +1449,7 @@ class Solver {
     return Mix64((uint64_t{2} << 62) | static_cast<uint64_t>(x) << 32 | length);
   }
   uint64_t StateHash(int32_t col, int32_t row) const {
-    return rulesOn_ ? hash_ ^ Mix64((uint64_t{3} << 62) | RowJoint(col, row)) : hash_;
+    return jointsOn_ ? hash_ ^ Mix64((uint64_t{3} << 62) | RowJoint(col, row)) : hash_;
   }
 
   // A problem of at most 30 x 30 cells, tile sides of at most 20 cells and 16 tile types
@@ -1415,7 +1464,9 @@ class Solver {
   SearchHost& host_;
   std::optional<double> limit_;
   double start_ = 0;
-  bool rulesOn_ = false;
+  bool jointsOn_ = false;  // four-corner joints or the longest joint
+  bool apartOn_ = false;   // sizes or types kept apart
+  bool rulesOn_ = false;   // any of them
   bool asBefore_ = false;
   bool excludedOn_ = false;  // the area has excluded cells
   bool firstFree_ = false;   // the cell to fill is the first free cell, not the most constrained run
@@ -1429,7 +1480,13 @@ class Solver {
   int heightBits_ = 1;
   std::vector<int> countBits_;
   int jointBits_ = 1;
+  int kindBits_ = 1;
   uint64_t hash_ = 0;
+  // With tiles kept apart: per column the kind of its lowest tile (0: none yet), each
+  // type's kind, and the kinds the placements replaced, for taking them back.
+  std::vector<uint32_t> lowKind_;
+  std::vector<uint32_t> kind_;
+  std::vector<uint32_t> kindUndo_;
 
   // With laying rules, for fills at the first free cell (engine/frontier_joints.h):
   // vjoint_[x] is the joint on the vertical grid line x, hrun_ the one along the top of
@@ -1583,6 +1640,8 @@ TilingCount CountTilings(FillEngine& engine, SearchHost& host, TimeLimit limit, 
   for (const Problem::Type& t : p.types) frontier.tiles.push_back(FrontierTile{t.h, t.w, t.count});
   frontier.avoidFourCorners = p.rules.avoidFourCorners;
   frontier.maxJointCells = MaxJointCells(p.rules, p.unit);
+  frontier.apartSizes = p.rules.apartSizes;
+  frontier.apartTypes = p.rules.apartTypes;
   if (p.excluded.Any()) {
     frontier.excluded.assign(static_cast<size_t>(p.cols) * static_cast<size_t>(p.rows), 0);
     for (int32_t r = 0; r < p.rows; ++r)

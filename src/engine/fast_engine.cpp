@@ -451,14 +451,45 @@ int32_t FastEngine::CoveredCells() const {
   }
   return count;
 }
-uint32_t FastEngine::KeepingRules(uint32_t mask, int32_t sc, int32_t sr) const {
+uint32_t FastEngine::KeepingRules(uint32_t mask, int32_t sc, int32_t sr, const int32_t* count) const {
   uint32_t keep = 0;
+  const bool typesApart = tracker_.TypesMatter();
   for (uint32_t rest = mask; rest != 0; rest &= rest - 1) {
     const int k = std::countr_zero(rest);
     const SizeEntry& e = sizes_[static_cast<size_t>(k)];
-    if (!tracker_.Breaks(sc, sr, e.c, e.r)) keep |= 1u << k;
+    if (tracker_.Breaks(sc, sr, e.c, e.r)) continue;
+    if (typesApart && TypesLeftThere(k, sc, sr, count) < 1) continue;
+    keep |= 1u << k;
   }
   return keep;
+}
+
+int64_t FastEngine::TypesLeftThere(int k, int32_t sc, int32_t sr, const int32_t* count) const {
+  const SizeEntry& e = sizes_[static_cast<size_t>(k)];
+  const SizeTypes& types = sizeTypes_[static_cast<size_t>(k)];
+  int64_t left = 0;
+  for (int i = 0; i < types.count; ++i) {
+    const int t = types.types[static_cast<size_t>(i)];
+    if (!tracker_.BreaksType(sc, sr, e.c, e.r, t)) left += count[t];
+  }
+  return left;
+}
+
+void FastEngine::PickTypeThere(int k, int32_t sc, int32_t sr, const int32_t* count, int64_t v, int& t,
+                               int& first) const {
+  const SizeEntry& e = sizes_[static_cast<size_t>(k)];
+  const SizeTypes& types = sizeTypes_[static_cast<size_t>(k)];
+  int64_t running = 0;
+  for (int i = 0; i < types.count; ++i) {
+    const int u = types.types[static_cast<size_t>(i)];
+    if (tracker_.BreaksType(sc, sr, e.c, e.r, u)) continue;
+    running += count[u];
+    if (running >= v) {
+      t = u;
+      first = e.c == e.r ? 0 : types.first[static_cast<size_t>(i)];
+      return;
+    }
+  }
 }
 
 template <class Bits, class Gen, bool kRules, bool kExcluded, bool kShared>
@@ -496,13 +527,18 @@ template <class Bits, class Gen, bool kRules, bool kExcluded, bool kShared>
     }
     return fit & lowInStock;  // fit has no size higher than the rows left
   };
+  // The counts left, for the types kept apart: the engine's until the loop keeps them.
+  std::array<int32_t, kMaxTileTypes + 1> countAtEntry;
+  if constexpr (kRules)
+    for (int t = 1; t <= TileCount_; ++t) countAtEntry[static_cast<size_t>(t)] = type_[static_cast<size_t>(t)]->Count;
+  const int32_t* countNow = countAtEntry.data();
   auto candidatesNow = [&] {
     uint32_t fit = 0;
     if constexpr (kExcluded)
       fit = fitWithExcluded();
     else
       fit = narrowEnough_[static_cast<size_t>(std::countr_zero(cur >> sc))] & lowInStock;
-    if constexpr (kRules) return KeepingRules(fit, sc, sr);
+    if constexpr (kRules) return KeepingRules(fit, sc, sr, countNow);
     return fit;
   };
   uint32_t candidates = candidatesNow();
@@ -519,6 +555,9 @@ template <class Bits, class Gen, bool kRules, bool kExcluded, bool kShared>
     stock[sizes_[static_cast<size_t>(k)].shape] = Supply_.TilesAt(sizeKeys_[static_cast<size_t>(k)].supply);
   std::array<int32_t, kNarrowTypes + 1> count;
   for (int t = 1; t <= typeCount; ++t) count[static_cast<size_t>(t)] = type_[static_cast<size_t>(t)]->Count;
+  // With types kept apart the type drawn is one that may go beside its neighbours.
+  const bool typesApart = kRules && tracker_.TypesMatter();
+  countNow = count.data();
   // Without kShared each shape has one type, and the loop leaves the counts as they
   // were at the entry or the restart, with the stock there (stockBase): a type's
   // count went down as its shape's stock did.
@@ -577,7 +616,10 @@ template <class Bits, class Gen, bool kRules, bool kExcluded, bool kShared>
       // The tile type, weighted by the counts left. Their total is the stock of the
       // size (both sum the same counts), at least 1 for a size in stock; the first type
       // whose running total reaches the draw has a count of at least 1.
-      const int64_t total = stock[e.shape];
+      int64_t total = stock[e.shape];
+      // With types kept apart: of the types that may go there (at least 1, a candidate).
+      if constexpr (kRules)
+        if (typesApart && sharedSizes) total = TypesLeftThere(k, sc, sr, count.data());
       int t = e.type0;
       int first = e.first;
       if (!sharedSizes) {
@@ -598,6 +640,8 @@ template <class Bits, class Gen, bool kRules, bool kExcluded, bool kShared>
           t = order[i].type;
           first = order[i].first;
         }
+        if constexpr (kRules)
+          if (typesApart) PickTypeThere(k, sc, sr, count.data(), v, t, first);
       }
       // The orientation: the drawn size tried first, or the turned size; where that
       // does not fit, the drawn size, which does. The turned size is in stock with the
@@ -611,7 +655,10 @@ template <class Bits, class Gen, bool kRules, bool kExcluded, bool kShared>
       // A type of its own orientation: the flip of its own.
       if (sharedSizes && e.general) [[unlikely]]
         flip = static_cast<int>(coin) != first ? e.turnFlip[0] | e.turnFlip[1] : 0u;
-      const uint32_t turnedFits = static_cast<uint32_t>(static_cast<int32_t>(candidates << e.turnedShift) >> 31);
+      uint32_t turnedFits = static_cast<uint32_t>(static_cast<int32_t>(candidates << e.turnedShift) >> 31);
+      // With types kept apart the turned size may be a candidate for another type only.
+      if constexpr (kRules)
+        if (typesApart && tracker_.BreaksType(sc, sr, e.r, e.c, t)) turnedFits = 0;
       const uint32_t block = (e.bits ^ (flip & turnedFits)) << sc;
       const bool turn = (static_cast<int>(coin) != first) & (turnedFits != 0);
       const uint32_t pick = 0u - static_cast<uint32_t>(turn);
@@ -630,7 +677,7 @@ template <class Bits, class Gen, bool kRules, bool kExcluded, bool kShared>
         for (int32_t i = 5, rowsLaid = laidRows(); i < rowsLaid; ++i) row[i] |= block;
       if constexpr (kRules) {
         const auto c = static_cast<int32_t>(e.c ^ ((e.c ^ e.r) & pick));
-        tracker_.Place(sc, sr, c, laidRows());
+        tracker_.Place(sc, sr, c, laidRows(), t);
       }
       // Pack(sc, sr, c, r, t), the sides as laid.
       const uint32_t record = kShared ? (laid.record & 0xFFFFFu) | static_cast<uint32_t>(t) << 20 : laid.record;

@@ -200,8 +200,15 @@ class FastEngine final : public FillEngine {
   template <class Gen>
   FillExit FillWide(Gen& gen, const Passes& passes);
 
-  // The candidates of `mask` whose block keeps the laying rules at the start cell.
-  uint32_t KeepingRules(uint32_t mask, int32_t sc, int32_t sr) const;
+  // The candidates of `mask` whose block keeps the laying rules at the start cell, with
+  // the counts left per type (for the types kept apart: a size whose types that may go
+  // there have no tile left is none).
+  uint32_t KeepingRules(uint32_t mask, int32_t sc, int32_t sr, const int32_t* count) const;
+  // With types kept apart: the tiles left of the types of size k that may go at the
+  // start cell (sc, sr) as that size; and the type the draw v (1..that many) picks
+  // among them, weighted by their counts, with its orientation draw `first`.
+  int64_t TypesLeftThere(int k, int32_t sc, int32_t sr, const int32_t* count) const;
+  void PickTypeThere(int k, int32_t sc, int32_t sr, const int32_t* count, int64_t v, int& t, int& first) const;
 
   // Takes a placed tile from the stock, keeping the size list's stock when the supply is a load's.
   void TakePlaced(int chosen);

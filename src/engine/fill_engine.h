@@ -128,19 +128,20 @@ class FillEngine : public FillState {
     bool dirty_ = false;
     std::vector<int32_t> cells_;  // n_ x n_
   };
-  // Whether a block of c columns and r rows fits at the start cell.
+  // Whether a block of c columns and r rows fits at the start cell (as a tile of type
+  // `type`, from 1, for the laying rules; 0: of no type).
   template <class Grid>
-  bool PlainFits(const Grid& grid, int32_t c, int32_t r) const;
+  bool PlainFits(const Grid& grid, int32_t c, int32_t r, int type = 0) const;
   // Covers it, records the placement and moves the start cell to the first free cell.
   template <class Grid>
-  void PlainPlace(Grid& grid, const TTileType& tile, int32_t c, int32_t r);
+  void PlainPlace(Grid& grid, const TTileType& tile, int32_t c, int32_t r, int type = 0);
   // The start cell and the free-cell position: the first free cell in row-major order,
   // or the area's last cell.
   template <class Grid>
   void PlainScanFreeCell(const Grid& grid);
   // The orientation drawn, the other one where that does not fit; false when neither.
   template <class Grid>
-  bool PlainTryPlace(Grid& grid, const TTileType& tile, RandomSource& rng);
+  bool PlainTryPlace(Grid& grid, const TTileType& tile, RandomSource& rng, int type = 0);
   // One pass by the plain rules. `fit` is all 0 on entry and is left so unless an
   // error ends the pass; `chosen` gets the tile type placed (Placed), which the
   // caller takes from the stock.

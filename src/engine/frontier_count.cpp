@@ -79,7 +79,8 @@ struct Move {
   int32_t w = 0;
   int32_t h = 0;
   uint32_t mult = 0;
-  int stock = -1;  // index into the bound types, or -1
+  int stock = -1;     // index into the bound types, or -1
+  uint64_t kind = 0;  // with tiles kept apart: its size's (or type's) class, from 1
 };
 
 // Tiles of one size whose count can bind. The state holds how many are left. With
@@ -128,6 +129,8 @@ class Frontier {
     rules.avoidFourCorners = problem.avoidFourCorners;
     rules.maxCells = problem.maxJointCells;
     rulesOn = rules.avoidFourCorners || rules.maxCells >= 0;
+    apartOn = problem.apartSizes || problem.apartTypes;
+    typesApart = problem.apartTypes && !problem.apartSizes;
     // Excluded cells from each cell on in walk order, and free ones from each cell down.
     excludedFrom.assign(static_cast<size_t>(total) + 1, 0);
     for (int32_t i = total - 1; i >= 0; --i)
@@ -150,7 +153,7 @@ class Frontier {
   // A tiling exists only if some tile fits and the free cells are a sum of tile areas.
   bool Hopeless() const { return moves.empty() || freeTotal % areaGcd != 0; }
   // The state is the columns' depths alone.
-  bool Plain() const { return bound.empty() && !rulesOn; }
+  bool Plain() const { return bound.empty() && !rulesOn && !apartOn; }
 
   // Bits of an upper bound of the count. Each tiling is the sequence of the tiles
   // placed at the first free cell, each with its type; with weights w (the types of a
@@ -183,7 +186,10 @@ class Frontier {
   std::vector<int32_t> excludedFrom;  // [i]: excluded cells at i or later
   std::vector<int32_t> freeBelow;     // [r * cols + c]: free cells from there down to an excluded one
   FrontierRules rules;
-  bool rulesOn = false;
+  bool rulesOn = false;     // four-corner joints or the longest joint
+  bool apartOn = false;     // sizes or types kept apart
+  bool typesApart = false;  // types kept apart, sizes not: each type a class of its own
+  int kindCount = 0;        // the classes of the moves
   std::vector<Move> moves;
   std::vector<uint32_t> typesOf;  // [move]: the tile types of its size
   std::vector<BoundType> bound;
@@ -194,6 +200,7 @@ class Frontier {
   std::vector<uint8_t> depthOk;  // [d]: d rows can be filled by tiles stacked in one column
   std::vector<Field> profile;    // [c]: the column's depth past the broken line
   std::vector<Field> vline;      // [x]: the joint on the line left of column x (x >= 1)
+  std::vector<Field> kind;       // [c]: the class of the tile of the column's last cell walked (0: none)
   Field hrun;
   Field pending;
   int depthBits = 0;
@@ -214,7 +221,7 @@ class Frontier {
       const bool fits = (t.w <= cols && t.h <= rows) || (t.h <= cols && t.w <= rows);
       if (!fits) continue;
       auto it = std::find_if(classes.begin(), classes.end(), [&](const SizeClass& k) {
-        return (k.h == t.h && k.w == t.w) || (k.h == t.w && k.w == t.h);
+        return !typesApart && ((k.h == t.h && k.w == t.w) || (k.h == t.w && k.w == t.h));
       });
       if (it == classes.end()) it = classes.insert(classes.end(), SizeClass{t.h, t.w, {}});
       it->counts.push_back(t.count);
@@ -244,8 +251,9 @@ class Frontier {
       std::vector<std::array<int32_t, 2>> orients;  // {w, h}
       if (k.w <= cols && k.h <= rows) orients.push_back({k.w, k.h});
       if (k.w != k.h && k.h <= cols && k.w <= rows) orients.push_back({k.h, k.w});
+      ++kindCount;
       for (const auto& [w, h] : orients) {
-        moves.push_back(Move{w, h, mult, stock});
+        moves.push_back(Move{w, h, mult, stock, static_cast<uint64_t>(kindCount)});
         typesOf.push_back(static_cast<uint32_t>(k.counts.size()));
         maxW = std::max(maxW, w);
         // The highest value a column's depth past the broken line takes: a tile of
@@ -295,6 +303,10 @@ class Frontier {
       hrun = layout.Add(capBits);
       pending = layout.Add(BitsFor(static_cast<uint64_t>(std::max(maxW - 1, 0))));
     }
+    kind.resize(static_cast<size_t>(cols));
+    if (apartOn)
+      for (int32_t c = 0; c < cols; ++c)
+        kind[static_cast<size_t>(c)] = layout.Add(BitsFor(static_cast<uint64_t>(kindCount)));
     keyWords = layout.Words();
     keyBits = layout.TotalBits();
   }
@@ -561,6 +573,18 @@ class HashedWalk {
     return true;
   }
 
+  // Whether the move m at cell (r, c) of the state `old` lies beside a tile of its kind:
+  // above it, left of it, or right of it where that column reaches past the line.
+  bool BesideLike(const uint64_t* old, int32_t r, int32_t c, const Move& m) const {
+    const auto kindAt = [&](int32_t x) { return Get(old, f_.kind[static_cast<size_t>(x)]); };
+    if (r > 0)
+      for (int32_t x = c; x < c + m.w; ++x)
+        if (kindAt(x) == m.kind) return true;
+    if (c > 0 && kindAt(c - 1) == m.kind) return true;
+    const int32_t right = c + m.w;
+    return right < f_.cols && Get(old, f_.profile[static_cast<size_t>(right)]) > 0 && kindAt(right) == m.kind;
+  }
+
   // More tiles of a size than fit into the `free` cells left behave like as many as
   // fit; false when the tiles left cannot make up the free cells.
   bool CapStock(uint64_t* key, int32_t free) const {
@@ -612,6 +636,7 @@ class HashedWalk {
           Set(key, f_.hrun, 0);
           Set(key, f_.pending, 0);
         }
+        if (f_.apartOn) Set(key, f_.kind[static_cast<size_t>(c)], 0);
         Emit(next, count, -1);
         continue;
       }
@@ -654,6 +679,13 @@ class HashedWalk {
           const uint64_t left = Get(old, fd);
           if (left == 0) continue;
           Set(key, fd, left - 1);
+        }
+        if (f_.apartOn) {
+          if (BesideLike(old, r, c, m)) {
+            ++result_.pruned;
+            continue;
+          }
+          for (int32_t x = c; x < c + m.w; ++x) Set(key, f_.kind[static_cast<size_t>(x)], m.kind);
         }
         Set(key, here, static_cast<uint64_t>(m.h - 1));
         for (int32_t x = c + 1; x < c + m.w; ++x)

@@ -25,6 +25,13 @@
 // (or as one bit for "Avoid four-corner joints" alone); a placement that makes one
 // longer, or that closes a four-corner joint, is left out.
 //
+// Tiles kept apart ride along as well: for each column the size (or, with types kept
+// apart, the type: then the types of a size are moves of their own) of the tile of the
+// column's last cell walked, none past an excluded cell. A tile placed at cell i has
+// as neighbours placed so far the tiles of its columns above it, of the column left of
+// it, and of the column right of it where that reaches past the broken line; a
+// placement beside one of its own kind is left out.
+//
 // Excluded cells (left free on purpose) are read where the walk reads a column's
 // depth: the walk passes over them, and no tile covers one. They are the same in every
 // state, so the state stays as it is; a joint beside one is none (frontier_joints.h).
@@ -64,6 +71,10 @@ struct FrontierProblem {
   std::vector<FrontierTile> tiles;  // told apart by their place in the list
   bool avoidFourCorners = false;
   int32_t maxJointCells = -1;  // longest straight joint in cells; -1: no limit
+  // No two tiles that share a piece of an edge of the same size (either way round) /
+  // of the same tile type (place in the list).
+  bool apartSizes = false;
+  bool apartTypes = false;
   // excluded[r * cols + c] != 0: the cell in row r, column c is left free. Empty: none.
   std::vector<uint8_t> excluded;
 };

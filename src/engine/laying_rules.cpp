@@ -62,6 +62,22 @@ bool ObeysLayingRules(const TSavedfig& pattern, int32_t cols, int32_t rows, int3
       }
     }
   }
+  if (rules.apartSizes || rules.apartTypes) {
+    // Every pair of cells side by side in different tiles: the tiles are neighbours.
+    auto like = [&](int32_t a, int32_t b) {
+      if (a < 0 || b < 0 || a == b) return false;
+      const TPlacedTile& p = pattern.Placements[static_cast<size_t>(a)];
+      const TPlacedTile& q = pattern.Placements[static_cast<size_t>(b)];
+      const bool sameSize = (p.W == q.W && p.H == q.H) || (p.W == q.H && p.H == q.W);
+      if (rules.apartSizes && sameSize) return true;
+      return rules.apartTypes && sameSize && p.Id == q.Id && p.Color == q.Color;
+    };
+    for (int32_t y = 0; y < rows; ++y)
+      for (int32_t x = 0; x < cols; ++x) {
+        if (x + 1 < cols && like(at(x, y), at(x + 1, y))) return false;
+        if (y + 1 < rows && like(at(x, y), at(x, y + 1))) return false;
+      }
+  }
   return true;
 }
 
@@ -69,6 +85,8 @@ void LayingRuleTracker::Reset(int32_t cols, int32_t rows, int32_t unitSize, cons
   if (cols < 0 || rows < 0 || cols > kMaxAreaCells || rows > kMaxAreaCells) ThrowRangeError();
   maxCells_ = MaxJointCells(rules, unitSize);
   fourCorners_ = rules.avoidFourCorners;
+  apartSizes_ = rules.apartSizes;
+  apartTypes_ = rules.TypesMatter();
   cols_ = cols;
   rows_ = rows;
   nextOwner_ = 0;
@@ -148,16 +166,45 @@ bool LayingRuleTracker::BreaksJoints(int32_t col, int32_t row, int32_t w, int32_
          vertical(col + w, row, row + h);
 }
 
-bool LayingRuleTracker::Breaks(int32_t col, int32_t row, int32_t w, int32_t h) const {
-  if (fourCorners_ && BreaksFourCorners(col, row, w, h)) return true;
-  if (maxCells_ >= 0 && BreaksJoints(col, row, w, h)) return true;
+bool LayingRuleTracker::BesideLike(int32_t col, int32_t row, int32_t w, int32_t h, bool sizes, int type) const {
+  const int64_t size = SizeKey(w, h);
+  auto like = [&](int32_t c, int32_t r) {
+    if (c < 0 || r < 0 || c >= cols_ || r >= rows_) return false;
+    const int32_t id = owner_[Index(c, r)];
+    if (id == kFree) return false;
+    if (sizes && ownerSize_[static_cast<size_t>(id)] == size) return true;
+    return type > 0 && ownerType_[static_cast<size_t>(id)] == type;
+  };
+  for (int32_t c = col; c < col + w; ++c)
+    if (like(c, row - 1) || like(c, row + h)) return true;
+  for (int32_t r = row; r < row + h; ++r)
+    if (like(col - 1, r) || like(col + w, r)) return true;
   return false;
 }
 
-void LayingRuleTracker::Place(int32_t col, int32_t row, int32_t w, int32_t h) {
+bool LayingRuleTracker::BreaksType(int32_t col, int32_t row, int32_t w, int32_t h, int type) const {
+  return apartTypes_ && type > 0 && BesideLike(col, row, w, h, false, type);
+}
+
+bool LayingRuleTracker::Breaks(int32_t col, int32_t row, int32_t w, int32_t h, int type) const {
+  if (fourCorners_ && BreaksFourCorners(col, row, w, h)) return true;
+  if (maxCells_ >= 0 && BreaksJoints(col, row, w, h)) return true;
+  if ((apartSizes_ || (apartTypes_ && type > 0)) && BesideLike(col, row, w, h, apartSizes_, apartTypes_ ? type : 0))
+    return true;
+  return false;
+}
+
+void LayingRuleTracker::Place(int32_t col, int32_t row, int32_t w, int32_t h, int type) {
   if (col < 0 || row < 0 || w < 1 || h < 1 || w > cols_ - col || h > rows_ - row) ThrowRangeError();
   if (nextOwner_ >= kNewTile) ThrowRangeError();
+  if (type < 0) ThrowRangeError();
   const int32_t id = nextOwner_++;
+  if (ownerSize_.size() <= static_cast<size_t>(id)) {
+    ownerSize_.resize(static_cast<size_t>(id) + 1);
+    ownerType_.resize(static_cast<size_t>(id) + 1);
+  }
+  ownerSize_[static_cast<size_t>(id)] = SizeKey(w, h);
+  ownerType_[static_cast<size_t>(id)] = type;
   for (int32_t r = row; r < row + h; ++r)
     for (int32_t c = col; c < col + w; ++c) owner_[Index(c, r)] = id;
 }

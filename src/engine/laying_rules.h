@@ -14,8 +14,15 @@
 //   (crossing joints do not interrupt it). Its length is its number of segments times
 //   the grid unit, in length units.
 //
+// - Neighbours: two tiles that share a piece of an edge of positive length (tiles that
+//   meet at a corner only are none).
+//
 // "Avoid four-corner joints" forbids every four-corner joint; "Longest straight joint"
-// forbids every straight joint line longer than the given length.
+// forbids every straight joint line longer than the given length. "Keep tiles of one
+// size apart" forbids neighbours of the same size, either way round (a 1 x 2 beside a
+// 2 x 1 too); "Keep tiles of one type apart" forbids neighbours of the same tile type
+// (row of the tile table). Tiles of one type have one size, so keeping sizes apart keeps
+// types apart as well.
 #pragma once
 
 #include <cstdint>
@@ -29,8 +36,13 @@ struct LayingRules {
   bool avoidFourCorners = false;
   // Longest allowed straight joint line in length units; 0 or less means no limit.
   int64_t maxJointLength = 0;
+  bool apartSizes = false;  // "Keep tiles of one size apart"
+  bool apartTypes = false;  // "Keep tiles of one type apart"
 
-  bool Active() const { return avoidFourCorners || maxJointLength > 0; }
+  bool Active() const { return avoidFourCorners || maxJointLength > 0 || apartSizes || apartTypes; }
+  // Whether the type of a tile, not only its size and place, decides whether it breaks
+  // a rule: keeping types apart while sizes are not.
+  bool TypesMatter() const { return apartTypes && !apartSizes; }
   bool operator==(const LayingRules&) const = default;
 };
 
@@ -43,7 +55,8 @@ int32_t MaxJointCells(const LayingRules& rules, int32_t unitSize);
 // in length units). Only what its placements decide is judged: a segment next to an
 // uncovered cell is no joint, and a point next to one is no four-corner joint, so an
 // incomplete fill is judged by its placed tiles. A placement that leaves the area or
-// overlaps another one makes the result false.
+// overlaps another one makes the result false. A placement's tile type is told by its Id
+// and Color: two placements with both the same come from the same type.
 bool ObeysLayingRules(const TSavedfig& pattern, int32_t cols, int32_t rows, int32_t unitSize, const LayingRules& rules);
 
 // The incremental test for a fill that places tiles one at a time, in any order (the
@@ -55,25 +68,33 @@ bool ObeysLayingRules(const TSavedfig& pattern, int32_t cols, int32_t rows, int3
 //    whose four surrounding cells are then all covered, by four different tiles; or
 //  - make a straight joint line too long: a joint segment along the block's border whose
 //    cell on the other side is already covered, lying in a run of joint segments (both
-//    sides covered, different tiles) longer than allowed.
+//    sides covered, different tiles) longer than allowed; or
+//  - put it beside a placed tile of its own size (either way round) or, with `type` (a
+//    tile type from 1; 0 for none), of its own type, when those are to be kept apart.
 // Both can only be judged once the cells around a point or along a line are covered,
 // and the last tile covering them makes the judgement: a four-corner joint is a corner of
 // every tile around it, the last one included, and a run only grows as its neighbouring
 // segments get covered, so every run is measured in full by the placement that covers its
 // last segment. A fill that never places a breaking block therefore ends, once the area
 // is covered, in a pattern that obeys the rules; and a block that breaks a rule breaks it
-// in every pattern that completes the fill, so leaving it out loses no pattern.
+// in every pattern that completes the fill, so leaving it out loses no pattern. Two
+// neighbours are judged by the later of the two.
 class LayingRuleTracker {
  public:
   // Empty area; fails with "Range check error" for an area beyond kMaxAreaCells cells
   // across or down or a bad unit (see MaxJointCells).
   void Reset(int32_t cols, int32_t rows, int32_t unitSize, const LayingRules& rules);
   // Whether any rule is set; when none is, Breaks is always false.
-  bool Active() const { return fourCorners_ || maxCells_ >= 0; }
+  bool Active() const { return fourCorners_ || maxCells_ >= 0 || apartSizes_ || apartTypes_; }
   // The block must lie inside the area on free cells (not checked here).
-  bool Breaks(int32_t col, int32_t row, int32_t w, int32_t h) const;
-  // Records a placed block as a tile of its own.
-  void Place(int32_t col, int32_t row, int32_t w, int32_t h);
+  bool Breaks(int32_t col, int32_t row, int32_t w, int32_t h, int type = 0) const;
+  // Whether types matter to Breaks (LayingRules::TypesMatter).
+  bool TypesMatter() const { return apartTypes_; }
+  // Whether only the type rule keeps tile type `type` out of a block that Breaks allows
+  // for no type: its neighbours include one of its type.
+  bool BreaksType(int32_t col, int32_t row, int32_t w, int32_t h, int type) const;
+  // Records a placed block as a tile of its own, of tile type `type` (0: none).
+  void Place(int32_t col, int32_t row, int32_t w, int32_t h, int type = 0);
   // Frees the cells of the last block placed and not yet removed (for backtracking).
   void Remove(int32_t col, int32_t row, int32_t w, int32_t h);
   bool CoveredCell(int32_t col, int32_t row) const { return owner_[Index(col, row)] >= 0; }
@@ -88,13 +109,22 @@ class LayingRuleTracker {
   int32_t OwnerWith(int32_t col, int32_t row, int32_t bc, int32_t br, int32_t bw, int32_t bh) const;
   bool BreaksFourCorners(int32_t col, int32_t row, int32_t w, int32_t h) const;
   bool BreaksJoints(int32_t col, int32_t row, int32_t w, int32_t h) const;
+  // Whether a placed tile beside the block has the block's size (sizes) or the type
+  // (type above 0).
+  bool BesideLike(int32_t col, int32_t row, int32_t w, int32_t h, bool sizes, int type) const;
+  static int16_t SizeKey(int32_t w, int32_t h) { return static_cast<int16_t>(w < h ? w * 64 + h : h * 64 + w); }
 
   int32_t cols_ = 0;
   int32_t rows_ = 0;
   bool fourCorners_ = false;
   int32_t maxCells_ = -1;
+  bool apartSizes_ = false;
+  bool apartTypes_ = false;  // only with apartSizes_ false: sizes apart keep types apart
   int32_t nextOwner_ = 0;
   std::vector<int32_t> owner_;  // rows_ x cols_
+  // Per placed tile (by owner): its size (SizeKey) and its type.
+  std::vector<int64_t> ownerSize_;
+  std::vector<int32_t> ownerType_;
 };
 
 }  // namespace tiling

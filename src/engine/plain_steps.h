@@ -18,7 +18,7 @@
 namespace tiling {
 
 template <class Grid>
-bool FillEngine::PlainFits(const Grid& grid, int32_t c, int32_t r) const {
+bool FillEngine::PlainFits(const Grid& grid, int32_t c, int32_t r, int type) const {
   for (int row = StartRow_ + 1; row <= StartRow_ + r; ++row) {
     for (int col = StartCol_ + 1; col <= StartCol_ + c; ++col) {
       if (col > Cols_ || row > Rows_) return false;
@@ -26,14 +26,14 @@ bool FillEngine::PlainFits(const Grid& grid, int32_t c, int32_t r) const {
     }
   }
   // A block that would break a laying rule does not fit.
-  return !(rulesOn_ && tracker_.Breaks(StartCol_, StartRow_, c, r));
+  return !(rulesOn_ && tracker_.Breaks(StartCol_, StartRow_, c, r, type));
 }
 
 template <class Grid>
-void FillEngine::PlainPlace(Grid& grid, const TTileType& tile, int32_t c, int32_t r) {
+void FillEngine::PlainPlace(Grid& grid, const TTileType& tile, int32_t c, int32_t r, int type) {
   for (int row = StartRow_ + 1; row <= StartRow_ + r; ++row)
     for (int col = StartCol_ + 1; col <= StartCol_ + c; ++col) grid.Cover(row, col);
-  if (rulesOn_) tracker_.Place(StartCol_, StartRow_, c, r);
+  if (rulesOn_) tracker_.Place(StartCol_, StartRow_, c, r, type);
   // After the packed placements of the same fill, if any.
   if (packedCount_ != 0) WriteOutPacked();
   TPlacedTile p;
@@ -72,16 +72,16 @@ void FillEngine::PlainScanFreeCell(const Grid& grid) {
 }
 
 template <class Grid>
-bool FillEngine::PlainTryPlace(Grid& grid, const TTileType& tile, RandomSource& rng) {
+bool FillEngine::PlainTryPlace(Grid& grid, const TTileType& tile, RandomSource& rng, int type) {
   int32_t c = tile.Width;
   int32_t r = tile.Height;
   if (rng.Random(2) != 0) std::swap(c, r);
-  if (PlainFits(grid, c, r)) {
-    PlainPlace(grid, tile, c, r);
+  if (PlainFits(grid, c, r, type)) {
+    PlainPlace(grid, tile, c, r, type);
     return true;
   }
-  if (tile.Height != tile.Width && PlainFits(grid, r, c)) {
-    PlainPlace(grid, tile, r, c);
+  if (tile.Height != tile.Width && PlainFits(grid, r, c, type)) {
+    PlainPlace(grid, tile, r, c, type);
     return true;
   }
   return false;
@@ -102,6 +102,23 @@ FillEngine::PassEnd FillEngine::PlainPass(Grid& grid, FitTable& fit, const FillR
     int64_t total;
   };
   std::array<Match, kMaxTileTypes> matches;
+  // Whether a type of the drawn size may go there: with types kept apart, not beside a
+  // tile of its own type.
+  const bool typesApart = rulesOn_ && tracker_.TypesMatter();
+  auto typeKeeps = [&](int t, int32_t c, int32_t r) {
+    return !typesApart || !tracker_.BreaksType(StartCol_, StartRow_, c, r, t);
+  };
+  // With types kept apart a size is a candidate where the tiles left of its types that
+  // may go there are 1 or more.
+  auto typesLeft = [&](int32_t c, int32_t r) {
+    int64_t left = 0;
+    for (int t = 1; t <= TileCount_; ++t) {
+      const TTileType& tile = Tiles_[t];
+      if (((tile.Height == c && tile.Width == r) || (tile.Height == r && tile.Width == c)) && typeKeeps(t, c, r))
+        left += tile.Count;
+    }
+    return left;
+  };
   for (;;) {
     // No block longer than the longest side the supply holds is a candidate: the fit
     // table goes as far as that.
@@ -144,7 +161,8 @@ FillEngine::PassEnd FillEngine::PlainPass(Grid& grid, FitTable& fit, const FillR
     for (int c = 1; c <= scanCols; ++c) {
       for (int r = 1; r <= scanRows; ++r) {
         int32_t& fits = fit.At(r, c);
-        if (fits > 0 && Supply_.Get(r, c) > 0) candidates[static_cast<size_t>(n++)] = Candidate{c, r};
+        if (fits > 0 && Supply_.Get(r, c) > 0 && (!typesApart || typesLeft(c, r) >= 1))
+          candidates[static_cast<size_t>(n++)] = Candidate{c, r};
         fits = 0;
       }
     }
@@ -156,7 +174,8 @@ FillEngine::PassEnd FillEngine::PlainPass(Grid& grid, FitTable& fit, const FillR
     int64_t total = 0;
     for (int t = 1; t <= TileCount_; ++t) {
       const TTileType& tile = Tiles_[t];
-      if ((tile.Height == drawn.c && tile.Width == drawn.r) || (tile.Height == drawn.r && tile.Width == drawn.c)) {
+      if (((tile.Height == drawn.c && tile.Width == drawn.r) || (tile.Height == drawn.r && tile.Width == drawn.c)) &&
+          typeKeeps(t, drawn.c, drawn.r)) {
         total += tile.Count;
         matches[static_cast<size_t>(m++)] = Match{t, total};
       }
@@ -170,7 +189,7 @@ FillEngine::PassEnd FillEngine::PlainPass(Grid& grid, FitTable& fit, const FillR
         }
       }
       const TTileType tile = Tiles_[chosen];
-      if (PlainTryPlace(grid, tile, run.rng)) return PassEnd::Placed;
+      if (PlainTryPlace(grid, tile, run.rng, chosen)) return PassEnd::Placed;
       run.host.ShowMessage(kTileDidNotFitMessage);
     }
     if (run.host.StopRequested()) return PassEnd::NotPlaced;

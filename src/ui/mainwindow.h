@@ -463,6 +463,8 @@ class TForm1 : public QMainWindow {
   QAction* ExhaustiveSearch1 = nullptr;  // search method: the exhaustive search
   QAction* AvoidFourCorners1 = nullptr;  // laying rule, checkable
   QAction* LongestJoint1 = nullptr;      // laying rule, opens TJointForm
+  QAction* ApartSizes1 = nullptr;        // laying rule "Keep tiles of one size apart", checkable
+  QAction* ApartTypes1 = nullptr;        // laying rule "Keep tiles of one type apart", checkable
   QAction* AllCores1 = nullptr;          // "Search on all processor cores", checkable
   // "Go on with the exhaustive search when the random fill has not covered the area in
   // a second", checkable, off by default.
@@ -487,6 +489,7 @@ class TForm1 : public QMainWindow {
   void SearchMethodClick();
   void AvoidFourCorners1Click();
   void LongestJoint1Click();
+  void ApartClick();  // either "Keep tiles of one ... apart"
   void AllCores1Click();
   void Fallback1Click();
   void ShowLayingRules();  // the menu's checks and caption after Rules changed

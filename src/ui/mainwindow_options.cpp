@@ -48,6 +48,14 @@ void TForm1::BuildOptionsMenu() {
   LongestJoint1->setObjectName(QStringLiteral("LongestJoint1"));
   LongestJoint1->setCheckable(true);
   connect(LongestJoint1, &QAction::triggered, this, [this] { Guard([this] { LongestJoint1Click(); }); });
+  ApartSizes1 = Oprtions1->addAction(tr("Keep tiles of one size apart"));
+  ApartSizes1->setObjectName(QStringLiteral("ApartSizes1"));
+  ApartTypes1 = Oprtions1->addAction(tr("Keep tiles of one type apart"));
+  ApartTypes1->setObjectName(QStringLiteral("ApartTypes1"));
+  for (QAction* a : {ApartSizes1, ApartTypes1}) {
+    a->setCheckable(true);
+    connect(a, &QAction::triggered, this, [this] { Guard([this] { ApartClick(); }); });
+  }
   Oprtions1->addSeparator();
   AllCores1 = Oprtions1->addAction(tr("Search on all processor &cores"));
   AllCores1->setObjectName(QStringLiteral("AllCores1"));
@@ -90,6 +98,11 @@ void TForm1::SearchMethodClick() {
 
 void TForm1::AvoidFourCorners1Click() { Rules.avoidFourCorners = AvoidFourCorners1->isChecked(); }
 
+void TForm1::ApartClick() {
+  Rules.apartSizes = ApartSizes1->isChecked();
+  Rules.apartTypes = ApartTypes1->isChecked();
+}
+
 void TForm1::LongestJoint1Click() {
   JointForm->JointEdit->SetValue(Rules.maxJointLength);
   if (ExecDialog(*JointForm) == QDialog::Accepted) Rules.maxJointLength = JointForm->JointEdit->Value();
@@ -100,6 +113,8 @@ void TForm1::ShowLayingRules() {
   AvoidFourCorners1->setChecked(Rules.avoidFourCorners);
   LongestJoint1->setChecked(Rules.maxJointLength > 0);
   LongestJoint1->setText(JointCaption(Rules.maxJointLength));
+  ApartSizes1->setChecked(Rules.apartSizes);
+  ApartTypes1->setChecked(Rules.apartTypes);
 }
 
 void TForm1::AllCores1Click() { SearchOnAllCores = AllCores1->isChecked(); }

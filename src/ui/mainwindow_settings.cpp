@@ -26,6 +26,8 @@ const QString kCaptions = QStringLiteral("pageCaptions");
 const QString kMethod = QStringLiteral("searchMethod");
 const QString kFourCorners = QStringLiteral("avoidFourCorners");
 const QString kLongestJoint = QStringLiteral("longestJoint");
+const QString kApartSizes = QStringLiteral("apartSizes");
+const QString kApartTypes = QStringLiteral("apartTypes");
 const QString kAllCores = QStringLiteral("searchOnAllCores");
 const QString kFallback = QStringLiteral("fallBackToExhaustive");
 const QString kCutEdges = QStringLiteral("cutEdges");
@@ -84,6 +86,8 @@ void TForm1::LoadSettings() {
   }
   if (auto avoid = s.Flag(kFourCorners)) Rules.avoidFourCorners = *avoid;
   if (auto joint = s.Integer(kLongestJoint, 0, kInt32Max)) Rules.maxJointLength = *joint;
+  if (auto apart = s.Flag(kApartSizes)) Rules.apartSizes = *apart;
+  if (auto apart = s.Flag(kApartTypes)) Rules.apartTypes = *apart;
   ShowLayingRules();
   if (auto fallback = s.Flag(kFallback)) {
     Fallback1->setChecked(*fallback);
@@ -128,6 +132,8 @@ void TForm1::SaveSettings() {
             SearchMethod == tiling::SearchMethod::Exhaustive ? QStringLiteral("exhaustive") : QStringLiteral("random"));
   s.SetFlag(kFourCorners, Rules.avoidFourCorners);
   s.SetInteger(kLongestJoint, Rules.maxJointLength);
+  s.SetFlag(kApartSizes, Rules.apartSizes);
+  s.SetFlag(kApartTypes, Rules.apartTypes);
   s.SetFlag(kAllCores, SearchOnAllCores);
   s.SetFlag(kFallback, FallBackToExhaustive);
   s.SetText(kCutEdges, CutEdges == tiling::TCutMode::End      ? QStringLiteral("end")

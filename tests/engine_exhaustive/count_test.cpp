@@ -282,8 +282,14 @@ INSTANTIATE_TEST_SUITE_P(Sets, SetCount,
 // An independent, plain enumeration of every tiling at the first free cell, checked
 // by the whole-pattern rule checker: the incremental rule test during the count must
 // keep exactly the tilings that obey the rules.
-uint64_t BruteForce(int cols, int rows, const std::vector<TileDef>& tiles, const LayingRules& rules) {
+// Exclusions (unit 1) leave their cells out.
+uint64_t BruteForce(int cols, int rows, const std::vector<TileDef>& tiles, const LayingRules& rules,
+                    const std::vector<TExclusion>& exclusions = {}) {
   std::vector<int> grid(static_cast<size_t>(cols * rows), 0);
+  for (const TExclusion& e : exclusions)
+    for (int r = std::max(e.Top, 0); r < std::min(e.Top + e.Height, rows); ++r)
+      for (int c = std::max(e.Left, 0); c < std::min(e.Left + e.Width, cols); ++c)
+        grid[static_cast<size_t>(r * cols + c)] = 2;
   std::vector<int64_t> left;
   for (const TileDef& t : tiles) left.push_back(std::max<int64_t>(t.count, 0));
   TSavedfig pattern;
@@ -341,8 +347,20 @@ class RuleCount : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(RuleCount, AgreesWithTheWholePatternChecker) {
   const RuleCase& c = GetParam();
-  const std::vector<LayingRules> ruleSets = {{},         {true, 0}, {false, 1}, {false, 2},
-                                             {false, 3}, {true, 2}, {true, 3},  {false, 100}};
+  const std::vector<LayingRules> ruleSets = {{},
+                                             {true, 0},
+                                             {false, 1},
+                                             {false, 2},
+                                             {false, 3},
+                                             {true, 2},
+                                             {true, 3},
+                                             {false, 100},
+                                             {false, 0, true},
+                                             {false, 0, false, true},
+                                             {true, 0, true},
+                                             {false, 2, false, true},
+                                             {true, 3, false, true},
+                                             {false, 0, true, true}};
   bool someRuleBites = false;
   const uint64_t plain = BruteForce(c.cols, c.rows, c.tiles, {});
   for (const LayingRules& rules : ruleSets) {
@@ -354,7 +372,8 @@ TEST_P(RuleCount, AgreesWithTheWholePatternChecker) {
       ASSERT_TRUE(n.complete);
       EXPECT_EQ(n.method == CountMethod::Search, budget == 1);
       EXPECT_EQ(n.count, expected) << "four corners " << rules.avoidFourCorners << ", joint " << rules.maxJointLength
-                                   << ", by " << CountMethodName(n.method);
+                                   << ", apart " << rules.apartSizes << rules.apartTypes << ", by "
+                                   << CountMethodName(n.method);
     }
     if (expected != plain) someRuleBites = true;
   }
@@ -367,6 +386,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{"Mixed4x5", 4, 5, {{"M", 1, 1, 6}, {"D", 1, 2, 6}, {"Q", 2, 2, 2}}},
                       RuleCase{"Bricks5x6", 5, 6, {{"B", 1, 3, 10}, {"D", 1, 2, 4}, {"M", 1, 1, 2}}},
                       RuleCase{"TwoRows3x4", 3, 4, {{"A", 1, 2, 3}, {"B", 2, 1, 3}}},
+                      // Two types of each size, one of them short: types apart is not sizes apart.
+                      RuleCase{
+                          "TwoTypesEach4x4", 4, 4, {{"A", 1, 2, 3}, {"B", 2, 1, 8}, {"M", 1, 1, 4}, {"N", 1, 1, 16}}},
                       RuleCase{"TwoByThree6x12", 6, 12, {{"T", 2, 3, 12}}}),
     [](const ::testing::TestParamInfo<RuleCase>& param) { return param.param.name; });
 
@@ -466,6 +488,46 @@ TEST(CountTilings, FrontierAndSearchAgreeOnSmallRandomSets) {
     EXPECT_EQ(byFrontier.count, bySearch.count) << "case " << i;
     EXPECT_EQ(byFrontier.count, BruteForce(cols, rows, tiles, rules)) << "case " << i;
   }
+}
+
+TEST(CountTilings, TilesKeptApartAreCountedExactly) {
+  // Small areas with parts left free, stock that binds and two types of a size, each
+  // rule of keeping tiles apart alone and with the others, drawn from a fixed seed: the
+  // frontier, the search and the plain enumeration count alike, and the rules bite.
+  std::mt19937_64 draw(20270102);
+  const auto below = [&](uint64_t n) { return static_cast<int64_t>(draw() % n); };
+  int bites = 0;
+  for (int i = 0; i < 120; ++i) {
+    const int rows = static_cast<int>(1 + below(5));
+    const int cols = static_cast<int>(1 + below(5));
+    std::vector<TileDef> tiles;
+    const int64_t types = 1 + below(4);
+    for (int64_t k = 0; k < types; ++k)
+      tiles.push_back({"T" + std::to_string(k), 1 + below(2), 1 + below(3), below(3) == 0 ? 100 : below(7)});
+    if (below(2) == 0) tiles.push_back({"S", tiles[0].width, tiles[0].height, 1 + below(6)});  // a size twice
+    int64_t unit = 0;
+    for (const TileDef& t : tiles) unit = std::gcd(unit, std::gcd(t.height, t.width));
+    if (unit != 1) tiles.push_back({"U", 1, 1, 0});
+    std::vector<TExclusion> exclusions;
+    if (below(2) == 0)
+      exclusions.push_back({static_cast<int32_t>(below(static_cast<uint64_t>(cols))),
+                            static_cast<int32_t>(below(static_cast<uint64_t>(rows))),
+                            static_cast<int32_t>(1 + below(2)), static_cast<int32_t>(1 + below(2))});
+    LayingRules rules;
+    (below(2) == 0 ? rules.apartSizes : rules.apartTypes) = true;
+    if (below(4) == 0) rules.avoidFourCorners = true;
+    if (below(4) == 0) rules.maxJointLength = 1 + below(3);
+    PlainTileTable table = MakeTable(rows, cols, tiles);
+    const TilingCount byFrontier = Count(table, rules, std::nullopt, nullptr, kCountMemoryBudget, exclusions);
+    const TilingCount bySearch = Count(table, rules, std::nullopt, nullptr, 1, exclusions);
+    ASSERT_TRUE(byFrontier.complete && bySearch.complete) << "case " << i;
+    EXPECT_EQ(byFrontier.method, CountMethod::Frontier) << "case " << i;
+    EXPECT_EQ(byFrontier.count, bySearch.count) << "case " << i;
+    const uint64_t expected = BruteForce(cols, rows, tiles, rules, exclusions);
+    EXPECT_EQ(byFrontier.count, expected) << "case " << i;
+    if (expected != BruteForce(cols, rows, tiles, {}, exclusions)) ++bites;
+  }
+  EXPECT_GT(bites, 30);
 }
 
 // Counts that look at the clock many times, one for each method that looks: the

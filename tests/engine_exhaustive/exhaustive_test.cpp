@@ -223,6 +223,17 @@ INSTANTIATE_TEST_SUITE_P(
         ImpossibleCase{"ShortJoints", 2, 4, {{"D", 1, 2, 4}}, LayingRules{false, 1}},
         // 100 cells = 25 x 4, yet a side of 14 is no multiple of 4.
         ImpossibleCase{"FourteenByFourteenWithOneByFour", 14, 14, {{"L", 1, 4, 49}}, {}},
+        // One size only: any two neighbours are alike.
+        ImpossibleCase{"OneSizeApart", 3, 3, {{"M", 1, 1, 9}, {"N", 1, 1, 9}}, LayingRules{false, 0, true}},
+        ImpossibleCase{"DominoesApart", 6, 6, {{"D", 1, 2, 18}}, LayingRules{false, 0, true}},
+        // Counted: no tiling of 6 x 6 by these keeps joints of 3 cells with types apart.
+        ImpossibleCase{"TypesApartShortJoints",
+                       6,
+                       6,
+                       {{"A", 1, 2, 18}, {"B", 1, 2, 18}, {"M", 1, 1, 10}, {"Q", 2, 2, 4}},
+                       LayingRules{false, 3, false, true}},
+        // A chessboard of two types needs two of each in 2 x 2.
+        ImpossibleCase{"TypesApartShort", 2, 2, {{"M", 1, 1, 3}, {"N", 1, 1, 1}}, LayingRules{false, 0, false, true}},
         // 2 x 3 tiles tile 12 x 12 in 316 ways, every one with a four-corner joint.
         ImpossibleCase{"TwoByThreeFourCorners", 12, 12, {{"T", 2, 3, 24}}, LayingRules{true, 0}},
         // Past the old limits. 40,000 cells are no multiple of 3.
@@ -280,12 +291,21 @@ TEST_P(ExhaustiveUnderRules, PatternObeysTheRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     Areas, ExhaustiveUnderRules,
-    ::testing::Values(RuleCoverCase{"DominoesNoFourCorners", 12, 12, {{"D", 1, 2, 72}}, LayingRules{true, 0}},
-                      RuleCoverCase{
-                          "MixedBoth", 8, 8, {{"M", 1, 1, 10}, {"D", 1, 2, 40}, {"Q", 2, 2, 10}}, LayingRules{true, 4}},
-                      RuleCoverCase{"DominoesShortJoints", 9, 10, {{"D", 1, 2, 45}}, LayingRules{false, 6}},
-                      // The one tiling of 6 x 12 by 2 x 3 tiles without four-corner joints.
-                      RuleCoverCase{"TwoByThreeOnlyOne", 6, 12, {{"T", 2, 3, 12}}, LayingRules{true, 0}}),
+    ::testing::Values(
+        RuleCoverCase{"DominoesNoFourCorners", 12, 12, {{"D", 1, 2, 72}}, LayingRules{true, 0}},
+        RuleCoverCase{"MixedBoth", 8, 8, {{"M", 1, 1, 10}, {"D", 1, 2, 40}, {"Q", 2, 2, 10}}, LayingRules{true, 4}},
+        RuleCoverCase{"DominoesShortJoints", 9, 10, {{"D", 1, 2, 45}}, LayingRules{false, 6}},
+        RuleCoverCase{
+            "ChessboardOfTwoTypes", 6, 6, {{"M", 1, 1, 18}, {"N", 1, 1, 18}}, LayingRules{false, 0, false, true}},
+        RuleCoverCase{
+            "MixedSizesApart", 6, 7, {{"M", 1, 1, 30}, {"D", 1, 2, 20}, {"Q", 2, 2, 6}}, LayingRules{false, 0, true}},
+        RuleCoverCase{"TypesApartAndJoints",
+                      6,
+                      6,
+                      {{"A", 1, 2, 18}, {"B", 1, 2, 18}, {"M", 1, 1, 10}, {"Q", 2, 2, 4}},
+                      LayingRules{true, 0, false, true}},
+        // The one tiling of 6 x 12 by 2 x 3 tiles without four-corner joints.
+        RuleCoverCase{"TwoByThreeOnlyOne", 6, 12, {{"T", 2, 3, 12}}, LayingRules{true, 0}}),
     [](const ::testing::TestParamInfo<RuleCoverCase>& param) { return param.param.name; });
 
 TEST(Exhaustive, FirstTileIsTheRandomFillsFirst) {

@@ -69,6 +69,78 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"OutsideArea", 2, 2, 1, {{1, 1, 2, 1}}, {}, false}),
     [](const ::testing::TestParamInfo<CheckCase>& param) { return param.param.name; });
 
+// Tiles kept apart: neighbours share a piece of an edge; a tile's type is its Id and
+// colour. {col, row, w, h, tile} with tiles A (1 x 2, "A", red), B (1 x 2, "B", red),
+// C (2 x 1 turned A: "A", red) and D ("A", blue).
+struct ApartCase {
+  const char* name;
+  std::vector<std::array<int, 5>> tiles;  // tile 0 A, 1 B, 2 D
+  LayingRules rules;
+  bool obeys;
+};
+
+TEST(RuleChecker, KeepsLikeTilesApart) {
+  const LayingRules sizes{false, 0, true};
+  const LayingRules types{false, 0, false, true};
+  const ApartCase cases[] = {
+      // Two 2 x 1 side by side, A and B: one size, two types.
+      {"SideBySideSizes", {{0, 0, 2, 1, 0}, {0, 1, 2, 1, 1}}, sizes, false},
+      {"SideBySideTypes", {{0, 0, 2, 1, 0}, {0, 1, 2, 1, 1}}, types, true},
+      // A upright beside A turned: the same size either way round, and the same type.
+      {"TurnedSize", {{0, 0, 1, 2, 0}, {1, 0, 2, 1, 0}}, sizes, false},
+      {"TurnedType", {{0, 0, 1, 2, 0}, {1, 0, 2, 1, 0}}, types, false},
+      // Same Id, other colour: another type.
+      {"OtherColour", {{0, 0, 2, 1, 0}, {0, 1, 2, 1, 2}}, types, true},
+      // Meeting at a corner only: no neighbours.
+      {"CornerOnly", {{0, 0, 2, 1, 0}, {2, 1, 2, 1, 0}}, sizes, true},
+      // A piece of an edge is enough.
+      {"PieceOfAnEdge", {{0, 0, 2, 1, 0}, {1, 1, 2, 1, 0}}, types, false},
+      {"NoRule", {{0, 0, 2, 1, 0}, {0, 1, 2, 1, 0}}, {}, true},
+  };
+  const std::pair<std::string, int32_t> kinds[] = {{"A", 0x0000FF}, {"B", 0x0000FF}, {"A", 0xFF0000}};
+  for (const ApartCase& c : cases) {
+    TSavedfig p;
+    for (const auto& t : c.tiles) {
+      const auto& [id, color] = kinds[t[4]];
+      p.Placements.push_back(TPlacedTile{t[0], t[1], t[2], t[3], id, color});
+    }
+    EXPECT_EQ(ObeysLayingRules(p, 4, 2, 1, c.rules), c.obeys) << c.name;
+  }
+}
+
+TEST(LayingRuleTracker, KeepsLikeTilesApartOnEverySide) {
+  // A 2 x 1 of type 1 in the middle of a 4 x 3 area, tested around it in any order.
+  LayingRuleTracker sizes;
+  sizes.Reset(4, 3, 1, LayingRules{false, 0, true});
+  ASSERT_TRUE(sizes.Active());
+  sizes.Place(1, 1, 2, 1, 1);
+  EXPECT_TRUE(sizes.Breaks(0, 0, 2, 1));   // above, overlapping half
+  EXPECT_TRUE(sizes.Breaks(3, 0, 1, 2));   // right, turned
+  EXPECT_FALSE(sizes.Breaks(1, 2, 1, 1));  // 1 x 1 below: another size
+  EXPECT_TRUE(sizes.Breaks(0, 1, 1, 2));   // left, turned
+  EXPECT_FALSE(sizes.Breaks(3, 2, 1, 1));  // diagonal corner
+  EXPECT_FALSE(sizes.Breaks(0, 0, 1, 1));  // corner only, other size anyway
+  EXPECT_FALSE(sizes.Breaks(3, 2, 1, 1, 1));
+  sizes.Remove(1, 1, 2, 1);
+  EXPECT_FALSE(sizes.Breaks(0, 0, 2, 1));
+
+  LayingRuleTracker types;
+  types.Reset(4, 3, 1, LayingRules{false, 0, false, true});
+  EXPECT_TRUE(types.TypesMatter());
+  types.Place(1, 1, 2, 1, 1);
+  EXPECT_FALSE(types.Breaks(1, 0, 2, 1, 2));  // same size, other type
+  EXPECT_TRUE(types.Breaks(1, 0, 2, 1, 1));
+  EXPECT_TRUE(types.BreaksType(1, 2, 1, 1, 1));  // below: the type, whatever the size
+  EXPECT_FALSE(types.BreaksType(1, 2, 1, 1, 2));
+  EXPECT_FALSE(types.Breaks(1, 0, 2, 1));  // no type given: only the other rules
+  // Both rules: sizes apart keeps types apart.
+  LayingRuleTracker both;
+  both.Reset(4, 3, 1, LayingRules{false, 0, true, true});
+  EXPECT_FALSE(both.TypesMatter());
+  both.Place(1, 1, 2, 1, 1);
+  EXPECT_TRUE(both.Breaks(1, 0, 2, 1, 2));
+}
+
 TEST(LayingRules, MaxJointCells) {
   EXPECT_EQ(MaxJointCells({}, 5), -1);
   EXPECT_EQ(MaxJointCells({false, -4}, 5), -1);

@@ -212,6 +212,12 @@ LayingRules RandomRules(TableMaker& m) {
     else
       rules.maxJointLength = m.Pick(1, 8);
   }
+  // Tiles kept apart, by size or by type (which the random tables' sizes of several
+  // types tell apart).
+  if (m.Chance(25))
+    rules.apartSizes = true;
+  else if (m.Chance(35))
+    rules.apartTypes = true;
   if (!rules.Active()) rules.avoidFourCorners = true;
   return rules;
 }

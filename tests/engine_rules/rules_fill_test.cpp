@@ -41,6 +41,14 @@ const std::vector<RulesCase>& Cases() {
       {"mixed, both rules", 8, 8, {{"D", 1, 2, 40}, {"Q", 2, 2, 16}, {"T", 1, 3, 20}}, {true, 6}},
       // Unit 10: the 45 length units allow joints of 4 cells.
       {"unit 10, joints up to 45", 60, 60, {{"S", 10, 20, 18}, {"B", 20, 20, 9}, {"T", 10, 30, 12}}, {false, 45}},
+      {"sizes apart", 8, 8, {{"M", 1, 1, 40}, {"D", 1, 2, 30}, {"Q", 2, 2, 10}, {"T", 1, 3, 10}}, {false, 0, true}},
+      // Two types of each size, a size of three types, one with few tiles: only the types
+      // are kept apart.
+      {"types apart",
+       8,
+       8,
+       {{"A", 1, 2, 40}, {"B", 2, 1, 40}, {"M", 1, 1, 30}, {"N", 1, 1, 30}, {"O", 1, 1, 2}},
+       {false, 0, false, true}},
   };
   return cases;
 }
@@ -90,6 +98,10 @@ TEST_P(RulesFill, RuleThatCannotBeMetMakesTheFillGiveUp) {
       // Any two tiles of a 2 x 2 area share a joint of 2 cells or two of 1 meeting; with
       // a limit below one unit no joint is allowed at all.
       {"dominoes, joint limit below one unit", 4, {{"D", 2, 4, 2}}, {false, 1}},
+      // Every two neighbours of a 2 x 2 area of 1 x 1 tiles have one size; of two types,
+      // three of one cannot be kept apart.
+      {"1 x 1 tiles, sizes apart", 2, {{"A", 1, 1, 4}, {"B", 1, 1, 4}}, {false, 0, true}},
+      {"1 x 1 tiles, types apart, too few of one", 2, {{"A", 1, 1, 3}, {"B", 1, 1, 1}}, {false, 0, false, true}},
   };
   for (const Impossible& c : cases) {
     PlainTileTable table = MakeTable(c.side, c.side, c.tiles);
