@@ -466,10 +466,11 @@ uint32_t FastEngine::KeepingRules(uint32_t mask, int32_t sc, int32_t sr, const i
 
 int64_t FastEngine::TypesLeftThere(int k, int32_t sc, int32_t sr, const int32_t* count) const {
   const SizeEntry& e = sizes_[static_cast<size_t>(k)];
-  const SizeTypes& types = sizeTypes_[static_cast<size_t>(k)];
+  const SizeKey& key = sizeKeys_[static_cast<size_t>(k)];
+  const SizeType* order = &typeOrder_[static_cast<size_t>(key.typesBegin)];
   int64_t left = 0;
-  for (int i = 0; i < types.count; ++i) {
-    const int t = types.types[static_cast<size_t>(i)];
+  for (int i = 0; i < key.typeCount; ++i) {
+    const int t = order[i].type;
     if (!tracker_.BreaksType(sc, sr, e.c, e.r, t)) left += count[t];
   }
   return left;
@@ -478,15 +479,16 @@ int64_t FastEngine::TypesLeftThere(int k, int32_t sc, int32_t sr, const int32_t*
 void FastEngine::PickTypeThere(int k, int32_t sc, int32_t sr, const int32_t* count, int64_t v, int& t,
                                int& first) const {
   const SizeEntry& e = sizes_[static_cast<size_t>(k)];
-  const SizeTypes& types = sizeTypes_[static_cast<size_t>(k)];
+  const SizeKey& key = sizeKeys_[static_cast<size_t>(k)];
+  const SizeType* order = &typeOrder_[static_cast<size_t>(key.typesBegin)];
   int64_t running = 0;
-  for (int i = 0; i < types.count; ++i) {
-    const int u = types.types[static_cast<size_t>(i)];
+  for (int i = 0; i < key.typeCount; ++i) {
+    const int u = order[i].type;
     if (tracker_.BreaksType(sc, sr, e.c, e.r, u)) continue;
     running += count[u];
     if (running >= v) {
       t = u;
-      first = e.c == e.r ? 0 : types.first[static_cast<size_t>(i)];
+      first = e.c == e.r ? 0 : order[i].first;
       return;
     }
   }
@@ -1112,7 +1114,11 @@ void FastEngine::TakePlaced(int chosen) {
 // The search
 
 FillEngine::PassEnd FastEngine::Pass(const FillRun& run, bool lastCellReached) {
-  if (!gridRegular_ || !supplyRegular_) {
+  const bool narrow = narrowSizes_ && Cols_ <= kNarrowCols;
+  // Tiles of one type kept apart beyond the narrow loop's reach: the plain steps, which
+  // draw a type among those that may go there.
+  const bool typesApartWide = !narrow && rulesOn_ && tracker_.TypesMatter();
+  if (!gridRegular_ || !supplyRegular_ || typesApartWide) {
     GridCells cells(*this);
     // A fit table of zeros at every pass, as a fresh one.
     if (plainFit_.Dirty()) plainFit_.Clear();
@@ -1134,7 +1140,6 @@ FillEngine::PassEnd FastEngine::Pass(const FillRun& run, bool lastCellReached) {
       passes.maxRunSecs = run.limitSecs;
     }
   }
-  const bool narrow = narrowSizes_ && Cols_ <= kNarrowCols;
   UseNarrowRows(narrow);
   // The generator: a DefaultRandom is copied into the inner loop and back, any other
   // generator is called through its interface.
