@@ -48,9 +48,9 @@ void TForm1::BuildOptionsMenu() {
   LongestJoint1->setObjectName(QStringLiteral("LongestJoint1"));
   LongestJoint1->setCheckable(true);
   connect(LongestJoint1, &QAction::triggered, this, [this] { Guard([this] { LongestJoint1Click(); }); });
-  ApartSizes1 = Oprtions1->addAction(tr("Keep tiles of one size apart"));
+  ApartSizes1 = Oprtions1->addAction(tr("Keep tiles of one si&ze apart"));
   ApartSizes1->setObjectName(QStringLiteral("ApartSizes1"));
-  ApartTypes1 = Oprtions1->addAction(tr("Keep tiles of one type apart"));
+  ApartTypes1 = Oprtions1->addAction(tr("Keep tiles of one t&ype apart"));
   ApartTypes1->setObjectName(QStringLiteral("ApartTypes1"));
   for (QAction* a : {ApartSizes1, ApartTypes1}) {
     a->setCheckable(true);

@@ -425,6 +425,7 @@ struct Remembered {
   tiling::SearchMethod method;
   bool fourCorners;
   int64_t joint;
+  bool apartSizes, apartTypes;
   bool allCores;
   bool reduce, ids, ticks, colors;
   QString openFolder, exportFolder;
@@ -441,6 +442,8 @@ Remembered Of(const windowtest::TestWindow& w) {
           in.SearchMethod,
           in.Rules.avoidFourCorners,
           in.Rules.maxJointLength,
+          in.Rules.apartSizes,
+          in.Rules.apartTypes,
           in.SearchOnAllCores,
           f.ReduceBox->isChecked(),
           f.SizeBox->isChecked(),
@@ -472,6 +475,7 @@ TEST_F(KeepTest, SettingsSurviveARestart) {
     s.in->ExhaustiveSearch1->trigger();
     s.in->AvoidFourCorners1->trigger();
     s.in->Rules.maxJointLength = 5;
+    s.in->ApartTypes1->trigger();
     s.in->AllCores1->trigger();
     s.in->Fallback1->trigger();
     for (QCheckBox* box : {s.form->ReduceBox, s.form->SizeBox, s.form->TickBox, s.form->ColorBox}) box->click();
@@ -491,6 +495,8 @@ TEST_F(KeepTest, SettingsSurviveARestart) {
                                 tiling::SearchMethod::Exhaustive,
                                 true,
                                 5,
+                                false,
+                                true,
                                 true,
                                 true,
                                 true,
@@ -508,6 +514,8 @@ TEST_F(KeepTest, SettingsSurviveARestart) {
   EXPECT_TRUE(again.in->ExhaustiveSearch1->isChecked());
   EXPECT_EQ(again.in->LongestJoint1->text(), "Longest straight &joint: 5...");
   EXPECT_TRUE(again.in->AllCores1->isChecked());
+  EXPECT_TRUE(again.in->ApartTypes1->isChecked());
+  EXPECT_FALSE(again.in->ApartSizes1->isChecked());
   EXPECT_TRUE(again.in->Fallback1->isChecked());
   EXPECT_TRUE(again.in->FallBackToExhaustive);
   EXPECT_EQ(again.form->size(), geometry.size());

@@ -234,6 +234,21 @@ TEST_F(OptionsTest, TheRuleItemsSetTheRulesTheSearchesUse) {
   EXPECT_EQ(messages[0].toStdString(), tiling::kGaveUpMessage);
   in->AvoidFourCorners1->trigger();
   EXPECT_FALSE(in->Rules.avoidFourCorners);
+  // Tiles of one size kept apart: 1 x 1 tiles alone never can be, and the search that
+  // proves it says so.
+  in->ApartSizes1->trigger();
+  EXPECT_TRUE(in->Rules.apartSizes);
+  in->ApartTypes1->trigger();
+  EXPECT_TRUE(in->Rules.apartTypes);
+  in->ExhaustiveSearch1->trigger();
+  messages.clear();
+  ClickFind();
+  EXPECT_EQ(in->Engine().Rules(), in->Rules);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].toStdString(), tiling::kNoTilingMessage);
+  in->ApartSizes1->trigger();
+  in->ApartTypes1->trigger();
+  EXPECT_FALSE(in->Rules.apartSizes || in->Rules.apartTypes);
 }
 
 TEST_F(OptionsTest, TheJointDialogRefusesANegativeLimit) {
