@@ -67,7 +67,8 @@ struct ExhaustiveStats {
 // of tiles fits into, a run where no tile fits, or a free area that the tiles left
 // cannot make up. Fill states found dead are remembered (by their column heights, the
 // tiles left of the types that can run out and, with laying rules, the joints that end
-// at the frontier) so that they are not searched again.
+// at the frontier and, with tiles kept apart, the size or type of each column's lowest
+// tile) so that they are not searched again.
 //
 // The search runs on a budget of dead ends (256 times the Luby sequence 1, 1, 2, 1, 1,
 // 2, 4, ...); when one runs out it starts again from the empty area with fresh draws,

@@ -68,6 +68,8 @@ struct TForm1Access {
         ExhaustiveSearch1(window.ExhaustiveSearch1),
         AvoidFourCorners1(window.AvoidFourCorners1),
         LongestJoint1(window.LongestJoint1),
+        ApartSizes1(window.ApartSizes1),
+        ApartTypes1(window.ApartTypes1),
         AllCores1(window.AllCores1),
         Fallback1(window.Fallback1),
         CutEdgesMenu(window.CutEdgesMenu),
@@ -128,6 +130,8 @@ struct TForm1Access {
   QAction*& ExhaustiveSearch1;
   QAction*& AvoidFourCorners1;
   QAction*& LongestJoint1;
+  QAction*& ApartSizes1;
+  QAction*& ApartTypes1;
   QAction*& AllCores1;
   QAction*& Fallback1;
   QMenu*& CutEdgesMenu;
