@@ -897,6 +897,14 @@ Belegt eine Fläche lückenlos mit rechteckigen Fliesen.
         <source>&amp;centred</source>
         <translation>&amp;mittig</translation>
     </message>
+    <message>
+        <source>Keep tiles of one si&amp;ze apart</source>
+        <translation>Fliesen gleicher &amp;Größe nicht nebeneinander</translation>
+    </message>
+    <message>
+        <source>Keep tiles of one t&amp;ype apart</source>
+        <translation>Fliesen gleicher &amp;Sorte nicht nebeneinander</translation>
+    </message>
 </context>
 <context>
     <name>tilearea::THelpForm</name>
