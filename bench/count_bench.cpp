@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tiling count on one core: each method on the areas it is for.
 //
 //   count_bench [--runs=N] [--cap=S] [--only=TEXT]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing of a pattern through the main window (offscreen), at today's sizes and
 // at 1,000 x 1,000 cells: holding and showing it, repainting the window, the usage
 // table, the print preview, printing to PDF and exporting PNG and SVG pictures. Each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine suite: the plain model of the random fill (plain_model.h, the
 // yardstick), the reference engine and the fast engine (its best build and its
 // baseline build) side by side on a fixed set of instances, in one run. Every

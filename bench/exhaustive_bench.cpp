@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exhaustive search beside the random fill, and the tiling count.
 //
 //   exhaustive_bench [--seeds=N] [--cap=C] [--count-cap=S] [--only=search|proof|large|count]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The random fill on large areas: each engine searches each instance through the
 // search command once per seed, from a fresh engine, and the program prints the
 // median and the slowest time to the cover (set-up, fill and pattern included) and

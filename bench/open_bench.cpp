@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening large tile files in the main window against the reader alone. For each file
 // it times tiling::LoadTileFile by itself, then "Open Tile Set" in a TForm1 on the
 // offscreen platform (the load, the search that follows and its failure message,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plain model of the random fill, the speed yardstick of the engine suite: the
 // fill as its rules read, with nothing made faster. The tile rows are kept as the
 // table's texts and read afresh at every restart (the unit twice, from every row),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rooms that are not rectangles: the random fill of the reference and the fast engine
 // on areas with parts not to be tiled, each beside the same area without them. Both
 // engines search through the search command in turns of a tenth of the time, whole

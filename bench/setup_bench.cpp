@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cost of one restart of a fill (ResetFill, then LoadSupply) in each engine,
 // with the table unchanged since the last one.
 #include <benchmark/benchmark.h>

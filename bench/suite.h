@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The benchmark suite shared by engine_suite and exhaustive_bench: the instances,
 // how a table is loaded with one, a host over the steady clock, and time formatting.
 #pragma once

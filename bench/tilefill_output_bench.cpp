@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tilefill's output on its own: the JSON and the text drawing of patterns of the
 // shipped sample.til, as tilefill writes them into its buffer, timed per placement.
 #include <benchmark/benchmark.h>

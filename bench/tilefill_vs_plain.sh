@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A covered 30 x 30 pattern of 1 x 2, 2 x 2 and 1 x 3 tiles (large stock), or with
 # `sample` a covered pattern of the shipped sample.til, through tilefill against the
 # plain model, in turns in one run: each round times

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search through the main window against the bare engine. For a few instances of
 // the engine suite it runs "Find pattern" in a TForm1 on the offscreen platform
 // (events let through at dead ends, repaints of incomplete fills, the window's

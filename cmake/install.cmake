@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installation after the freedesktop conventions, and a Debian package with CPack.
 #   cmake --install build --prefix /usr/local
 #   cpack --config build/CPackConfig.cmake -G DEB

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes the AppStream metadata from data/tilearea.metainfo.xml.in:
 #   tilearea_write_metainfo(OUT APP_ID HOME_PAGE SCREENSHOT_URL)
 # A home page adds its <url>; a screenshot's address adds the screenshot of the main

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What several of the project's files say alike: the copyright line, read from
 # LICENSE, and the version, which the changelog's newest entry and the newest release
 # of the AppStream metadata must name as well, so that a new version stops the

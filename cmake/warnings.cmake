@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The warnings the project's own code compiles with, as one interface target.
 # tilearea_apply_warnings() links it to every target the project defines (call it
 # once, after all add_subdirectory calls), so a new target gets it without a line of

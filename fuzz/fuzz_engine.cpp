@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target for the fill search: any bytes are read as a tile file, put into a
 // tile table and searched with "Find pattern" on every engine, leaving the file's
 // parts not to be tiled free, twice in a row (the

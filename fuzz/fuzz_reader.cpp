@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target for the ".til" reader: any bytes go through the line splitting, the
 // field splitting (NextToken and FieldReader must agree on every line) and the
 // reader. What reads must survive a save and a second read unchanged, and the saved

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks that every tracked C++ file is formatted as .clang-format says, with
 # clang-format 14 (Debian 12's: other versions break some lines differently). With
 # --fix it formats them instead. CLANG_FORMAT names another binary of version 14.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the Debian package from a build and checks it as a distribution would:
 # lintian (no error and no warning; its notes are shown), then the files the package
 # holds: the desktop entry (desktop-file-validate), the AppStream metadata

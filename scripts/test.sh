@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds everything and runs every test. SANITIZE=1 builds into build-asan/ with
 # AddressSanitizer and UndefinedBehaviorSanitizer (the "asan" preset). WERROR=1 makes
 # the warnings errors, as CI does. Extra arguments go to cmake (-DTILEAREA_BUILD_GUI=OFF).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs clang-tidy with the checks of .clang-tidy over the project's own sources, as a
 # build folder's compile_commands.json compiles them (build/ by default; every
 # configuration writes one), on every core. Extra arguments go to run-clang-tidy

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The search on threads under ThreadSanitizer: builds the engine, the reader, tilefill
 # and their tests with clang and -fsanitize=thread (the "tsan" preset) into
 # build-tsan/ (or $TSAN_BUILD_DIR), runs the engine's tests of the random fill on

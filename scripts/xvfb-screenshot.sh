@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Starts the built program on a private X display (scripts/xvfb-session.sh), waits
 # for its first pattern and saves a screenshot of the screen.
 #   scripts/xvfb-screenshot.sh [OUT.png] [SECONDS]

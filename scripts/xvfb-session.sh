@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command on a private X display: a fresh Xvfb with openbox as the window
 # manager (it gives the focus to the window that is shown, as a desktop does), which
 # manages windows before the command starts. The command gets DISPLAY and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/pattern_output.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tilefill's output put together in one buffer: the patterns as JSON or as a drawing
 // in text, written field by field with std::to_chars and fixed pieces of text, with
 // no string of its own for any field.

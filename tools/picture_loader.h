@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loads tilefill's picture module when the first picture is asked for.
 #pragma once
 

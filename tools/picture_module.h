@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tilefill's pictures come from a module of their own, a shared library that draws
 // them with the window's Qt code: tilefill loads it, and with it Qt, only when a
 // picture is asked for. This is what the two agree on.

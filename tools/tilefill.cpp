@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/tilefill.h"
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tilefill: loads a tile file and runs "Find pattern" on it from the command line.
 #pragma once
 

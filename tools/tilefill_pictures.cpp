@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tilefill's picture module: a pattern drawn by the same code as the program's
 // window into a PNG or SVG file. tilefill loads it only for --png and --svg.
 #include <QGuiApplication>

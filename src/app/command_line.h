@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tilearea's command line: at most one tile file, --help and --version. Plain C++:
 // main() reads it before Qt starts, so that --help and --version need no display,
 // and again once Qt has taken its own options (-platform, -style...) out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's entry: the command line, then the main window and its four dialogs,
 // hidden; the event loop shows the main window, whose activation runs the start-up
 // steps (which open the file named on the command line, or else the sample).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "controls/engine_text.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine's messages in the user's language. The engine, the reader and the file
 // layer are plain C++ and raise their messages in English (the texts tests and
 // tilefill know); the windows translate them where they show them, line by line,

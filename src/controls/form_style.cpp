@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "controls/form_style.h"
 
 #include <QCoreApplication>

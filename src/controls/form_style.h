@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the program's small dialogs share: the font the windows were designed in, a
 // fixed size with a title bar and a close box only, and OK and Cancel side by side.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TIntEdit: a single-line edit for whole numbers. Typed characters other than
 // digits, the two signs, Backspace and Enter are swallowed with the warning sound;
 // Value reads the text as an integer (0 for text that does not read).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TUpDown: a pair of arrow buttons that steps a position within Min..Max (no
 // wrap-around) and writes it into its associated integer edit.
 #pragma once

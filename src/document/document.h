@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tile-set document: what a ".til" file holds (the tile rows, the area, the parts
 // not to be tiled, the held patterns with their labels) together with what the
 // program keeps beside it (the number the next held pattern is labelled after, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ".til" tile file: one record per line, "TABLESIZE <width>,<height>",
 // "TILE <Id>,<Height>,<Width>,<Count>,<Color>" and "EXCLUDE <left>,<top>,<width>,
 // <height>" (a part of the area not to be tiled, in length units from its top-left

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "drawing/canvas.h"
 
 #include <QFontMetrics>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TCanvas: the drawing surface that the pattern display, the page drawing and the
 // exports share. It draws over a QPainter with the pixel rules the drawing code
 // counts on: a rectangle from (x1, y1) to (x2, y2) covers columns x1..x2-1 and rows

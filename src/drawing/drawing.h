@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing one placed tile: the routine behind the window's pattern display, the
 // printed and previewed pages and the exports.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "drawing/pattern_paint.h"
 
 #include <QBuffer>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Painting a whole pattern with its optional tick marks, and exporting it as a
 // picture. The window's paint event and the exports share it.
 #pragma once

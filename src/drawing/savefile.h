@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing a file the program makes (a tile file, a picture, a printed document) so
 // that the file it replaces survives a failed write.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text and number helpers shared by the engine, the tile file reader and the windows.
 #pragma once
 

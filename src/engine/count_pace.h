@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the counts look at their callback: once 1024 units of work more are done (states
 // looked at, rows of a matrix eliminated), at most once for each batch the count
 // reports, so that a count calls it at a steady pace however its batches fall.

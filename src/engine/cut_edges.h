@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tiles cut at the area's real edges.
 //
 // A floor is seldom a whole number of grid cells, and its pillars and hearths seldom

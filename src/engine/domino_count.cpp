@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/domino_count.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The domino tilings of an area by Kasteleyn's method, for tile sets of one size of
 // 1 x 2 (any number of types of it, each with tiles enough to cover the area alone)
 // and no laying rule.

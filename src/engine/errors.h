@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Errors raised by the engine. Each carries the exact text that the program shows
 // to the user in a message box.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parts of an area that are not to be tiled, as grid cells.
 //
 // An exclusion (TExclusion, engine/model.h) is a rectangle in length units. With a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exhaustive search: a depth-first fill that backtracks instead of starting
 // again, so that it either finds a tiling or proves that none exists; and the count of
 // every tiling of the area.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/fast_engine.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fast fill state and search. It makes the same calls to the random generator
 // and the host, in the same order, and ends in the same state as ReferenceEngine;
 // only the bookkeeping differs:

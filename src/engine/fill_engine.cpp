@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/fill_engine.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fill state and the random fill search behind "Find pattern".
 //
 // Two implementations share this interface, the fill state and the search around

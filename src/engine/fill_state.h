@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fill state that every fill engine keeps, and the set-up steps they share.
 //
 // FillState holds what a random fill works on besides the occupancy grid: the tile

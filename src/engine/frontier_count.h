@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tiling count as a dynamic program over the fill's frontier.
 //
 // The area is walked cell by cell in row-major order. Before cell i is looked at, every

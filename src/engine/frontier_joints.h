@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The laying rules at the frontier of a fill that places every tile at its first free
 // cell in row-major order (the frontier count and the exhaustive search with rules).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/laying_rules.h"
 
 #include <vector>

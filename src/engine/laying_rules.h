@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Laying rules: optional restrictions on how the tiles of a pattern meet.
 //
 // Terms, on the grid of an area of `cols` x `rows` cells. Grid points are (x, y) with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/limit_check.h"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // In words, which limit of the data model a tile table and its area break: the
 // second line of a "Range check error" that a user can meet by what they typed.
 #pragma once

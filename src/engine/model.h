@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The data model of a tiling: tile types, placed tiles, patterns and the view frame.
 #pragma once
 

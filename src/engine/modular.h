@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arithmetic modulo primes just below 2^62, for counts that are made modulo several
 // primes and joined into one exact integer at the end (the Chinese remainder theorem).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The random fill on several threads at once.
 //
 // Each thread runs a whole search of its own: an engine of the caller's kind over a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The random fill's plain steps, as the rules say them: the fit table built from the
 // start cell down row by row, the fit and supply tables scanned in full for the
 // candidates (up to the longest side the supply holds), the tile types scanned for

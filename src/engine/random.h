@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The random generators of the engine: the interface a search draws through, the
 // generator every front end uses, and SplitMix64, which seeds it and mixes the hashes
 // of the exhaustive search's states.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plain fill state and search: an occupancy grid of kMaxAreaCells x kMaxAreaCells
 // cells scanned cell by cell, the fit and supply tables scanned in full at every
 // attempt, the free-cell scan from the top-left corner after every placement

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/search_command.h"
 
 #include "engine/cut_edges.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one search command behind every front end. The window, tilefill, the
 // benchmarks and the fuzzers fill in a SearchRequest and hand it to Search(), which
 // sets the search up (laying rules, grid unit, view scale), runs the chosen method

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a search needs from its surroundings: the random generator, the clock, the
 // chance to let pending window events run, the stop request, a repaint and a message
 // box. The main window, tilefill and the tests each provide one.

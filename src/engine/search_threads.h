@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The threads that the random fill on several threads runs on
 // (FillEngine::RunSearchOnThreads). They are started at the first search that needs
 // them and kept, each with an engine and a copy of the tile table, until their owner

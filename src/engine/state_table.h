@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fill states as packed keys, and a table of them for the searches that meet the same
 // state more than once (the exhaustive search's memory of dead states and counts, the
 // frontier count's states at one cell).

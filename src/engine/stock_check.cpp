@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/stock_check.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a tile table plainly cannot do, said before a search sets out: the stock of
 // tiles too small for the area, or tile sides that no sum makes a side of the area.
 // A search of such a table runs to its time limit for nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/supply_table.h"
 
 #include <algorithm>

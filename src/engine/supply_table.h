@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stock of tiles by size: entry (a, b) holds the tiles still available whose sides
 // are a and b grid units (each 1..kMaxSide), in either orientation.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/tiletable.h"
 
 #include <utility>

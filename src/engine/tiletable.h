@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine's view of the tile table and the two area values. The main window
 // implements it over its controls; tests, benchmarks and tilefill use PlainTileTable.
 #pragma once

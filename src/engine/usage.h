@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How many tiles of each type a pattern uses, and what the stock would keep: the one
 // rule that says which table row a placed tile is of. The usage grid of the window
 // and tilefill's drawing count with it; the hold command finds the rows whose counts

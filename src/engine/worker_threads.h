@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Threads started once that run one task at a time, each task on as many of them as
 // it asks for. Starting a thread costs tens of microseconds and waking a sleeping one
 // about as much, against a few microseconds for a whole search on one thread; so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading and writing whole files so that nothing is lost: the tile files, the
 // exported pictures and the printed documents all go through here. Plain C++ over
 // POSIX, no Qt.

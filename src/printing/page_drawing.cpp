@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "printing/page_drawing.h"
 
 #include <QFontMetrics>

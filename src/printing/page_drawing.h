@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing one page of held patterns on any canvas.
 #pragma once
 

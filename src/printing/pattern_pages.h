@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the page drawing, the preview and printing need of the main window: the held
 // patterns, the current area, the grid unit, the display settings and the layout.
 // The main window implements these over its controls; tests implement them over

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TPreviewForm: the print preview window. It shows one page image and closes with
 // a result code that tells the main window's preview loop what the user chose.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "printing/print_pages.h"
 
 #include <QBuffer>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printing every page of held patterns on the printer, through the print dialog.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TPrintLayoutForm: the page layout dialog ("Print Layout"), columns and rows of
 // held patterns on a printed page.
 #pragma once

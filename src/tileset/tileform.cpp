@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tileset/tileform.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TTileForm: the modal dialog in which the user edits one tile type: its Id, height,
 // width and count, and its colour, with a preview of the tile's shape to scale.
 // One instance lives as long as the program; its fields keep their contents between

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/document_model.h"
 
 #include <QFile>

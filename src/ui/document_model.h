@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TDocumentModel: the tile-set document (tiling::TileSetDocument) as the main
 // window's live model. The window shows it and edits it: the tile grid, the table
 // "Not to be tiled" and the held list are views of the Qt models below, the area

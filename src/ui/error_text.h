@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the windows show what failed: the text of an error, and the second line a
 // "Range check error" gets when it comes from a limit the user met by what they
 // typed into the tile table or the area.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/excludeform.h"
 
 #include <QLabel>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TExcludeForm: the modal dialog in which the user sets one part of the area that is
 // not to be tiled: its left and top edge, measured from the area's top-left corner,
 // and its width and height, all in length units. A preview shows the area with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/exclusion_drag.h"
 
 #include <QApplication>

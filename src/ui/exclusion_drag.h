@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing a part not to be tiled by dragging over the pattern display: the left
 // button pressed on a cell of the area and released on another gives the rectangle of
 // cells from the one to the other, in length units. A press that does not move the

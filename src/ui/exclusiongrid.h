@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TExclusionGrid: the table "Not to be tiled", a view of the document's parts not to
 // be tiled (TExclusionGridModel): one row per part of the area that the searches
 // leave free, with the columns Left, Top, Width and Height in length units. Whole

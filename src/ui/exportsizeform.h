@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TExportSizeForm: the size of the pictures "Export Pattern..." makes: the longer
 // side of the area's drawing in pixels, with the exact size of the picture of the
 // pattern shown.

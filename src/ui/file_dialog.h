@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file dialogs of the main window, as the window keeps them: their settings and
 // the name last chosen, and how one is run.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // THelpForm: the program's own window for the user guide, so that the guide opens
 // on every machine, with or without a web browser.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TJointForm: the dialog that sets the longest straight joint allowed, in length
 // units (0: no limit).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TForm1's creation, its window events (activation, closing, the held list's keys),
 // the start-up steps, and the common handling of errors and of modal windows.
 #include "ui/mainwindow.h"

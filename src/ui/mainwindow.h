@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TForm1: the main window, a shell over the tile-set document (TDocumentModel), the
 // fill engine with the current pattern and the search controller. It lays out its
 // controls, shows the document and the pattern, and turns what the user does into

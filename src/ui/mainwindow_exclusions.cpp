@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TForm1's parts of the area not to be tiled: the "Not to be tiled" table with its
 // Add, Remove and Change buttons and dialog, and drawing one by dragging over the
 // pattern. They are the document's: every search takes them from it as it starts,

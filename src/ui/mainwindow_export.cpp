@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TForm1's "Export Pattern...": the pattern shown, as the window draws it, into a
 // PNG image or an SVG drawing; and "Export Picture Size...", the size it is drawn at.
 #include <QFileInfo>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TForm1's file commands: New, Open, Save and Save As over the document, the
 // question before unsaved changes are thrown away, Save that asks before writing
 // over a file changed or deleted on disk and offers Save As when its file cannot be

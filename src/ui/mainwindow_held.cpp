@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TForm1's held patterns: "Hold this pattern" (with the counts reduced by the
 // pattern's tiles when asked), showing a held pattern again from the list, and
 // deleting one with Del.

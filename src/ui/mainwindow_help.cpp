@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TForm1's Help menu (the user guide, on F1 too, and the About box) and the credit
 // line, which opens the home page or else shows the user guide in the help window,
 // and the files the program ships beside it or installed: the user guide and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TForm1's controls and their places: the designed layout with its anchors, the
 // menus, the tab order, the area edits over the document, and what resizing and the
 // check boxes do to the drawing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TForm1's Options menu beyond the page layout: the run-time limit with its dialog,
 // the search method and the random fill's fallback to the exhaustive search, the
 // laying rules, the search on all processor cores and the tiles cut at the edges.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TForm1's print commands: the page layout, the preview loop and printing of the
 // held patterns, over the printing layer.
 #include "printing/pattern_pages.h"

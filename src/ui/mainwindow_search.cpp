@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TForm1's side of "Find pattern": the handlers of "Find pattern" and "Stop", what a
 // search is asked for, and the window as the search controller sees it.
 #include <QShortcut>

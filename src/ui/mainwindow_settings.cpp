@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TForm1's remembered settings (the options, the page layout, the check boxes, the
 // window's place, the folders and the recent files), read by the start-up steps and
 // written when the window closes, and where the file dialogs start.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TForm1's tile usage grid (the tiles the shown pattern uses, and what the counts
 // keep after them), its status line (written by the search controller), and the
 // search state written for tests that drive the real program from outside.

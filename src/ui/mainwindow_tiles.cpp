@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TForm1's tile table commands: Add, Remove and Change with the tile dialog, and the
 // grid's selection.
 #include <QDialog>

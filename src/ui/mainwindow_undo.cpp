@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TForm1's Undo and Redo: the Edit menu over the document's undo stack, which holds
 // every change of the tile rows, the area, the parts not to be tiled, the held
 // patterns and the document as a whole (Open, New). A search is no change of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/maxrunform.h"
 
 #include "controls/form_style.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TMaxRunForm: the dialog that sets the longest run of one search, in minutes and
 // seconds.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/pattern_display.h"
 
 #include <QPaintEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing of a pattern in a window: a widget that paints the view it is given,
 // asked afresh at every paint (so the drawing always shows the pattern, the frame
 // and the check boxes of that moment, also in the middle of a search).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TSearchController: "Find pattern" as the main window runs it. One search runs at a
 // time, on the window's engine and inside the handler that asked for it (the window
 // is the search's host: a dead end lets the window's events run). A search asked for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/search_status.h"
 
 #include <QCoreApplication>

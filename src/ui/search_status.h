@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texts of the window's status line: a running search's progress, and how the
 // last search ended. Numbers follow the default locale (QLocale()).
 #pragma once

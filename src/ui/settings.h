@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's remembered settings: a small text file of "key=value" lines (UTF-8,
 // one line per key, in key order), read whole at start and written whole at the end.
 // It is written as every file of the program is (WriteFileReplacing): a save that

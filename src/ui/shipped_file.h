@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The files the program ships: beside the program in the build folder, or where
 // installation puts them, relative to the program's folder.
 #pragma once

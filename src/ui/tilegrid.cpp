@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/tilegrid.h"
 
 #include <QEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TTileGrid: the tile table as a grid of text cells, a view of the document's tile
 // rows (TTileGridModel). Five columns (Id, Height, Width, Count, Color); row 0 is
 // the header row, an ordinary row that scrolls with the others and can be selected.

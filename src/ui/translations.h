@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The windows' language: the program's translation for the system's locale (LANG,
 // LC_ALL, LC_MESSAGES and LANGUAGE as Qt's QLocale::system() reads them) and Qt's own
 // for its dialogs and buttons in the same language; English, the sources' own, when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TUsageGrid: the tiles the shown pattern uses, one column per tile type of the
 // table (headed by its Id), with two rows: "Used", the pattern's tiles of that type,
 // and "Left", what the Count would keep after them (red below zero, "?" when the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/window_table.h"
 
 #include "engine/model.h"

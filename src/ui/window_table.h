@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine's view of the main window (tiling::TileTable): the document's tile rows
 // and area, and the area up-downs, which start at and step by the grid unit.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two small widgets of the main window: its client area, which reports its resizes,
 // and the credit line.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tilearea's command line as ParseCommandLine reads it.
 #include "app/command_line.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real tilearea's command line: --help and --version answer without a display (no
 # Qt platform is started for them), an output that cannot be written fails with 2, and
 # a bad command line prints its reason and the usage and exits with 2.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // xclose WINDOW: asks an X window to close, as a window manager's close box does,
 // with a WM_DELETE_WINDOW message, without looking for the box in the frame.
 #include <X11/Xlib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Real keys through a real X server (Xvfb with openbox, keys sent by xdotool through
 // the XTEST extension): what the offscreen platform cannot show, since there Qt
 // Test hands key events to a widget directly.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The program in a folder whose name is not UTF-8 (and holds a newline): it loads
 # the sample beside itself, not the one of the current folder, and Ctrl+S saves the
 # sample back to that same file. It runs on the display that

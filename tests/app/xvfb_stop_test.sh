@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The program on a real X server: with a tile set whose every fill ends at a dead
 # end (1 x 2 tiles in a 3 x 1 area), a click on "Stop" made through the X input
 # queue ends the running search, and closing the window during such a search ends

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing at a device pixel ratio of 2: every logical pixel becomes exactly a 2 x 2
 // block (tile edges at twice the logical coordinates, no seams between tiles), and
 // the Ids are drawn at the device's resolution rather than blown up.

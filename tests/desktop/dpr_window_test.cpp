@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window at a device pixel ratio of 2 (QT_SCALE_FACTOR=2, set by CTest):
 // the pattern lands on device pixels at twice the logical coordinates, and the
 // window and its dialogs keep their logical sizes while drawing at full resolution.

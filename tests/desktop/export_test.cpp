@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Export Pattern..." of the main window: through its file dialog seam, drawn with
 // the window's check boxes; failures go to the message seam.
 #include <QDir>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build into a fresh prefix and checks the layout the freedesktop
 # conventions ask for, with the .til file type as the installed database tells it;
 # then starts the installed program (offscreen) and checks that it loaded the

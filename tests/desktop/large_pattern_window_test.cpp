@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A pattern of 1,000 x 1,000 cells (500,000 tiles, built by hand) held and shown in
 // the main window: drawn by colour at a frame of less than a pixel a cell, counted
 // in the usage table, held under its label, exported small.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tile usage grid and the search's status line of the main window.
 #include <QImage>
 #include <QRegularExpression>

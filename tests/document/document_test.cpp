@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tile-set document: Open takes a file in whole or not at all, Save writes what
 // Content() says and nothing else, Modified follows the content, and the numbering of
 // held patterns only goes up.

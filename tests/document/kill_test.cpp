@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saves killed part-way, for real: the child process that saves is killed after a
 // given number of bytes has gone to its files (or after a given sync), with nothing
 // run after it (support/kill_switch.h), and what it left is opened again. Two saves

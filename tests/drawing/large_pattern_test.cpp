@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Patterns far larger than a window, built by hand: drawn by colour where a grid cell
 // is smaller than a pixel (or too small for its outline), with readable tick marks
 // and hatching, and pictures of a sensible size.

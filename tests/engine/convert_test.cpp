@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Integer and colour text conversion, and the greatest common divisor.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tiles cut at the area's real edges: the grid a cut lays, the cells it leaves free,
 // the covers every method finds checked point by point in length units, the figures
 // of a cut pattern, and the note on a bare strip when nothing is cut.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cells an exclusion takes: rounded outward to the grid, cut at the area's edge,
 // and the check that a pattern covers exactly what is not excluded.
 #include "engine/exclusions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The second line of a "Range check error" a user can meet: which limit the tile
 // table or the area breaks, with the value found, in the order the search's set-up
 // meets them; nothing where the set-up fails otherwise or not at all.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search command: its set-up order, what it makes of the limit and the seed, and
 // how each method's end comes back as one outcome.
 #include "engine/search_command.h"

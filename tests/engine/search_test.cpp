@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The random fill search: known answers, the draws it makes, how it ends, and the
 // exact cover invariant over many seeds.
 #include <gtest/gtest.h>

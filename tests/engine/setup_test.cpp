@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The set-up of a search: the unit, the supply, the empty area, the view scale and
 // the placement steps, with their exact failure messages.
 #include <gtest/gtest.h>

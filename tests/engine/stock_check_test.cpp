@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a tile table plainly cannot do, said before a search: too few tiles, or sides
 // that no sum makes a side or a free run of the area.
 #include "engine/stock_check.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The random fill on several threads: which cover wins, how a search on threads
 // ends (covered, stopped, given up, failed at its set-up) and what the engine holds
 // afterwards.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Domino tilings by Kasteleyn's method against the frontier count: plain rectangles
 // by the product, areas with parts left free by the determinant, and when each applies.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/exhaustive.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frontier count on plain inputs, past the window's limits: every way of keeping
 // the states gives the same count, counts of long strips follow their recurrences,
 // and the count ends as it should on its memory and its callback.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The packed state keys and the table of states that the exhaustive search and the
 // tiling count keep: the key packing read back field by field, and the table against
 // a std::map over long random runs of adds, finds and clears.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fast engine against the reference engine: both run the same scripted
 // scenarios (random tables, host edits during the search, stop requests, nested
 // searches, a driven clock) and every call they make to the host and the generator,

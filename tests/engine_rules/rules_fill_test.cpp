@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The random fill under laying rules: what it finds obeys them, a rule that can never be
 // met makes it give up, and with no rule set it is the plain fill, draw for draw.
 #include <gtest/gtest.h>

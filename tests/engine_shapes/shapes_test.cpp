@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Areas that are not rectangles: every method leaves the excluded cells free and
 // covers every other cell, the count agrees with a count by brute force, and an
 // exclusion's edge is a border to the laying rules.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole-file reading and writing, against real failures: a full disk (a file size
 // limit in a child process), FIFOs and device nodes, symlinks, a folder that refuses
 // new files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The limits of the data model at their edges, from a tile file's bytes through the
 // reader into a tile table and "Find pattern": each case gives its result or its
 // message, and the same engine then still finds a pattern for a sound file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printing through a real print system: a private CUPS scheduler that the test
 // script starts (cups_print_test.sh), with a queue that takes jobs and one that
 // refuses them. The job's name reaches the queue; a refused job, and one handed on

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Starts a CUPS scheduler of its own (its own folder, a private socket, nothing of the
 # machine's set-up touched) with two queues that print to /dev/null, "Taking" and
 # "Refusing" (which rejects jobs), and runs the test binary against it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A main window stand-in for the printing tests: held patterns, area, unit and
 // layout as plain values, with counters for the calls that matter.
 #pragma once

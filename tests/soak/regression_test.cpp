@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Faults the random run found, each cut down to the few steps that show it.
 #include <gtest/gtest.h>
 

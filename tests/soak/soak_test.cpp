@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The long random run: the main window, with its dialogs, driven offscreen through
 // thousands of random actions, some of them from inside running searches, and
 // checked after every step.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running a piece of a test in a forked child process, to meet real failures
 // without touching the test process: a full disk (a file size limit: writes past it
 // fail with EFBIG, for root too), a user without root's rights, and a time limit, so

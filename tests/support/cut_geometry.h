@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor of an area cut at its edges worked out on its own, for checking what the
 // engine and tilefill say of it: rectangles cut into the pieces every edge in sight
 // makes, each piece judged by its middle.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers shared by the engine tests: the engines under test, errors as text, a
 // scripted generator, table building and a checker of patterns against the area.
 // The host is support/stepping_host.h.

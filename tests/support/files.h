@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files for the tests: a folder of their own that goes away with them, and whole-file
 // reading and writing by bytes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A file size limit for the process: it makes a write fail part-way even for root,
 // which no folder permission would.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the tests reach inside the main window beyond its designed names: its seams
 // (the message box, the file dialog, the modal dialogs, the browser, the questions
 // about unsaved changes and about a file changed on disk), the controls beyond the design (the usage grid, the status

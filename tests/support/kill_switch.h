@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kills at a chosen point of a save, for real: the program's writes (pwrite) and
 // syncs (fsync) go through these counters, which leave them alone until a child
 // process arms them; then the armed number of bytes goes out, or the armed sync is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Driving modal dialogs from a test: the work runs from the dialog's own event loop.
 #pragma once
 

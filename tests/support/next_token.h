@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The field splitting of a tile file's line done the plain way, on a copy of the line
 // that each call shortens: the reference FieldReader is checked against, call for call.
 #pragma once

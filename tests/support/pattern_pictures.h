@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Patterns built by hand for the drawing tests, of any size, and a fingerprint of a
 // picture.
 #pragma once

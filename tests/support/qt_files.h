@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // support/files.h for paths held as QString.
 #pragma once
 

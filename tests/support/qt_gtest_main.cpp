@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // main() for GoogleTest binaries that need a QApplication. The offscreen platform
 // is used unless the environment names another; the per-user configuration folder is
 // a fresh one.

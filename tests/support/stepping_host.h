@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search host of the engine tests, the limit tests and the fuzzer: a seeded
 // generator (or one the test hands in), a clock the test drives, a stop request the
 // test raises, and a record of what the search asked of its surroundings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window for the tests, on the offscreen platform, with its seams replaced
 // (through TForm1Access, `in`, which reaches inside it):
 // messages and the addresses the credit line opens are collected, the file dialog

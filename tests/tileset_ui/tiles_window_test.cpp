@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tile table buttons and the tile file commands, through the main window.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks that a program's --help and its manual page say the same. groff renders the
 # page without a single warning; every option that --help names is in the page and
 # every option the page names is in --help, each with the same argument names; every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Libraries in the place of tilefill's picture module that tilefill must refuse: one
 // of another build (OTHER_BUILD), one with no picture module's entry at all.
 #include "tools/picture_module.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tile-set document as the window's live model: every operation tells the views
 // (Qt's model tester watches each signal against the data), the engine's revision
 // follows the rows and the area, and a failed Open changes nothing and tells no view.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parts of the area not to be tiled, in the main window: the table "Not to be
 // tiled" with its buttons and dialog, drawing one by dragging over the pattern, the
 // hatching, the tile file and the held patterns.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A save that a kill cut short while it rewrote a file in place, finished by the
 // window: at its start, for every such save, and when that file is opened. The saves
 // are killed for real in child processes (support/kill_switch.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keeping the user's work, through the main window: held patterns saved with the tile
 // set and brought back, the question before unsaved changes are thrown away, the
 // recent files, the remembered settings, and Save where the file cannot be written.

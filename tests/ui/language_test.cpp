@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The windows in the system's language: started under a German locale (set by the
 // test's environment before the program starts, as a user's session sets it) the
 // program loads its German translation and Qt's, and the menus, buttons, dialogs and

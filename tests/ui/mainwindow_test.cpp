@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window driven through Qt Test on the offscreen platform.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The German translation is complete: lupdate, run over the sources into a copy of
 // translations/tilearea_de.ts, finds no text without a translation (a text added to
 // the windows and not translated yet) and none the sources no longer hold; and every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Undo and Redo over the document: every operation goes back and forth exactly
 // (Qt's model tester watching every view), a step is one command, typing into an area
 // edit is one, Open and New swap whole documents with their saved states; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Undo and Redo in the window: each command the user gives is one step (the tile
 // buttons, typing an area, holding with reduced counts, deleting a held pattern, a
 // part not to be tiled, Open), Ctrl+Z and Ctrl+Shift+Z reach them from the area

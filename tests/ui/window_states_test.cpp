@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // States of the main window that must stay true after unusual steps: what may be
 // held, what a search that fails at its set-up or is stopped leaves on the screen,
 // what a file whose first search fails shows, and what the usage grid says.

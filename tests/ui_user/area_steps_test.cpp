@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The area's arrows and keys step by one grid unit within the area the search takes.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The credit line: the user guide in the program's own help window, or a configured
 // home page in the browser, and every failure shown.
 #include <gtest/gtest.h>

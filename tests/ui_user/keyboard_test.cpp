@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window by keyboard: Tab walks every control in reading order, out of
 // the tile table and on to the credit line, which Enter follows; the menus open by
 // their mnemonics and F10, every menu item and dialog control has a mnemonic, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search's figures are search time: what the user spends in a dialog opened
 // during a search, or in the box the search ends with, neither counts towards the
 // status line's seconds nor uses up the run-time limit. The clock is the test's:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small things that read as faults: Save As of a bare name, the held list's
 // selection, printing with nothing held, dialogs placed apart from the window, the
 // file dialogs' titles and filters.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's minimum size: no control overlaps another there, nor at any size
 // above it; below it the window does not go.
 #include <gtest/gtest.h>
