@@ -581,14 +581,13 @@ TEST_F(MainWindowTest, MenusAndCaptions) {
   EXPECT_EQ(texts(form->File1),
             QStringList({"&New", "&Open Tile Set", "Open &Recent", "&Save ", "Save &As...", "&Export Pattern...",
                          "Export Picture Si&ze...", "Print Pre&view", "&Print Saved Page(s)...", "-", "E&xit"}));
-  EXPECT_EQ(
-      texts(form->Oprtions1),
-      QStringList({"Set &Max Run Time...", "Print Page &Layout...", "-", "&Random fill", "&Exhaustive search",
-                   "&Go on with the exhaustive search when the random fill has not covered "
-                   "the area in a second",
-                   "-", "Avoid &four-corner joints", "Longest straight &joint...", "Keep tiles of one si&ze apart",
-                   "Keep tiles of one t&ype apart", "-", "Search on all processor &cores", "-",
-                   "Cut &tiles at the edges"}));
+  EXPECT_EQ(texts(form->Oprtions1),
+            QStringList({"Set &Max Run Time...", "Print Page &Layout...", "-", "&Random fill", "&Exhaustive search",
+                         "&Go on with the exhaustive search when the random fill has not covered "
+                         "the area in a second",
+                         "-", "Avoid &four-corner joints", "Longest straight &joint...",
+                         "Keep tiles of one si&ze apart", "Keep tiles of one t&ype apart", "-",
+                         "Search on all processor &cores", "-", "Cut &tiles at the edges"}));
   EXPECT_EQ(texts(in->CutEdgesMenu), QStringList({"at the &right and bottom", "&centred"}));
   EXPECT_EQ(texts(in->Help1), QStringList({"&User Guide", "-", "&About Tile an area"}));
   EXPECT_EQ(form->SizeBox->text(), "Show  tile Ids ");
