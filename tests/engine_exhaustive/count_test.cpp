@@ -389,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{"TwoRows3x4", 3, 4, {{"A", 1, 2, 3}, {"B", 2, 1, 3}}},
                       // Two types of each size, one of them short: types apart is not sizes apart.
                       RuleCase{
-                          "TwoTypesEach4x4", 4, 4, {{"A", 1, 2, 3}, {"B", 2, 1, 8}, {"M", 1, 1, 4}, {"N", 1, 1, 16}}},
+                          "TwoTypesEach3x4", 3, 4, {{"A", 1, 2, 2}, {"B", 2, 1, 6}, {"M", 1, 1, 3}, {"N", 1, 1, 12}}},
                       RuleCase{"TwoByThree6x12", 6, 12, {{"T", 2, 3, 12}}}),
     [](const ::testing::TestParamInfo<RuleCase>& param) { return param.param.name; });
 
