@@ -106,13 +106,8 @@ int32_t HeldNumber(std::string_view field) {
   return value;
 }
 
-THeldRecord ReadPatternRecord(FieldReader& fields) {
-  THeldRecord held;
-  held.label = std::string(fields.Next());
-  if (!HeldLabelNumber(held.label))
-    throw DamagedRecord{QuotedMessage(held.label, " is not the label of a held pattern")};
-  held.pattern.AreaW = HeldNumber(fields.Next());
-  held.pattern.AreaH = HeldNumber(fields.Next());
+// The rest of a held pattern's record: its parts not to be tiled, four numbers each.
+void ReadHeldParts(FieldReader& fields, std::vector<TExclusion>& parts) {
   while (fields.MoreFields()) {
     TExclusion e;
     const std::string_view left = fields.Next();
@@ -125,8 +120,18 @@ THeldRecord ReadPatternRecord(FieldReader& fields) {
     e.Top = HeldNumber(top);
     e.Width = HeldNumber(width);
     e.Height = HeldNumber(height);
-    held.pattern.Exclusions.push_back(e);
+    parts.push_back(e);
   }
+}
+
+THeldRecord ReadPatternRecord(FieldReader& fields) {
+  THeldRecord held;
+  held.label = std::string(fields.Next());
+  if (!HeldLabelNumber(held.label))
+    throw DamagedRecord{QuotedMessage(held.label, " is not the label of a held pattern")};
+  held.pattern.AreaW = HeldNumber(fields.Next());
+  held.pattern.AreaH = HeldNumber(fields.Next());
+  ReadHeldParts(fields, held.pattern.Exclusions);
   return held;
 }
 
@@ -208,20 +213,7 @@ void ReadCutRecord(FieldReader& fields, TSavedfig& pattern) {
   real.AreaW = HeldNumber(fields.Next());
   real.AreaH = HeldNumber(fields.Next());
   if (real.AreaW < 0 || real.AreaH < 0) throw DamagedRecord{"a cut pattern's area is below 0"};
-  while (fields.MoreFields()) {
-    TExclusion e;
-    const std::string_view left = fields.Next();
-    const std::string_view top = fields.Next();
-    const std::string_view width = fields.Next();
-    const std::string_view height = fields.Next();
-    if (height.empty() && !fields.MoreFields())
-      throw DamagedRecord{"a part not to be tiled needs four values: left, top, width and height"};
-    e.Left = HeldNumber(left);
-    e.Top = HeldNumber(top);
-    e.Width = HeldNumber(width);
-    e.Height = HeldNumber(height);
-    real.Exclusions.push_back(e);
-  }
+  ReadHeldParts(fields, real.Exclusions);
   if (CutCells(real.AreaW, unit) > kMaxAreaCells || CutCells(real.AreaH, unit) > kMaxAreaCells)
     throw DamagedRecord{"a cut pattern's grid is larger than " + std::to_string(kMaxAreaCells) + " x " +
                         std::to_string(kMaxAreaCells) + " cells"};
