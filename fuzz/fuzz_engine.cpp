@@ -8,7 +8,9 @@
 // kMaxAreaCells x kMaxAreaCells cells). tiling::Error is a normal outcome. Engines must agree on
 // everything they report, and every result is checked for what a search
 // guarantees: a covered area is covered exactly with tiles of the stock, and no tile
-// lies on an excluded cell.
+// lies on an excluded cell. The reference engine sits out grids on which its plain
+// fill would outlast the time allowed for an input.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -44,14 +46,19 @@ struct EngineKind {
 // The engines searched and compared: the fast engine with a host that it must call
 // at every pass, and with one that lets it fill from dead end to dead end, in both
 // builds of its inner loop.
+// The first is the one the others are compared with.
 const EngineKind kEngines[] = {
-    {"reference", &MakeReferenceEngine, false},
     {"fast", &MakeFastEngine, false},
+    {"reference", &MakeReferenceEngine, false},
     {"fast, quiet host", &MakeFastEngine, true},
     {"fast baseline, quiet host", &MakeFastEngineBaseline, true},
 };
 
 constexpr int32_t kMaxRunSecs = 1;
+// The reference engine's placement reads a fit table of the longest side squared, so
+// a fill costs about cells x longest side^2 steps: over this many (seconds in this
+// build) it is left out and the fast engines are compared among themselves.
+constexpr int64_t kReferenceFillBudget = 2'000'000;
 constexpr double kClockStep = 0.4;  // seconds per clock reading: three fills a search
 constexpr int32_t kPanelWidth = 429;
 constexpr int32_t kPanelHeight = 439;
@@ -188,6 +195,24 @@ Report RunSearch(FillEngine& engine, PlainTileTable& table, uint64_t seed, TDraw
   return res;
 }
 
+// About how many steps one plain fill takes on the grid a search ran on: its cells
+// times the square of the longest tile side in cells (the whole grid's longer side
+// where a side does not read).
+int64_t ReferenceFillCost(const Report& res, const TileFileContent& content) {
+  if (res.cols <= 0 || res.rows <= 0 || res.unitSize <= 0) return 0;
+  int64_t longest = 0;
+  for (const PlainTileTable::Row& row : content.rows) {
+    int32_t h = 0, w = 0;
+    if (!TryStrToInt(row[kColHeight], h) || !TryStrToInt(row[kColWidth], w)) {
+      longest = std::max(res.cols, res.rows);
+      break;
+    }
+    longest = std::max({longest, std::abs(int64_t{h}) / res.unitSize, std::abs(int64_t{w}) / res.unitSize});
+  }
+  longest = std::min<int64_t>(longest, std::max(res.cols, res.rows));
+  return int64_t{res.cols} * res.rows * longest * longest;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -201,7 +226,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint64_t seed = Hash(bytes);
 
   std::vector<Report> first, second;
+  std::vector<const EngineKind*> compared;
   for (const EngineKind& kind : kEngines) {
+    if (kind.make == &MakeReferenceEngine && !first.empty() &&
+        ReferenceFillCost(first[0], content) > kReferenceFillBudget)
+      continue;
+    compared.push_back(&kind);
     PlainTileTable table;
     ApplyTileFile(content, table);
     std::unique_ptr<FillEngine> engine = kind.make(table);
@@ -212,8 +242,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckResult(kind.name, second.back(), table, content.exclusions);
   }
   for (size_t i = 1; i < first.size(); ++i) {
-    if (!(first[i] == first[0])) Fail(kEngines[i].name, "differs from the reference in the first search");
-    if (!(second[i] == second[0])) Fail(kEngines[i].name, "differs from the reference in the second search");
+    if (!(first[i] == first[0])) Fail(compared[i]->name, "differs from the fast engine in the first search");
+    if (!(second[i] == second[0])) Fail(compared[i]->name, "differs from the fast engine in the second search");
   }
   return 0;
 }

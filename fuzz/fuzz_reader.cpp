@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "document/format.h"
+#include "engine/cut_edges.h"
 #include "engine/errors.h"
 #include "engine/tiletable.h"
 #include "support/next_token.h"
@@ -75,16 +76,25 @@ void CheckContent(const TileFileContent& content) {
 }
 
 // What reads as a held pattern is one the program can have held: every tile within
-// the engine's largest area and its own area, and none over another.
+// the engine's largest area and its own area (for a pattern cut at the edges, the
+// length of its grid, which the cut tiles reach past the real area), and none over
+// another.
 void CheckHeld(const TileFileContent& content) {
   for (const tiling::THeldRecord& held : content.held) {
     const std::vector<tiling::TPlacedTile>& tiles = held.pattern.Placements;
+    int64_t areaW = held.pattern.AreaW;
+    int64_t areaH = held.pattern.AreaH;
+    if (held.pattern.Cut.Mode != tiling::TCutMode::None) {
+      const tiling::ScaledArea grid = tiling::AreaAsDrawn(held.pattern.Cut.Mode, areaH, areaW, held.pattern.Cut.Unit);
+      areaW = grid.width;
+      areaH = grid.height;
+    }
     for (size_t i = 0; i < tiles.size(); ++i) {
       const tiling::TPlacedTile& p = tiles[i];
       Check(p.Col >= 0 && p.Row >= 0 && p.W >= 1 && p.H >= 1, "a held tile has no cells");
       Check(int64_t{p.Col} + p.W <= tiling::kMaxAreaCells && int64_t{p.Row} + p.H <= tiling::kMaxAreaCells,
             "a held tile lies beyond the largest area");
-      Check(int64_t{p.Col} + p.W <= held.pattern.AreaW && int64_t{p.Row} + p.H <= held.pattern.AreaH,
+      Check(int64_t{p.Col} + p.W <= areaW && int64_t{p.Row} + p.H <= areaH,
             "a held tile lies outside its pattern's area");
       for (size_t j = 0; j < i; ++j) {
         const tiling::TPlacedTile& q = tiles[j];
