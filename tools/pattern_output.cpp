@@ -41,6 +41,18 @@ char* PutLabel(char* at, std::string_view id) {
   return at;
 }
 
+// `{"col":C,"row":R,"w":W,"h":H`, the cells of a placement or of a part left free.
+char* PutCellRect(char* at, int64_t col, int64_t row, int64_t w, int64_t h) {
+  at = Put(at, R"({"col":)");
+  at = PutInt(at, col);
+  at = Put(at, R"(,"row":)");
+  at = PutInt(at, row);
+  at = Put(at, R"(,"w":)");
+  at = PutInt(at, w);
+  at = Put(at, R"(,"h":)");
+  return PutInt(at, h);
+}
+
 }  // namespace
 
 void OutBuffer::Grow(size_t n) {
@@ -167,14 +179,7 @@ void PatternWriter::Json(OutBuffer& out, tiling::SearchOutcome outcome, const ti
     at = out.Room(kPlacementRoom + JsonStringRoom(p.Id.size()));
     if (!first) *at++ = ',';
     first = false;
-    at = Put(at, R"({"col":)");
-    at = PutInt(at, p.Col);
-    at = Put(at, R"(,"row":)");
-    at = PutInt(at, p.Row);
-    at = Put(at, R"(,"w":)");
-    at = PutInt(at, p.W);
-    at = Put(at, R"(,"h":)");
-    at = PutInt(at, p.H);
+    at = PutCellRect(at, p.Col, p.Row, p.W, p.H);
     at = Put(at, R"(,"id":)");
     at = PutJsonString(at, p.Id);
     at = Put(at, R"(,"color":)");
@@ -193,14 +198,7 @@ void PatternWriter::Json(OutBuffer& out, tiling::SearchOutcome outcome, const ti
       at = out.Room(kRectRoom);
       if (!first) *at++ = ',';
       first = false;
-      at = Put(at, R"({"col":)");
-      at = PutInt(at, e.Col);
-      at = Put(at, R"(,"row":)");
-      at = PutInt(at, e.Row);
-      at = Put(at, R"(,"w":)");
-      at = PutInt(at, e.W);
-      at = Put(at, R"(,"h":)");
-      at = PutInt(at, e.H);
+      at = PutCellRect(at, e.Col, e.Row, e.W, e.H);
       *at++ = '}';
       out.Commit(at);
     }

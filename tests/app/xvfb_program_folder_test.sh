@@ -9,14 +9,8 @@ set -euo pipefail
 program=$1
 xclose=$2
 shots=${3:-}
-work=$(mktemp -d)
-app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; [ -f "$work/status" ] && sed 's/^/  status: /' "$work/status" >&2; exit 1; }
+# shellcheck source=../support/program_test.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/program_test.sh"
 [ -n "${DISPLAY:-}" ] || fail "no X display: run it through scripts/xvfb-session.sh"
 
 folder="$work/caf"$'\xe9\xff\n'"program"
