@@ -9,7 +9,8 @@
 // everything they report, and every result is checked for what a search
 // guarantees: a covered area is covered exactly with tiles of the stock, and no tile
 // lies on an excluded cell. The reference engine sits out grids on which its plain
-// fill would outlast the time allowed for an input.
+// fill would outlast the time allowed for an input, and grids of more than
+// kMaxFuzzCells cells are not searched.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -59,6 +60,10 @@ constexpr int32_t kMaxRunSecs = 1;
 // a fill costs about cells x longest side^2 steps: over this many (seconds in this
 // build) it is left out and the fast engines are compared among themselves.
 constexpr int64_t kReferenceFillBudget = 2'000'000;
+// A fill places up to a tile a cell at about 2 us a placement in this build, and an
+// input runs a dozen fills: grids of more cells are left out (the wide-grid code runs
+// on long narrow areas of few cells as well).
+constexpr int64_t kMaxFuzzCells = 40'000;
 constexpr double kClockStep = 0.4;  // seconds per clock reading: three fills a search
 constexpr int32_t kPanelWidth = 429;
 constexpr int32_t kPanelHeight = 439;
@@ -213,6 +218,21 @@ int64_t ReferenceFillCost(const Report& res, const TileFileContent& content) {
   return int64_t{res.cols} * res.rows * longest * longest;
 }
 
+// The cells of the grid a search of the file would run on; 0 where its set-up fails
+// (the search then fails at once as well).
+int64_t GridCells(const TileFileContent& content) {
+  PlainTileTable table;
+  ApplyTileFile(content, table);
+  std::unique_ptr<FillEngine> engine = MakeFastEngine(table);
+  try {
+    const int32_t unit = engine->ComputeUnitSize();
+    if (unit < 1 || table.AreaWidth() < 0 || table.AreaHeight() < 0) return 0;
+    return (table.AreaWidth() / unit) * (table.AreaHeight() / unit);
+  } catch (const Error&) {
+    return 0;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -224,6 +244,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   const uint64_t seed = Hash(bytes);
+  if (GridCells(content) > kMaxFuzzCells) return 0;
 
   std::vector<Report> first, second;
   std::vector<const EngineKind*> compared;
