@@ -37,6 +37,21 @@ void DrawCaption(const QString& text, int64_t x, int64_t top, int64_t width, int
   canvas.TextOut(band.left(), Narrow(top + (height - metrics.height()) / 2), shown, band);
 }
 
+// The least pixels per grid cell at which the page's patterns are drawn with
+// outlines; smaller, by colour. On paper (a printer, a PDF file), down to where the
+// outlines would leave no tile an inside. On screen (the preview), areas of up to
+// kOutlinedToAPixelCells cells a side keep their outlines down to a pixel a cell, as
+// they have always been previewed; larger areas have them only where the outline
+// takes at most a quarter of a cell's side, since the outlines of tiles of a few
+// pixels would otherwise hide their colours under the pen's.
+constexpr int64_t kOutlinedToAPixelCells = 30;
+
+int MinOutlinedCell(TCanvas& canvas, int64_t cells) {
+  if (dynamic_cast<const QPagedPaintDevice*>(canvas.Painter().device()) != nullptr) return OutlinedCellPixels(canvas);
+  if (cells <= kOutlinedToAPixelCells) return 1;
+  return std::max(OutlinedCellPixels(canvas), 4 * canvas.PenWidth());
+}
+
 }  // namespace
 
 QString CaptionText(const QString& label, const tiling::TSavedfig& pattern) {
@@ -108,10 +123,7 @@ void DrawPatternPage(PatternPages& pages, int64_t firstIndex, int64_t columns, i
   frame.CellW = Narrow(scale);
   frame.CellH = frame.CellW;
   frame.Cells = Narrow(perCells);
-  // Patterns are drawn with outlines down to a pixel per cell, and on paper down to
-  // where the outlines would leave no tile an inside; smaller, by colour.
-  const int minOutlined =
-      dynamic_cast<const QPagedPaintDevice*>(canvas.Painter().device()) != nullptr ? OutlinedCellPixels(canvas) : 1;
+  const int minOutlined = MinOutlinedCell(canvas, cells);
 
   if (firstIndex < 0) tiling::ThrowRangeError();
   const DrawOptions options = pages.Options();

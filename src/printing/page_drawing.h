@@ -17,8 +17,11 @@ namespace tilearea {
 // grid unit so that a pattern of the current area spans at most 80 % of a cell and
 // starts 10 % in from the cell's top-left corner (where a cell has fewer pixels than
 // the area has grid cells, a grid cell is drawn smaller than a pixel). Tiles are
-// drawn with DrawPlacements: with outlines down to a pixel per grid cell, and on
-// paper (a printer, a PDF file) down to OutlinedCellPixels; smaller, by colour. Each
+// drawn with DrawPlacements: on paper (a printer, a PDF file) with outlines down to
+// OutlinedCellPixels per grid cell; on screen, for an area of up to 30 cells a side,
+// down to a pixel per grid cell, and for a larger one down to the larger of
+// OutlinedCellPixels and 4 pen widths, so that its tiles' colours show; smaller, by
+// colour. Each
 // pattern's exclusions are drawn hatched over it, cut at the area it was found for.
 // The caller sets the pen width and clears the canvas; the grid unit is worked out
 // again and stored (pages).

@@ -428,6 +428,52 @@ TEST(PageDrawing, TodaysPatternsOnTodaysPagesKeepEveryPixel) {
   }
 }
 
+// Patterns past 30 x 30 cells on screen pages of the preview's sizes (its page at
+// fit, at 100 %, 150 %, 200 % and 400 % of an A4 page, one or two patterns a page):
+// with a cell of a few pixels the tiles' outlines would hide their colours, so they
+// show the colours, and keep outlines only where these leave most of each cell.
+TEST(PageDrawing, PatternsPastThirtyCellsShowTheirTilesColours) {
+  struct Case {
+    int cells, width, height, pen;
+    int64_t rows;
+    bool outlined;
+  } cases[] = {
+      {100, 249, 337, 1, 2, false},    // 1 pixel a cell
+      {300, 767, 1096, 1, 2, false},   // 1
+      {300, 767, 1096, 1, 1, false},   // 2
+      {300, 1151, 1644, 1, 1, false},  // 3
+      {300, 1534, 2192, 1, 1, true},   // 4
+      {300, 1534, 2192, 2, 1, false},  // 4, with a pen of 2
+      {300, 3068, 4384, 1, 2, true},   // 4
+      {300, 3068, 4384, 1, 1, true},   // 8
+      {300, 3068, 4384, 2, 1, true},   // 8, with a pen of 2
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.cells) + " cells on " + std::to_string(c.width) + " x " + std::to_string(c.height) +
+                 ", pen " + std::to_string(c.pen) + ", " + std::to_string(c.rows) + " rows");
+    FakeHost host;
+    host.held = {testsupport::Mosaic(c.cells, c.cells, 5)};
+    host.areaHeight = host.areaWidth = c.cells;
+    host.rows = c.rows;
+    QImage img = WhitePage(c.width, c.height);
+    Draw(host, img, 0, c.pen);
+    int64_t outline = 0, colour = 0;
+    for (int y = 0; y < img.height(); ++y) {
+      const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+      for (int x = 0; x < img.width(); ++x) {
+        const QRgb px = line[x] | 0xFF000000u;
+        if (px == 0xFF000000u)
+          ++outline;
+        else if (px != 0xFFFFFFFFu)
+          ++colour;
+      }
+    }
+    ASSERT_GT(colour + outline, 0);
+    EXPECT_GT(colour, outline);
+    EXPECT_EQ(outline > 0, c.outlined);
+  }
+}
+
 // A held pattern of 1,000 x 1,000 cells: on the preview's page a cell is smaller
 // than a pixel, and the pattern is drawn by colour over 80 % of the cell's smaller
 // side; on paper, where the pen of 4 would leave its tiles no inside, it is one
