@@ -993,6 +993,42 @@ Belegt eine Fläche lückenlos mit rechteckigen Fliesen.
         <source>Page %1 of %2</source>
         <translation>Seite %1 von %2</translation>
     </message>
+    <message>
+        <source>&amp;Fit</source>
+        <translation>&amp;Ganze Seite</translation>
+    </message>
+    <message>
+        <source>The whole page (%1)</source>
+        <translation>Die ganze Seite (%1)</translation>
+    </message>
+    <message>
+        <source>&amp;100 %</source>
+        <translation>&amp;100 %</translation>
+    </message>
+    <message>
+        <source>The page at the size it prints (%1)</source>
+        <translation>Die Seite in der Größe, in der sie gedruckt wird (%1)</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;In</source>
+        <translation>Ve&amp;rgrößern</translation>
+    </message>
+    <message>
+        <source>Zoom in (%1)</source>
+        <translation>Vergrößern (%1)</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Out</source>
+        <translation>Ver&amp;kleinern</translation>
+    </message>
+    <message>
+        <source>Zoom out (%1)</source>
+        <translation>Verkleinern (%1)</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
 </context>
 <context>
     <name>tilearea::TPrintLayoutForm</name>

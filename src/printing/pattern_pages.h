@@ -5,6 +5,7 @@
 // plain values.
 #pragma once
 
+#include <QSizeF>
 #include <QString>
 #include <cstdint>
 
@@ -57,6 +58,9 @@ class PrintHost : public PatternPages {
   // The printable width of the printer's page in its pixels, which the printer's
   // pen width is counted in; 0 when not known.
   virtual int64_t PrintedPageWidth() const { return 0; }
+  // The printable part of the printer's page in millimetres, which the preview shows
+  // at 100 %; empty when not known.
+  virtual QSizeF PrintedPageMillimetres() const { return {}; }
 };
 
 }  // namespace tilearea

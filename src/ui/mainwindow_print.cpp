@@ -34,6 +34,9 @@ class TForm1::Pages final : public PrintHost {
     const QPrinter& printer = form_.PrintDialog1->Printer();
     return printer.pageLayout().paintRectPixels(printer.resolution()).width();
   }
+  QSizeF PrintedPageMillimetres() const override {
+    return form_.PrintDialog1->Printer().pageLayout().paintRect(QPageLayout::Millimeter).size();
+  }
 
  private:
   TForm1& form_;

@@ -80,6 +80,8 @@ class FakeHost : public tilearea::PrintHost {
   QString TileFileName() const override { return tileFile; }
   int64_t printedWidth = 0;
   int64_t PrintedPageWidth() const override { return printedWidth; }
+  QSizeF paper;
+  QSizeF PrintedPageMillimetres() const override { return paper; }
 };
 
 inline QImage WhitePage(int w = 249, int h = 337) {

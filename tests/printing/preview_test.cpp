@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QEvent>
+#include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "engine/errors.h"
 #include "fake_host.h"
 #include "printing/preview.h"
+#include "support/pattern_pictures.h"
 
 using printing_test::CellsShown;
 using printing_test::FakeHost;
@@ -270,4 +274,243 @@ TEST(PreviewLoopCommands, DrawingFailureEndsThePreviewBeforeShowing) {
     EXPECT_STREQ(e.what(), tiling::kDivisionByZero);
   }
   EXPECT_TRUE(driver.shown.empty());
+}
+
+namespace {
+
+// Each Ctrl+wheel notch (a notch is 120) over the pane at `at`, as the mouse sends it.
+void CtrlWheel(TPreviewForm& form, int angle, QPoint at) {
+  QWheelEvent wheel(at, form.Pane->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::ControlModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(form.Pane, &wheel);
+}
+
+// The page at `percent` of the printed size on a screen of the form's resolution.
+QSize PageAt(const TPreviewForm& form, QSizeF millimetres, int percent) {
+  return QSize(static_cast<int>(std::lround(millimetres.width() / 25.4 * form.logicalDpiX())) * percent / 100,
+               static_cast<int>(std::lround(millimetres.height() / 25.4 * form.logicalDpiY())) * percent / 100);
+}
+
+}  // namespace
+
+// Fit (the start), 100 % of the printed size and the steps between 25 % and 400 %,
+// by the commands and by the keys; each draws the page afresh at its new size, with
+// the right page number over it and the layout's cells where they belong.
+TEST(PreviewZoom, TheCommandsAndTheirKeysStepThroughTheSizes) {
+  FakeHost host;
+  host.Hold(3);
+  host.paper = QSizeF(203.2, 279.4);  // 8 x 11 inches
+  TPreviewForm form;
+  struct Seen {
+    QSize page;
+    QString zoom, number;
+    std::vector<int> cells;
+  };
+  std::vector<Seen> seen;
+  auto record = [&] {
+    const QImage& page = form.PreviewImage->Bitmap();
+    seen.push_back({page.size(), form.ZoomLabel->text(), form.PageLabel->text(), CellsShown(page, host, 1, 2)});
+  };
+  auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::ControlModifier) {
+    QTest::keyClick(&form, k, m);
+    record();
+  };
+  PreviewDriver driver(form, host,
+                       {[&](TPreviewForm& f) {
+                          ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+                          record();
+                          f.ZoomActual1->trigger();
+                          record();
+                          f.ZoomIn1->trigger();
+                          record();
+                          f.NextPage1->trigger();  // the zoom stays for the next page
+                        },
+                        [&](TPreviewForm& f) {
+                          ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+                          record();
+                          for (int i = 0; i < 4; ++i) key(Qt::Key_Plus);
+                          key(Qt::Key_Minus);
+                          key(Qt::Key_0);
+                          key(Qt::Key_Minus);
+                          key(Qt::Key_Minus);
+                          key(Qt::Key_1);
+                          key(Qt::Key_Equal);
+                          f.Close1->trigger();
+                        }});
+  RunPreviewLoop(form, host);
+  const QSize fit = TPreviewForm::kFitPage;
+  const std::vector<int> first = {0, 1}, second = {2, -1};
+  const int fitZoom = static_cast<int>(std::lround(
+      100.0 * std::min(249.0 / PageAt(form, host.paper, 100).width(), 337.0 / PageAt(form, host.paper, 100).height())));
+  struct Expected {
+    QSize page;
+    int zoom;
+    const char* number;
+    std::vector<int> cells;
+  } expected[] = {
+      {fit, fitZoom, "Page 1 of 2", first},
+      {PageAt(form, host.paper, 100), 100, "Page 1 of 2", first},
+      {PageAt(form, host.paper, 150), 150, "Page 1 of 2", first},
+      {PageAt(form, host.paper, 150), 150, "Page 2 of 2", second},
+      {PageAt(form, host.paper, 200), 200, "Page 2 of 2", second},
+      {PageAt(form, host.paper, 300), 300, "Page 2 of 2", second},
+      {PageAt(form, host.paper, 400), 400, "Page 2 of 2", second},
+      {PageAt(form, host.paper, 400), 400, "Page 2 of 2", second},  // no step past 400 %
+      {PageAt(form, host.paper, 300), 300, "Page 2 of 2", second},
+      {fit, fitZoom, "Page 2 of 2", second},
+      {PageAt(form, host.paper, 25), 25, "Page 2 of 2", second},
+      {PageAt(form, host.paper, 25), 25, "Page 2 of 2", second},  // none below 25 %
+      {PageAt(form, host.paper, 100), 100, "Page 2 of 2", second},
+      {PageAt(form, host.paper, 150), 150, "Page 2 of 2", second},
+  };
+  ASSERT_EQ(seen.size(), std::size(expected));
+  for (size_t i = 0; i < seen.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(seen[i].page, expected[i].page);
+    EXPECT_EQ(seen[i].zoom, QStringLiteral("%1 %").arg(expected[i].zoom));
+    EXPECT_EQ(seen[i].number, expected[i].number);
+    EXPECT_EQ(seen[i].cells, expected[i].cells);
+  }
+  // The next preview starts with the whole page again.
+  PreviewDriver again(form, host, {});
+  RunPreviewLoop(form, host);
+  EXPECT_EQ(form.PreviewImage->Bitmap().size(), fit);
+  EXPECT_TRUE(form.Fitted());
+}
+
+// Ctrl and the wheel zoom about the mouse: the point of the page under it stays
+// there. The wheel alone, the arrows and the page keys scroll a page larger than
+// the window; a page that fits has no scroll bars.
+TEST(PreviewZoom, CtrlWheelZoomsAboutTheMouseAndTheWheelScrolls) {
+  FakeHost host;
+  host.Hold(2);
+  TPreviewForm form;
+  PreviewDriver driver(form, host, {[&](TPreviewForm& f) {
+                         EXPECT_FALSE(f.Pane->HScroll->isVisible());
+                         EXPECT_FALSE(f.Pane->VScroll->isVisible());
+                         const QPoint at = f.PreviewImage->pos() + QPoint(100, 200);
+                         CtrlWheel(f, 120, at);
+                         EXPECT_EQ(f.ZoomPercent(), 50);
+                         CtrlWheel(f, 60, at);  // half a notch: not yet
+                         EXPECT_EQ(f.ZoomPercent(), 50);
+                         CtrlWheel(f, 60, at);
+                         EXPECT_EQ(f.ZoomPercent(), 75);
+                         // The page's point under the mouse, at 75 % and then at 100 %.
+                         auto under = [&] { return at - f.PreviewImage->pos() + f.PreviewImage->Origin(); };
+                         const QPoint before = under();
+                         const QSize page = f.PreviewImage->Bitmap().size();
+                         CtrlWheel(f, 120, at);
+                         EXPECT_EQ(f.ZoomPercent(), 100);
+                         const QSize larger = f.PreviewImage->Bitmap().size();
+                         EXPECT_NEAR(under().x(), before.x() * larger.width() / page.width(), 2);
+                         EXPECT_NEAR(under().y(), before.y() * larger.height() / page.height(), 2);
+                         EXPECT_GT(f.PreviewImage->Origin().x(), 0);
+                         EXPECT_GT(f.PreviewImage->Origin().y(), 0);
+                         EXPECT_TRUE(f.Pane->VScroll->isVisible());
+                         EXPECT_TRUE(f.Pane->HScroll->isVisible());
+                         // The page shown is cut to the pane, under the page number.
+                         EXPECT_LE(f.PreviewImage->geometry().right(), f.Pane->width());
+                         EXPECT_LT(f.PageLabel->geometry().bottom(), f.PreviewImage->y());
+                         EXPECT_TRUE(f.PageLabel->isVisible());
+                         EXPECT_EQ(f.PageLabel->text(), "Page 1 of 1");
+
+                         f.Pane->VScroll->setValue(0);
+                         QWheelEvent down(QPointF(50, 100), f.Pane->mapToGlobal(QPointF(50, 100)), QPoint(),
+                                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                         QApplication::sendEvent(f.Pane, &down);
+                         EXPECT_GT(f.Pane->VScroll->value(), 0);
+                         EXPECT_EQ(f.PreviewImage->Origin().y(), f.Pane->VScroll->value());
+                         const int y = f.Pane->VScroll->value();
+                         QTest::keyClick(f.Pane, Qt::Key_PageDown);
+                         EXPECT_GT(f.Pane->VScroll->value(), y);
+                         QTest::keyClick(f.Pane, Qt::Key_Right);
+                         EXPECT_GT(f.Pane->HScroll->value(), 0);
+                         QTest::keyClick(f.Pane, Qt::Key_Home);
+                         EXPECT_EQ(f.PreviewImage->Origin(), QPoint(0, 0));
+                         CtrlWheel(f, -480, at);
+                         EXPECT_EQ(f.ZoomPercent(), 25);
+                         EXPECT_FALSE(f.Pane->VScroll->isVisible());
+                         f.Close1->trigger();
+                       }});
+  RunPreviewLoop(form, host);
+}
+
+// The whole page fills a larger window, in its designed shape, and follows the
+// window's size; a zoomed page keeps its size.
+TEST(PreviewZoom, TheWholePageGrowsWithTheWindow) {
+  FakeHost host;
+  host.Hold(1);
+  TPreviewForm form;
+  std::vector<QSize> pages;
+  PreviewDriver driver(form, host, {[&](TPreviewForm& f) {
+                         f.resize(900, 1000);
+                         QTest::qWait(50);
+                         pages.push_back(f.PreviewImage->Bitmap().size());
+                         EXPECT_EQ(CellsShown(f.PreviewImage->Bitmap(), host, 1, 2), (std::vector<int>{0, -1}));
+                         f.ZoomActual1->trigger();
+                         const QSize actual = f.PreviewImage->Bitmap().size();
+                         f.resize(700, 700);
+                         QTest::qWait(50);
+                         EXPECT_EQ(f.PreviewImage->Bitmap().size(), actual);
+                         f.ZoomFit1->trigger();
+                         pages.push_back(f.PreviewImage->Bitmap().size());
+                         f.Close1->trigger();
+                       }});
+  RunPreviewLoop(form, host);
+  ASSERT_EQ(pages.size(), 2u);
+  for (const QSize& page : pages) EXPECT_NEAR(page.width() * 337.0 / 249.0, page.height(), 1.5);
+  EXPECT_GT(pages[0].height(), 337 * 2);
+  EXPECT_LE(pages[0].height() + 2 * tilearea::TPreviewPane::kBand, form.Pane->height() + 1000 - 700);
+  EXPECT_GT(pages[0].height(), pages[1].height());
+}
+
+// A 300 x 300-cell pattern seen at 100 %: its tiles' colours, not their outlines.
+TEST(PreviewZoom, ALargePatternShowsItsColoursWhenZoomed) {
+  FakeHost host;
+  host.held = {testsupport::Mosaic(300, 300, 3)};
+  host.areaHeight = host.areaWidth = 300;
+  host.rows = 1;
+  host.patternsPerPage = 1;
+  host.printedWidth = 9583;
+  TPreviewForm form;
+  int64_t outline = 0, colour = 0;
+  PreviewDriver driver(form, host, {[&](TPreviewForm& f) {
+                         f.ZoomActual1->trigger();
+                         const QImage& page = f.PreviewImage->Bitmap();
+                         for (int y = 0; y < page.height(); ++y)
+                           for (int x = 0; x < page.width(); ++x) {
+                             const QColor c = page.pixelColor(x, y);
+                             outline += c == QColor(Qt::black);
+                             colour += c != QColor(Qt::black) && c != QColor(Qt::white);
+                           }
+                         f.Close1->trigger();
+                       }});
+  RunPreviewLoop(form, host);
+  EXPECT_GT(colour, 0);
+  EXPECT_GT(colour, 9 * outline);
+}
+
+// A page that cannot be drawn at a new zoom ends the preview with its error, as at
+// its first drawing.
+TEST(PreviewZoom, AFailedDrawingEndsThePreview) {
+  FakeHost host;
+  host.Hold(2);
+  TPreviewForm form;
+  PreviewDriver driver(form, host, {[&](TPreviewForm& f) {
+                         host.unitFailure = [] { tiling::ThrowRangeError(); };
+                         f.ZoomIn1->trigger();
+                       }});
+  try {
+    RunPreviewLoop(form, host);
+    FAIL() << "no error";
+  } catch (const tiling::Error& e) {
+    EXPECT_STREQ(e.what(), tiling::kRangeCheckError);
+  }
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(driver.shown.size(), 1u);
+  // Nothing draws once the preview has ended.
+  host.unitFailure = nullptr;
+  const int calls = host.unitCalls;
+  form.ZoomIn();
+  EXPECT_EQ(host.unitCalls, calls);
 }

@@ -121,7 +121,7 @@ TEST_F(KeyboardTest, EveryMenuItemHasAMnemonic) {
 TEST_F(KeyboardTest, EveryDialogControlHasAMnemonic) {
   tilearea::TExportSizeForm exportSize;
   for (QWidget* dialog : std::vector<QWidget*>{form->TileForm, form->MaxRunForm, form->PrintLayoutForm, in->JointForm,
-                                               in->ExcludeForm, &exportSize})
+                                               in->ExcludeForm, &exportSize, form->PreviewForm})
     ExpectDialogMnemonics(*dialog);
 }
 
