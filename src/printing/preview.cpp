@@ -242,18 +242,7 @@ TPreviewForm::TPreviewForm(QWidget* parent) : QDialog(parent) {
   PreviewImage = Pane->Image;
   PageLabel = Pane->Label;
   Pane->resized = [this] { PageResized(); };
-  Pane->zoomByWheel = [this](int steps, QPoint at) {
-    int zoom = ZoomPercent();
-    for (; steps > 0; --steps) {
-      const auto next = std::upper_bound(kZoomSteps.begin(), kZoomSteps.end(), zoom);
-      if (next != kZoomSteps.end()) zoom = *next;
-    }
-    for (; steps < 0; ++steps) {
-      const auto next = std::lower_bound(kZoomSteps.begin(), kZoomSteps.end(), zoom);
-      if (next != kZoomSteps.begin()) zoom = *(next - 1);
-    }
-    SetZoom(zoom, at);
-  };
+  Pane->zoomByWheel = [this](int steps, QPoint at) { SetZoom(SteppedZoom(steps), at); };
   // The arrow and page keys scroll the page from the start.
   Pane->setFocus();
   ShowZoom();
@@ -295,9 +284,32 @@ void TPreviewForm::SetPaperSize(QSizeF millimetres) {
 void TPreviewForm::SizeBitmap() { PreviewImage->ResizeBitmap(PageSize()); }
 
 void TPreviewForm::ZoomToFit() { SetZoom(0, Pane->rect().center()); }
-void TPreviewForm::ZoomToActualSize() { SetZoom(100, Pane->rect().center()); }
-void TPreviewForm::ZoomIn() { Pane->zoomByWheel(1, Pane->rect().center()); }
-void TPreviewForm::ZoomOut() { Pane->zoomByWheel(-1, Pane->rect().center()); }
+void TPreviewForm::ZoomToActualSize() { ZoomByKeys(100); }
+void TPreviewForm::ZoomIn() { ZoomByKeys(SteppedZoom(1)); }
+void TPreviewForm::ZoomOut() { ZoomByKeys(SteppedZoom(-1)); }
+
+int TPreviewForm::SteppedZoom(int steps) const {
+  int zoom = ZoomPercent();
+  for (; steps > 0; --steps) {
+    const auto next = std::upper_bound(kZoomSteps.begin(), kZoomSteps.end(), zoom);
+    if (next != kZoomSteps.end()) zoom = *next;
+  }
+  for (; steps < 0; ++steps) {
+    const auto next = std::lower_bound(kZoomSteps.begin(), kZoomSteps.end(), zoom);
+    if (next != kZoomSteps.begin()) zoom = *(next - 1);
+  }
+  return zoom;
+}
+
+void TPreviewForm::ZoomByKeys(int zoom) {
+  // About the middle of what is shown; from the whole page, at its top, where its
+  // first pattern is, in the middle across.
+  const bool whole = Fitted();
+  SetZoom(zoom, QPoint(Pane->width() / 2, TPreviewPane::kBand + (Pane->height() - TPreviewPane::kBand) / 2));
+  if (!whole) return;
+  Pane->HScroll->setValue((Pane->HScroll->maximum() + 1) / 2);
+  Pane->VScroll->setValue(0);
+}
 
 void TPreviewForm::SetZoom(int zoom, QPoint at) {
   // The page's point under `at` stays there, in proportion.
@@ -414,15 +426,18 @@ void RunPreviewLoop(TPreviewForm& form, PrintHost& host, const std::function<int
         return;
       case TPreviewForm::kNextPage:
         firstIndex += host.PatternsPerPage();
+        form.Pane->VScroll->setValue(0);  // another page shows from its top
         break;
       case TPreviewForm::kPrevPage:
         firstIndex -= host.PatternsPerPage();
+        form.Pane->VScroll->setValue(0);
         break;
       case TPreviewForm::kClose:
         return;
       case TPreviewForm::kChangeLayout:
         host.ChangeLayout();
         firstIndex = 0;
+        form.Pane->VScroll->setValue(0);
         break;
       default:
         break;

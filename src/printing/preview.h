@@ -126,7 +126,7 @@ class TPreviewForm : public QDialog {
 
   // The whole page (in the window's room, at least kFitPage), the printed size,
   // the next zoom step in or out; the page is drawn again at its new size, about
-  // the middle of what is shown.
+  // the middle of what is shown (from the whole page, at its top).
   void ZoomToFit();
   void ZoomToActualSize();
   void ZoomIn();
@@ -156,6 +156,8 @@ class TPreviewForm : public QDialog {
 
  private:
   void SetZoom(int zoom, QPoint at);
+  int SteppedZoom(int steps) const;
+  void ZoomByKeys(int zoom);
   void PageResized();
   void Redraw();
   void ShowZoom();

@@ -321,12 +321,18 @@ TEST(PreviewZoom, TheCommandsAndTheirKeysStepThroughTheSizes) {
                           record();
                           f.ZoomActual1->trigger();
                           record();
+                          // From the whole page to its top, in the middle across.
+                          const QImage& page = f.PreviewImage->Bitmap();
+                          EXPECT_EQ(f.PreviewImage->Origin().y(), 0);
+                          EXPECT_NEAR(f.PreviewImage->Origin().x(), (page.width() - f.PreviewImage->width()) / 2, 2);
                           f.ZoomIn1->trigger();
                           record();
+                          f.Pane->VScroll->setValue(f.Pane->VScroll->maximum());
                           f.NextPage1->trigger();  // the zoom stays for the next page
                         },
                         [&](TPreviewForm& f) {
                           ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+                          EXPECT_EQ(f.PreviewImage->Origin().y(), 0);  // shown from its top
                           record();
                           for (int i = 0; i < 4; ++i) key(Qt::Key_Plus);
                           key(Qt::Key_Minus);
