@@ -161,6 +161,27 @@ void TPreviewPane::keyPressEvent(QKeyEvent* event) {
   event->accept();
 }
 
+namespace {
+
+// A zoom button: Enter or Space presses it while it has the focus. It is no default
+// button of the window (which would take Enter pressed in the page as a zoom).
+class TZoomButton final : public QPushButton {
+ public:
+  TZoomButton(const QString& text, QWidget* parent) : QPushButton(text, parent) { setAutoDefault(false); }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+      event->accept();
+      click();
+      return;
+    }
+    QPushButton::keyPressEvent(event);
+  }
+};
+
+}  // namespace
+
 TPreviewForm::TPreviewForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("PreviewForm"));
   setWindowTitle(tr("Print Preview"));
@@ -198,10 +219,8 @@ TPreviewForm::TPreviewForm(QWidget* parent) : QDialog(parent) {
     action->setShortcutContext(Qt::WindowShortcut);
     addAction(action);
     connect(action, &QAction::triggered, this, handler);
-    auto* button = new QPushButton(caption, ZoomBar);
+    auto* button = new TZoomButton(caption, ZoomBar);
     button->setObjectName(QString::fromLatin1(buttonName));
-    // Enter in the page is no zoom: only a focused button takes it.
-    button->setAutoDefault(false);
     button->setToolTip(tip.arg(keys.front().toString(QKeySequence::NativeText)));
     connect(button, &QPushButton::clicked, action, &QAction::trigger);
     connect(action, &QAction::changed, button, [action, button] { button->setEnabled(action->isEnabled()); });
@@ -255,11 +274,7 @@ QSize TPreviewForm::ActualPage() const {
 }
 
 QSize TPreviewForm::PageSize() const {
-  if (zoom_ > 0) {
-    const QSize actual = ActualPage();
-    return QSize(static_cast<int>(int64_t{actual.width()} * zoom_ / 100),
-                 static_cast<int>(int64_t{actual.height()} * zoom_ / 100));
-  }
+  if (zoom_ > 0) return PageAt(zoom_);
   // The page's designed shape in the pane's room (a margin of a band on each side),
   // never smaller than designed.
   const int roomW = Pane->width() - 2 * TPreviewPane::kBand, roomH = Pane->height() - 2 * TPreviewPane::kBand;
@@ -276,8 +291,10 @@ int TPreviewForm::ZoomPercent() const {
 }
 
 void TPreviewForm::SetPaperSize(QSizeF millimetres) {
-  paper_ =
-      millimetres.isValid() && millimetres.width() >= 1 && millimetres.height() >= 1 ? millimetres : QSizeF(210, 297);
+  // A page of up to 10 metres a side; none, or a nonsense one, counts as A4.
+  const auto usable = [](double side) { return side >= 1 && side <= 10000; };
+  paper_ = millimetres.isValid() && usable(millimetres.width()) && usable(millimetres.height()) ? millimetres
+                                                                                                : QSizeF(210, 297);
   ShowZoom();
 }
 
@@ -318,6 +335,10 @@ void TPreviewForm::SetZoom(int zoom, QPoint at) {
   const int old = zoom_;
   zoom_ = zoom;
   const QSize after = PageSize();
+  if (!Drawable(after)) {
+    zoom_ = old;  // a page too large to hold
+    return;
+  }
   if (after != before) {
     if (!PreviewImage->ResizeBitmap(after)) {
       zoom_ = old;  // no memory for a page of that size
@@ -357,8 +378,18 @@ void TPreviewForm::Redraw() {
 void TPreviewForm::ShowZoom() {
   const int percent = ZoomPercent();
   ZoomLabel->setText(tr("%1 %").arg(percent));
-  ZoomIn1->setEnabled(percent < kZoomSteps.back());
+  ZoomIn1->setEnabled(percent < kZoomSteps.back() && Drawable(PageAt(SteppedZoom(1))));
   ZoomOut1->setEnabled(percent > kZoomSteps.front());
+}
+
+QSize TPreviewForm::PageAt(int percent) const {
+  const QSize actual = ActualPage();
+  return QSize(static_cast<int>(int64_t{actual.width()} * percent / 100),
+               static_cast<int>(int64_t{actual.height()} * percent / 100));
+}
+
+bool TPreviewForm::Drawable(QSize page) {
+  return page.width() >= 1 && page.height() >= 1 && int64_t{page.width()} * page.height() <= kMaxPagePixels;
 }
 
 void TPreviewForm::done(int result) {

@@ -94,6 +94,9 @@ class TPreviewForm : public QDialog {
   static constexpr std::array<int, 8> kZoomSteps = {25, 50, 75, 100, 150, 200, 300, 400};
   // The whole page at the window's design size; larger where the window is.
   static constexpr QSize kFitPage{249, 337};
+  // The most pixels a zoomed page has (128 MB): a larger page paper is not zoomed
+  // into as far.
+  static constexpr int64_t kMaxPagePixels = int64_t{1} << 25;
 
   explicit TPreviewForm(QWidget* parent = nullptr);
 
@@ -162,6 +165,8 @@ class TPreviewForm : public QDialog {
   void Redraw();
   void ShowZoom();
   QSize ActualPage() const;
+  QSize PageAt(int percent) const;
+  static bool Drawable(QSize page);
 
   int zoom_ = 0;  // percent; 0 for the whole page
   QSizeF paper_{210, 297};

@@ -436,6 +436,14 @@ TEST(PreviewZoom, CtrlWheelZoomsAboutTheMouseAndTheWheelScrolls) {
                          CtrlWheel(f, -480, at);
                          EXPECT_EQ(f.ZoomPercent(), 25);
                          EXPECT_FALSE(f.Pane->VScroll->isVisible());
+                         // Enter presses a focused zoom button, and in the page it is no zoom.
+                         f.ZoomInBtn->setFocus();
+                         QTest::keyClick(f.ZoomInBtn, Qt::Key_Return);
+                         EXPECT_EQ(f.ZoomPercent(), 50);
+                         f.Pane->setFocus();
+                         QTest::keyClick(f.Pane, Qt::Key_Return);
+                         EXPECT_EQ(f.ZoomPercent(), 50);
+                         EXPECT_TRUE(f.isVisible());
                          f.Close1->trigger();
                        }});
   RunPreviewLoop(form, host);
@@ -519,4 +527,35 @@ TEST(PreviewZoom, AFailedDrawingEndsThePreview) {
   const int calls = host.unitCalls;
   form.ZoomIn();
   EXPECT_EQ(host.unitCalls, calls);
+}
+
+// The zoom stops short of a page too large to hold (128 MB of pixels) on large
+// paper, and paper of no size or of an impossible one counts as A4.
+TEST(PreviewZoom, LargePaperZoomsOnlyAsFarAsItsPageCanBeHeld) {
+  struct Case {
+    QSizeF paper;
+    int largest;
+    QSizeF counted;
+  } cases[] = {
+      {{841, 1189}, 150, {841, 1189}},  // A0: 200 % would be 57 million pixels
+      {{210, 297}, 400, {210, 297}},   {{}, 400, {210, 297}},
+      {{1e12, 1e12}, 400, {210, 297}}, {{-5, 297}, 400, {210, 297}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.paper.width()) + " x " + std::to_string(c.paper.height()));
+    FakeHost host;
+    host.Hold(1);
+    host.paper = c.paper;
+    TPreviewForm form;
+    PreviewDriver driver(form, host, {[&](TPreviewForm& f) {
+                           for (int i = 0; i < 10; ++i) f.ZoomIn();
+                           EXPECT_EQ(f.ZoomPercent(), c.largest);
+                           EXPECT_FALSE(f.ZoomIn1->isEnabled());
+                           EXPECT_EQ(f.PreviewImage->Bitmap().size(), PageAt(f, c.counted, c.largest));
+                           EXPECT_LE(int64_t{f.PreviewImage->Bitmap().width()} * f.PreviewImage->Bitmap().height(),
+                                     TPreviewForm::kMaxPagePixels);
+                           f.Close1->trigger();
+                         }});
+    RunPreviewLoop(form, host);
+  }
 }
