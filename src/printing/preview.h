@@ -94,8 +94,8 @@ class TPreviewForm : public QDialog {
   static constexpr std::array<int, 8> kZoomSteps = {25, 50, 75, 100, 150, 200, 300, 400};
   // The whole page at the window's design size; larger where the window is.
   static constexpr QSize kFitPage{249, 337};
-  // The most pixels a zoomed page has (128 MB): a larger page paper is not zoomed
-  // into as far.
+  // The most pixels a zoomed page has (128 MB): large paper is not zoomed into as
+  // far.
   static constexpr int64_t kMaxPagePixels = int64_t{1} << 25;
 
   explicit TPreviewForm(QWidget* parent = nullptr);
@@ -181,9 +181,11 @@ int PreviewPenWidth(int64_t previewWidth, int64_t printedWidth);
 // PrintPreview1Click's loop: draws each page into the preview's image before it is
 // shown, shows the window modally and acts on its result code until "Close" (or the
 // close box). The preview starts with the whole page; zooming draws the page again
-// while the window is shown, at the zoom kept from page to page. "Print..." prints every page and ends the preview; "
-// Change Layout " runs the layout dialog and starts again at the first page. Errors are raised; the preview then ends.
-// `showModal` shows the window modally and returns its result (QDialog::exec unless given).
+// while the window is shown, at the zoom kept from page to page. "Print..." prints
+// every page and ends the preview; "   Change Layout   " runs the layout dialog and
+// starts again at the first page. Errors are raised; the preview then ends.
+// `showModal` shows the window modally and returns its result (QDialog::exec unless
+// given).
 void RunPreviewLoop(TPreviewForm& form, PrintHost& host, const std::function<int(QDialog&)>& showModal = nullptr);
 
 }  // namespace tilearea
