@@ -456,10 +456,15 @@ TEST(PreviewZoom, TheWholePageGrowsWithTheWindow) {
   host.Hold(1);
   TPreviewForm form;
   std::vector<QSize> pages;
+  QSize pane;  // in the larger window
   PreviewDriver driver(form, host, {[&](TPreviewForm& f) {
                          f.resize(900, 1000);
                          QTest::qWait(50);
                          pages.push_back(f.PreviewImage->Bitmap().size());
+                         pane = f.Pane->size();
+                         // Whole within the pane, no scroll bars.
+                         EXPECT_TRUE(f.Pane->rect().contains(f.PreviewImage->geometry()));
+                         EXPECT_FALSE(f.Pane->VScroll->isVisible());
                          EXPECT_EQ(CellsShown(f.PreviewImage->Bitmap(), host, 1, 2), (std::vector<int>{0, -1}));
                          f.ZoomActual1->trigger();
                          const QSize actual = f.PreviewImage->Bitmap().size();
@@ -474,7 +479,8 @@ TEST(PreviewZoom, TheWholePageGrowsWithTheWindow) {
   ASSERT_EQ(pages.size(), 2u);
   for (const QSize& page : pages) EXPECT_NEAR(page.width() * 337.0 / 249.0, page.height(), 1.5);
   EXPECT_GT(pages[0].height(), 337 * 2);
-  EXPECT_LE(pages[0].height() + 2 * tilearea::TPreviewPane::kBand, form.Pane->height() + 1000 - 700);
+  EXPECT_LE(pages[0].height() + 2 * tilearea::TPreviewPane::kBand, pane.height());
+  EXPECT_LE(pages[0].width() + 2 * tilearea::TPreviewPane::kBand, pane.width());
   EXPECT_GT(pages[0].height(), pages[1].height());
 }
 
