@@ -176,6 +176,10 @@
         <translation>%1 lässt sich mit den Fliesengrößen der Tabelle nicht zeichnen: Seine Fliesen reichen bis %2 x %3 Zellen, und bei einer Rastereinheit von %4 misst seine Fläche von %5 x %6 nur %7 x %8 Zellen</translation>
     </message>
     <message>
+        <source>%1 cannot be drawn with the tile sizes of the table: its tiles were cut at the edges on a grid unit of %2, and the table&apos;s is %3</source>
+        <translation>%1 lässt sich mit den Fliesengrößen der Tabelle nicht zeichnen: Seine Fliesen wurden an den Rändern auf einer Rastereinheit von %2 geschnitten, und die der Tabelle ist %3</translation>
+    </message>
+    <message>
         <source>Printer selected is not valid</source>
         <translation>Der gewählte Drucker ist ungültig</translation>
     </message>

@@ -128,6 +128,9 @@ const Form kForms[] = {
     {QT_TRANSLATE_NOOP("EngineMessage",
                        "%1 cannot be drawn with the tile sizes of the table: its tiles reach %2 x %3 cells, and at a "
                        "grid unit of %4 its area of %5 x %6 is %7 x %8 cells")},
+    {QT_TRANSLATE_NOOP("EngineMessage",
+                       "%1 cannot be drawn with the tile sizes of the table: its tiles were cut at the edges on a grid "
+                       "unit of %2, and the table's is %3")},
     {QT_TRANSLATE_NOOP("EngineMessage", "Printer selected is not valid")},
     {QT_TRANSLATE_NOOP("EngineMessage", "The picture could not be made.")},
     {QT_TRANSLATE_NOOP("EngineMessage", "The drawing could not be made.")},

@@ -146,6 +146,26 @@ TEST_F(German, AFailureInTheWindowShowsItsMessageGerman) {
   EXPECT_EQ(w.messages.back(), QStringLiteral("Datei nicht gefunden\n") + missing);
 }
 
+// A held pattern cut at the edges on another grid unit than the table's is not
+// drawn, and the window says why in German too.
+TEST_F(German, AHeldPatternCutOnAnotherGridUnitSaysWhyGerman) {
+  windowtest::TestWindow w;
+  w.Start();
+  w.SetTable({{"A", "1", "1", "4", "0000FF"}}, 2, 2);
+  w.ClickFind();
+  tiling::TSavedfig cut = w.form->Pattern();
+  ASSERT_EQ(cut.Count(), 4);
+  cut.Cut.Mode = tiling::TCutMode::End;
+  cut.Cut.Unit = 2;
+  w.in->Document().AddHeld("#7", cut, false);
+  w.messages.clear();
+  w.SelectHeld(0);
+  ASSERT_FALSE(w.messages.empty());
+  EXPECT_EQ(w.messages.back().toStdString(),
+            "#7 lässt sich mit den Fliesengrößen der Tabelle nicht zeichnen: Seine Fliesen wurden an den Rändern auf "
+            "einer Rastereinheit von 2 geschnitten, und die der Tabelle ist 1");
+}
+
 class English : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { language_ = tilearea::InstallTranslations(*qApp); }
