@@ -79,8 +79,11 @@ size of the area, and the program finds a pattern that covers it exactly,
 drawn to scale.
 
 Patterns come from a random fill, or from a search that backtracks and so
-finds a tiling or proves there is none; laying rules keep four corners from
-meeting and joints short. Parts of the area can be left free. Patterns are
+finds a tiling or proves there is none, or the tilings are counted; laying
+rules keep four corners from meeting, joints short and tiles of one size or
+one type apart. Parts of the area can be left free, and tiles can be cut at
+walls and pillars that are not on the grid, with the whole and cut tiles to
+buy and the area cut off told. Patterns are
 held in a list, can take their tiles out of the stock, print several to a
 page with a preview and export as PNG or SVG. Tile sets are saved as .til
 files.
