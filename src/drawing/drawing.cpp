@@ -298,4 +298,45 @@ void DrawCutEdges(const tiling::TSavedfig& pattern, std::span<const tiling::TExc
   }
 }
 
+void DrawBareStrips(const tiling::TSavedfig& pattern, int32_t unit, tiling::TDrawFrame f, TCanvas& canvas) {
+  if (pattern.Cut.Mode != tiling::TCutMode::None || pattern.Placements.empty() || unit < 1) return;
+  const tiling::BareStrip bare = tiling::BareStripOf(pattern.AreaW, pattern.AreaH, unit);
+  if (!bare.Any() || f.CellW < 0 || f.CellH < 0) return;
+  const int64_t areaW = pattern.AreaW, areaH = pattern.AreaH;  // both 1 or more where a strip is bare
+  const int64_t cols = areaW / unit, rows = areaH / unit;
+  // Pixels as the frame places cells, a length as a part of one, kept well inside
+  // the painter's range: what lies past a canvas is not seen.
+  const int64_t per = int64_t{unit} * std::max(1, f.Cells);
+  const auto clamp = [](int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, -(int64_t{1} << 24), int64_t{1} << 24));
+  };
+  const int x0 = clamp(f.X(0)), y0 = clamp(f.Y(0));
+  const int gx = clamp(f.X(cols)), gy = clamp(f.Y(rows));
+  const int ax = clamp(f.Left + FloorDiv(areaW * f.CellW, per)), ay = clamp(f.Top + FloorDiv(areaH * f.CellH, per));
+  // The tiles' outlines at the last whole cells stay: a wider pen reaches half its
+  // width past them.
+  const int pen = canvas.PenWidth();
+  const int past = pen / 2;
+  canvas.SetBrushColor(QColor::fromRgba(kBareShade));
+  if (ax > gx + past) canvas.FillRect(QRect(QPoint(gx + past, y0), QPoint(ax - 1, ay - 1)));
+  if (ay > gy + past && gx > x0) canvas.FillRect(QRect(QPoint(x0, gy + past), QPoint(gx + past - 1, ay - 1)));
+  // The real outline where it runs round the strips: elsewhere the tiles' outlines
+  // are the area's.
+  if (ax <= x0 || ay <= y0) return;
+  std::vector<QPoint> outline;
+  if (ax > gx)
+    outline = {QPoint(gx, y0), QPoint(ax - 1, y0)};
+  else
+    outline = {QPoint(ax - 1, gy)};
+  outline.emplace_back(ax - 1, ay - 1);
+  if (ay > gy) {
+    outline.emplace_back(x0, ay - 1);
+    outline.emplace_back(x0, gy);
+  } else {
+    outline.emplace_back(gx - 1, ay - 1);
+  }
+  canvas.MoveTo(outline[0].x(), outline[0].y());
+  for (size_t i = 1; i < outline.size(); ++i) canvas.LineTo(outline[i].x(), outline[i].y());
+}
+
 }  // namespace tilearea

@@ -68,4 +68,18 @@ void DrawExclusions(std::span<const tiling::TExclusion> exclusions, int64_t area
 void DrawCutEdges(const tiling::TSavedfig& pattern, std::span<const tiling::TExclusion> exclusions,
                   tiling::TDrawFrame frame, TCanvas& canvas);
 
+// The shade of floor that no tile covers: the strips the whole cells leave at the
+// right and bottom of an area that is not a whole number of them. Light, so that it
+// reads as bare floor beside any tile, on screen and on paper, and unlike the white
+// and grey hatching of a part not to be tiled.
+inline constexpr QRgb kBareShade = 0xFFE8E0CC;
+
+// For a pattern whose tiles lie on the whole cells of its area (no cut at the
+// edges), drawn with DrawPlacements at `frame` with the grid unit `unitSize`: where
+// the area (pattern.AreaW x pattern.AreaH length units) is not a whole number of
+// cells, the strips past the last whole column and row in kBareShade, and the area's
+// real outline round them. Nothing for an area of whole cells, a pattern without tiles or one
+// cut at the edges. Raises nothing; what lies outside the canvas is left out.
+void DrawBareStrips(const tiling::TSavedfig& pattern, int32_t unitSize, tiling::TDrawFrame frame, TCanvas& canvas);
+
 }  // namespace tilearea

@@ -79,6 +79,19 @@ bool Cut(const PatternView& v) {
 int64_t CellsAlong(const PatternView& v, int64_t length, int64_t unit) {
   return Cut(v) ? tiling::CutCells(length, static_cast<int32_t>(unit)) : length / unit;
 }
+
+// The pixel of the far edge along one axis, given that of the area's cells (`edge`):
+// where the whole cells leave a bare strip of the pattern's area (DrawBareStrips),
+// the strip's real edge if that lies further.
+int64_t FarEdge(const PatternView& v, bool across, int64_t unit, int64_t edge) {
+  const tiling::TDrawFrame& f = v.frame;
+  if (!v.pattern || Cut(v) || v.pattern->Placements.empty() || unit < 1 || (across ? f.CellW : f.CellH) < 0)
+    return edge;
+  // 32-bit lengths and pixels per cell: the product stays inside 64 bits.
+  const int64_t real = std::max<int64_t>(across ? v.pattern->AreaW : v.pattern->AreaH, 0);
+  const int64_t per = unit * std::max(1, f.Cells);
+  return std::max(edge, across ? f.Left + real * f.CellW / per : f.Top + real * f.CellH / per);
+}
 }  // namespace
 
 void PaintPattern(TCanvas& canvas, const PatternView& v) {
@@ -88,6 +101,7 @@ void PaintPattern(TCanvas& canvas, const PatternView& v) {
     DrawCutEdges(*v.pattern, v.exclusions, v.frame, canvas);
   else
     DrawExclusions(v.exclusions, v.areaHeight, v.areaWidth, v.unitSize, v.frame, canvas);
+  if (v.pattern && !cut) DrawBareStrips(*v.pattern, v.unitSize, v.frame, canvas);
   // Without a unit there is no tile set yet (the window before its first search):
   // nothing to measure, and no tick marks.
   if (!v.ticks || v.unitSize == 0) return;
@@ -129,8 +143,8 @@ QRect PaintedExtent(const PatternView& v) {
       r1 = std::min({r1, int64_t{p.Row}, int64_t{p.Row} + p.H});
       r2 = std::max({r2, int64_t{p.Row}, int64_t{p.Row} + p.H});
     }
-  int64_t x1 = std::min(f.X(c1), f.X(c2)), x2 = std::max(f.X(c1), f.X(c2));
-  int64_t y1 = std::min(f.Y(r1), f.Y(r2)), y2 = std::max(f.Y(r1), f.Y(r2));
+  int64_t x1 = std::min(f.X(c1), f.X(c2)), x2 = std::max({f.X(c1), f.X(c2), FarEdge(v, true, unit, f.X(c2))});
+  int64_t y1 = std::min(f.Y(r1), f.Y(r2)), y2 = std::max({f.Y(r1), f.Y(r2), FarEdge(v, false, unit, f.Y(r2))});
   if (v.ticks) {
     x2 += 16;
     y2 += 16;
@@ -170,8 +184,8 @@ PatternView ForExport(PatternView view, int32_t longSide) {
 
 QSize ExportSize(const PatternView& v) {
   const int32_t unit = v.unitSize == 0 ? 1 : v.unitSize;
-  const int64_t w = v.frame.X(CellsAlong(v, v.areaWidth, unit)) + 10 + (v.ticks ? 16 : 0);
-  const int64_t h = v.frame.Y(CellsAlong(v, v.areaHeight, unit)) + 10 + (v.ticks ? 16 : 0);
+  const int64_t w = FarEdge(v, true, unit, v.frame.X(CellsAlong(v, v.areaWidth, unit))) + 10 + (v.ticks ? 16 : 0);
+  const int64_t h = FarEdge(v, false, unit, v.frame.Y(CellsAlong(v, v.areaHeight, unit))) + 10 + (v.ticks ? 16 : 0);
   return QSize(static_cast<int>(std::clamp<int64_t>(w, 1, 20000)), static_cast<int>(std::clamp<int64_t>(h, 1, 20000)));
 }
 

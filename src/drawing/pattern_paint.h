@@ -38,7 +38,8 @@ inline constexpr int kReadableTickGap = 10;
 
 // Draws every placement in recording order (DrawPlacements: with outlines down to
 // OutlinedCellPixels per grid cell, by colour below), then the excluded cells hatched
-// (cut at the view's area), then the tick marks, 10 pixels long, starting 5 pixels
+// (cut at the view's area), the strips its whole cells leave bare (DrawBareStrips),
+// then the tick marks, 10 pixels long, starting 5 pixels
 // off the area's bottom and right edges: one per length unit where they stand at
 // least kMinTickGap pixels apart, else one per smallest multiple of the grid unit
 // that does; at a frame of less than a pixel per grid cell, one per 1, 2 or 5 times
@@ -48,7 +49,8 @@ inline constexpr int kReadableTickGap = 10;
 void PaintPattern(TCanvas& canvas, const PatternView& view);
 
 // The part of the canvas PaintPattern draws on for a view: the area's cells, every
-// placement (one outside the area too) and, with ticks, their room beside the area,
+// placement (one outside the area too), a bare strip to the area's real edge and,
+// with ticks, their room beside the area,
 // with a pixel or two to spare for the pen. Raises nothing.
 QRect PaintedExtent(const PatternView& view);
 

@@ -114,8 +114,16 @@ TCutGrid CutGridOf(TCutMode mode, int64_t areaW, int64_t areaH, int32_t unit) {
 }
 
 ScaledArea AreaAsDrawn(TCutMode mode, int64_t areaHeight, int64_t areaWidth, int32_t unit) {
-  if (mode == TCutMode::None || unit < 1) return {areaHeight, areaWidth};
-  const auto side = [&](int64_t length) { return length < 1 ? length : CutCells(length, unit) * unit; };
+  if (unit < 1) return {areaHeight, areaWidth};
+  // Without cutting, a side of whole cells and a bare strip is drawn to its real
+  // edge; a side shorter than a cell has no cell to draw and stays as it is.
+  const int64_t least = mode == TCutMode::None ? unit : 1;
+  const auto side = [&](int64_t length) {
+    if (length < least) return length;
+    const int64_t cells = CutCells(length, unit) * unit;
+    // Past 32 bits the view scale refuses the area either way; the whole cells say so.
+    return mode == TCutMode::None && cells > std::numeric_limits<int32_t>::max() ? length : cells;
+  };
   return {side(areaHeight), side(areaWidth)};
 }
 

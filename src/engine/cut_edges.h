@@ -49,8 +49,10 @@ int64_t CutCells(int64_t length, int32_t unit);
 // give the grid of no cut (all zero).
 TCutGrid CutGridOf(TCutMode mode, int64_t areaW, int64_t areaH, int32_t unit);
 
-// The lengths the view scale rule (ApplyViewScale) fits into a panel: the area's
-// own, or cut at the edges its cells in length units, which hold the whole area.
+// The lengths the view scale rule (ApplyViewScale) fits into a panel: the cells that
+// hold the whole area, in length units, cut at the edges or not (without cutting the
+// whole cells and the bare strips past them are drawn); without cutting, a side
+// shorter than one cell stays as it is.
 struct ScaledArea {
   int64_t height = 0;
   int64_t width = 0;

@@ -144,6 +144,7 @@ void DrawPatternPage(PatternPages& pages, int64_t firstIndex, int64_t columns, i
         DrawCutEdges(pattern, pattern.Exclusions, frame, canvas);
       else
         DrawExclusions(pattern.Exclusions, pattern.AreaH, pattern.AreaW, static_cast<int32_t>(unit), frame, canvas);
+      DrawBareStrips(pattern, static_cast<int32_t>(unit), frame, canvas);
       if (captions) {
         // Just under the pattern as drawn (the area it was found for), and at the
         // lowest in the last tenth of the cell.

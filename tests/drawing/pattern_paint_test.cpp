@@ -412,3 +412,72 @@ TEST(PaintPattern, CutPatternsShowWhatIsLaid) {
   EXPECT_EQ(ExportSize(exported),
             QSize(static_cast<int>(exported.frame.X(5) + 10), static_cast<int>(exported.frame.Y(4) + 10)));
 }
+
+// Without cutting, a room of 365 x 310 on the 30 grid is tiled over its 12 x 10 whole
+// cells: the strips of 5 and 10 left bare show in the bare shade inside the room's
+// real outline, on screen and in the pictures, while a room of whole cells draws no
+// strip.
+TEST(PaintPattern, BareStripsOfAnAreaOfPartCellsShow) {
+  tiling::TSavedfig bare = testsupport::Mosaic(12, 10, 7);
+  bare.AreaW = 365;
+  bare.AreaH = 310;
+  tiling::TSavedfig whole = bare;
+  whole.AreaW = 360;
+  whole.AreaH = 300;
+  const QColor shade = QColor::fromRgba(kBareShade);
+  const QColor white(Qt::white), black(Qt::black);
+  // At 30 pixels a cell from (8, 6) a length x lies at pixel 8 + x, a length y at 6 + y.
+  const tiling::TDrawFrame frame{8, 6, 30, 30};
+  auto draw = [](const PatternView& v, QSize size) {
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    TCanvas canvas(p, img.rect());
+    PaintPattern(canvas, v);
+    return img;
+  };
+  for (bool colours : {true, false}) {
+    SCOPED_TRACE(colours ? "with colours" : "without colours");
+    const QImage img = draw(MakePatternView(bare, 310, 365, 30, {colours, false}, false, frame), {400, 340});
+    for (const QPoint at : {QPoint(8 + 362, 6 + 150), QPoint(8 + 150, 6 + 305), QPoint(8 + 362, 6 + 305),
+                            QPoint(8 + 361, 6 + 1), QPoint(8 + 1, 6 + 308)})
+      EXPECT_EQ(img.pixelColor(at), shade) << at.x() << ", " << at.y();
+    // The real outline, and nothing drawn past it.
+    EXPECT_EQ(img.pixelColor(8 + 364, 6 + 150), black);
+    EXPECT_EQ(img.pixelColor(8 + 150, 6 + 309), black);
+    EXPECT_EQ(img.pixelColor(8 + 362, 6), black);
+    EXPECT_EQ(img.pixelColor(8, 6 + 305), black);
+    EXPECT_EQ(img.pixelColor(8 + 365, 6 + 150), white);
+    EXPECT_EQ(img.pixelColor(8 + 150, 6 + 310), white);
+    // The tiles keep their pixels: the last whole cells' outline and inside (white
+    // without colours).
+    EXPECT_EQ(img.pixelColor(8 + 359, 6 + 150), black);
+    EXPECT_NE(img.pixelColor(8 + 355, 6 + 295), shade);
+    EXPECT_EQ(img.pixelColor(8 + 355, 6 + 295) == white, !colours);
+  }
+  // A pattern of whole cells draws as it did with an area of 0 (no strip at all).
+  tiling::TSavedfig noArea = whole;
+  noArea.AreaW = noArea.AreaH = 0;
+  EXPECT_EQ(draw(MakePatternView(whole, 300, 360, 30, {true, false}, true, frame), {400, 340}),
+            draw(MakePatternView(noArea, 300, 360, 30, {true, false}, true, frame), {400, 340}));
+
+  // The pictures hold the whole room: its strips in the shade, its far edge 10 pixels
+  // in from the picture's.
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const PatternView exported = ForExport(MakePatternView(bare, 310, 365, 30, {true, false}, false, {}));
+  ASSERT_EQ(exported.frame, (tiling::TDrawFrame{10, 10, 60, 60})) << "two pixels a length unit, 780 x 660";
+  EXPECT_EQ(ExportSize(exported), QSize(10 + 730 + 10, 10 + 620 + 10));
+  const QString png = dir.filePath("bare.png"), svg = dir.filePath("bare.svg");
+  ASSERT_EQ(ExportPattern(exported, png, ExportFormat::Png), QString());
+  const QImage picture(png);
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(picture.pixelColor(10 + 725, 10 + 300), shade);
+  EXPECT_EQ(picture.pixelColor(10 + 300, 10 + 610), shade);
+  EXPECT_EQ(picture.pixelColor(10 + 729, 10 + 300), black);
+  ASSERT_EQ(ExportPattern(exported, svg, ExportFormat::Svg), QString());
+  EXPECT_TRUE(testsupport::ReadAll(svg.toStdString()).find("#e8e0cc") != std::string::npos);
+  const PatternView wholeExport = ForExport(MakePatternView(whole, 300, 360, 30, {true, false}, false, {}));
+  ASSERT_EQ(ExportPattern(wholeExport, svg, ExportFormat::Svg), QString());
+  EXPECT_EQ(testsupport::ReadAll(svg.toStdString()).find("#e8e0cc"), std::string::npos);
+}

@@ -400,5 +400,29 @@ TEST(CutEdges, BareStripNote) {
   EXPECT_EQ(BareStripNote(BareStripOf(360, 300, 30)), "");
 }
 
+// The lengths the view is scaled to: the cells that hold the whole area, so that the
+// drawing of a bare strip (or of cut tiles) stays inside the panel; whole cells are
+// their own length, and a side under a cell without cutting stays as it is (the
+// scale then fails as it always did).
+TEST(CutEdges, AreaAsDrawnHoldsTheWholeArea) {
+  struct Case {
+    TCutMode mode;
+    int64_t height, width;
+    int32_t unit;
+    int64_t drawnHeight, drawnWidth;
+  } cases[] = {
+      {TCutMode::None, 310, 365, 30, 330, 390}, {TCutMode::None, 300, 360, 30, 300, 360},
+      {TCutMode::None, 30, 59, 30, 30, 60},     {TCutMode::None, 20, 29, 30, 20, 29},
+      {TCutMode::None, 0, -5, 30, 0, -5},       {TCutMode::None, 2147483647, 10, 2, 2147483647, 10},
+      {TCutMode::End, 310, 365, 30, 330, 390},  {TCutMode::Centre, 20, 29, 30, 30, 30},
+      {TCutMode::None, 310, 365, 0, 310, 365},
+  };
+  for (const Case& c : cases) {
+    const ScaledArea drawn = AreaAsDrawn(c.mode, c.height, c.width, c.unit);
+    EXPECT_EQ(drawn.height, c.drawnHeight) << c.height << " x " << c.width << " at " << c.unit;
+    EXPECT_EQ(drawn.width, c.drawnWidth) << c.height << " x " << c.width << " at " << c.unit;
+  }
+}
+
 }  // namespace
 }  // namespace tiling

@@ -520,3 +520,40 @@ TEST(PageDrawing, APatternOfAMillionCellsIsDrawnByColour) {
   today.areaHeight = today.areaWidth = 30;
   EXPECT_EQ(pdfOf(today).count("/Subtype /Image"), 0);
 }
+
+// A held pattern of a room of 365 x 310 on the 30 grid, tiled over its whole cells,
+// shows its bare strips on the page in the bare shade, in the preview's pen and in
+// paper's; a room of whole cells shows none. On a page of 1240 x 1754 pixels in two
+// rows, a pixel a length unit.
+TEST(PageDrawing, BareStripsOfAHeldPatternShow) {
+  const QColor shade = QColor::fromRgba(tilearea::kBareShade);
+  for (const bool bare : {true, false})
+    for (const int pen : {1, 4}) {
+      SCOPED_TRACE(std::string(bare ? "bare strips" : "whole cells") + ", pen " + std::to_string(pen));
+      FakeHost host;
+      host.unit = 30;
+      host.areaWidth = bare ? 365 : 360;
+      host.areaHeight = bare ? 310 : 300;
+      host.held = {testsupport::Mosaic(12, 10, 7)};
+      host.held[0].AreaW = static_cast<int32_t>(host.areaWidth);
+      host.held[0].AreaH = static_cast<int32_t>(host.areaHeight);
+      QImage img = WhitePage(1240, 1754);
+      {
+        QPainter painter(&img);
+        TCanvas canvas(painter, img.rect());
+        canvas.SetPenWidth(pen);
+        DrawPatternPage(host, 0, 1, 2, canvas);
+      }
+      // The pattern from (124, 87): its whole cells to 484 across and 387 down, the
+      // strips past them.
+      int shaded = 0, shadedInside = 0;
+      for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+          if (img.pixelColor(x, y) == shade) {
+            ++shaded;
+            shadedInside += x < 484 && y < 387;
+          }
+      EXPECT_EQ(shaded > 0, bare);
+      EXPECT_EQ(shadedInside, 0);
+    }
+}
