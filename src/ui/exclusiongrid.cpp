@@ -3,8 +3,12 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QTimer>
+#include <algorithm>
 
 #include "engine/errors.h"
+#include "ui/fit_columns.h"
 
 namespace tilearea {
 
@@ -23,6 +27,41 @@ TExclusionGrid::TExclusionGrid(TDocumentModel& document, QWidget* parent) : QTab
   verticalHeader()->setDefaultSectionSize(kRowHeight);
   horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  QAbstractItemModel* rows = document_.ExclusionRows();
+  connect(rows, &QAbstractItemModel::dataChanged, this, &TExclusionGrid::QueueFit);
+  connect(rows, &QAbstractItemModel::rowsInserted, this, &TExclusionGrid::QueueFit);
+  connect(rows, &QAbstractItemModel::rowsRemoved, this, &TExclusionGrid::QueueFit);
+  connect(rows, &QAbstractItemModel::modelReset, this, &TExclusionGrid::QueueFit);
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TExclusionGrid::QueueFit);
+  QueueFit();
+}
+
+void TExclusionGrid::changeEvent(QEvent* event) {
+  QTableView::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) QueueFit();
+}
+
+void TExclusionGrid::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  QueueFit();
+}
+
+void TExclusionGrid::QueueFit() {
+  if (fitQueued_) return;
+  fitQueued_ = true;
+  QTimer::singleShot(0, this, [this] {
+    fitQueued_ = false;
+    FitToText();
+  });
+}
+
+void TExclusionGrid::FitToText() {
+  const int rowHeight = std::max(kRowHeight, fontMetrics().height() + 4);
+  if (verticalHeader()->defaultSectionSize() != rowHeight) verticalHeader()->setDefaultSectionSize(rowHeight);
+  // The room beside the vertical scroll bar, shown or not, so that a scroll bar that
+  // comes with more rows changes no width.
+  const int available = width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width();
+  FitColumns(*horizontalHeader(), NeededColumnWidths(*this), available);
 }
 
 void TExclusionGrid::keyPressEvent(QKeyEvent* event) {

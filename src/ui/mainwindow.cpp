@@ -27,6 +27,7 @@
 #include "ui/maxrunform.h"
 #include "ui/search_controller.h"
 #include "ui/window_table.h"
+#include "ui/window_widgets.h"
 
 #ifndef TILEAREA_HOME_PAGE
 #define TILEAREA_HOME_PAGE ""
@@ -144,6 +145,15 @@ bool TForm1::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate && !startupDone_ && !startupQueued_) {
     startupQueued_ = true;
     QTimer::singleShot(0, this, [this] { FormActivate(); });
+  }
+  // Another font or style (a style sheet set while the window is open): the controls
+  // that fit their texts are laid out again, once the change has reached them.
+  if ((e->type() == QEvent::StyleChange || e->type() == QEvent::FontChange) && Surface && !refitQueued_) {
+    refitQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+      refitQueued_ = false;
+      Surface->onResize();
+    });
   }
   return QMainWindow::event(e);
 }

@@ -315,6 +315,12 @@ class TForm1 : public QMainWindow {
   void BuildMenu();
   void FollowDocument();  // the area edits and the document keep each other's texts
   void LayoutAnchors();
+  // The area's edits, their labels and up-downs as large as their texts need at the
+  // font in use, at the designed font where they are designed: the height's beside
+  // the drawing (LayoutAnchors), the width's panel under it (FormResize).
+  void FitHeightControls();
+  void FitWidthPanel();
+  bool refitQueued_ = false;
   void SetReadingTabOrder();
   // What the drawing paints: the current pattern at ViewFrame, with the check boxes
   // and the area values of the moment (the export draws it too, at a frame of its own).
@@ -517,6 +523,9 @@ class TForm1 : public QMainWindow {
   // The tile usage of the shown pattern, in the gap between the "Tiles" group and
   // "Find pattern", and the status line under the credit line.
   TUsageGrid* UsageGrid = nullptr;
+  // Where the usage grid stands as designed: in the gap between the "Tiles" group
+  // (which ends at 171) and "Find pattern" (at 219), as wide as the tile table.
+  static constexpr QRect kUsageGridPlace{13, 173, 265, 45};
   QStatusBar* StatusBar1 = nullptr;
   QLabel* SearchStatus = nullptr;
   void BuildUsageAndStatus();

@@ -22,6 +22,7 @@
 #include "ui/mainwindow.h"
 #include "ui/pattern_display.h"
 #include "ui/search_controller.h"
+#include "ui/usagegrid.h"
 #include "ui/window_widgets.h"
 
 namespace tilearea {
@@ -279,6 +280,10 @@ void TForm1::SetReadingTabOrder() {
 void TForm1::LayoutAnchors() {
   const int dw = Surface->width() - kDesignClientWidth;
   const int dh = Surface->height() - kDesignClientHeight;
+  // What the usage grid needs beyond its designed height, the controls under it in
+  // the left column give up: the buttons move down, the held list's top with them.
+  const int usageExtra = UsageGrid ? std::max(0, UsageGrid->WantedHeight() - kUsageGridPlace.height()) : 0;
+  if (UsageGrid) UsageGrid->setGeometry(kUsageGridPlace.adjusted(0, 0, 0, usageExtra));
   for (const Anchor& a : anchors_) {
     QRect r = a.design;
     const bool left = a.edges & Qt::LeftEdge, right = a.edges & Qt::RightEdge;
@@ -291,10 +296,70 @@ void TForm1::LayoutAnchors() {
       r.setHeight(std::max(0, r.height() + dh));
     else if (bottom)
       r.moveTop(r.top() + dh);
+    // The display's check boxes as wide as their captions at the font in use.
+    if (a.widget == SizeBox || a.widget == TickBox || a.widget == ColorBox)
+      r.setWidth(std::max(r.width(), a.widget->sizeHint().width()));
+    if (usageExtra > 0) {
+      if (a.widget == GetNextBtn || a.widget == StopBtn || a.widget == SaveBtn || a.widget == ReduceBox)
+        r.translate(0, usageExtra);
+      else if (a.widget == SaveFigList)
+        r.setTop(std::min(r.top() + usageExtra, r.bottom()));
+    }
     // Panel1 and Panel2 are placed by FormResize; their anchors give only the start.
     if (a.widget == Panel1 || a.widget == Panel2) continue;
     a.widget->setGeometry(r);
   }
+  FitHeightControls();
+}
+
+namespace {
+// Digits an area edit shows whole at any font, as many as the designed ones hold at
+// the designed font.
+const QString kAreaEditSample = QStringLiteral("000");
+
+// An area edit's size for kAreaEditSample at its font and style, at least `design`.
+QSize AreaEditSize(const QLineEdit& edit, QSize design) {
+  const QFontMetrics metrics = edit.fontMetrics();
+  // The edit's least size is one widest character with the frame, the style's
+  // padding and the text margins; the text has two pixels more on each side, and the
+  // cursor one.
+  const QSize least = edit.minimumSizeHint();
+  const int margins = least.width() - metrics.maxWidth() + 2 * 2 + 1;
+  return {std::max(design.width(), metrics.horizontalAdvance(kAreaEditSample) + margins),
+          std::max(design.height(), least.height())};
+}
+
+// A label's size for its text, at least `design`.
+QSize LabelSize(const QLabel& label, QSize design) { return design.expandedTo(label.sizeHint()); }
+}  // namespace
+
+void TForm1::FitHeightControls() {
+  if (!AreaHeightEdit || !HLabel || !AreaHUD) return;
+  // The up-down keeps its anchored place; the edit grows to the left of it, and the
+  // label stays over them, inside the window.
+  const QRect ud = AreaHUD->geometry();
+  const QSize edit = AreaEditSize(*AreaHeightEdit, {33, 21});
+  AreaHeightEdit->setGeometry(ud.x() + 1 - edit.width(), AreaHeightEdit->y(), edit.width(), edit.height());
+  AreaHUD->resize(ud.width(), std::max(26, edit.height() + 5));
+  const QSize label = LabelSize(*HLabel, {31, 13});
+  HLabel->setGeometry(std::min(HLabel->x(), ud.x() + ud.width() - label.width()), HLabel->y(), label.width(),
+                      std::min(label.height(), std::max(13, AreaHeightEdit->y() - HLabel->y())));
+}
+
+void TForm1::FitWidthPanel() {
+  if (!AreaWidthEdit || !Label1 || !AreaWUD || !Panel2) return;
+  // As designed: the label, the edit 7 pixels after it and the up-down 4 after
+  // that, the label centred on the edit, the up-down 3 pixels above it; the panel
+  // round them with the designed margins.
+  const QSize label = LabelSize(*Label1, {28, 13});
+  const QSize edit = AreaEditSize(*AreaWidthEdit, {29, 21});
+  const int editX = 13 + label.width() + 7;
+  AreaWidthEdit->setGeometry(editX, 8, edit.width(), edit.height());
+  Label1->setGeometry(13, 8 + (edit.height() - label.height()) / 2, label.width(), label.height());
+  const int udX = editX + edit.width() + 4;
+  AreaWUD->setGeometry(udX, 5, AreaWUD->width(), std::max(26, edit.height() + 5));
+  Panel2->resize(std::max(121, udX + AreaWUD->width() + 22),
+                 std::max({41, 8 + edit.height() + 12, AreaWUD->geometry().bottom() + 1 + 10}));
 }
 
 void TForm1::FollowDocument() {
@@ -327,8 +392,12 @@ PatternView TForm1::PaintedView() const {
 }
 
 void TForm1::FormResize() {
+  FitWidthPanel();
   Panel1->resize(std::max(0, AreaHeightEdit->x() - Panel1->x() - 10), std::max(0, SizeBox->y() - Panel1->y() - 10));
-  Panel2->move((Panel1->width() - Panel2->width()) / 2 + Panel1->x(), Panel1->y() + Panel1->height() + 10);
+  // Centred under the drawing, and clear of the check boxes beside it.
+  const int boxes = std::max({SizeBox->geometry().right(), TickBox->geometry().right(), ColorBox->geometry().right()});
+  Panel2->move(std::max((Panel1->width() - Panel2->width()) / 2 + Panel1->x(), boxes + 1 + 10),
+               Panel1->y() + Panel1->height() + 10);
   RescaleView();
 }
 

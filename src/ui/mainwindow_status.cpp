@@ -16,11 +16,13 @@
 namespace tilearea {
 
 void TForm1::BuildUsageAndStatus() {
-  // In the gap between the "Tiles" group (which ends at 171) and "Find pattern" (at
-  // 219), as wide as the tile table above it.
+  static_assert(kUsageGridPlace.height() == TUsageGrid::kHeight);
   UsageGrid = new TUsageGrid(Surface);
   UsageGrid->setObjectName(QStringLiteral("UsageGrid"));
-  UsageGrid->setGeometry(13, 173, 265, TUsageGrid::kHeight);
+  UsageGrid->setGeometry(kUsageGridPlace);
+  // A larger font, or the scroll bar of many tile types, make it higher: the
+  // controls under it move down by as much.
+  connect(UsageGrid, &TUsageGrid::wantedHeightChanged, this, [this] { LayoutAnchors(); });
 
   StatusBar1 = statusBar();
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));

@@ -6,11 +6,14 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolTip>
 #include <algorithm>
 
 #include "engine/cut_edges.h"
+#include "ui/fit_columns.h"
 
 namespace tilearea {
 
@@ -85,8 +88,7 @@ TUsageGrid::TUsageGrid(QWidget* parent) : QTableWidget(2, 0, parent) {
   setCornerButtonEnabled(false);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  // All columns share the width, however many tile types there are: the grid is
-  // small and must never need a scroll bar.
+  // The columns share the width while their texts fit (FitToText).
   horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   horizontalHeader()->setMinimumSectionSize(1);
   horizontalHeader()->setTextElideMode(Qt::ElideRight);
@@ -197,6 +199,38 @@ void TUsageGrid::Show(const tiling::PatternUsage& usage) {
   columns_ = std::move(columns);
   tips_ = std::move(tips);
   negative_ = std::move(negative);
+  QueueFit();
+}
+
+void TUsageGrid::QueueFit() {
+  if (fitQueued_) return;
+  fitQueued_ = true;
+  QTimer::singleShot(0, this, [this] {
+    fitQueued_ = false;
+    FitToText();
+  });
+}
+
+void TUsageGrid::FitToText() {
+  // At the designed font the designed sizes; a larger font takes what its text needs.
+  const int rowHeight = std::max(kRowHeight, fontMetrics().height() + 2);
+  const int headerHeight = std::max(kRowHeight + 1, horizontalHeader()->fontMetrics().height() + 3);
+  if (verticalHeader()->defaultSectionSize() != rowHeight) verticalHeader()->setDefaultSectionSize(rowHeight);
+  if (horizontalHeader()->height() != headerHeight) horizontalHeader()->setFixedHeight(headerHeight);
+  const int available = width() - 2 * frameWidth() - verticalHeader()->sizeHint().width();
+  const bool scrolls = FitColumns(*horizontalHeader(), NeededColumnWidths(*this), available) == ColumnFit::Scrolled;
+  setHorizontalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  const int bar = scrolls ? horizontalScrollBar()->sizeHint().height() : 0;
+  const int wanted = std::max(kHeight, headerHeight + 2 * rowHeight + 2 * frameWidth()) + bar;
+  if (wanted != wantedHeight_) {
+    wantedHeight_ = wanted;
+    emit wantedHeightChanged(wanted);
+  }
+}
+
+void TUsageGrid::resizeEvent(QResizeEvent* event) {
+  QTableWidget::resizeEvent(event);
+  QueueFit();
 }
 
 bool TUsageGrid::eventFilter(QObject* watched, QEvent* event) {
@@ -220,6 +254,7 @@ void TUsageGrid::changeEvent(QEvent* event) {
       event->type() == QEvent::LayoutDirectionChange)
     static_cast<CellPictureDelegate*>(itemDelegate())->Forget();
   QTableWidget::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) QueueFit();
 }
 
 QString TUsageGrid::HeaderToolTip(int column) const {

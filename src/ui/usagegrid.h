@@ -8,6 +8,13 @@
 // shows the tiles used as whole and cut ("9+3") and ends with a column "cut off":
 // the share of the tiles' area cut off, and that area. Read-only; each column's tool
 // tip says it in words.
+//
+// Every header and cell shows its text whole at any font and style: the rows are as
+// high as the font needs, the columns share the width while each text fits its
+// share, and past that each column is as wide as its text and the grid scrolls
+// sideways, with the scroll bar under the rows. The height the grid wants for that
+// (WantedHeight) is the designed kHeight at the designed font, more with a larger
+// one or the scroll bar; the window places the controls under it accordingly.
 #pragma once
 
 #include <QTableWidget>
@@ -39,11 +46,27 @@ class TUsageGrid : public QTableWidget {
   // The tool tip of a column's header, as shown on hovering it.
   QString HeaderToolTip(int column) const;
 
+  // The height that shows the header, both rows and, when the columns scroll, the
+  // scroll bar.
+  int WantedHeight() const { return wantedHeight_; }
+  // Sizes rows and columns to their texts, as runs queued after every change of the
+  // texts, the font, the style or the size (tests call it at once).
+  void FitToText();
+  // The widest text of a column's cells with the delegate's margins.
+  int ColumnTextWidth(int column) const { return sizeHintForColumn(column); }
+
+ signals:
+  void wantedHeightChanged(int height);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void QueueFit();
+  bool fitQueued_ = false;
+  int wantedHeight_ = kHeight;
   std::vector<Column> columns_;
   std::vector<QString> tips_;  // per column, of its header and cells
   std::vector<bool> negative_;
