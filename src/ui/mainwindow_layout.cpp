@@ -321,10 +321,9 @@ const QString kAreaEditSample = QStringLiteral("000");
 QSize AreaEditSize(const QLineEdit& edit, QSize design) {
   const QFontMetrics metrics = edit.fontMetrics();
   // The edit's least size is one widest character with the frame, the style's
-  // padding and the text margins; the text has two pixels more on each side, and the
-  // cursor one.
+  // padding and the text margins; the text has two pixels more on each side.
   const QSize least = edit.minimumSizeHint();
-  const int margins = least.width() - metrics.maxWidth() + 2 * 2 + 1;
+  const int margins = least.width() - metrics.maxWidth() + 2 * 2;
   return {std::max(design.width(), metrics.horizontalAdvance(kAreaEditSample) + margins),
           std::max(design.height(), least.height())};
 }
@@ -348,12 +347,12 @@ void TForm1::FitHeightControls() {
 
 void TForm1::FitWidthPanel() {
   if (!AreaWidthEdit || !Label1 || !AreaWUD || !Panel2) return;
-  // As designed: the label, the edit 7 pixels after it and the up-down 4 after
-  // that, the label centred on the edit, the up-down 3 pixels above it; the panel
+  // As designed: the label, the edit after it (5 pixels at the least) and the
+  // up-down 4 after that, the label centred on the edit, the up-down 3 pixels above it; the panel
   // round them with the designed margins.
   const QSize label = LabelSize(*Label1, {28, 13});
   const QSize edit = AreaEditSize(*AreaWidthEdit, {29, 21});
-  const int editX = 13 + label.width() + 7;
+  const int editX = std::max(48, 13 + label.width() + 5);
   AreaWidthEdit->setGeometry(editX, 8, edit.width(), edit.height());
   Label1->setGeometry(13, 8 + (edit.height() - label.height()) / 2, label.width(), label.height());
   const int udX = editX + edit.width() + 4;
