@@ -69,10 +69,11 @@ void DrawCutEdges(const tiling::TSavedfig& pattern, std::span<const tiling::TExc
                   tiling::TDrawFrame frame, TCanvas& canvas);
 
 // The shade of floor that no tile covers: the strips the whole cells leave at the
-// right and bottom of an area that is not a whole number of them. Light, so that it
-// reads as bare floor beside any tile, on screen and on paper, and unlike the white
-// and grey hatching of a part not to be tiled.
-inline constexpr QRgb kBareShade = 0xFFE8E0CC;
+// right and bottom of an area that is not a whole number of them. A light cool grey:
+// it reads as bare floor beside the usual tile colours (warm and earthy ones above
+// all), on screen and on paper, and unlike the white and grey hatching of a part not
+// to be tiled.
+inline constexpr QRgb kBareShade = 0xFFD4DBE3;
 
 // For a pattern whose tiles lie on the whole cells of its area (no cut at the
 // edges), drawn with DrawPlacements at `frame` with the grid unit `unitSize`: where

@@ -476,8 +476,8 @@ TEST(PaintPattern, BareStripsOfAnAreaOfPartCellsShow) {
   EXPECT_EQ(picture.pixelColor(10 + 300, 10 + 610), shade);
   EXPECT_EQ(picture.pixelColor(10 + 729, 10 + 300), black);
   ASSERT_EQ(ExportPattern(exported, svg, ExportFormat::Svg), QString());
-  EXPECT_TRUE(testsupport::ReadAll(svg.toStdString()).find("#e8e0cc") != std::string::npos);
+  EXPECT_TRUE(testsupport::ReadAll(svg.toStdString()).find("#d4dbe3") != std::string::npos);
   const PatternView wholeExport = ForExport(MakePatternView(whole, 300, 360, 30, {true, false}, false, {}));
   ASSERT_EQ(ExportPattern(wholeExport, svg, ExportFormat::Svg), QString());
-  EXPECT_EQ(testsupport::ReadAll(svg.toStdString()).find("#e8e0cc"), std::string::npos);
+  EXPECT_EQ(testsupport::ReadAll(svg.toStdString()).find("#d4dbe3"), std::string::npos);
 }
