@@ -340,16 +340,19 @@ void TForm1::FitHeightControls() {
   const QSize edit = AreaEditSize(*AreaHeightEdit, {33, 21});
   AreaHeightEdit->setGeometry(ud.x() + 1 - edit.width(), AreaHeightEdit->y(), edit.width(), edit.height());
   AreaHUD->resize(ud.width(), std::max(26, edit.height() + 5));
+  // The label keeps its anchored place, moved left where it would leave the window
+  // and up where it would reach the edit.
   const QSize label = LabelSize(*HLabel, {31, 13});
-  HLabel->setGeometry(std::min(HLabel->x(), ud.x() + ud.width() - label.width()), HLabel->y(), label.width(),
-                      std::min(label.height(), std::max(13, AreaHeightEdit->y() - HLabel->y())));
+  HLabel->setGeometry(std::min(HLabel->x(), ud.x() + ud.width() - label.width()),
+                      std::max(0, std::min(HLabel->y(), AreaHeightEdit->y() - label.height())), label.width(),
+                      label.height());
 }
 
 void TForm1::FitWidthPanel() {
   if (!AreaWidthEdit || !Label1 || !AreaWUD || !Panel2) return;
   // As designed: the label, the edit after it (5 pixels at the least) and the
-  // up-down 4 after that, the label centred on the edit, the up-down 3 pixels above it; the panel
-  // round them with the designed margins.
+  // up-down 4 after that, the label centred on the edit, the up-down 3 pixels above
+  // it; the panel round them with the designed margins.
   const QSize label = LabelSize(*Label1, {28, 13});
   const QSize edit = AreaEditSize(*AreaWidthEdit, {29, 21});
   const int editX = std::max(48, 13 + label.width() + 5);
