@@ -4,11 +4,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
-#include <QTimer>
 #include <algorithm>
 
 #include "engine/errors.h"
-#include "ui/fit_columns.h"
 
 namespace tilearea {
 
@@ -46,14 +44,7 @@ void TExclusionGrid::resizeEvent(QResizeEvent* event) {
   QueueFit();
 }
 
-void TExclusionGrid::QueueFit() {
-  if (fitQueued_) return;
-  fitQueued_ = true;
-  QTimer::singleShot(0, this, [this] {
-    fitQueued_ = false;
-    FitToText();
-  });
-}
+void TExclusionGrid::QueueFit() { fit_.Queue(); }
 
 void TExclusionGrid::FitToText() {
   const int rowHeight = std::max(kRowHeight, fontMetrics().height() + 4);

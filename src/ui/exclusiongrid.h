@@ -11,6 +11,7 @@
 #include <QTableView>
 
 #include "ui/document_model.h"
+#include "ui/fit_columns.h"
 
 namespace tilearea {
 
@@ -43,7 +44,7 @@ class TExclusionGrid final : public QTableView {
  private:
   void QueueFit();
   TDocumentModel& document_;
-  bool fitQueued_ = false;
+  QueuedCall fit_{this, [this] { FitToText(); }};
 };
 
 }  // namespace tilearea

@@ -4,8 +4,12 @@
 #pragma once
 
 #include <QHeaderView>
+#include <QObject>
 #include <QTableView>
+#include <QTimer>
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace tilearea {
@@ -31,6 +35,26 @@ std::vector<int> NeededColumnWidths(const View& view) {
     needed.push_back(std::max(HeaderTextWidth(header, c), view.ColumnTextWidth(c)));
   return needed;
 }
+
+// Runs a call once from the event loop however often it is asked for before then: a
+// fit after a burst of changes (rows, font, size) runs once, when they are done.
+class QueuedCall {
+ public:
+  QueuedCall(QObject* context, std::function<void()> call) : context_(context), call_(std::move(call)) {}
+  void Queue() {
+    if (queued_) return;
+    queued_ = true;
+    QTimer::singleShot(0, context_, [this] {
+      queued_ = false;
+      call_();
+    });
+  }
+
+ private:
+  QObject* context_;
+  std::function<void()> call_;
+  bool queued_ = false;
+};
 
 // Sizes the header's sections to `needed` within `available` pixels: stretched
 // alike where the widest fits an equal share (as designed), else each its need and

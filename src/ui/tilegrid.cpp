@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QScrollBar>
-#include <QTimer>
 #include <algorithm>
 
 #include "engine/errors.h"
@@ -50,14 +49,7 @@ void TTileGrid::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) QueueFit();
 }
 
-void TTileGrid::QueueFit() {
-  if (fitQueued_) return;
-  fitQueued_ = true;
-  QTimer::singleShot(0, this, [this] {
-    fitQueued_ = false;
-    FitToText();
-  });
-}
+void TTileGrid::QueueFit() { fit_.Queue(); }
 
 void TTileGrid::FitToText() {
   // The delegates' own sizes for the rows in view (Qt looks at those only), so that

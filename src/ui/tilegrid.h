@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ui/document_model.h"
+#include "ui/fit_columns.h"
 
 namespace tilearea {
 
@@ -48,7 +49,7 @@ class TTileGrid : public QTableView {
   // below the designed sizes. Run once events run after a change.
   void FitToText();
   void QueueFit();
-  bool fitQueued_ = false;
+  QueuedCall fit_{this, [this] { FitToText(); }};
   TDocumentModel& document_;
 };
 

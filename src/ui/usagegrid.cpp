@@ -8,12 +8,10 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
-#include <QTimer>
 #include <QToolTip>
 #include <algorithm>
 
 #include "engine/cut_edges.h"
-#include "ui/fit_columns.h"
 
 namespace tilearea {
 
@@ -202,14 +200,7 @@ void TUsageGrid::Show(const tiling::PatternUsage& usage) {
   QueueFit();
 }
 
-void TUsageGrid::QueueFit() {
-  if (fitQueued_) return;
-  fitQueued_ = true;
-  QTimer::singleShot(0, this, [this] {
-    fitQueued_ = false;
-    FitToText();
-  });
-}
+void TUsageGrid::QueueFit() { fit_.Queue(); }
 
 void TUsageGrid::FitToText() {
   // At the designed font the designed sizes; a larger font takes what its text needs.

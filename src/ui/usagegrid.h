@@ -22,6 +22,7 @@
 
 #include "engine/model.h"
 #include "engine/usage.h"
+#include "ui/fit_columns.h"
 
 namespace tilearea {
 
@@ -65,7 +66,7 @@ class TUsageGrid : public QTableWidget {
 
  private:
   void QueueFit();
-  bool fitQueued_ = false;
+  QueuedCall fit_{this, [this] { FitToText(); }};
   int wantedHeight_ = kHeight;
   std::vector<Column> columns_;
   std::vector<QString> tips_;  // per column, of its header and cells
