@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/usagegrid.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -9,6 +10,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "engine/cut_edges.h"
@@ -217,6 +219,13 @@ void TUsageGrid::FitToText() {
     wantedHeight_ = wanted;
     emit wantedHeightChanged(wanted);
   }
+}
+
+void TUsageGrid::wheelEvent(QWheelEvent* event) {
+  if (horizontalScrollBar()->maximum() > 0)
+    QCoreApplication::sendEvent(horizontalScrollBar(), event);
+  else
+    QTableWidget::wheelEvent(event);
 }
 
 void TUsageGrid::resizeEvent(QResizeEvent* event) {

@@ -63,6 +63,8 @@ class TUsageGrid : public QTableWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // The wheel scrolls sideways: the grid has no rows to scroll.
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   void QueueFit();

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
+#include <QWheelEvent>
 
 #include "support/window_fixture.h"
 #include "ui/exclusiongrid.h"
@@ -96,6 +97,12 @@ TEST(FitsText, UsageGridAtAnyNumberOfTypesAndAnyFont) {
         EXPECT_GT(bar->maximum(), 0);
         EXPECT_GE(grid.WantedHeight(), rows + bar->height());
         EXPECT_GE(grid.viewport()->height(), grid.rowHeight(0) + grid.rowHeight(1));
+        // The mouse wheel scrolls it, as the scroll bar does, to the last column.
+        const QPoint at = grid.viewport()->rect().center();
+        QWheelEvent wheel(at, grid.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(grid.viewport(), &wheel);
+        EXPECT_GT(bar->value(), 0) << "the wheel scrolled";
         const QModelIndex last = grid.model()->index(1, types - 1);
         grid.scrollTo(last);
         EXPECT_TRUE(grid.viewport()->rect().contains(grid.visualRect(last))) << "the last column scrolled to";
