@@ -10,6 +10,7 @@
 #include <numeric>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/domino_count.h"
@@ -273,6 +274,8 @@ class Solver {
       }
     }
     for (int32_t c = 0; c < cols_; ++c) heights_[static_cast<size_t>(c)] = FirstFree(c, 0);
+    stats.cells = freeCells_;
+    leastFree_ = freeCells_;
     const size_t ntypes = p.types.size();
     count_.assign(ntypes, 0);
     binds_.assign(ntypes, 0);
@@ -426,6 +429,17 @@ class Solver {
   // Cut: the limit or the stop request (the fill stays). Restart: the budget of dead
   // ends ran out (the fill is taken back).
   enum class Result { Found, Dead, Cut, Restart };
+
+  // Keeps the deepest fill from now on (DeepestPath).
+  void KeepDeepest() {
+    keepDeepest_ = true;
+    deepestPath_ = path;
+    lowWater_ = path.size();
+  }
+  // The placements of the fill that covered the most cells so far: the first fill to
+  // get that far (with KeepDeepest from its start).
+  const std::vector<Placement>& DeepestPath() const { return deepestPath_; }
+  uint64_t Remembered() const { return dead_.Size(); }
 
   // True when a dead-end test already fails for the empty area.
   bool RootFeasible() const { return freeCells_ == 0 || (AreaFeasible() && ColumnsFeasibleAll()); }
@@ -595,6 +609,7 @@ class Solver {
   // the state's frame, sets opened_ and gives Dead.
   Result Enter() {
     opened_ = false;
+    if (freeCells_ < leastFree_) Deeper();
     if (freeCells_ == 0) return Result::Found;
     if (Tick()) return Result::Cut;
     int32_t col = 0;
@@ -616,6 +631,18 @@ class Solver {
     PushFrame(col, row, run, hash, nodesBefore);
     opened_ = true;
     return Result::Dead;
+  }
+
+  // The fill covers more cells than any before it. The deepest fill kept shares with
+  // it the placements below the lowest the path has been taken back to since then, so
+  // only those above are copied.
+  void Deeper() {
+    leastFree_ = freeCells_;
+    stats.deepest = stats.cells - freeCells_;
+    if (!keepDeepest_) return;
+    deepestPath_.resize(lowWater_);
+    deepestPath_.insert(deepestPath_.end(), path.begin() + static_cast<std::ptrdiff_t>(lowWater_), path.end());
+    lowWater_ = path.size();
   }
 
   static bool Bit(const uint64_t* bits, size_t i) { return ((bits[i / 64] >> (i % 64)) & 1u) != 0; }
@@ -1014,6 +1041,7 @@ class Solver {
   void Unplace() {
     const Placement pl = path.back();
     path.pop_back();
+    lowWater_ = std::min(lowWater_, path.size());
     if (pockets_) PocketColumns(pl.col, pl.w, -1);
     for (int32_t c = pl.col; c < pl.col + pl.w; ++c) {
       hash_ ^= HeightHash(c, pl.row) ^ HeightHash(c, heights_[static_cast<size_t>(c)]);
@@ -1563,6 +1591,12 @@ class Solver {
   std::vector<int32_t> depth_;    // DepthsAt of the top frame's cell
   mutable std::vector<int32_t> valleyDepth_;
   std::vector<CountFrame> countFrames_;
+  // The deepest fill so far: the free cells it left, and with keepDeepest_ its
+  // placements; the lowest the path has been since they were copied.
+  int32_t leastFree_ = 0;
+  bool keepDeepest_ = false;
+  std::vector<Placement> deepestPath_;
+  size_t lowWater_ = 0;
 };
 
 // The largest memo tables (slots, half of them used at most): about 75 MB for dead
@@ -1584,6 +1618,58 @@ uint64_t Luby(uint64_t i) {  // i >= 1
   }
 }
 
+// The placements of a fill into `out`, in the order a fill at the first free cell
+// would place them.
+void AddPlacements(const Problem& p, std::vector<Placement> placed, TSavedfig& out) {
+  std::sort(placed.begin(), placed.end(),
+            [](const Placement& x, const Placement& y) { return x.row != y.row ? x.row < y.row : x.col < y.col; });
+  out.Placements.reserve(out.Placements.size() + placed.size());
+  for (const Placement& pl : placed) {
+    const Problem::Type& ty = p.types[static_cast<size_t>(pl.type)];
+    out.Placements.push_back(TPlacedTile{pl.col, pl.row, pl.w, pl.h, ty.id, ty.color});
+  }
+}
+
+// The pattern of `engine`'s area as the search records it, with no placements yet.
+TSavedfig EmptyPattern(FillEngine& engine) {
+  TSavedfig result;
+  result.AreaH = static_cast<int32_t>(engine.Table().AreaHeight());
+  result.AreaW = static_cast<int32_t>(engine.Table().AreaWidth());
+  result.Exclusions = engine.Exclusions();
+  result.Cut = engine.Pattern().Cut;  // the grid of the set-up's ResetFill
+  return result;
+}
+
+// The solver of an exhaustive search as its host watches it, handed to the host for
+// as long as this lives.
+class SolverWatch final : public ExhaustiveWatch {
+ public:
+  SolverWatch(const Problem& p, Solver& solver, SearchHost& host, TSavedfig empty)
+      : p_(p), solver_(solver), host_(host), empty_(std::move(empty)) {
+    if (host_.WatchExhaustive(this)) solver_.KeepDeepest();
+  }
+  ~SolverWatch() { host_.WatchExhaustive(nullptr); }
+  SolverWatch(const SolverWatch&) = delete;
+  SolverWatch& operator=(const SolverWatch&) = delete;
+
+  ExhaustiveStats Figures() const override {
+    ExhaustiveStats figures = solver_.stats;
+    figures.remembered = solver_.Remembered();
+    return figures;
+  }
+  TSavedfig DeepestFill() const override {
+    TSavedfig fill = empty_;
+    AddPlacements(p_, solver_.DeepestPath(), fill);
+    return fill;
+  }
+
+ private:
+  const Problem& p_;
+  Solver& solver_;
+  SearchHost& host_;
+  TSavedfig empty_;
+};
+
 }  // namespace
 
 ExhaustiveOutcome RunExhaustive(FillEngine& engine, SearchHost& host, TimeLimit limit, TSavedfig& out,
@@ -1594,6 +1680,7 @@ ExhaustiveOutcome RunExhaustive(FillEngine& engine, SearchHost& host, TimeLimit 
   host.SearchStarted();
 
   ExhaustiveOutcome outcome = ExhaustiveOutcome::Exhausted;
+  std::optional<SolverWatch> watch(std::in_place, p, solver, host, EmptyPattern(engine));
   if (solver.RootFeasible()) {
     // Each run starts from the empty area with fresh draws and the dead states of the
     // runs before; the budgets grow without end, so some run searches to the end.
@@ -1607,26 +1694,15 @@ ExhaustiveOutcome RunExhaustive(FillEngine& engine, SearchHost& host, TimeLimit 
     if (res == Solver::Result::Cut)
       outcome = solver.interrupt == Interrupt::Stopped ? ExhaustiveOutcome::Stopped : ExhaustiveOutcome::TimedOut;
   }
-  if (stats != nullptr) *stats = solver.stats;
+  if (stats != nullptr) *stats = watch->Figures();
+  watch.reset();
 
-  TSavedfig result;
-  if (outcome != ExhaustiveOutcome::Exhausted) {
-    // In the order a fill at the first free cell would place them.
-    std::vector<Placement> placed = solver.path;
-    std::sort(placed.begin(), placed.end(),
-              [](const Placement& x, const Placement& y) { return x.row != y.row ? x.row < y.row : x.col < y.col; });
-    result.Placements.reserve(placed.size());
-    for (const Placement& pl : placed) {
-      const Problem::Type& ty = p.types[static_cast<size_t>(pl.type)];
-      result.Placements.push_back(TPlacedTile{pl.col, pl.row, pl.w, pl.h, ty.id, ty.color});
-    }
-  }
+  std::vector<Placement> placed;
+  if (outcome != ExhaustiveOutcome::Exhausted) placed = solver.path;
   if (outcome == ExhaustiveOutcome::TimedOut) host.ShowMessage(kCutShortMessage);
   if (outcome == ExhaustiveOutcome::Exhausted) host.ShowMessage(kNoTilingMessage);
-  result.AreaH = static_cast<int32_t>(engine.Table().AreaHeight());
-  result.AreaW = static_cast<int32_t>(engine.Table().AreaWidth());
-  result.Exclusions = engine.Exclusions();
-  result.Cut = engine.Pattern().Cut;  // the grid of the set-up's ResetFill
+  TSavedfig result = EmptyPattern(engine);
+  AddPlacements(p, std::move(placed), result);
   engine.SetPattern(result);
   out = std::move(result);
   return outcome;

@@ -41,6 +41,27 @@ struct ExhaustiveStats {
   uint64_t pruned = 0;    // placements left out because the rest could not be filled
   uint64_t deadEnds = 0;  // states found dead by trying every tile
   uint64_t restarts = 0;  // runs started again from the empty area
+  // The exhaustive search's: the dead states it holds in memory (memoHits finds
+  // them), the cells it has to cover (the area's less the parts left free) and the
+  // most of them that one fill covered so far, cells when the area was covered.
+  uint64_t remembered = 0;
+  int64_t cells = 0;
+  int64_t deepest = 0;
+};
+
+// A running exhaustive search as its host sees it (SearchHost::WatchExhaustive).
+class ExhaustiveWatch {
+ public:
+  // The figures so far.
+  virtual ExhaustiveStats Figures() const = 0;
+  // The fill that covered the most cells so far (the first to get that far), as the
+  // pattern of the search's end records it: the placements in row-major order of their
+  // top-left cells, the area, the parts left free and the grid. Only for a host that
+  // asked for it (SearchHost::WatchExhaustive returned true); else no placements.
+  virtual TSavedfig DeepestFill() const = 0;
+
+ protected:
+  ~ExhaustiveWatch() = default;
 };
 
 // Searches for a tiling of the area with the tile table of `engine`.
@@ -75,6 +96,10 @@ struct ExhaustiveStats {
 // 2, 4, ...); when one runs out it starts again from the empty area with fresh draws,
 // keeping the dead states it found, which hold for every run. The budgets grow without
 // end, so one run searches to its end: a tiling is found or none exists.
+//
+// Once set up it hands the host its watch (SearchHost::WatchExhaustive): the states
+// tried, the dead states remembered, the deepest fill so far. Keeping that fill costs
+// about one copied placement for each placement made or taken back.
 //
 // The laying rules are the engine's (FillState::Rules()). Every 1024 states it calls
 // host.ProcessMessages(), then ends on host.StopRequested() (Stopped) or when the

@@ -14,6 +14,8 @@
 
 namespace tiling {
 
+class ExhaustiveWatch;  // engine/exhaustive.h
+
 // A search's run-time limit in whole seconds from its start; none: no limit. A search
 // is within it while the seconds gone by are at most the limit, so a negative limit
 // has passed at once, whatever the clock says. Every engine takes its limit so.
@@ -57,6 +59,14 @@ class SearchHost {
   virtual void Repaint() {}
   // A modal message box with an OK button.
   virtual void ShowMessage(const std::string& text) { (void)text; }
+  // An exhaustive search hands its watch here once it has set itself up, and null
+  // before it returns. The host reads the watch from its calls above (on the search's
+  // thread, while the search waits) and nowhere else. True: the host will ask for the
+  // deepest fill, which the search then keeps as it goes.
+  virtual bool WatchExhaustive(const ExhaustiveWatch* watch) {
+    (void)watch;
+    return false;
+  }
 };
 
 // Seconds on the steady clock.

@@ -427,6 +427,139 @@ TEST(Exhaustive, StopRequestEndsTheSearch) {
   EXPECT_GT(out.Count(), 0);
 }
 
+// A host that watches the search at every message round as the window does: the
+// figures and the deepest fill, each checked against the last round's, and the last
+// watch's once more when the search hands it back.
+class WatchingHost final : public SearchHost {
+ public:
+  explicit WatchingHost(bool wantsDeepest, uint64_t seed = 1) : wantsDeepest_(wantsDeepest), rng_(seed) {}
+  RandomSource& Rng() override { return rng_; }
+  double Now() override { return 0.0; }
+  void ProcessMessages() override {
+    ++rounds;
+    if (watch_ == nullptr) {
+      fault = "a message round without the watch";
+      return;
+    }
+    Read();
+    if (stopAfter > 0 && rounds >= stopAfter) stop = true;
+  }
+  bool StopRequested() override { return stop; }
+  bool WatchExhaustive(const ExhaustiveWatch* watch) override {
+    if (watch != nullptr) {
+      ++watchesGiven;
+      if (!started) fault = "the watch came before the set-up";
+    } else if (watch_ != nullptr) {
+      Read();
+    }
+    watch_ = watch;
+    return wantsDeepest_;
+  }
+  void SearchStarted() override { started = true; }
+
+  int rounds = 0;
+  int stopAfter = 0;
+  bool stop = false;
+  bool started = false;
+  int watchesGiven = 0;
+  ExhaustiveStats last;
+  TSavedfig deepest;
+  int deeperFills = 0;  // rounds whose deepest fill went deeper than the round before
+  std::string fault;
+
+ private:
+  void Read() {
+    const ExhaustiveStats f = watch_->Figures();
+    if (f.cells <= 0 || f.deepest < 0 || f.deepest > f.cells) fault = "deepest cover outside the area";
+    if (f.nodes < last.nodes || f.deepest < last.deepest) fault = "figures went back";
+    if (f.remembered > f.deadEnds) fault = "more dead states remembered than found";
+    const TSavedfig fill = watch_->DeepestFill();
+    int64_t covered = 0;
+    for (const TPlacedTile& p : fill.Placements) covered += int64_t{p.W} * p.H;
+    if (wantsDeepest_ ? covered != f.deepest : !fill.Placements.empty())
+      fault = "the deepest fill covers " + std::to_string(covered) + " cells, not " + std::to_string(f.deepest);
+    if (fill.Placements.size() > deepest.Placements.size()) ++deeperFills;
+    last = f;
+    deepest = fill;
+  }
+
+  bool wantsDeepest_;
+  DefaultRandom rng_;
+  const ExhaustiveWatch* watch_ = nullptr;
+};
+
+// The watch of a search that covers, of one that proves there is no tiling (keeping
+// dead states) and of one stopped: the figures only grow, the deepest cover stays
+// within the cells to cover (the area's less the parts left free) and reaches them on
+// a cover, where the deepest fill is the cover found; a stopped search has gone
+// deeper than its first fill.
+TEST(Exhaustive, TheWatchShowsTheStatesTheDeadStatesAndTheDeepestFill) {
+  struct Case {
+    const char* name;
+    PlainTileTable table;
+    std::vector<TExclusion> exclusions;
+    LayingRules rules;
+    int stopAfter;
+    ExhaustiveOutcome outcome;
+    int64_t cells;
+  };
+  std::vector<Case> cases;
+  cases.push_back(
+      {"covered", MakeTable(30, 30, {{"A", 2, 3, 100}, {"B", 3, 5, 20}}), {}, {}, 0, ExhaustiveOutcome::Covered, 900});
+  cases.push_back({"covered around a part left free",
+                   MakeTable(30, 30, {{"T", 2, 3, 150}}),
+                   {{0, 0, 6, 6}},
+                   {},
+                   0,
+                   ExhaustiveOutcome::Covered,
+                   864});
+  // 2 x 3 tiles tile 12 x 12 in 316 ways, every one with a four-corner joint.
+  cases.push_back({"no tiling",
+                   MakeTable(12, 12, {{"T", 2, 3, 24}}),
+                   {},
+                   LayingRules{true, 0},
+                   0,
+                   ExhaustiveOutcome::Exhausted,
+                   144});
+  cases.push_back({"stopped", HopelessTable(), {}, {}, 5, ExhaustiveOutcome::Stopped, 841});
+  for (bool wantsDeepest : {true, false}) {
+    for (Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (wantsDeepest ? ", deepest fill kept" : ", no deepest fill"));
+      ReferenceEngine engine(c.table);
+      engine.SetExclusions(c.exclusions);
+      engine.SetLayingRules(c.rules);
+      WatchingHost host(wantsDeepest, 3);
+      host.stopAfter = c.stopAfter;
+      TSavedfig out;
+      ExhaustiveStats stats;
+      ASSERT_EQ(RunExhaustive(engine, host, 60, out, &stats), c.outcome);
+      EXPECT_EQ(host.fault, "");
+      EXPECT_EQ(host.watchesGiven, 1);
+      EXPECT_EQ(host.last.nodes, stats.nodes);  // the last figures read are the search's end
+      EXPECT_EQ(stats.cells, c.cells);
+      EXPECT_EQ(stats.remembered, host.last.remembered);
+      EXPECT_LE(stats.deepest, stats.cells);
+      if (c.outcome == ExhaustiveOutcome::Covered) {
+        EXPECT_EQ(stats.deepest, stats.cells);
+        if (wantsDeepest) {
+          EXPECT_EQ(host.deepest, out);
+        }
+      } else {
+        EXPECT_LT(stats.deepest, stats.cells);
+        EXPECT_GT(stats.remembered, 0u);
+      }
+      if (c.outcome == ExhaustiveOutcome::Stopped && wantsDeepest) {
+        EXPECT_EQ(host.rounds, 5);
+        EXPECT_GT(host.deeperFills, 0);
+        int64_t covered = 0;
+        for (const TPlacedTile& p : out.Placements) covered += int64_t{p.W} * p.H;
+        EXPECT_LE(covered, stats.deepest);
+        EXPECT_EQ(host.deepest.AreaW, 29);
+      }
+    }
+  }
+}
+
 // The set-up reads the table as the random fill does: the same errors, the same texts.
 struct SetupErrorCase {
   const char* name;
