@@ -365,8 +365,98 @@
         <translation>Suche: %1, %2 von %3 s, beste Füllung %4 % der Fläche</translation>
     </message>
     <message>
-        <source>Exhaustive search: %1 of %2 s</source>
-        <translation>Vollständige Suche: %1 von %2 s</translation>
+        <source>%1 state tried</source>
+        <translation>%1 Zustand versucht</translation>
+    </message>
+    <message>
+        <source>%1 states tried</source>
+        <translation>%1 Zustände versucht</translation>
+    </message>
+    <message>
+        <source>%1 dead state remembered</source>
+        <translation>%1 toter Zustand gemerkt</translation>
+    </message>
+    <message>
+        <source>%1 dead states remembered</source>
+        <translation>%1 tote Zustände gemerkt</translation>
+    </message>
+    <message>
+        <source>Exhaustive search: %1 of %2 s, %3, deepest cover %4 % (%5 of %6 cells), %7</source>
+        <translation>Vollständige Suche: %1 von %2 s, %3, tiefste Belegung %4 % (%5 von %6 Zellen), %7</translation>
+    </message>
+    <message>
+        <source>Counting the tilings: %1 of %2 s</source>
+        <translation>Belegungen werden gezählt: %1 von %2 s</translation>
+    </message>
+    <message>
+        <source>%1 tiling</source>
+        <translation>%1 Belegung</translation>
+    </message>
+    <message>
+        <source>%1 tilings</source>
+        <translation>%1 Belegungen</translation>
+    </message>
+    <message>
+        <source>%1... (%2 digits)</source>
+        <translation>%1... (%2 Stellen)</translation>
+    </message>
+    <message>
+        <source>%1, counted in %2</source>
+        <translation>%1, gezählt in %2</translation>
+    </message>
+    <message>
+        <source>Tilings of the area with these tiles:
+%1</source>
+        <translation>Belegungen der Fläche mit diesen Fliesen:
+%1</translation>
+    </message>
+    <message>
+        <source>Tilings of the area with these tiles: %1</source>
+        <translation>Belegungen der Fläche mit diesen Fliesen: %1</translation>
+    </message>
+    <message>
+        <source>Counted in %1.</source>
+        <translation>Gezählt in %1.</translation>
+    </message>
+    <message>
+        <source> by the search</source>
+        <translation> durch die Suche</translation>
+    </message>
+    <message>
+        <source>The count over the frontier would have needed more memory than it may take, so the search counted them.</source>
+        <translation>Die Zählung über die Front hätte mehr Speicher gebraucht, als sie belegen darf; deshalb hat die Suche sie gezählt.</translation>
+    </message>
+    <message>
+        <source>at least %1</source>
+        <translation>mindestens %1</translation>
+    </message>
+    <message>
+        <source>Count stopped after %1: %2 so far</source>
+        <translation>Zählung nach %1 angehalten: bisher %2</translation>
+    </message>
+    <message>
+        <source>Count stopped after %1</source>
+        <translation>Zählung nach %1 angehalten</translation>
+    </message>
+    <message>
+        <source>Count cut short by the time limit after %1: %2 so far</source>
+        <translation>Zählung nach %1 durch die Zeitgrenze abgebrochen: bisher %2</translation>
+    </message>
+    <message>
+        <source>Count cut short by the time limit after %1: the number of tilings is not known</source>
+        <translation>Zählung nach %1 durch die Zeitgrenze abgebrochen: die Zahl der Belegungen ist nicht bekannt</translation>
+    </message>
+    <message>
+        <source>The count was cut short by the time limit after %1: it has found %2 so far, and there may be more.</source>
+        <translation>Die Zählung wurde nach %1 durch die Zeitgrenze abgebrochen: sie hat bisher %2 gefunden, es kann mehr geben.</translation>
+    </message>
+    <message>
+        <source>The count was cut short by the time limit after %1: the number of tilings is not known.</source>
+        <translation>Die Zählung wurde nach %1 durch die Zeitgrenze abgebrochen: die Zahl der Belegungen ist nicht bekannt.</translation>
+    </message>
+    <message>
+        <source>Raise the run time (Options) and count again.</source>
+        <translation>Erhöhen Sie die Laufzeit (Optionen) und zählen Sie erneut.</translation>
     </message>
 </context>
 <context>
@@ -908,6 +998,10 @@ Belegt eine Fläche lückenlos mit rechteckigen Fliesen.
     <message>
         <source>Keep tiles of one t&amp;ype apart</source>
         <translation>Fliesen gleicher &amp;Sorte nicht nebeneinander</translation>
+    </message>
+    <message>
+        <source>Cou&amp;nt the tilings</source>
+        <translation>&amp;Anzahl der Belegungen zählen</translation>
     </message>
 </context>
 <context>

@@ -268,14 +268,14 @@ void TForm1::StartupSteps() {
       OpenDialog1.InitialDir = folder;
       SaveDialog1.InitialDir = folder;
       AddRecentFile(StartupFile);
-      search_->Find();
+      SearchOpenedFile();
     } else if (const std::string sample = StartupSampleFile(); ::access(sample.c_str(), F_OK) == 0) {
       {
         TDocumentModel::Unrecorded startup(*document_);
         ReadTileFile(sample);  // by its bytes, whatever the program's folder is named
       }
       document_->ForgetSteps();
-      search_->Find();
+      SearchOpenedFile();
     }
   } catch (...) {
     failure = std::current_exception();

@@ -207,6 +207,9 @@ class TForm1 : public QMainWindow {
   void RescaleView();
   void CheckBoxClick();
   void GetNextBtnClick();
+  // The first search of a file just opened: "Find pattern", or with the count chosen
+  // none (the file's area shows, empty).
+  void SearchOpenedFile();
   void StopBtnClick();
   void SaveBtnClick();
   void SaveFigListClick();
@@ -466,8 +469,10 @@ class TForm1 : public QMainWindow {
   void ShowOpenedFile();
   ShownView viewBefore_;                 // shown again when a search fails at its set-up
   bool fileViewPending_ = false;         // viewBefore_ is a file's just opened
+  bool fileViewAfterSearch_ = false;     // ... to be shown once the running search has stopped
   QAction* RandomFill1 = nullptr;        // search method: the random fill (default)
   QAction* ExhaustiveSearch1 = nullptr;  // search method: the exhaustive search
+  QAction* CountTilings1 = nullptr;      // "Find pattern" counts the tilings instead
   QAction* AvoidFourCorners1 = nullptr;  // laying rule, checkable
   QAction* LongestJoint1 = nullptr;      // laying rule, opens TJointForm
   QAction* ApartSizes1 = nullptr;        // laying rule "Keep tiles of one size apart", checkable
@@ -482,7 +487,7 @@ class TForm1 : public QMainWindow {
   QAction* CutAtEnd1 = nullptr;
   QAction* CutCentred1 = nullptr;
   TJointForm* JointForm = nullptr;
-  // RandomFill or Exhaustive (the window does not count).
+  // RandomFill, Exhaustive or Count.
   tiling::SearchMethod SearchMethod = tiling::SearchMethod::RandomFill;
   tiling::LayingRules Rules;  // none at start: the plain random fill
   // The random fill on every processor thread at once; off at start: one thread.

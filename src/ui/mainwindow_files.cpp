@@ -37,7 +37,7 @@ QString Canonical(const QString& path) { return QDir::cleanPath(QFileInfo(path).
 
 void TForm1::Loadtiles(const QString& path) {
   ReadTileFile(path);
-  search_->Find();
+  SearchOpenedFile();
 }
 
 void TForm1::ReadTileFile(const QString& path) { ReadTileFile(QFile::encodeName(path).toStdString()); }
@@ -76,7 +76,7 @@ void TForm1::OpenTileSet1Click() {
   RememberFolder(OpenDialog1);
   ReadTileFile(OpenDialog1.FileName);
   AddRecentFile(OpenDialog1.FileName);  // opened, whatever its first search meets
-  search_->Find();
+  SearchOpenedFile();
 }
 
 void TForm1::Save1Click() {
@@ -219,7 +219,7 @@ void TForm1::OpenDroppedFile(const QString& path) {
   OpenDialog1.InitialDir = folder;
   SaveDialog1.InitialDir = folder;
   AddRecentFile(path);  // opened, whatever its first search meets
-  search_->Find();
+  SearchOpenedFile();
 }
 
 // ---------------------------------------------------------------------------
@@ -273,7 +273,7 @@ void TForm1::OpenRecentFile(const QString& path) {
   }
   // Opened: a failure of its first search is the search's, not the file's.
   AddRecentFile(path);
-  search_->Find();
+  SearchOpenedFile();
 }
 
 }  // namespace tilearea

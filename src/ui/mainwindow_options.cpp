@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // TForm1's Options menu beyond the page layout: the run-time limit with its dialog,
-// the search method and the random fill's fallback to the exhaustive search, the
+// the search method (or the count of the tilings) and the random fill's fallback to the exhaustive search, the
 // laying rules, the search on all processor cores and the tiles cut at the edges.
 // With the defaults ("Random fill", no rule, one core, no cut) "Find pattern" is
 // the plain random fill.
@@ -29,7 +29,9 @@ void TForm1::BuildOptionsMenu() {
   RandomFill1->setObjectName(QStringLiteral("RandomFill1"));
   ExhaustiveSearch1 = Oprtions1->addAction(tr("&Exhaustive search"));
   ExhaustiveSearch1->setObjectName(QStringLiteral("ExhaustiveSearch1"));
-  for (QAction* a : {RandomFill1, ExhaustiveSearch1}) {
+  CountTilings1 = Oprtions1->addAction(tr("Cou&nt the tilings"));
+  CountTilings1->setObjectName(QStringLiteral("CountTilings1"));
+  for (QAction* a : {RandomFill1, ExhaustiveSearch1, CountTilings1}) {
     a->setCheckable(true);
     methods->addAction(a);
     connect(a, &QAction::triggered, this, [this] { Guard([this] { SearchMethodClick(); }); });
@@ -94,7 +96,9 @@ void TForm1::SetMaxRunTime1Click() {
 }
 
 void TForm1::SearchMethodClick() {
-  SearchMethod = ExhaustiveSearch1->isChecked() ? tiling::SearchMethod::Exhaustive : tiling::SearchMethod::RandomFill;
+  SearchMethod = ExhaustiveSearch1->isChecked() ? tiling::SearchMethod::Exhaustive
+                 : CountTilings1->isChecked()   ? tiling::SearchMethod::Count
+                                                : tiling::SearchMethod::RandomFill;
 }
 
 void TForm1::AvoidFourCorners1Click() { Rules.avoidFourCorners = AvoidFourCorners1->isChecked(); }

@@ -22,6 +22,15 @@ class TForm1::SearchWindow final : public TSearchController::Window {
   explicit SearchWindow(TForm1& form) : form_(form) {}
 
   tiling::SearchRequest SearchStarting() override {
+    if (form_.SearchMethod == tiling::SearchMethod::Count) {
+      // A count leaves the drawing and what it holds as they are; a file opened just
+      // before shows its area, empty.
+      if (form_.fileViewPending_) {
+        form_.fileViewPending_ = false;
+        form_.ShowView(form_.viewBefore_);
+      }
+      return form_.SearchRequest();
+    }
     // What the window goes back to when the search fails at its set-up: the drawing
     // as it is, or the empty area of a file just opened.
     if (!form_.fileViewPending_) form_.viewBefore_ = form_.CurrentView();
@@ -59,6 +68,12 @@ class TForm1::SearchWindow final : public TSearchController::Window {
     if (!completed) form_.Surface->update();
     // The document was replaced while it ran (New, Undo of an Open).
     if (form_.clearAfterSearch_) form_.ClearShownPattern();
+    // A file was opened while it ran, with the count chosen.
+    if (form_.fileViewAfterSearch_) {
+      form_.fileViewAfterSearch_ = false;
+      form_.fileViewPending_ = false;
+      form_.ShowView(form_.viewBefore_);
+    }
   }
   void ShowMessage(const QString& text) override { form_.ShowMessage(text); }
   void CloseLater() override {
@@ -76,6 +91,21 @@ void TForm1::CreateSearch() {
 }
 
 void TForm1::GetNextBtnClick() { search_->Find(); }
+
+void TForm1::SearchOpenedFile() {
+  if (SearchMethod != tiling::SearchMethod::Count) {
+    search_->Find();
+    return;
+  }
+  // The tilings are counted on "Find pattern" alone: the file opened shows its area,
+  // empty, once a running search has stopped.
+  if (Searching()) {
+    fileViewAfterSearch_ = true;
+    search_->Stop();
+    return;
+  }
+  fileViewPending_ = false;
+}
 
 void TForm1::StopBtnClick() { search_->Stop(); }
 

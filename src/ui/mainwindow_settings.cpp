@@ -83,6 +83,7 @@ void TForm1::LoadSettings() {
   if (auto method = s.Text(kMethod)) {
     if (*method == QStringLiteral("exhaustive")) ExhaustiveSearch1->setChecked(true);
     if (*method == QStringLiteral("random")) RandomFill1->setChecked(true);
+    if (*method == QStringLiteral("count")) CountTilings1->setChecked(true);
     SearchMethodClick();
   }
   if (auto avoid = s.Flag(kFourCorners)) Rules.avoidFourCorners = *avoid;
@@ -129,8 +130,9 @@ void TForm1::SaveSettings() {
   s.SetInteger(kColumns, PrintLayoutForm->LastGoodColumns());
   s.SetInteger(kRows, PrintLayoutForm->LastGoodRows());
   s.SetFlag(kCaptions, PrintLayoutForm->CaptionBox->isChecked());
-  s.SetText(kMethod,
-            SearchMethod == tiling::SearchMethod::Exhaustive ? QStringLiteral("exhaustive") : QStringLiteral("random"));
+  s.SetText(kMethod, SearchMethod == tiling::SearchMethod::Exhaustive ? QStringLiteral("exhaustive")
+                     : SearchMethod == tiling::SearchMethod::Count    ? QStringLiteral("count")
+                                                                      : QStringLiteral("random"));
   s.SetFlag(kFourCorners, Rules.avoidFourCorners);
   s.SetInteger(kLongestJoint, Rules.maxJointLength);
   s.SetFlag(kApartSizes, Rules.apartSizes);

@@ -5,13 +5,17 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <string>
 #include <utility>
 
 #include "controls/engine_text.h"
 #include "engine/cut_edges.h"
 #include "engine/errors.h"
+#include "engine/exhaustive.h"
 #include "engine/search_host.h"
+#include "engine/tiletable.h"
 #include "ui/error_text.h"
 #include "ui/search_status.h"
 
@@ -83,6 +87,7 @@ class TSearchController::WindowHost final : public tiling::SearchHost {
     if (now - lastEvents_ < kEventInterval) return;
     if (now - lastStatus_ >= kStatusInterval) {
       c_.ShowProgress();
+      c_.ShowDeepestFill();
       lastStatus_ = paceClock();
     }
     ShowRunning();
@@ -133,6 +138,21 @@ class TSearchController::WindowHost final : public tiling::SearchHost {
     c_.window_.RepaintPattern();
     c_.window_.UpdateUsage();  // of the fill just drawn
   }
+  // The exhaustive search's watch, while it runs; its deepest fill is drawn.
+  bool WatchExhaustive(const tiling::ExhaustiveWatch* watch) override {
+    if (watch_ != nullptr) figures_ = watch_->Figures();  // the search's last, for its messages
+    watch_ = watch;
+    if (watch_ != nullptr) {
+      figures_ = watch_->Figures();
+      drawnDeepest = -1;
+    }
+    return true;
+  }
+  const tiling::ExhaustiveWatch* Watch() const { return watch_; }
+  // The exhaustive search's figures: as it runs, or where it ended.
+  tiling::ExhaustiveStats Figures() const { return watch_ != nullptr ? watch_->Figures() : figures_; }
+  int64_t drawnDeepest = -1;  // the cells of the deepest fill drawn, -1 for none
+
   void ShowMessage(const std::string& text) override {
     // The box waits for the user: let the status line show where the search stands.
     ShowRunning();
@@ -148,6 +168,7 @@ class TSearchController::WindowHost final : public tiling::SearchHost {
   // A new command starts: it has not set itself up yet (SetUp).
   void NewCommand() {
     setUp_ = false;
+    figures_ = tiling::ExhaustiveStats{};
     MarkStart();
   }
   bool SetUp() const { return setUp_; }
@@ -178,6 +199,8 @@ class TSearchController::WindowHost final : public tiling::SearchHost {
   }
 
   TSearchController& c_;
+  const tiling::ExhaustiveWatch* watch_ = nullptr;
+  tiling::ExhaustiveStats figures_;
   std::atomic<bool> stop_{false};
   bool runningShown_ = false;  // "Stop" enabled and the progress shown (ShowRunning)
   bool setUp_ = false;         // the command got past its set-up (SearchStarted)
@@ -228,13 +251,16 @@ void TSearchController::Find() {
   }
   do {
     restartPending_ = false;
+    std::optional<QString> message;
     try {
-      RunOne();
+      message = RunOne();
     } catch (...) {
       // A search stopped for a new one may fail on the table the new command put in
       // place; the new search reports what is wrong with it.
       if (!restartPending_ || closeRequested_) throw;
     }
+    // A count's result, unless another command stopped it.
+    if (message && !restartPending_ && !closeRequested_) window_.ShowMessage(*message);
   } while (restartPending_ && !closeRequested_);
 }
 
@@ -257,7 +283,7 @@ QString WithBareStrip(const QString& text, const tiling::SearchRequest& request,
 }
 }  // namespace
 
-void TSearchController::RunOne() {
+std::optional<QString> TSearchController::RunOne() {
   tiling::SearchRequest request = window_.SearchStarting();
   request.threads = &threads_;
   method_ = request.method;
@@ -275,11 +301,13 @@ void TSearchController::RunOne() {
     window_.SearchStateChanged();
   });
   host_->NewCommand();
+  status_.setToolTip(QString());  // a count's whole number, until the next command
   if (const std::optional<QString> why = window_.CannotWork(request)) {
     status_.setText(NotSearchedText(TranslatedMessage(why->section(QLatin1Char('\n'), 0, 0))));
     window_.SetUpFailed();
     throw tiling::Error(why->toStdString());
   }
+  if (method_ == tiling::SearchMethod::Count) return RunCount(request);
   tiling::SearchResult result;
   try {
     ExplainingLimits(engine_.Table(), request.cutEdges,
@@ -301,13 +329,113 @@ void TSearchController::RunOne() {
   cursorSet = false;
   window_.ShowIdle(true);
   completed = true;
+  return std::nullopt;
+}
+
+namespace {
+
+// The host of a count on its own thread: the steady clock, and a stop flag that the
+// window's thread sets. The count draws nothing, and no events run on its thread.
+class CountHost final : public tiling::SearchHost {
+ public:
+  tiling::RandomSource& Rng() override { return random_; }
+  double Now() override { return tiling::SteadySeconds(); }
+  // The flag starts clear; a stop asked for before the count starts must hold.
+  bool StopRequested() override { return stop.load(std::memory_order_relaxed); }
+  const std::atomic<bool>* StopFlag() override { return &stop; }
+
+  std::atomic<bool> stop{false};
+
+ private:
+  tiling::DefaultRandom random_;
+};
+
+struct CountRun {
+  tiling::SearchResult result;
+  double seconds = 0;
+};
+
+}  // namespace
+
+std::optional<QString> TSearchController::RunCount(const tiling::SearchRequest& request) {
+  stopRequest_ = 0;
+  // The count reads a copy of the table as it stands now: edits made meanwhile are the
+  // next command's.
+  auto table = std::make_shared<tiling::PlainTileTable>();
+  const tiling::TileTable& shown = engine_.Table();
+  table->SetRowCount(shown.RowCount());
+  for (int r = 0; r < shown.RowCount(); ++r)
+    for (int c = 0; c < tiling::kTileColumns; ++c) table->SetCell(c, r, shown.Cell(c, r));
+  table->SetAreaHeight(shown.AreaHeight());
+  table->SetAreaWidth(shown.AreaWidth());
+  auto host = std::make_shared<CountHost>();
+  std::future<CountRun> done = std::async(std::launch::async, [table, host, request] {
+    const std::unique_ptr<tiling::FillEngine> engine = tiling::MakeFastEngine(*table);
+    tiling::TDrawFrame view;
+    CountRun run;
+    const double start = tiling::SteadySeconds();
+    run.result = tiling::Search(*engine, *host, request, view);
+    run.seconds = tiling::SteadySeconds() - start;
+    return run;
+  });
+  // The window's events run meanwhile; "Stop" and Escape reach the count through the
+  // stop request. A count that ends at once shows only its result.
+  const double start = host_->paceClock();
+  double lastStatus = start;
+  bool running = false;
+  try {
+    for (auto wait = std::chrono::microseconds{500};; wait = std::chrono::microseconds{5000}) {
+      if (done.wait_for(wait) == std::future_status::ready) break;
+      if (!running) {
+        running = true;
+        window_.ShowRunning();
+        window_.SearchStateChanged();
+        status_.setText(CountProgressText(0, maxRunSecs_));
+      }
+      QCoreApplication::processEvents(QEventLoop::AllEvents);
+      if (stopRequest_ == 1) host->stop.store(true, std::memory_order_relaxed);
+      const double now = host_->paceClock();
+      if (now - lastStatus >= WindowHost::kStatusInterval) {
+        status_.setText(CountProgressText(now - start, maxRunSecs_));
+        lastStatus = now;
+      }
+    }
+  } catch (...) {
+    // The count stops before the error goes on (the future waits for its end).
+    host->stop.store(true, std::memory_order_relaxed);
+    throw;
+  }
+  CountRun run;
+  try {
+    ExplainingLimits(*table, request.cutEdges, [&] { run = done.get(); });
+  } catch (const std::exception& e) {
+    status_.setText(SearchErrorText(ErrorText(e).section(QLatin1Char('\n'), 0, 0), host_->paceClock() - start));
+    throw;
+  }
+  const CountTexts texts = CountEndTexts(run.result.count, run.result.outcome, run.seconds);
+  status_.setText(texts.status);
+  status_.setToolTip(texts.toolTip);
+  return texts.message;
 }
 
 void TSearchController::ShowProgress() {
   if (method_ == tiling::SearchMethod::Exhaustive || fallingBack_)
-    status_.setText(ExhaustiveProgressText(host_->Elapsed(), maxRunSecs_));
+    status_.setText(ExhaustiveProgressText(host_->Figures(), host_->Elapsed(), maxRunSecs_));
   else
     status_.setText(SearchProgressText(engine_.Stats(), host_->Elapsed(), maxRunSecs_));
+}
+
+void TSearchController::ShowDeepestFill() {
+  const tiling::ExhaustiveWatch* watch = host_->Watch();
+  if (watch == nullptr) return;
+  const int64_t deepest = watch->Figures().deepest;
+  if (deepest == host_->drawnDeepest) return;
+  host_->drawnDeepest = deepest;
+  // The search keeps its own fill: the engine's pattern is only what the window draws
+  // until the search records its end there.
+  engine_.SetPattern(watch->DeepestFill());
+  window_.RepaintPattern();
+  window_.UpdateUsage();
 }
 
 void TSearchController::ShowStartLater() {

@@ -9,6 +9,15 @@
 //
 // However a search ends, by an error too, the window is left idle: the default
 // cursor, "Stop" disabled, "Hold this pattern" enabled.
+//
+// The count of the tilings is the exception: it runs on a thread of its own, on a copy
+// of the tile table and an engine of its own, while the window's events run, and it
+// leaves the window's engine, its pattern and the drawing alone. Its end is said on
+// the status line and, unless it was stopped, in a message box once it has returned.
+//
+// While the exhaustive search runs, the status line shows its figures (the states
+// tried, the deepest cover so far, the dead states remembered) and the drawing its
+// deepest fill, both at the pace of the progress texts.
 #pragma once
 
 #include <QLabel>
@@ -95,8 +104,12 @@ class TSearchController {
 
  private:
   class WindowHost;
-  void RunOne();
+  // Runs one search; a count gives the message to show once it has returned.
+  std::optional<QString> RunOne();
+  std::optional<QString> RunCount(const tiling::SearchRequest& request);
   void ShowProgress();
+  // The exhaustive search's deepest fill, drawn when it went deeper since last time.
+  void ShowDeepestFill();
   void ShowStartLater();  // the empty fill, once events run, if the search still runs then
 
   tiling::FillEngine& engine_;

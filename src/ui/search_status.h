@@ -6,6 +6,10 @@
 #include <QString>
 #include <cstdint>
 
+#include <optional>
+#include <string>
+
+#include "engine/exhaustive.h"
 #include "engine/fill_engine.h"
 
 namespace tilearea {
@@ -25,8 +29,25 @@ QString ExhaustiveHintText();
 QString SearchErrorText(const QString& message, double elapsedSecs);
 // A search not made, for the reason given: "Not searched: <reason>"
 QString NotSearchedText(const QString& reason);
-// While an exhaustive search runs.
-QString ExhaustiveProgressText(double elapsedSecs, int32_t maxRunSecs);
+// While an exhaustive search runs: "Exhaustive search: 3.20 s of 30 s, 1,234,567 states
+// tried, deepest cover 97 % (873 of 900 cells), 45,678 dead states remembered".
+QString ExhaustiveProgressText(const tiling::ExhaustiveStats& figures, double elapsedSecs, int32_t maxRunSecs);
+// The deepest cover in whole percent of the cells to cover, rounded down (100 only
+// when they are all covered); 0 for none to cover.
+int DeepestPercent(const tiling::ExhaustiveStats& figures);
+// While the tilings are counted: "Counting the tilings: 3.20 s of 30 s".
+QString CountProgressText(double elapsedSecs, int32_t maxRunSecs);
+// Decimal digits in groups of three with the locale's separator ("1,234,567").
+QString GroupedDigits(const std::string& digits);
+// The texts of a count's end. `outcome` as the search command gives it: Exhausted for
+// a complete count, Stopped, or GaveUp when the time limit passed.
+struct CountTexts {
+  QString status;                  // the status line: the number in full up to kStatusDigits digits
+  QString toolTip;                 // the status line's: the whole number when the line shortens it
+  std::optional<QString> message;  // the message box, none for a count stopped
+};
+inline constexpr int kStatusDigits = 40;
+CountTexts CountEndTexts(const tiling::TilingCount& count, tiling::SearchOutcome outcome, double elapsedSecs);
 // After an exhaustive search: "Covered in 0.42 s by the exhaustive search", ..., and
 // for an exhausted one "No tiling exists: every way of filling the area tried in 0.01 s".
 QString ExhaustiveEndText(tiling::SearchOutcome outcome, double elapsedSecs);

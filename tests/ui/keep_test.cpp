@@ -533,7 +533,7 @@ TEST_F(KeepTest, SettingsSurviveARestart) {
       {"a line without =", "maxRunSeconds=125\nshowIds\n"},
       {"a bad escape", "maxRunSeconds=125\nexportFolder=\\q\n"},
       {"values out of range",
-       "maxRunSeconds=-1\npageColumns=0\npageRows=2\npageCaptions=yes\nsearchMethod=count\navoidFourCorners=2\n"
+       "maxRunSeconds=-1\npageColumns=0\npageRows=2\npageCaptions=yes\nsearchMethod=counting\navoidFourCorners=2\n"
        "longestJoint=-4\nsearchOnAllCores=on\nreduceCounts=\nshowIds=true\nshowTicks=01\nshowColors="
        "0x1\nwindowGeometry=@@@\n"
        "tileFileFolder=/no/such/folder\nexportFolder=\n"},

@@ -583,6 +583,7 @@ TEST_F(MainWindowTest, MenusAndCaptions) {
                          "Export Picture Si&ze...", "Print Pre&view", "&Print Saved Page(s)...", "-", "E&xit"}));
   EXPECT_EQ(texts(form->Oprtions1),
             QStringList({"Set &Max Run Time...", "Print Page &Layout...", "-", "&Random fill", "&Exhaustive search",
+                         "Cou&nt the tilings",
                          "&Go on with the exhaustive search when the random fill has not covered "
                          "the area in a second",
                          "-", "Avoid &four-corner joints", "Longest straight &joint...",
