@@ -67,6 +67,7 @@ struct TForm1Access {
         RecentFiles(window.RecentFiles),
         RandomFill1(window.RandomFill1),
         ExhaustiveSearch1(window.ExhaustiveSearch1),
+        CountTilings1(window.CountTilings1),
         AvoidFourCorners1(window.AvoidFourCorners1),
         LongestJoint1(window.LongestJoint1),
         ApartSizes1(window.ApartSizes1),
@@ -129,6 +130,7 @@ struct TForm1Access {
   QStringList& RecentFiles;
   QAction*& RandomFill1;
   QAction*& ExhaustiveSearch1;
+  QAction*& CountTilings1;
   QAction*& AvoidFourCorners1;
   QAction*& LongestJoint1;
   QAction*& ApartSizes1;
