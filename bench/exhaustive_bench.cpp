@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The exhaustive search beside the random fill, and the tiling count.
 //
-//   exhaustive_bench [--seeds=N] [--cap=C] [--count-cap=S] [--only=search|proof|large|count]
+//   exhaustive_bench [--seeds=N] [--cap=C] [--count-cap=S] [--only=search|proof|large|count] [--watch]
 //
 // For each instance of the engine suite (bench/suite.h, and a few more) it prints the median
 // time to the first complete tiling of the random fill and of the exhaustive search
@@ -15,6 +15,9 @@
 //              as "> cap" (5)
 // --count-cap: run-time limit of each count in seconds (20)
 // --only:      one of the four tables
+// --watch:     the exhaustive searches are watched as the window watches them: the
+//              search keeps its deepest fill, the host reads the figures at every
+//              look at the events and copies the deepest fill out every 150 ms
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/exhaustive.h"
 #include "engine/fill_engine.h"
 #include "engine/search_command.h"
 #include "engine/tiletable.h"
@@ -153,6 +157,41 @@ double RandomFillTime(const Instance& in, int seeds, int cap) {
   return Median(times);
 }
 
+// The exhaustive searches are watched (--watch).
+bool watched = false;
+
+// BenchHost, watching the exhaustive search as the window does.
+class WatchingHost final : public tiling::SearchHost {
+ public:
+  tiling::RandomSource& Rng() override { return rng_; }
+  double Now() override { return tiling::SteadySeconds(); }
+  void ClearStopRequest() override { stop_.store(false, std::memory_order_relaxed); }
+  bool StopRequested() override { return stop_.load(std::memory_order_relaxed); }
+  const std::atomic<bool>* StopFlag() override { return &stop_; }
+  bool WatchExhaustive(const tiling::ExhaustiveWatch* watch) override {
+    watch_ = watch;
+    drawn_ = -1;
+    return true;
+  }
+  void ProcessMessages() override {
+    if (watch_ == nullptr) return;
+    const tiling::ExhaustiveStats figures = watch_->Figures();
+    const double now = tiling::SteadySeconds();
+    if (figures.deepest == drawn_ || now - lastCopy_ < 0.15) return;
+    lastCopy_ = now;
+    drawn_ = figures.deepest;
+    copied += watch_->DeepestFill().Placements.size();
+  }
+  size_t copied = 0;  // placements copied out, so that the copies are not left out
+
+ private:
+  tiling::DefaultRandom rng_;
+  std::atomic<bool> stop_{false};
+  const tiling::ExhaustiveWatch* watch_ = nullptr;
+  int64_t drawn_ = -1;
+  double lastCopy_ = 0;
+};
+
 struct ExhaustiveTime {
   double median;
   double slowest;
@@ -168,7 +207,9 @@ ExhaustiveTime ExhaustiveRun(const Instance& in, int seeds, int cap, const tilin
   auto engine = tiling::MakeReferenceEngine(table);
   ExhaustiveTime r{0, 0, 0, 0, 0};
   std::vector<double> times;
-  BenchHost host;
+  BenchHost plainHost;
+  WatchingHost watchingHost;
+  tiling::SearchHost& host = watched ? static_cast<tiling::SearchHost&>(watchingHost) : plainHost;
   tiling::SearchRequest request;
   request.method = tiling::SearchMethod::Exhaustive;
   request.rules = rules;
@@ -208,6 +249,7 @@ int main(int argc, char** argv) {
   const int seeds = std::max(1, static_cast<int>(bench::Arg(argc, argv, "--seeds", 20)));
   const int cap = std::max(1, static_cast<int>(bench::Arg(argc, argv, "--cap", 5)));
   const int countCap = std::max(1, static_cast<int>(bench::Arg(argc, argv, "--count-cap", 20)));
+  for (int i = 1; i < argc; ++i) watched = watched || std::strcmp(argv[i], "--watch") == 0;
 
   if (Wanted(argc, argv, "search")) {
     std::printf("Time to the first tiling, median of %d seeds, limit %d s\n\n", seeds, cap);

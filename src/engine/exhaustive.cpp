@@ -609,7 +609,8 @@ class Solver {
   // the state's frame, sets opened_ and gives Dead.
   Result Enter() {
     opened_ = false;
-    if (freeCells_ < leastFree_) Deeper();
+    if (freeCells_ < leastFree_) [[unlikely]]
+      Deeper();
     if (freeCells_ == 0) return Result::Found;
     if (Tick()) return Result::Cut;
     int32_t col = 0;
@@ -636,7 +637,7 @@ class Solver {
   // The fill covers more cells than any before it. The deepest fill kept shares with
   // it the placements below the lowest the path has been taken back to since then, so
   // only those above are copied.
-  void Deeper() {
+  [[gnu::noinline]] void Deeper() {
     leastFree_ = freeCells_;
     stats.deepest = stats.cells - freeCells_;
     if (!keepDeepest_) return;
@@ -1041,7 +1042,7 @@ class Solver {
   void Unplace() {
     const Placement pl = path.back();
     path.pop_back();
-    lowWater_ = std::min(lowWater_, path.size());
+    if (keepDeepest_) lowWater_ = std::min(lowWater_, path.size());
     if (pockets_) PocketColumns(pl.col, pl.w, -1);
     for (int32_t c = pl.col; c < pl.col + pl.w; ++c) {
       hash_ ^= HeightHash(c, pl.row) ^ HeightHash(c, heights_[static_cast<size_t>(c)]);
