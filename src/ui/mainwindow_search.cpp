@@ -105,6 +105,7 @@ void TForm1::SearchOpenedFile() {
     return;
   }
   fileViewPending_ = false;
+  WriteTestStatus();
 }
 
 void TForm1::StopBtnClick() { search_->Stop(); }

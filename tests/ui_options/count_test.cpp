@@ -95,6 +95,34 @@ TEST_F(CountTest, FindPatternCountsAndLeavesTheDrawingAlone) {
   EXPECT_EQ(MessagesText(), "Current pattern has already been retained");
 }
 
+// A table the searches refuse fails the count with the same message, and the window
+// stays as it was.
+TEST_F(CountTest, ATableTheSearchRefusesFailsTheCountAlike) {
+  for (const windowtest::Row& bad :
+       {windowtest::Row{"D", "0", "2", "8", "0000FF"}, windowtest::Row{"D", "1", "2", "eight", "0000FF"}}) {
+    SCOPED_TRACE(bad[1] + " " + bad[3]);
+    SetTable({bad}, 4, 4);
+    messages.clear();
+    in->RandomFill1->trigger();
+    ClickFind();
+    const std::vector<QString> byTheFill = messages;
+    ASSERT_EQ(byTheFill.size(), 1u) << MessagesText();
+    SetTable({{"D", "1", "2", "8", "0000FF"}}, 4, 4);
+    ClickFind();
+    const tiling::TSavedfig before = form->Pattern();
+    SetTable({bad}, 4, 4);
+    messages.clear();
+    UseCount();
+    ClickFind();
+    EXPECT_EQ(messages, byTheFill);
+    EXPECT_TRUE(in->SearchStatus->text().startsWith("Search ended by an error after "))
+        << in->SearchStatus->text().toStdString();
+    EXPECT_EQ(form->Pattern(), before);
+    EXPECT_FALSE(in->Searching());
+    EXPECT_FALSE(form->StopBtn->isEnabled());
+  }
+}
+
 // A number past the status line's length: the line shows its first digits and how
 // many there are, its tool tip and the message the whole number, the message in lines
 // of ten groups.
