@@ -369,7 +369,9 @@ std::optional<QString> TSearchController::RunCount(const tiling::SearchRequest& 
   table->SetAreaHeight(shown.AreaHeight());
   table->SetAreaWidth(shown.AreaWidth());
   auto host = std::make_shared<CountHost>();
-  std::future<CountRun> done = std::async(std::launch::async, [table, host, request] {
+  tiling::SearchRequest own = request;
+  own.threads = nullptr;  // the window's threads are the window thread's to hand out
+  std::future<CountRun> done = std::async(std::launch::async, [table, host, request = std::move(own)] {
     const std::unique_ptr<tiling::FillEngine> engine = tiling::MakeFastEngine(*table);
     tiling::TDrawFrame view;
     CountRun run;

@@ -2,6 +2,7 @@
 // "Count the tilings" through the main window, and the exhaustive search's progress
 // line and drawing while it runs.
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -229,7 +230,7 @@ TEST_F(CountTest, StopEscapeAndTheLimitEndALongCount) {
   EXPECT_EQ(messages.size(), 1u) << MessagesText();
 }
 
-// A second "Find pattern", and a file opened, during a count stop it; the file opened
+// A second "Find pattern", and a file opened, during a count stop it; a file opened
 // shows its area, empty, and is not counted until asked.
 TEST_F(CountTest, ACommandDuringACountStopsIt) {
   UseCount();
@@ -244,6 +245,35 @@ TEST_F(CountTest, ACommandDuringACountStopsIt) {
   ClickFind();
   EXPECT_EQ(StatusDigits(), "36");
   ASSERT_EQ(messages.size(), 1u) << MessagesText();
+
+  const QString file = settingsDir.filePath("dominoes.til");
+  {
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("TABLESIZE 2,6\r\nTILE D,1,2,6,0000FF\r\n");
+  }
+  for (bool during : {true, false}) {
+    SCOPED_TRACE(during ? "opened during a count" : "opened");
+    messages.clear();
+    SetTable({{"D", "1", "2", "100000", "0000FF"}}, 150, 150);
+    in->SetExclusions({{0, 0, 1, 1}, {149, 0, 1, 1}});
+    if (during) {
+      During(200, [&] { Open(file); });
+      ClickFind();
+      EXPECT_TRUE(in->SearchStatus->text().startsWith("Count stopped after "))
+          << in->SearchStatus->text().toStdString();
+    } else {
+      Open(file);
+    }
+    EXPECT_TRUE(messages.empty()) << MessagesText();
+    EXPECT_FALSE(in->Searching());
+    EXPECT_EQ(form->Pattern().Count(), 0);
+    EXPECT_EQ(form->Pattern().AreaW, 2);
+    EXPECT_EQ(form->Pattern().AreaH, 6);
+  }
+  ClickFind();
+  EXPECT_EQ(StatusDigits(), "13");  // 6 x 2 by dominoes: the Fibonacci number
+  EXPECT_EQ(messages.size(), 1u) << MessagesText();
 }
 
 // While the exhaustive search runs, its progress line gives the states tried, the
