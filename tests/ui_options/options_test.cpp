@@ -205,7 +205,8 @@ TEST_F(OptionsTest, TheFallbackShowsTheExhaustiveProgressOnTheCommandsClock) {
   });
   ClickFind();
   EXPECT_TRUE(messages.empty());
-  ASSERT_TRUE(progress.startsWith("Exhaustive search: ") && progress.contains(" s of 900 s, ")) << progress.toStdString();
+  ASSERT_TRUE(progress.startsWith("Exhaustive search: ") && progress.contains(" s of 900 s, "))
+      << progress.toStdString();
   EXPECT_GE(SecondsAfter(progress, "Exhaustive search: "), 1.0) << progress.toStdString();
   const QString end = in->SearchStatus->text();
   ASSERT_TRUE(end.startsWith("Stopped after ") && end.endsWith(" of exhaustive search")) << end.toStdString();
