@@ -64,6 +64,9 @@ std::optional<std::string> StockCannotCover(const TileTable& table, std::span<co
   try {
     unit = TableUnitSize(table);
     if (unit < 1) return std::nullopt;
+    // More types than the set-up takes: it says so. At most that many counts, their
+    // cells sum within 64 bits.
+    if (table.RowCount() > kMaxTileTypes + 1) return std::nullopt;
     for (int r = 1; r < table.RowCount(); ++r) {
       const int64_t h = StrToInt(table.Cell(kColHeight, r)) / unit;
       const int64_t w = StrToInt(table.Cell(kColWidth, r)) / unit;

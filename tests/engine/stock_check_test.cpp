@@ -80,6 +80,12 @@ TEST(StockCannotCover, SaysWhyWithTheFiguresOrNothing) {
       {"no area", 0, 0, {{"A", 1, 1, 0}}, {}, std::nullopt},
       {"a side of 1,001 units", 2, 2, {{"A", 1, 1001, 0}}, {}, std::nullopt},
       {"no tile row", 2, 2, {}, {}, std::nullopt},
+      {"more tile types than a search takes",
+       2,
+       2,
+       std::vector<TileDef>(kMaxTileTypes + 1, TileDef{"A", 1, 1, 0}),
+       {},
+       std::nullopt},
   };
   for (const Case& c : cases) {
     PlainTileTable table = MakeTable(c.height, c.width, c.tiles);
@@ -112,6 +118,11 @@ TEST(StockCannotCover, SaysWhyWithTheFiguresOrNothing) {
   EXPECT_EQ(StockCannotCover(narrower, {}, TCutMode::End),
             "The area cannot be covered: cut at the edges, its grid is 30 wide, and no sum of the tile sides in stock "
             "(60 and 90) makes 30.\nAdd tiles whose sides make it, then search again.");
+  // As many types as a search takes, each of the largest count and size: their cells
+  // together are counted in full.
+  std::vector<TileDef> plenty(kMaxTileTypes - 1, TileDef{"B", 1000, 1000, 2147483647});
+  plenty.push_back({"A", 1, 1, 1});
+  EXPECT_EQ(StockCannotCover(MakeTable(1000, 1000, plenty), {}), std::nullopt);
   // A count that is not a number: the search says so.
   PlainTileTable bad = MakeTable(2, 2, {{"A", 1, 1, 9}});
   bad.SetCell(kColCount, 1, "many");
