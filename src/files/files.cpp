@@ -555,7 +555,7 @@ uint64_t ContentHash(std::string_view bytes) {
     hash ^= hash >> 32;
   }
   uint64_t last = 0;
-  std::memcpy(&last, bytes.data() + i, bytes.size() - i);
+  if (i < bytes.size()) std::memcpy(&last, bytes.data() + i, bytes.size() - i);
   hash = (hash ^ last) * 0xC4CEB9FE1A85EC53ull;
   return hash ^ (hash >> 29);
 }

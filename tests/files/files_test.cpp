@@ -325,6 +325,21 @@ TEST_F(FilesTest, ReadingGivesEveryByteUpToTheCap) {
   EXPECT_EQ(ReadMessage("/proc/self/status", 10), "<too large>");
 }
 
+TEST(ContentHashTest, TellsContentsApartByEveryByteAndTheLength) {
+  const std::string eight = "abcdefgh";
+  const std::vector<std::pair<std::string, std::string>> apart = {
+      {"", std::string(1, '\0')},
+      {"a", std::string("a\0", 2)},
+      {eight, eight + std::string(1, '\0')},
+      {eight + "ijklm", eight + "ijklz"},
+      {eight + "ijklm", "z" + eight.substr(1) + "ijklm"},
+      {Bytes(4096, 1), Bytes(4096, 2)},
+  };
+  for (const auto& [a, b] : apart) EXPECT_NE(ContentHash(a), ContentHash(b)) << a.size() << " and " << b.size();
+  // No content at all, as a view of nothing: what an empty string gives.
+  EXPECT_EQ(ContentHash(std::string_view{}), ContentHash(std::string()));
+}
+
 TEST(FileErrorMessageTest, ErrnoValues) {
   struct Case {
     int err;
