@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -143,8 +144,10 @@ FileStamp StampOf(const struct stat& st, uint64_t hash) {
 
 // Fills the open regular file `fd`, `size` bytes long now, with `bytes` in place. Its
 // new size is reserved before a byte of it changes, so that a full disk fails first;
-// `touched` tells whether a byte may have changed when it fails.
-void RewriteInPlace(int fd, off_t size, std::string_view bytes, const std::string& path, bool& touched) {
+// `touched` tells whether a byte may have changed when it fails. `beforeTouching`, if
+// set, runs once the size is reserved, before the first byte is written.
+void RewriteInPlace(int fd, off_t size, std::string_view bytes, const std::string& path, bool& touched,
+                    const std::function<void()>& beforeTouching = {}) {
   touched = false;
   const auto newSize = static_cast<off_t>(bytes.size());
   if (newSize > size) {
@@ -154,6 +157,7 @@ void RewriteInPlace(int fd, off_t size, std::string_view bytes, const std::strin
       Fail(err, path);
     }
   }
+  if (beforeTouching) beforeTouching();
   touched = true;
   if (const int err = WriteAll(fd, bytes, 0)) Fail(err, path);
   if (newSize < size && ::ftruncate(fd, newSize) != 0) Fail(errno, path);
@@ -345,6 +349,24 @@ std::optional<RedoCopy> ParseRedo(std::string_view bytes) {
   return copy;
 }
 
+// Reads the whole redo copy `fd` (opened by OpenEntry), its lock taken: false when a
+// running save holds it or it cannot be read.
+bool ReadUnheldRedo(int fd, std::string& bytes) {
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !LockAtOnce(fd)) return false;
+  if (SetBlocking(fd) != 0) return false;
+  bytes.clear();
+  bytes.reserve(static_cast<size_t>(st.st_size));
+  std::vector<char> buffer(size_t{1} << 16);
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    bytes.append(buffer.data(), static_cast<size_t>(n));
+  }
+}
+
 // The redo copy of one in-place save, written and synced, locked until it is removed.
 class RedoFile {
  public:
@@ -380,6 +402,23 @@ class RedoFile {
   RedoFile& operator=(const RedoFile&) = delete;
   // The file may be torn: the copy stays for CompleteInterruptedSaves.
   void Keep() { kept_ = true; }
+  // Removes the copies of earlier saves of the same file that no running save holds
+  // (left by a kill, or by a save that failed part-way): this one is about to change
+  // the file, and what it writes is what the file is to hold, so that finishing one of
+  // them later would put back an older content.
+  void Supersede(const struct stat& st) const {
+    for (const std::string& entry : EntriesLike(folder_, std::string(kRedoPrefix))) {
+      const std::string name = folder_ + "/" + entry;
+      if (name == name_) continue;
+      Fd fd(OpenEntry(name));
+      std::string bytes;
+      if (!ReadUnheldRedo(fd.get(), bytes)) continue;
+      const std::optional<RedoCopy> copy = ParseRedo(bytes);
+      if (copy && copy->device == static_cast<uint64_t>(st.st_dev) && copy->inode == static_cast<uint64_t>(st.st_ino))
+        UnlinkIfSame(name, fd.get());
+    }
+    SyncFolder(folder_);
+  }
 
  private:
   void Remove() {
@@ -406,7 +445,7 @@ FileStamp WriteInPlace(const std::string& target, const std::string& path, std::
   bool touched = false;
   struct stat after {};
   try {
-    RewriteInPlace(fd.get(), st.st_size, bytes, path, touched);
+    RewriteInPlace(fd.get(), st.st_size, bytes, path, touched, [&] { redo.Supersede(st); });
     if (::fstat(fd.get(), &after) != 0) Fail(errno, path);
     if (const int err = fd.Close()) Fail(err, path);
   } catch (...) {
@@ -422,19 +461,8 @@ FileStamp WriteInPlace(const std::string& target, const std::string& path, std::
 void CompleteRedo(const std::string& name, const std::optional<std::pair<uint64_t, uint64_t>>& only,
                   std::vector<InterruptedSave>& done) {
   Fd fd(OpenEntry(name));
-  struct stat st {};
-  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || !LockAtOnce(fd.get())) return;
-  if (SetBlocking(fd.get()) != 0) return;
   std::string bytes;
-  bytes.reserve(static_cast<size_t>(st.st_size));
-  std::vector<char> buffer(size_t{1} << 16);
-  for (;;) {
-    const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return;
-    if (n == 0) break;
-    bytes.append(buffer.data(), static_cast<size_t>(n));
-  }
+  if (!ReadUnheldRedo(fd.get(), bytes)) return;
   const std::optional<RedoCopy> copy = ParseRedo(bytes);
   struct stat target {};
   const bool same = copy && ::stat(copy->target.c_str(), &target) == 0 && S_ISREG(target.st_mode) &&

@@ -217,6 +217,38 @@ TEST_F(KilledSaveTest, ARedoCopyThatCannotBeFinishedChangesNothing) {
   EXPECT_EQ(Entries(cache_ / "tilearea" / "saves"), std::vector<std::string>{});
 }
 
+// A save that goes through supersedes the redo copy an earlier save of the file
+// left (killed, here, while another program that had the file open went on): opening
+// the file later gives what the last save wrote.
+TEST_F(KilledSaveTest, ALaterSaveOutdatesTheRedoCopyOfAnEarlierOne) {
+  const std::string before = TileSet(200, 1).Content();
+  const std::string killed = TileSet(200, 2).Content();
+  const std::string later = TileSet(210, 3).Content();
+  Reset(before, true);
+  const std::string path = path_;
+  AsUser([&] {
+    // Past the redo copy, half the file.
+    bytesBeforeKill = static_cast<int64_t>(killed.size() * 3 / 2 + 300);
+    TileSetDocument d = TileSet(200, 2);
+    d.fileName = path;
+    d.Save();
+    return std::string();
+  });
+  ASSERT_EQ(Entries(cache_ / "tilearea" / "saves").size(), 1u);
+  EXPECT_EQ(AsUser([&] {
+              TileSetDocument d = TileSet(210, 3);
+              d.fileName = path;
+              d.Save();
+              return std::string("<saved>");
+            }),
+            "<saved>");
+  EXPECT_TRUE(FileHolds(path_, later));
+  std::string notes;
+  EXPECT_EQ(OpenedContent(&notes), later);
+  EXPECT_EQ(notes, "");
+  EXPECT_EQ(Entries(cache_ / "tilearea" / "saves"), std::vector<std::string>{});
+}
+
 // Where new files may be made beside the file, a save killed part-way leaves the file
 // as it was and its temporary file behind; the next save of that file removes it.
 TEST_F(KilledSaveTest, TheNextSaveRemovesWhatAKilledSaveLeftBehind) {
