@@ -81,8 +81,7 @@ CellMask ExcludedCellMask(std::span<const TExclusion> exclusions, int32_t unit, 
 void MarkExcludedCells(CellMask& mask, std::span<const TExclusion> exclusions, int32_t unit);
 
 // The excluded cells of an area of at most 30 x 30 cells, one bit per cell: bit c of
-// entry r is set when the cell in row r and column c (both 0-based) is excluded. The
-// exhaustive search and the count keep them so.
+// entry r is set when the cell in row r and column c (both 0-based) is excluded.
 inline constexpr int kExcludedRowsCells = 30;
 using ExcludedRows = std::array<uint32_t, kExcludedRowsCells>;
 // An area of more than 30 cells across or down fails with "Range check error"; one of
