@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -367,6 +368,32 @@ bool ReadUnheldRedo(int fd, std::string& bytes) {
   }
 }
 
+// Removes the redo copies in `folder` of the files `files` that no running save holds
+// (left by a kill, or by a save that failed part-way), but the one at `keep`. A save
+// that changes or replaces such a file outdates them: finishing one later would put
+// back an older content, and the inode of a replaced file is soon another's, at that
+// name too.
+void RemoveRedosOf(const std::string& folder, std::initializer_list<const struct stat*> files,
+                   const std::string& keep = {}) {
+  bool removed = false;
+  for (const std::string& entry : EntriesLike(folder, std::string(kRedoPrefix))) {
+    const std::string name = folder + "/" + entry;
+    if (name == keep) continue;
+    Fd fd(OpenEntry(name));
+    std::string bytes;
+    if (!ReadUnheldRedo(fd.get(), bytes)) continue;
+    const std::optional<RedoCopy> copy = ParseRedo(bytes);
+    if (!copy) continue;
+    for (const struct stat* st : files)
+      if (st && copy->device == static_cast<uint64_t>(st->st_dev) && copy->inode == static_cast<uint64_t>(st->st_ino)) {
+        UnlinkIfSame(name, fd.get());
+        removed = true;
+        break;
+      }
+  }
+  if (removed) SyncFolder(folder);
+}
+
 // The redo copy of one in-place save, written and synced, locked until it is removed.
 class RedoFile {
  public:
@@ -402,23 +429,9 @@ class RedoFile {
   RedoFile& operator=(const RedoFile&) = delete;
   // The file may be torn: the copy stays for CompleteInterruptedSaves.
   void Keep() { kept_ = true; }
-  // Removes the copies of earlier saves of the same file that no running save holds
-  // (left by a kill, or by a save that failed part-way): this one is about to change
-  // the file, and what it writes is what the file is to hold, so that finishing one of
-  // them later would put back an older content.
-  void Supersede(const struct stat& st) const {
-    for (const std::string& entry : EntriesLike(folder_, std::string(kRedoPrefix))) {
-      const std::string name = folder_ + "/" + entry;
-      if (name == name_) continue;
-      Fd fd(OpenEntry(name));
-      std::string bytes;
-      if (!ReadUnheldRedo(fd.get(), bytes)) continue;
-      const std::optional<RedoCopy> copy = ParseRedo(bytes);
-      if (copy && copy->device == static_cast<uint64_t>(st.st_dev) && copy->inode == static_cast<uint64_t>(st.st_ino))
-        UnlinkIfSame(name, fd.get());
-    }
-    SyncFolder(folder_);
-  }
+  // This save is about to change the file `st`: the copies earlier saves of it left go
+  // (RemoveRedosOf).
+  void Supersede(const struct stat& st) const { RemoveRedosOf(folder_, {&st}, name_); }
 
  private:
   void Remove() {
@@ -667,6 +680,9 @@ FileStamp WriteFileReplacing(const std::string& path, std::string_view bytes, st
   // The rename itself is on disk once the folder is synced; a folder that cannot be
   // synced loses nothing that was there before.
   SyncFolder(folder);
+  // Redo copies of the file replaced, and any of a file gone whose inode the new one
+  // took, are outdated.
+  RemoveRedosOf(RedoFolder(), {exists ? &st : nullptr, &written});
   return StampOf(written, ContentHash(bytes));
 }
 

@@ -78,9 +78,9 @@ bool ReadRegularFile(const std::string& path, size_t maxBytes, std::string_view 
 // full disk still leaves it as it was. So that a kill part-way does not leave it torn,
 // the whole new content is first written and synced as a redo copy in RedoFolder(),
 // which is removed once the file holds it; CompleteInterruptedSaves finishes the save
-// of a copy a kill left behind. Once an in-place save starts changing the file, the
-// copies earlier saves of it left are outdated and removed. A redo copy that cannot be
-// made fails the save, the file untouched.
+// of a copy a kill left behind. Once a save starts changing the file in place, or has
+// replaced it, the copies earlier saves of it left are outdated and removed. A redo
+// copy that cannot be made fails the save, the file untouched.
 //
 // A FIFO, a device or a socket is refused untouched with
 // NotRegularFileMessage(shownName); every other failure raises tiling::Error with

@@ -249,6 +249,41 @@ TEST_F(KilledSaveTest, ALaterSaveOutdatesTheRedoCopyOfAnEarlierOne) {
   EXPECT_EQ(Entries(cache_ / "tilearea" / "saves"), std::vector<std::string>{});
 }
 
+// So does a save that replaces the file, once new files may be made beside it: the
+// inodes of the files replaced come back at once for new files, the file's own name
+// among them, and a copy left would then finish on a file it never was.
+TEST_F(KilledSaveTest, AReplacingSaveOutdatesTheRedoCopyOfTheFileItReplaced) {
+  const std::string before = TileSet(200, 1).Content();
+  const std::string killed = TileSet(200, 2).Content();
+  Reset(before, true);
+  const std::string path = path_;
+  AsUser([&] {
+    bytesBeforeKill = static_cast<int64_t>(killed.size() * 3 / 2 + 300);
+    TileSetDocument d = TileSet(200, 2);
+    d.fileName = path;
+    d.Save();
+    return std::string();
+  });
+  ASSERT_EQ(Entries(cache_ / "tilearea" / "saves").size(), 1u);
+  ASSERT_EQ(::chmod(folder_.c_str(), 0755), 0);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(folder_.c_str(), nobody_, nogroup_), 0);
+  }
+  for (const int width : {3, 4}) {
+    EXPECT_EQ(AsUser([&] {
+                TileSetDocument d = TileSet(210, width);
+                d.fileName = path;
+                d.Save();
+                return std::string("<saved>");
+              }),
+              "<saved>");
+    EXPECT_EQ(Entries(cache_ / "tilearea" / "saves"), std::vector<std::string>{}) << width;
+  }
+  std::string notes;
+  EXPECT_EQ(OpenedContent(&notes), TileSet(210, 4).Content());
+  EXPECT_EQ(notes, "");
+}
+
 // Where new files may be made beside the file, a save killed part-way leaves the file
 // as it was and its temporary file behind; the next save of that file removes it.
 TEST_F(KilledSaveTest, TheNextSaveRemovesWhatAKilledSaveLeftBehind) {
