@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The drawing of a pattern through the main window (offscreen), at today's sizes and
-// at 1,000 x 1,000 cells: holding and showing it, repainting the window, the usage
-// table, the print preview, printing to PDF and exporting PNG and SVG pictures. Each
-// step runs --rounds times; the table gives the median and the range, and the size
-// of the files made.
+// The drawing of a pattern through the main window (offscreen), at 30 x 30 cells (the
+// largest area before areas grew to 1,000 cells a side) and at 1,000 x 1,000 cells:
+// holding and showing it, repainting the window, the usage table, the print preview,
+// printing to PDF and exporting PNG and SVG pictures. Each step runs --rounds times;
+// the table gives the median and the range, and the size of the files made.
 //
 //   draw_bench [--rounds=N] [--only=large|today] [--out=DIR] [--show]
 //
@@ -11,7 +11,7 @@
 // --out:    the folder the PDF and the pictures are left in (of the last pattern
 //           timed); by default a temporary one
 // --only:   the 1,000 x 1,000-cell pattern (500,000 placements of 1 x 2 cells) or
-//           today's 30 x 30-cell one alone
+//           the 30 x 30-cell one alone
 // --show:   no timing: the window on the screen ($DISPLAY), showing the held
 //           1,000 x 1,000-cell pattern with a part not to be tiled, until it is
 //           closed
@@ -68,10 +68,10 @@ Pattern Large(bool pillar = false) {
   return p;
 }
 
-// A mosaic of today's largest area, 30 x 30 cells (which the window draws at 14
-// pixels a cell).
+// A mosaic of 30 x 30 cells, the largest area before areas grew to 1,000 cells a side
+// (which the window draws at 14 pixels a cell).
 Pattern Today() {
-  Pattern p{"30 x 30 cells (today's largest)", testsupport::Mosaic(30, 30, 11), "1"};
+  Pattern p{"30 x 30 cells", testsupport::Mosaic(30, 30, 11), "1"};
   p.fig.AreaW = p.fig.AreaH = 30;
   return p;
 }
