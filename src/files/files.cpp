@@ -285,12 +285,25 @@ LockedTemp MakeLockedTemp(const std::string& pattern) {
 
 // ---------------------------------------------------------------------------
 // Redo copies of in-place saves. A copy holds, one line each, its kind, the file's
-// absolute path (its length, then its bytes), its device, inode and the size of the
-// content, then the content, then "end" and the hash of everything before it. It is
-// locked while its save runs.
+// absolute path (its length, then its bytes), its device, inode, the time the file was
+// made (nanoseconds, 0 where the file system keeps none) and the size of the content,
+// then the content, then "end" and the hash of everything before it. Copies of the
+// first kind have no time. A copy is locked while its save runs.
 
-constexpr std::string_view kRedoMagic = "tilearea interrupted save 1\n";
+constexpr std::string_view kRedoMagic = "tilearea interrupted save 2\n";
+constexpr std::string_view kRedoMagicFirst = "tilearea interrupted save 1\n";
 constexpr std::string_view kRedoPrefix = "save-";
+
+// When the file was made, in nanoseconds, where the file system keeps it (statx with
+// `flags` on `path` from `dir`); 0 where it does not. A file's inode number goes to a
+// new file once the file is gone, at its name too: the time tells the two apart.
+uint64_t BirthNs(int dir, const char* path, int flags) {
+  struct statx stx {};
+  if (::statx(dir, path, flags, STATX_BTIME, &stx) != 0 || (stx.stx_mask & STATX_BTIME) == 0 ||
+      stx.stx_btime.tv_sec < 0)
+    return 0;
+  return static_cast<uint64_t>(stx.stx_btime.tv_sec) * 1000000000u + stx.stx_btime.tv_nsec;
+}
 
 std::string Absolute(const std::string& path) {
   if (!path.empty() && path.front() == '/') return path;
@@ -299,10 +312,11 @@ std::string Absolute(const std::string& path) {
   return std::string(cwd.data()) + "/" + path;
 }
 
-std::string RedoContent(const std::string& target, const struct stat& st, std::string_view bytes) {
+std::string RedoContent(const std::string& target, const struct stat& st, uint64_t birth, std::string_view bytes) {
   std::string out(kRedoMagic);
   out += std::to_string(target.size()) + "\n" + target + "\n";
-  out += std::to_string(st.st_dev) + " " + std::to_string(st.st_ino) + " " + std::to_string(bytes.size()) + "\n";
+  out += std::to_string(st.st_dev) + " " + std::to_string(st.st_ino) + " " + std::to_string(birth) + " " +
+         std::to_string(bytes.size()) + "\n";
   out += bytes;
   out += "end " + std::to_string(ContentHash(out)) + "\n";
   return out;
@@ -312,6 +326,7 @@ struct RedoCopy {
   std::string target;
   uint64_t device = 0;
   uint64_t inode = 0;
+  uint64_t birth = 0;        // 0: not known
   std::string_view content;  // into the copy's bytes
 };
 
@@ -327,7 +342,8 @@ bool TakeNumber(std::string_view text, size_t& pos, char stop, uint64_t& value) 
 
 // The copy in `bytes`, if it is whole: a copy cut short by a kill is none.
 std::optional<RedoCopy> ParseRedo(std::string_view bytes) {
-  if (!bytes.starts_with(kRedoMagic) || !bytes.ends_with("\n")) return std::nullopt;
+  const bool first = bytes.starts_with(kRedoMagicFirst);
+  if ((!first && !bytes.starts_with(kRedoMagic)) || !bytes.ends_with("\n")) return std::nullopt;
   const size_t trailer = bytes.rfind("end ", bytes.size() - 1);
   if (trailer == std::string_view::npos) return std::nullopt;
   uint64_t hash = 0;
@@ -344,7 +360,8 @@ std::optional<RedoCopy> ParseRedo(std::string_view bytes) {
   if (pos >= trailer || bytes[pos] != '\n') return std::nullopt;
   ++pos;
   if (!TakeNumber(bytes, pos, ' ', copy.device) || !TakeNumber(bytes, pos, ' ', copy.inode) ||
-      !TakeNumber(bytes, pos, '\n', size) || size != trailer - pos)
+      (!first && !TakeNumber(bytes, pos, ' ', copy.birth)) || !TakeNumber(bytes, pos, '\n', size) ||
+      size != trailer - pos)
     return std::nullopt;
   copy.content = bytes.substr(pos, size);
   return copy;
@@ -399,7 +416,8 @@ class RedoFile {
  public:
   // A failure raises "'<shownName>' can only be written in place, and its redo copy
   // cannot be kept in '<folder>': <reason>", the file untouched.
-  RedoFile(const std::string& target, const struct stat& st, std::string_view bytes, std::string_view shownName) {
+  RedoFile(const std::string& target, const struct stat& st, uint64_t birth, std::string_view bytes,
+           std::string_view shownName) {
     folder_ = RedoFolder();
     int err = folder_.empty() ? ENOENT : MakeFolders(folder_);
     LockedTemp temp;
@@ -410,7 +428,7 @@ class RedoFile {
     if (!err) {
       name_ = temp.name;
       lock_ = std::move(temp.lock);
-      const std::string content = RedoContent(target, st, bytes);
+      const std::string content = RedoContent(target, st, birth, bytes);
       err = WriteAll(temp.fd->get(), content, 0);
       if (!err) err = Sync(temp.fd->get());
       if (!err) err = temp.fd->Close();
@@ -454,7 +472,7 @@ FileStamp WriteInPlace(const std::string& target, const std::string& path, std::
   if (::fstat(fd.get(), &st) != 0) Fail(errno, path);
   if (!S_ISREG(st.st_mode)) throw Error(NotRegularFileMessage(shownName));
   if (const int err = SetBlocking(fd.get())) Fail(err, path);
-  RedoFile redo(Absolute(target), st, bytes, shownName);
+  RedoFile redo(Absolute(target), st, BirthNs(fd.get(), "", AT_EMPTY_PATH), bytes, shownName);
   bool touched = false;
   struct stat after {};
   try {
@@ -478,9 +496,14 @@ void CompleteRedo(const std::string& name, const std::optional<std::pair<uint64_
   if (!ReadUnheldRedo(fd.get(), bytes)) return;
   const std::optional<RedoCopy> copy = ParseRedo(bytes);
   struct stat target {};
+  // The same file: its inode, and where both times are known the time it was made.
+  const auto madeThen = [&] {
+    const uint64_t now = copy->birth != 0 ? BirthNs(AT_FDCWD, copy->target.c_str(), 0) : 0;
+    return now == 0 || now == copy->birth;
+  };
   const bool same = copy && ::stat(copy->target.c_str(), &target) == 0 && S_ISREG(target.st_mode) &&
                     static_cast<uint64_t>(target.st_dev) == copy->device &&
-                    static_cast<uint64_t>(target.st_ino) == copy->inode;
+                    static_cast<uint64_t>(target.st_ino) == copy->inode && madeThen();
   // A copy of another file that can still be finished waits for that file.
   if (only && same && (only->first != copy->device || only->second != copy->inode)) return;
   if (same) {

@@ -5,6 +5,7 @@
 // of one file at once meet in two processes.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -282,6 +283,72 @@ TEST_F(KilledSaveTest, AReplacingSaveOutdatesTheRedoCopyOfTheFileItReplaced) {
   std::string notes;
   EXPECT_EQ(OpenedContent(&notes), TileSet(210, 4).Content());
   EXPECT_EQ(notes, "");
+}
+
+// A redo copy is of the file its save began on: another program that puts new files
+// in its place (here, until one gets the inode the file had) does not get them
+// overwritten with what the killed save meant to write.
+TEST_F(KilledSaveTest, ARedoCopyFinishesNoOtherFileThatTookItsFilesInode) {
+  const std::string before = TileSet(200, 1).Content();
+  const std::string killed = TileSet(200, 2).Content();
+  Reset(before, true);
+  struct stat original {};
+  ASSERT_EQ(::stat(path_.c_str(), &original), 0);
+  struct statx made {};
+  if (::statx(AT_FDCWD, path_.c_str(), 0, STATX_BTIME, &made) != 0 || (made.stx_mask & STATX_BTIME) == 0)
+    GTEST_SKIP() << "the file system keeps no time a file was made";
+  const std::string path = path_;
+  AsUser([&] {
+    bytesBeforeKill = static_cast<int64_t>(killed.size() * 3 / 2 + 300);
+    TileSetDocument d = TileSet(200, 2);
+    d.fileName = path;
+    d.Save();
+    return std::string();
+  });
+  ASSERT_EQ(Entries(cache_ / "tilearea" / "saves").size(), 1u);
+  ::chmod(folder_.c_str(), 0755);
+  const std::string other = "TABLESIZE 2,2\r\nTILE O,1,1,4,008080\r\n";
+  struct stat now {};
+  for (int tries = 0; tries < 100; ++tries) {
+    testsupport::WriteAll(folder_ / "other.til", other);
+    fs::rename(folder_ / "other.til", path_);
+    ASSERT_EQ(::stat(path_.c_str(), &now), 0);
+    if (now.st_ino == original.st_ino) break;
+  }
+  ASSERT_EQ(now.st_ino, original.st_ino) << "the file system gave the inode to no new file";
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(path_.c_str(), nobody_, nogroup_), 0);
+  }
+  std::string notes;
+  EXPECT_EQ(OpenedContent(&notes), other);
+  EXPECT_EQ(notes, "");
+  EXPECT_TRUE(FileHolds(path_, other));
+  EXPECT_EQ(Entries(cache_ / "tilearea" / "saves"), std::vector<std::string>{});
+}
+
+// A copy an earlier build left, without the time its file was made, still finishes
+// its save.
+TEST_F(KilledSaveTest, ARedoCopyOfTheFirstKindIsFinished) {
+  const std::string before = TileSet(200, 1).Content();
+  const std::string after = TileSet(200, 2).Content();
+  Reset(before, true);
+  struct stat st {};
+  ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+  std::string copy = "tilearea interrupted save 1\n" + std::to_string(path_.size()) + "\n" + path_ + "\n" +
+                     std::to_string(st.st_dev) + " " + std::to_string(st.st_ino) + " " + std::to_string(after.size()) +
+                     "\n" + after;
+  copy += "end " + std::to_string(ContentHash(copy)) + "\n";
+  fs::create_directories(cache_ / "tilearea" / "saves");
+  testsupport::WriteAll(cache_ / "tilearea" / "saves" / "save-abcdef", copy);
+  if (::geteuid() == 0) {
+    for (const fs::path& p :
+         {cache_ / "tilearea", cache_ / "tilearea" / "saves", cache_ / "tilearea" / "saves" / "save-abcdef"})
+      ASSERT_EQ(::chown(p.c_str(), nobody_, nogroup_), 0);
+  }
+  std::string notes;
+  EXPECT_EQ(OpenedContent(&notes), after);
+  EXPECT_EQ(notes, "A save of '" + path_ + "' that was cut short has been finished.\n");
+  EXPECT_EQ(Entries(cache_ / "tilearea" / "saves"), std::vector<std::string>{});
 }
 
 // Where new files may be made beside the file, a save killed part-way leaves the file
