@@ -174,13 +174,22 @@ class TSearchController::WindowHost final : public tiling::SearchHost {
   bool SetUp() const { return setUp_; }
   double Elapsed() { return Now() - started_; }
 
-  // Runs `f` with the search clock standing still.
+  // Runs `f` with the search clock standing still. A pause within a pause (a message
+  // over a dialog opened during the search) is part of the outer one's time.
   void Paused(const std::function<void()>& f) {
+    if (pausing_) {
+      f();
+      return;
+    }
+    pausing_ = true;
     const double before = clock();
     struct Resume {
       WindowHost& host;
       double before;
-      ~Resume() { host.paused_ += host.clock() - before; }
+      ~Resume() {
+        host.paused_ += host.clock() - before;
+        host.pausing_ = false;
+      }
     } resume{*this, before};
     f();
   }
@@ -206,7 +215,8 @@ class TSearchController::WindowHost final : public tiling::SearchHost {
   bool setUp_ = false;         // the command got past its set-up (SearchStarted)
   tiling::DeadEndClock limitClock_;
   tiling::DeadEndPace eventPace_;
-  double paused_ = 0;  // seconds the search clock stood still, over all searches
+  double paused_ = 0;     // seconds the search clock stood still, over all searches
+  bool pausing_ = false;  // within Paused
   double started_ = 0;
   double lastEvents_ = 0;  // readings of paceClock
   double lastRepaint_ = 0;

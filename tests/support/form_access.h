@@ -172,6 +172,7 @@ struct TForm1Access {
   tiling::FillEngine& Engine() const { return form.Engine(); }
   tiling::TileTable& Table() const { return form.Table(); }
   bool Searching() const { return form.Searching(); }
+  void ShowMessage(const QString& text) const { form.ShowMessage(text); }
   bool StartupDone() const { return form.StartupDone(); }
   void SeedRandom(uint64_t seed) const { form.SeedRandom(seed); }
   void SetSearchClock(std::function<double()> seconds) const { form.SetSearchClock(std::move(seconds)); }

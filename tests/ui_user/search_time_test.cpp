@@ -84,6 +84,26 @@ TEST_F(SearchTimeTest, ADialogOpenDuringASearchNeitherCountsNorUsesUpTheLimit) {
   EXPECT_TRUE(messages.empty());
 }
 
+// A message over a dialog that was opened during a search (a value refused in it)
+// stands the clock still once, within the dialog's time: the search's own 5 s count.
+TEST_F(SearchTimeTest, AMessageOverADialogStandsTheClockStillOnce) {
+  SetTable(kDeadEnds, 1, 3);
+  form->MaxRunSecs = 30;
+  waitInBox = 20;
+  in->execDialog = [this](QDialog& dialog) {
+    now += 100;
+    in->ShowMessage(QStringLiteral("That value is refused."));
+    return dialog.result();
+  };
+  During(20, [this] { form->SetMaxRunTime1->trigger(); });
+  During(60, [this] { now += 5; });
+  During(100, [this] { form->StopBtnClick(); });
+  ClickFind();
+  ASSERT_EQ(messages.size(), 1u) << MessagesText();
+  EXPECT_TRUE(in->SearchStatus->text().startsWith("Stopped after")) << in->SearchStatus->text().toStdString();
+  EXPECT_NEAR(StatusSeconds(), 5, 0.5) << in->SearchStatus->text().toStdString();
+}
+
 // At every moment of a search the drawing shows the fill the usage table counts:
 // an exhaustive search, which repaints nothing until it ends, starts from an empty
 // drawing, not from the pattern before it.
