@@ -300,6 +300,42 @@
     </message>
 </context>
 <context>
+    <name>tilearea::CutText</name>
+    <message>
+        <source>%1%</source>
+        <comment>a share in percent</comment>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>%1 tiles cut, %2 of their area cut off (%3 of the tiles used)</source>
+        <translation>%1 Fliesen geschnitten, Verschnitt %2 (%3 der verlegten Fliesen)</translation>
+    </message>
+    <message>
+        <source>1 length unit of the width and %1 of the height are not tiled; Options › Cut tiles at the edges covers them</source>
+        <translation>1 Längeneinheit der Breite und %1 der Höhe bleiben unbelegt; Optionen › Fliesen an den Rändern schneiden deckt sie ab</translation>
+    </message>
+    <message>
+        <source>%1 length units of the width and %2 of the height are not tiled; Options › Cut tiles at the edges covers them</source>
+        <translation>%1 Längeneinheiten der Breite und %2 der Höhe bleiben unbelegt; Optionen › Fliesen an den Rändern schneiden deckt sie ab</translation>
+    </message>
+    <message>
+        <source>1 length unit of the width is not tiled; Options › Cut tiles at the edges covers them</source>
+        <translation>1 Längeneinheit der Breite bleibt unbelegt; Optionen › Fliesen an den Rändern schneiden deckt sie ab</translation>
+    </message>
+    <message>
+        <source>%1 length units of the width are not tiled; Options › Cut tiles at the edges covers them</source>
+        <translation>%1 Längeneinheiten der Breite bleiben unbelegt; Optionen › Fliesen an den Rändern schneiden deckt sie ab</translation>
+    </message>
+    <message>
+        <source>1 length unit of the height is not tiled; Options › Cut tiles at the edges covers them</source>
+        <translation>1 Längeneinheit der Höhe bleibt unbelegt; Optionen › Fliesen an den Rändern schneiden deckt sie ab</translation>
+    </message>
+    <message>
+        <source>%1 length units of the height are not tiled; Options › Cut tiles at the edges covers them</source>
+        <translation>%1 Längeneinheiten der Höhe bleiben unbelegt; Optionen › Fliesen an den Rändern schneiden deckt sie ab</translation>
+    </message>
+</context>
+<context>
     <name>tilearea::Dialog</name>
     <message>
         <source>&amp;OK</source>
@@ -308,6 +344,17 @@
     <message>
         <source>&amp;Cancel</source>
         <translation>&amp;Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>tilearea::PageDrawing</name>
+    <message>
+        <source> (%1 cut)</source>
+        <translation> (%1 geschnitten)</translation>
+    </message>
+    <message>
+        <source>   cut off %1 (%2 of the tiles)</source>
+        <translation>   Verschnitt %1 (%2 der Fliesen)</translation>
     </message>
 </context>
 <context>
@@ -1250,6 +1297,23 @@ Belegt eine Fläche lückenlos mit rechteckigen Fliesen.
     <message>
         <source>, %1 short: the count is below zero, more tiles laid than there are</source>
         <translation>, %1 zu wenig: die Anzahl ist unter null, es liegen mehr Fliesen als vorhanden</translation>
+    </message>
+    <message>
+        <source>%1 (%2 whole, %3 cut)</source>
+        <translation>%1 (%2 ganz, %3 geschnitten)</translation>
+    </message>
+    <message>
+        <source>cut off</source>
+        <translation>Verschnitt</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <comment>a share in whole percent</comment>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>%1 cut tiles; %2 of the tiles&apos; %3 is cut off (%4)</source>
+        <translation>%1 geschnittene Fliesen; Verschnitt %2 von %3 Fliesenfläche (%4)</translation>
     </message>
 </context>
 </TS>

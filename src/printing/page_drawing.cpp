@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "printing/page_drawing.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPagedPaintDevice>
 #include <QPaintDevice>
@@ -9,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "controls/cut_text.h"
 #include "engine/cut_edges.h"
 #include "engine/errors.h"
 
@@ -68,14 +70,13 @@ QString CaptionText(const QString& label, const tiling::TSavedfig& pattern) {
     if (!tiles.isEmpty()) tiles += QStringLiteral(", ");
     tiles += QString::fromLatin1(id.data(), static_cast<qsizetype>(id.size())) + QStringLiteral(": ") +
              QString::number(counts.first);
-    if (cutEdges) tiles += QStringLiteral(" (%1 cut)").arg(counts.second);
+    if (cutEdges) tiles += QCoreApplication::translate("tilearea::PageDrawing", " (%1 cut)").arg(counts.second);
   }
   QString text = label + QStringLiteral("   %1 \u00D7 %2").arg(pattern.AreaW).arg(pattern.AreaH);
   if (!tiles.isEmpty()) text += QStringLiteral("   ") + tiles;
   if (cutEdges)
-    text += QStringLiteral("   cut off %1 (%2 of the tiles)")
-                .arg(figures.waste)
-                .arg(QString::fromStdString(tiling::ShareText(figures.waste, figures.tileArea)));
+    text += QCoreApplication::translate("tilearea::PageDrawing", "   cut off %1 (%2 of the tiles)")
+                .arg(QString::number(figures.waste), CutShareText(figures.waste, figures.tileArea));
   return text;
 }
 

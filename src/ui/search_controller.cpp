@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "controls/cut_text.h"
 #include "controls/engine_text.h"
 #include "engine/cut_edges.h"
 #include "engine/errors.h"
@@ -281,15 +282,10 @@ QString WithBareStrip(const QString& text, const tiling::SearchRequest& request,
   if (request.cutEdges != tiling::TCutMode::None) {
     // Cut at the edges: what is cut, once the area is covered.
     if (result.outcome != tiling::SearchOutcome::Covered) return text;
-    const tiling::CutFigures figures = tiling::ComputeCutFigures(result.pattern);
-    return text + QStringLiteral(". %1 tiles cut, %2 of their area cut off (%3 of the tiles used)")
-                      .arg(figures.cutTiles)
-                      .arg(figures.waste)
-                      .arg(QString::fromStdString(tiling::ShareText(figures.waste, figures.tileArea)));
+    return text + QStringLiteral(". ") + CutFiguresText(tiling::ComputeCutFigures(result.pattern));
   }
-  const std::string note =
-      tiling::BareStripNote(tiling::BareStripOf(result.pattern.AreaW, result.pattern.AreaH, result.unitSize));
-  return note.empty() ? text : text + QStringLiteral(". ") + QString::fromStdString(note);
+  const QString note = BareStripText(tiling::BareStripOf(result.pattern.AreaW, result.pattern.AreaH, result.unitSize));
+  return note.isEmpty() ? text : text + QStringLiteral(". ") + note;
 }
 }  // namespace
 

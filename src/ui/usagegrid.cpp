@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "controls/cut_text.h"
 #include "engine/cut_edges.h"
 
 namespace tilearea {
@@ -116,8 +117,10 @@ void TUsageGrid::Show(const tiling::PatternUsage& usage) {
         usage.cut && u.cut > 0 ? QStringLiteral("%1+%2").arg(u.used - u.cut).arg(u.cut) : QString::number(u.used);
     columns.push_back({id, shownUsed, u.countKnown ? QString::number(u.left) : QStringLiteral("?")});
     negative.push_back(u.countKnown && u.left < 0);
-    const QString used = usage.cut ? QStringLiteral("%1 (%2 whole, %3 cut)").arg(u.used).arg(u.used - u.cut).arg(u.cut)
-                                   : QString::number(u.used);
+    const QString used =
+        usage.cut ? tr("%1 (%2 whole, %3 cut)")
+                        .arg(QString::number(u.used), QString::number(u.used - u.cut), QString::number(u.cut))
+                  : QString::number(u.used);
     // Red alone does not tell everyone that a count went below zero: the tip says it.
     const QString shortBy = u.countKnown && u.left < 0
                                 ? tr(", %1 short: the count is below zero, more tiles laid than there are").arg(-u.left)
@@ -145,16 +148,15 @@ void TUsageGrid::Show(const tiling::PatternUsage& usage) {
     tips.push_back(tr("%1 tiles whose Id is not in the table").arg(usage.unmatched));
   }
   if (usage.cut) {
-    const QString share = QString::fromStdString(tiling::ShareText(usage.waste, usage.tileArea));
+    const QString share = CutShareText(usage.waste, usage.tileArea);
     // The share in whole percent, which fits a column; the tool tip tells it closer.
     const int64_t percent = usage.tileArea > 0 ? (usage.waste * 100 + usage.tileArea / 2) / usage.tileArea : 0;
-    columns.push_back({QStringLiteral("cut off"), QStringLiteral("%1%").arg(percent), QString::number(usage.waste)});
+    columns.push_back(
+        {tr("cut off"), tr("%1%", "a share in whole percent").arg(percent), QString::number(usage.waste)});
     negative.push_back(false);
-    tips.push_back(QStringLiteral("%1 cut tiles; %2 of the tiles' %3 is cut off (%4)")
-                       .arg(usage.cutTiles)
-                       .arg(usage.waste)
-                       .arg(usage.tileArea)
-                       .arg(share));
+    tips.push_back(tr("%1 cut tiles; %2 of the tiles' %3 is cut off (%4)")
+                       .arg(QString::number(usage.cutTiles), QString::number(usage.waste),
+                            QString::number(usage.tileArea), share));
   }
   if (columns == columns_ && tips == tips_) return;  // the search's progress shows the same often
   // Only what differs is set: a search's end changes the counts of a few cells, and

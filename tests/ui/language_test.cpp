@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -164,6 +165,37 @@ TEST_F(German, AHeldPatternCutOnAnotherGridUnitSaysWhyGerman) {
   EXPECT_EQ(w.messages.back().toStdString(),
             "#7 lässt sich mit den Fliesengrößen der Tabelle nicht zeichnen: Seine Fliesen wurden an den Rändern auf "
             "einer Rastereinheit von 2 geschnitten, und die der Tabelle ist 1");
+}
+
+// Cut at the edges, the status line says what was cut and the usage grid what is cut
+// off; without cutting, what the whole cells leave bare. Words and numbers German.
+TEST_F(German, WhatIsCutAndWhatIsLeftBareIsSaidGerman) {
+  windowtest::TestWindow w;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  w.Start();
+  w.SetTable({{"S", "30", "30", "2000", "0000FF"}}, 310, 365);
+  w.ClickFind();
+  EXPECT_TRUE(w.in->SearchStatus->text().endsWith(
+      QString::fromUtf8(". 5 Längeneinheiten der Breite und 10 der Höhe bleiben unbelegt; Optionen › Fliesen an den "
+                        "Rändern schneiden deckt sie ab")))
+      << w.in->SearchStatus->text().toStdString();
+  w.SetTable({{"S", "30", "30", "2000", "0000FF"}}, 310, 361);
+  w.ClickFind();
+  EXPECT_TRUE(w.in->SearchStatus->text().endsWith(
+      QString::fromUtf8(". 1 Längeneinheit der Breite und 10 der Höhe bleiben unbelegt; Optionen › Fliesen an den "
+                        "Rändern schneiden deckt sie ab")))
+      << w.in->SearchStatus->text().toStdString();
+
+  w.SetTable({{"S", "30", "30", "2000", "0000FF"}}, 310, 365);
+  w.in->CutCentred1->trigger();
+  w.ClickFind();
+  EXPECT_TRUE(w.in->SearchStatus->text().endsWith(
+      QString::fromUtf8(". 44 Fliesen geschnitten, Verschnitt 15.550 (12,1 % der verlegten Fliesen)")))
+      << w.in->SearchStatus->text().toStdString();
+  const auto& columns = w.in->UsageGrid->Columns();
+  ASSERT_EQ(columns.size(), 2u);
+  EXPECT_EQ(columns[1].id.toStdString(), "Verschnitt");
+  EXPECT_EQ(columns[1].used.toStdString(), "12 %");
 }
 
 class English : public ::testing::Test {

@@ -376,7 +376,7 @@ TEST_F(OptionsTest, CutTilesAtTheEdges) {
   // Every tile along the four edges is cut: 2 x 13 + 2 x 9; what is cut off is the
   // grid's 390 x 330 less the area's 365 x 310.
   EXPECT_TRUE(
-      in->SearchStatus->text().endsWith(". 44 tiles cut, 15550 of their area cut off (12.1% of the tiles used)"))
+      in->SearchStatus->text().endsWith(". 44 tiles cut, 15,550 of their area cut off (12.1% of the tiles used)"))
       << in->SearchStatus->text().toStdString();
   const auto& columns = in->UsageGrid->Columns();
   ASSERT_EQ(columns.size(), 2u);
