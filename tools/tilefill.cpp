@@ -16,6 +16,7 @@
 #include "engine/errors.h"
 #include "engine/search_command.h"
 #include "engine/search_host.h"
+#include "engine/stock_check.h"
 #include "files/files.h"
 
 namespace tilefill {
@@ -26,8 +27,8 @@ constexpr const char* kUsage =
     "usage: tilefill [--seed N] [--max-seconds S] [--patterns K] [--format text|json]\n"
     "                [--jobs N] [--engine reference|fast] [--method random|exhaustive] [--count]\n"
     "                [--fallback] [--no-four-corners] [--max-joint N] [--apart size|type]\n"
-    "                [--cut-edges end|centre] [--rewrite] [--png FILE] [--svg FILE]\n"
-    "                [--ids] [--ticks] FILE.til\n"
+    "                [--cut-edges end|centre] [--min-cut L] [--rewrite] [--png FILE]\n"
+    "                [--svg FILE] [--ids] [--ticks] FILE.til\n"
     "       tilefill --help | --version\n"
     "  --seed N         seed of the random generator (default 1)\n"
     "  --max-seconds S  give up at a dead end after S seconds (default 30; with --count\n"
@@ -51,6 +52,8 @@ constexpr const char* kUsage =
     "                   excluded parts: the cells are the sides divided by the unit rounded\n"
     "                   up, the grid from the top-left corner (end: the right and bottom\n"
     "                   tiles cut) or centred (centre: both sides cut alike)\n"
+    "  --min-cut L      with --cut-edges: no tile cut at the area's edge keeps a piece\n"
+    "                   narrower than L length units across the cut (default 0: no limit)\n"
     "  --apart A        size: no two tiles of the same size (either way round) side by side,\n"
     "                   sharing a piece of an edge; type: no two of the same tile type\n"
     "  --rewrite        no search: print the tile set as a save would write it\n"
@@ -264,6 +267,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
           o.cutEdges = tiling::TCutMode::Centre;
         else
           throw UsageError{"--cut-edges wants end or centre, not '" + m + "'"};
+      } else if (a == "--min-cut") {
+        o.rules.minCut = ParseNumber<int64_t>(a, value(), 0, std::numeric_limits<int32_t>::max());
       } else if (a == "--apart") {
         const std::string& what = value();
         if (what == "size")
@@ -424,6 +429,12 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
       }
       if (!options.json) err << CountFigures(count, result.states) << '\n';
       return count.complete ? 0 : 1;
+    }
+    // A smallest cut piece that no tile can keep at an edge: said, and nothing searched.
+    if (const std::optional<std::string> why =
+            tiling::MinCutCannotBeKept(table, request.exclusions, request.cutEdges, request.rules.minCut)) {
+      err << *why << '\n';
+      return 1;
     }
     PatternWriter writer;
     OutBuffer& buffer = output.Buffer();

@@ -256,6 +256,96 @@ std::vector<CellRect> FloorMap::FreeCells() const {
   return rects;
 }
 
+namespace {
+
+// What a block of `span` cells keeps of a side of `length` length units whose grid of
+// `cells` cells of `unit` starts at `offset`: from the first cell on (first) or up to
+// the last cell (last), cut to the side.
+int64_t KeptFromFirst(int64_t length, int64_t offset, int64_t unit, int64_t span) {
+  return std::min(length, offset + span * unit);
+}
+int64_t KeptToLast(int64_t length, int64_t offset, int64_t unit, int64_t cells, int64_t span) {
+  return length - std::max<int64_t>(0, offset + (cells - span) * unit);
+}
+
+}  // namespace
+
+CutPieceRule::Axis CutPieceRule::AxisOf(int64_t length, int64_t offset, int64_t unit, int64_t minCut, bool& any) {
+  Axis a;
+  a.cells = CutCells(length, static_cast<int32_t>(unit));
+  if (a.cells < 1 || a.cells > kMaxAreaCells) {
+    a.cells = 0;
+    return a;
+  }
+  const bool firstCut = offset < 0;
+  const bool lastCut = offset + a.cells * unit > length;
+  a.first.assign(static_cast<size_t>(a.cells) + 1, 0);
+  a.last.assign(static_cast<size_t>(a.cells) + 1, 0);
+  for (int64_t span = 1; span <= a.cells; ++span) {
+    const auto s = static_cast<size_t>(span);
+    if (firstCut && KeptFromFirst(length, offset, unit, span) < minCut) a.first[s] = 1;
+    if (lastCut && KeptToLast(length, offset, unit, a.cells, span) < minCut) a.last[s] = 1;
+    any = any || a.first[s] != 0 || a.last[s] != 0;
+  }
+  return a;
+}
+
+CutPieceRule::CutPieceRule(const TCutGrid& grid, int64_t areaW, int64_t areaH, int64_t minCut) {
+  if (grid.Mode == TCutMode::None || grid.Unit < 1 || minCut <= 0 || areaW < 1 || areaH < 1) return;
+  bool any = false;
+  x_ = AxisOf(areaW, grid.OffsetX, grid.Unit, minCut, any);
+  y_ = AxisOf(areaH, grid.OffsetY, grid.Unit, minCut, any);
+  active_ = any && x_.cells > 0 && y_.cells > 0;
+}
+
+const char* AreaEdgeName(AreaEdge edge) {
+  switch (edge) {
+    case AreaEdge::Left:
+      return "the left edge";
+    case AreaEdge::Right:
+      return "the right edge";
+    case AreaEdge::Top:
+      return "the top edge";
+    case AreaEdge::Bottom:
+      break;
+  }
+  return "the bottom edge";
+}
+
+std::optional<PieceShortfall> PieceCannotBeKept(const TCutGrid& grid, int64_t areaW, int64_t areaH,
+                                                std::span<const TExclusion> exclusions, std::span<const int64_t> sides,
+                                                int64_t minCut) {
+  if (grid.Mode == TCutMode::None || grid.Unit < 1 || minCut <= 0 || areaW < 1 || areaH < 1) return std::nullopt;
+  const int64_t u = grid.Unit;
+  const int64_t cols = CutCells(areaW, grid.Unit);
+  const int64_t rows = CutCells(areaH, grid.Unit);
+  if (cols > kMaxAreaCells || rows > kMaxAreaCells) return std::nullopt;  // no search takes it
+  const FloorMap floor(grid, areaW, areaH, exclusions);
+  for (const AreaEdge edge : {AreaEdge::Left, AreaEdge::Right, AreaEdge::Top, AreaEdge::Bottom}) {
+    const bool across = edge == AreaEdge::Left || edge == AreaEdge::Right;  // the cut runs down
+    const bool first = edge == AreaEdge::Left || edge == AreaEdge::Top;
+    const int64_t length = across ? areaW : areaH;
+    const int64_t offset = across ? grid.OffsetX : grid.OffsetY;
+    const int64_t cells = across ? cols : rows;
+    const bool cut = first ? offset < 0 : offset + cells * u > length;
+    if (!cut) continue;
+    // Some cell of the edge's line of cells is to be tiled.
+    const int64_t line = first ? 0 : cells - 1;
+    bool toTile = false;
+    for (int64_t i = 0; i < (across ? rows : cols) && !toTile; ++i)
+      toTile = floor.FloorArea(across ? CellBox(grid, line, i) : CellBox(grid, i, line)) > 0;
+    if (!toTile) continue;
+    const auto kept = [&](int64_t span) {
+      return first ? KeptFromFirst(length, offset, u, span) : KeptToLast(length, offset, u, cells, span);
+    };
+    int64_t best = 0;
+    for (const int64_t side : sides)
+      if (side >= 1 && side <= cells) best = std::max(best, kept(side));
+    if (best < minCut) return PieceShortfall{edge, kept(1), best};
+  }
+  return std::nullopt;
+}
+
 CutFigures ComputeCutFigures(const TSavedfig& pattern) {
   CutFigures figures;
   figures.cut.assign(pattern.Placements.size(), false);

@@ -17,8 +17,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/exclusions.h"
@@ -106,6 +108,71 @@ class FloorMap {
   std::vector<std::vector<uint32_t>> byRow_;
   std::vector<int64_t> firstRow_;
 };
+
+// The smallest cut piece: with the tiles cut at the edges, no tile cut at the area's
+// edge keeps a piece narrower than `minCut` length units across the cut. A tile cut at
+// the right edge keeps what lies between its left side (or the area's left edge, where
+// it reaches past that too) and the area's right edge, and so on for the other edges;
+// the cuts round the exclusions are not limited. Which blocks break it depends only
+// on where they lie and how large they are: a block of w cells across whose first
+// cell is the grid's first one, or whose last is the grid's last one, on a side that
+// is cut.
+class CutPieceRule {
+ public:
+  CutPieceRule() = default;  // no limit
+  // No limit for a grid of no cut (Mode None, a unit below 1), a minCut of 0 or less,
+  // or a side of more than kMaxAreaCells cells (which no search takes).
+  CutPieceRule(const TCutGrid& grid, int64_t areaW, int64_t areaH, int64_t minCut);
+
+  // Whether some block breaks the rule: false where no side is cut, or every piece
+  // any block keeps is wide enough.
+  bool Active() const { return active_; }
+  // Whether a block of w columns and h rows with its top-left cell at (col, row)
+  // keeps a piece narrower than the limit at an edge.
+  bool Breaks(int64_t col, int64_t row, int64_t w, int64_t h) const {
+    return active_ && (x_.Breaks(col, w) || y_.Breaks(row, h));
+  }
+  // The same grid seen in its diagonal mirror: columns become rows.
+  void Transpose() { std::swap(x_, y_); }
+
+ private:
+  struct Axis {
+    int64_t cells = 0;
+    // [span]: a block of that many cells from the first cell / to the last cell keeps
+    // too little (1 for too little), for spans 1..cells.
+    std::vector<uint8_t> first;
+    std::vector<uint8_t> last;
+    bool Breaks(int64_t at, int64_t span) const {
+      if (span < 1 || span > cells) return false;
+      const auto s = static_cast<size_t>(span);
+      return (at == 0 && first[s] != 0) || (at + span == cells && last[s] != 0);
+    }
+  };
+  // The axis of a side of `length` length units whose grid starts at `offset`.
+  static Axis AxisOf(int64_t length, int64_t offset, int64_t unit, int64_t minCut, bool& any);
+  Axis x_;
+  Axis y_;
+  bool active_ = false;
+};
+
+// The edges of an area, as the messages name them.
+enum class AreaEdge { Left, Right, Top, Bottom };
+const char* AreaEdgeName(AreaEdge edge);  // "the left edge", ...
+
+// Where the smallest cut piece cannot be kept whatever tiles lie there: an edge with
+// a cell to be tiled in its first (or last) row or column of cells, where the strip
+// of floor those cells hold plus whole cells of any of `sides` (tile sides in cells;
+// a tile lies either way round) stays narrower than minCut. `strip` is that strip's
+// width and `best` the widest piece a side in stock leaves there (0 for none that fits
+// across the grid), both in length units. None where every edge can keep it.
+struct PieceShortfall {
+  AreaEdge edge = AreaEdge::Left;
+  int64_t strip = 0;
+  int64_t best = 0;
+};
+std::optional<PieceShortfall> PieceCannotBeKept(const TCutGrid& grid, int64_t areaW, int64_t areaH,
+                                                std::span<const TExclusion> exclusions, std::span<const int64_t> sides,
+                                                int64_t minCut);
 
 // What cutting did to a pattern: per placement whether it is cut, the cut tiles, the
 // waste (the parts of the cut tiles outside the area or inside an exclusion) and the

@@ -206,7 +206,9 @@ class BandMatrix {
 }  // namespace
 
 uint32_t DominoTypes(const FrontierProblem& problem) {
-  if (problem.avoidFourCorners || problem.maxJointCells >= 0 || problem.apartSizes || problem.apartTypes) return 0;
+  if (problem.avoidFourCorners || problem.maxJointCells >= 0 || problem.apartSizes || problem.apartTypes ||
+      problem.pieces.Active())
+    return 0;
   int64_t free = int64_t{problem.cols} * problem.rows;
   for (uint8_t e : problem.excluded) free -= e != 0 ? 1 : 0;
   uint32_t types = 0;

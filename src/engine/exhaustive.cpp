@@ -40,7 +40,8 @@ struct Problem {
   int32_t cols = 0;
   int32_t rows = 0;
   int32_t unit = 0;
-  LayingRules rules;  // the engine's
+  LayingRules rules;    // the engine's
+  CutPieceRule pieces;  // the smallest cut piece on the engine's grid
   // The cells left free on purpose, covered from the start and by no tile (a mask of
   // cols x rows cells, or one with no cell set).
   CellMask excluded;
@@ -58,6 +59,11 @@ Problem LoadProblem(FillEngine& engine) {
   p.rows = engine.Rows();
   p.unit = engine.UnitSize();
   p.rules = engine.Rules();
+  // ResetFill recorded the grid and the area in the engine's pattern.
+  if (p.rules.minCut > 0) {
+    const TSavedfig& set = engine.Pattern();
+    p.pieces = CutPieceRule(set.Cut, set.AreaW, set.AreaH, p.rules.minCut);
+  }
   if (p.cols < 0 || p.rows < 0 || p.cols > kMaxAreaCells || p.rows > kMaxAreaCells) ThrowRangeError();
   // The mask is the area's (ResetFill made it so), or has no cell set.
   if (engine.Excluded().Any()) p.excluded = engine.Excluded();
@@ -94,6 +100,7 @@ void Transpose(Problem& p) {
     p.excluded = std::move(t);
   }
   std::swap(p.cols, p.rows);
+  p.pieces.Transpose();
 }
 
 // The states a search remembers, each with a value: a StateTable behind a filter of a
@@ -241,7 +248,8 @@ class Solver {
         limit_(limitSecs),
         jointsOn_(p.rules.avoidFourCorners || MaxJointCells(p.rules, p.unit) >= 0),
         apartOn_(p.rules.apartSizes || p.rules.apartTypes),
-        rulesOn_(jointsOn_ || apartOn_),
+        piecesOn_(p.pieces.Active()),
+        rulesOn_(jointsOn_ || apartOn_ || piecesOn_),
         asBefore_(AsBefore(p)),
         excludedOn_(p.excluded.Any()),
         firstFree_(firstFree || rulesOn_),
@@ -1104,6 +1112,7 @@ class Solver {
   // here when that tile is placed next.
   // Of `type`, at the first free cell.
   bool Breaks(int type, int32_t col, int32_t row, int32_t w, int32_t h) {
+    if (piecesOn_ && p_.pieces.Breaks(col, row, w, h)) return true;
     if (apartOn_ && BesideLike(kind_[static_cast<size_t>(type)], col, row, w)) return true;
     if (!jointsOn_) return false;
     jointsFor_ = {col, row, w, h};
@@ -1496,6 +1505,7 @@ class Solver {
   double start_ = 0;
   bool jointsOn_ = false;  // four-corner joints or the longest joint
   bool apartOn_ = false;   // sizes or types kept apart
+  bool piecesOn_ = false;  // the smallest cut piece
   bool rulesOn_ = false;   // any of them
   bool asBefore_ = false;
   bool excludedOn_ = false;  // the area has excluded cells
@@ -1720,6 +1730,7 @@ TilingCount CountTilings(FillEngine& engine, SearchHost& host, TimeLimit limit, 
   frontier.maxJointCells = MaxJointCells(p.rules, p.unit);
   frontier.apartSizes = p.rules.apartSizes;
   frontier.apartTypes = p.rules.apartTypes;
+  frontier.pieces = p.pieces;
   if (p.excluded.Any()) {
     frontier.excluded.assign(static_cast<size_t>(p.cols) * static_cast<size_t>(p.rows), 0);
     for (int32_t r = 0; r < p.rows; ++r)

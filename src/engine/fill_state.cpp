@@ -184,11 +184,16 @@ void FillState::StartEmptyFill(int32_t areaH, int32_t areaW) {
     MarkExcludedCells(excluded_, exclusions_, UnitSize_);
     stats_.areaCells = Cols_ * rows - static_cast<int32_t>(excluded_.Count());
   }
-  if (rules_.Active()) {
+  // The smallest cut piece limits a fill cut at the edges only, and only where some
+  // tile would keep too little.
+  const CutPieceRule pieces = rules_.minCut > 0 && Pattern_.Cut.Mode != TCutMode::None
+                                  ? CutPieceRule(Pattern_.Cut, areaW, areaH, rules_.minCut)
+                                  : CutPieceRule{};
+  if (rules_.Active() || pieces.Active()) {
     // Excluded cells stay free in the tracker: a joint along an exclusion's edge is
     // judged as one along the area's border. A unit below 0 (all sides negative) is as
     // long as its magnitude.
-    tracker_.Reset(Cols_, rows, UnitSize_ < 0 ? -UnitSize_ : UnitSize_, rules_);
+    tracker_.Reset(Cols_, rows, UnitSize_ < 0 ? -UnitSize_ : UnitSize_, rules_, pieces);
     rulesOn_ = tracker_.Active();
   }
 }

@@ -132,6 +132,8 @@ class Frontier {
     rulesOn = rules.avoidFourCorners || rules.maxCells >= 0;
     apartOn = problem.apartSizes || problem.apartTypes;
     typesApart = problem.apartTypes && !problem.apartSizes;
+    pieces = problem.pieces;
+    if (mirrored) pieces.Transpose();
     // Excluded cells from each cell on in walk order, and free ones from each cell down.
     excludedFrom.assign(static_cast<size_t>(total) + 1, 0);
     for (int32_t i = total - 1; i >= 0; --i)
@@ -190,6 +192,7 @@ class Frontier {
   bool rulesOn = false;     // four-corner joints or the longest joint
   bool apartOn = false;     // sizes or types kept apart
   bool typesApart = false;  // types kept apart, sizes not: each type a class of its own
+  CutPieceRule pieces;      // as the walk sees the area
   int kindCount = 0;        // the classes of the moves
   std::vector<Move> moves;
   std::vector<uint32_t> typesOf;  // [move]: the tile types of its size
@@ -670,6 +673,10 @@ class HashedWalk {
       for (size_t mi = 0; mi < f_.moves.size(); ++mi) {
         const Move& m = f_.moves[mi];
         if (m.w > run || m.h > down_[static_cast<size_t>(m.w)]) continue;
+        if (f_.pieces.Breaks(c, r, m.w, m.h)) {
+          ++result_.pruned;
+          continue;
+        }
         if (f_.depthOk[static_cast<size_t>(depth - m.h)] == 0) {
           ++result_.pruned;  // the columns below could never be filled
           continue;
@@ -764,6 +771,7 @@ std::vector<PlainStep> PlainSteps(const Frontier& f, int32_t i) {
       if (free) down = std::min(down, f.FreeBelow(r, x));
     }
     if (!free || m.h > down || f.depthOk[static_cast<size_t>(depth - m.h)] == 0) continue;
+    if (f.pieces.Breaks(c, r, m.w, m.h)) continue;
     PlainStep step;
     step.move = static_cast<int>(mi);
     for (int32_t x = c; x < c + m.w; ++x) {

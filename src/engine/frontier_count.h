@@ -33,6 +33,9 @@
 // it, and of the column right of it where that reaches past the broken line; a
 // placement beside one of its own kind is left out.
 //
+// The smallest cut piece leaves out the placements it forbids, each by its place and
+// size alone (CutPieceRule): it adds nothing to the state.
+//
 // Excluded cells (left free on purpose) are read where the walk reads a column's
 // depth: the walk passes over them, and no tile covers one. They are the same in every
 // state, so the state stays as it is; a joint beside one is none (frontier_joints.h).
@@ -55,6 +58,8 @@
 #include <functional>
 #include <vector>
 
+#include "engine/cut_edges.h"
+
 namespace tiling {
 
 struct FrontierTile {
@@ -76,6 +81,8 @@ struct FrontierProblem {
   // of the same tile type (place in the list).
   bool apartSizes = false;
   bool apartTypes = false;
+  // The smallest cut piece, on this area's cells; none: no limit.
+  CutPieceRule pieces;
   // excluded[r * cols + c] != 0: the cell in row r, column c is left free. Empty: none.
   std::vector<uint8_t> excluded;
 };

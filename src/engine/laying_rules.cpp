@@ -63,6 +63,11 @@ bool ObeysLayingRules(const TSavedfig& pattern, int32_t cols, int32_t rows, int3
       }
     }
   }
+  if (rules.minCut > 0) {
+    const CutPieceRule pieces(pattern.Cut, pattern.AreaW, pattern.AreaH, rules.minCut);
+    for (const TPlacedTile& p : pattern.Placements)
+      if (pieces.Breaks(p.Col, p.Row, p.W, p.H)) return false;
+  }
   if (rules.apartSizes || rules.apartTypes) {
     // Every pair of cells side by side in different tiles: the tiles are neighbours.
     auto like = [&](int32_t a, int32_t b) {
@@ -82,8 +87,10 @@ bool ObeysLayingRules(const TSavedfig& pattern, int32_t cols, int32_t rows, int3
   return true;
 }
 
-void LayingRuleTracker::Reset(int32_t cols, int32_t rows, int32_t unitSize, const LayingRules& rules) {
+void LayingRuleTracker::Reset(int32_t cols, int32_t rows, int32_t unitSize, const LayingRules& rules,
+                              const CutPieceRule& pieces) {
   if (cols < 0 || rows < 0 || cols > kMaxAreaCells || rows > kMaxAreaCells) ThrowRangeError();
+  pieces_ = pieces;
   maxCells_ = MaxJointCells(rules, unitSize);
   fourCorners_ = rules.avoidFourCorners;
   apartSizes_ = rules.apartSizes;
@@ -188,6 +195,7 @@ bool LayingRuleTracker::BreaksType(int32_t col, int32_t row, int32_t w, int32_t 
 }
 
 bool LayingRuleTracker::Breaks(int32_t col, int32_t row, int32_t w, int32_t h, int type) const {
+  if (pieces_.Breaks(col, row, w, h)) return true;
   if (fourCorners_ && BreaksFourCorners(col, row, w, h)) return true;
   if (maxCells_ >= 0 && BreaksJoints(col, row, w, h)) return true;
   if ((apartSizes_ || (apartTypes_ && type > 0)) && BesideLike(col, row, w, h, apartSizes_, apartTypes_ ? type : 0))

@@ -24,11 +24,17 @@
 // 2 x 1 too); "Keep tiles of one type apart" forbids neighbours of the same tile type
 // (row of the tile table). Tiles of one type have one size, so keeping sizes apart keeps
 // types apart as well.
+//
+// "Smallest cut piece" rides along with them: with the tiles cut at the area's edges no
+// tile cut at an edge keeps a piece narrower than the limit (engine/cut_edges.h,
+// CutPieceRule). It depends on the grid the fill is cut on, not on the tiles around,
+// and without a cut it limits nothing.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "engine/cut_edges.h"
 #include "engine/model.h"
 
 namespace tiling {
@@ -39,6 +45,10 @@ struct LayingRules {
   int64_t maxJointLength = 0;
   bool apartSizes = false;  // "Keep tiles of one size apart"
   bool apartTypes = false;  // "Keep tiles of one type apart"
+  // The smallest piece a tile cut at the area's edge keeps, in length units; 0 or less
+  // means no limit. Only a fill cut at the edges honours it (CutPieceRule); Active()
+  // leaves it out.
+  int64_t minCut = 0;
 
   bool Active() const { return avoidFourCorners || maxJointLength > 0 || apartSizes || apartTypes; }
   // Whether the type of a tile, not only its size and place, decides whether it breaks
@@ -57,7 +67,8 @@ int32_t MaxJointCells(const LayingRules& rules, int32_t unitSize);
 // uncovered cell is no joint, and a point next to one is no four-corner joint, so an
 // incomplete fill is judged by its placed tiles. A placement that leaves the area or
 // overlaps another one makes the result false. A placement's tile type is told by its Id
-// and Color: two placements with both the same come from the same type.
+// and Color: two placements with both the same come from the same type. The smallest
+// cut piece is judged on the pattern's own grid (its Cut, AreaW and AreaH).
 bool ObeysLayingRules(const TSavedfig& pattern, int32_t cols, int32_t rows, int32_t unitSize, const LayingRules& rules);
 
 // The incremental test for a fill that places tiles one at a time, in any order (the
@@ -71,7 +82,9 @@ bool ObeysLayingRules(const TSavedfig& pattern, int32_t cols, int32_t rows, int3
 //    cell on the other side is already covered, lying in a run of joint segments (both
 //    sides covered, different tiles) longer than allowed; or
 //  - put it beside a placed tile of its own size (either way round) or, with `type` (a
-//    tile type from 1; 0 for none), of its own type, when those are to be kept apart.
+//    tile type from 1; 0 for none), of its own type, when those are to be kept apart; or
+//  - leave a piece narrower than the smallest cut piece at an edge, where Reset was
+//    given a CutPieceRule that is active.
 // Both can only be judged once the cells around a point or along a line are covered,
 // and the last tile covering them makes the judgement: a four-corner joint is a corner of
 // every tile around it, the last one included, and a run only grows as its neighbouring
@@ -84,9 +97,10 @@ class LayingRuleTracker {
  public:
   // Empty area; fails with "Range check error" for an area beyond kMaxAreaCells cells
   // across or down or a bad unit (see MaxJointCells).
-  void Reset(int32_t cols, int32_t rows, int32_t unitSize, const LayingRules& rules);
+  // `pieces`: the smallest cut piece on the fill's grid (none: no limit).
+  void Reset(int32_t cols, int32_t rows, int32_t unitSize, const LayingRules& rules, const CutPieceRule& pieces = {});
   // Whether any rule is set; when none is, Breaks is always false.
-  bool Active() const { return fourCorners_ || maxCells_ >= 0 || apartSizes_ || apartTypes_; }
+  bool Active() const { return fourCorners_ || maxCells_ >= 0 || apartSizes_ || apartTypes_ || pieces_.Active(); }
   // The block must lie inside the area on free cells (not checked here).
   bool Breaks(int32_t col, int32_t row, int32_t w, int32_t h, int type = 0) const;
   // Whether types matter to Breaks (LayingRules::TypesMatter).
@@ -121,6 +135,7 @@ class LayingRuleTracker {
   int32_t maxCells_ = -1;
   bool apartSizes_ = false;
   bool apartTypes_ = false;  // only with apartSizes_ false: sizes apart keep types apart
+  CutPieceRule pieces_;
   int32_t nextOwner_ = 0;
   std::vector<int32_t> owner_;  // rows_ x cols_
   // Per placed tile (by owner): its size (SizeKey) and its type.

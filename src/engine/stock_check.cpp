@@ -153,4 +153,37 @@ std::optional<std::string> StockCannotCover(const TileTable& table, std::span<co
   return std::nullopt;
 }
 
+std::optional<std::string> MinCutCannotBeKept(const TileTable& table, std::span<const TExclusion> exclusions,
+                                              TCutMode cut, int64_t minCut) {
+  if (cut == TCutMode::None || minCut <= 0) return std::nullopt;
+  int32_t unit = 0;
+  std::set<int64_t> sides;  // in cells
+  try {
+    unit = TableUnitSize(table);
+    if (unit < 1) return std::nullopt;
+    for (int r = 1; r < table.RowCount(); ++r) {
+      const int64_t h = StrToInt(table.Cell(kColHeight, r)) / unit;
+      const int64_t w = StrToInt(table.Cell(kColWidth, r)) / unit;
+      if (h < 1 || w < 1 || h > kMaxSide || w > kMaxSide) return std::nullopt;  // the set-up refuses it
+      if (StrToInt(table.Cell(kColCount, r)) < 1) continue;
+      sides.insert(h);
+      sides.insert(w);
+    }
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  if (sides.empty()) return std::nullopt;  // the stock check says why
+  const std::vector<int64_t> sideCells(sides.begin(), sides.end());
+  const std::optional<PieceShortfall> shortfall =
+      PieceCannotBeKept(CutGridOf(cut, table.AreaWidth(), table.AreaHeight(), unit), table.AreaWidth(),
+                        table.AreaHeight(), exclusions, sideCells, minCut);
+  if (!shortfall) return std::nullopt;
+  std::set<int64_t> lengths;
+  for (const int64_t side : sides) lengths.insert(side * unit);
+  return "The smallest cut piece of " + Figure(minCut) + " cannot be kept at " + AreaEdgeName(shortfall->edge) +
+         ": the grid leaves a strip of " + Figure(shortfall->strip) + " there, and the tile sides in stock (" +
+         Listed(lengths) + ") leave at most " + Figure(shortfall->best) +
+         ".\nLower the smallest cut piece, or add tiles whose sides leave more, then search again.";
+}
+
 }  // namespace tiling

@@ -34,4 +34,16 @@ int32_t TableUnitSize(const TileTable& table);
 std::optional<std::string> StockCannotCover(const TileTable& table, std::span<const TExclusion> exclusions,
                                             TCutMode cut = TCutMode::None);
 
+// Why no tiling of `table` keeps the smallest cut piece of `minCut` length units at
+// the area's edges, with its tiles cut at the edges as `cut` says and the parts
+// `exclusions` takes left free, or none when this check sees no reason: an edge whose
+// line of cells holds floor to tile, where the strip the grid leaves there plus whole
+// cells of any tile side in stock stays narrower than minCut (engine/cut_edges.h,
+// PieceCannotBeKept). The message names the edge and the lengths:
+//   "The smallest cut piece of 10 cannot be kept at the right edge: the grid leaves a
+//   strip of 5 there, and the tile sides in stock (30 and 60) leave at most 5."
+// None without a cut or a limit, and for a table the search itself refuses.
+std::optional<std::string> MinCutCannotBeKept(const TileTable& table, std::span<const TExclusion> exclusions,
+                                              TCutMode cut, int64_t minCut);
+
 }  // namespace tiling
