@@ -291,6 +291,30 @@
         <source>The area cannot be covered: cut at the edges, its grid is %1 high, and no sum of the tile sides in stock (%2) makes %3.</source>
         <translation>Die Fläche lässt sich nicht bedecken: An den Rändern geschnitten ist ihr Raster %1 hoch, und keine Summe der Fliesenseiten auf Vorrat (%2) ergibt %3.</translation>
     </message>
+    <message>
+        <source>The smallest cut piece of %1 cannot be kept at %2: the grid leaves a strip of %3 there, and the tile sides in stock (%4) leave at most %5.</source>
+        <translation>Das kleinste Schnittstück von %1 lässt sich an %2 nicht einhalten: Das Raster lässt dort einen Streifen von %3, und die Fliesenseiten auf Vorrat (%4) lassen höchstens %5.</translation>
+    </message>
+    <message>
+        <source>Lower the smallest cut piece, or add tiles whose sides leave more, then search again.</source>
+        <translation>Verkleinern Sie das kleinste Schnittstück, oder fügen Sie Fliesen hinzu, deren Seiten mehr übrig lassen, und suchen Sie dann erneut.</translation>
+    </message>
+    <message>
+        <source>the left edge</source>
+        <translation>dem linken Rand</translation>
+    </message>
+    <message>
+        <source>the right edge</source>
+        <translation>dem rechten Rand</translation>
+    </message>
+    <message>
+        <source>the top edge</source>
+        <translation>dem oberen Rand</translation>
+    </message>
+    <message>
+        <source>the bottom edge</source>
+        <translation>dem unteren Rand</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>
@@ -1050,6 +1074,14 @@ Belegt eine Fläche lückenlos mit rechteckigen Fliesen.
         <source>Cou&amp;nt the tilings</source>
         <translation>&amp;Anzahl der Belegungen zählen</translation>
     </message>
+    <message>
+        <source>&amp;Smallest cut piece: %1...</source>
+        <translation>Kleinstes Schnitts&amp;tück: %1...</translation>
+    </message>
+    <message>
+        <source>&amp;Smallest cut piece...</source>
+        <translation>Kleinstes Schnitts&amp;tück...</translation>
+    </message>
 </context>
 <context>
     <name>tilearea::THelpForm</name>
@@ -1106,6 +1138,29 @@ Belegt eine Fläche lückenlos mit rechteckigen Fliesen.
     <message>
         <source>&amp;Cancel</source>
         <translation>&amp;Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>tilearea::TMinCutForm</name>
+    <message>
+        <source>Smallest cut piece</source>
+        <translation>Kleinstes Schnittstück</translation>
+    </message>
+    <message>
+        <source>&amp;Smallest piece of a tile cut at the edge, in length units (0: no limit)</source>
+        <translation>&amp;Kleinstes Stück einer am Rand geschnittenen Fliese in Längeneinheiten (0: keine Grenze)</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>The smallest cut piece cannot be negative.</source>
+        <translation>Das kleinste Schnittstück kann nicht negativ sein.</translation>
     </message>
 </context>
 <context>

@@ -113,6 +113,17 @@ const Form kForms[] = {
                        "The area cannot be covered: cut at the edges, its grid is %1 high, and no sum of the tile "
                        "sides in stock (%2) makes %3."),
      0b10},
+    // The smallest cut piece that no tile side can keep at an edge, found before a search.
+    {QT_TRANSLATE_NOOP("EngineMessage",
+                       "The smallest cut piece of %1 cannot be kept at %2: the grid leaves a strip of %3 there, and "
+                       "the tile sides in stock (%4) leave at most %5."),
+     0b1010},
+    {QT_TRANSLATE_NOOP("EngineMessage",
+                       "Lower the smallest cut piece, or add tiles whose sides leave more, then search again.")},
+    {QT_TRANSLATE_NOOP("EngineMessage", "the left edge"), 0, true},
+    {QT_TRANSLATE_NOOP("EngineMessage", "the right edge"), 0, true},
+    {QT_TRANSLATE_NOOP("EngineMessage", "the top edge"), 0, true},
+    {QT_TRANSLATE_NOOP("EngineMessage", "the bottom edge"), 0, true},
     // The last two of a list of numbers ("30, 60 and 90").
     {QT_TRANSLATE_NOOP("EngineMessage", "%1 and %2"), 0, true},
     // The searches.

@@ -102,6 +102,7 @@ class TExclusionGrid;    // the table "Not to be tiled"
 class TExcludeForm;      // its dialog
 class TExclusionDrag;    // drawing a part not to be tiled over the pattern
 class TJointForm;        // the longest straight joint
+class TMinCutForm;       // the smallest cut piece
 class TExportSizeForm;   // the size of exported pictures
 class TFormSurface;      // the client area
 class TStaticText;       // the credit line
@@ -484,9 +485,11 @@ class TForm1 : public QMainWindow {
   // "Cut tiles at the edges": its submenu's "at the right and bottom" and "centred",
   // at most one of them checked; neither: the whole cells that fit (the default).
   QMenu* CutEdgesMenu = nullptr;
+  QAction* MinCut1 = nullptr;  // the smallest cut piece, opens TMinCutForm
   QAction* CutAtEnd1 = nullptr;
   QAction* CutCentred1 = nullptr;
   TJointForm* JointForm = nullptr;
+  TMinCutForm* MinCutForm = nullptr;
   // RandomFill, Exhaustive or Count.
   tiling::SearchMethod SearchMethod = tiling::SearchMethod::RandomFill;
   tiling::LayingRules Rules;  // none at start: the plain random fill
@@ -501,6 +504,7 @@ class TForm1 : public QMainWindow {
   void SearchMethodClick();
   void AvoidFourCorners1Click();
   void LongestJoint1Click();
+  void MinCut1Click();
   void ApartClick();  // either "Keep tiles of one ... apart"
   void AllCores1Click();
   void Fallback1Click();

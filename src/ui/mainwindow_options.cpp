@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // TForm1's Options menu beyond the page layout: the run-time limit with its dialog,
-// the search method (or the count of the tilings) and the random fill's fallback to the exhaustive search, the
-// laying rules, the search on all processor cores and the tiles cut at the edges.
+// the search method (or the count of the tilings) and the random fill's fallback to the
+// exhaustive search, the laying rules, the search on all processor cores, the tiles cut
+// at the edges and the smallest piece a cut tile keeps there.
 // With the defaults ("Random fill", no rule, one core, no cut) "Find pattern" is
 // the plain random fill.
 #include <QActionGroup>
@@ -12,12 +13,16 @@
 #include "ui/jointform.h"
 #include "ui/mainwindow.h"
 #include "ui/maxrunform.h"
+#include "ui/mincutform.h"
 
 namespace tilearea {
 
 namespace {
 QString JointCaption(int64_t limit) {
   return limit > 0 ? TForm1::tr("Longest straight &joint: %1...").arg(limit) : TForm1::tr("Longest straight &joint...");
+}
+QString MinCutCaption(int64_t limit) {
+  return limit > 0 ? TForm1::tr("&Smallest cut piece: %1...").arg(limit) : TForm1::tr("&Smallest cut piece...");
 }
 }  // namespace
 
@@ -78,10 +83,17 @@ void TForm1::BuildOptionsMenu() {
     cuts->addAction(a);
     connect(a, &QAction::triggered, this, [this] { Guard([this] { CutEdgesClick(); }); });
   }
+  MinCut1 = Oprtions1->addAction(MinCutCaption(0));
+  MinCut1->setObjectName(QStringLiteral("MinCut1"));
+  MinCut1->setCheckable(true);
+  connect(MinCut1, &QAction::triggered, this, [this] { Guard([this] { MinCut1Click(); }); });
 
   JointForm = new TJointForm(this);
   JointForm->showMessage = [this](const QString& text) { ShowMessage(text); };
   JointForm->hide();
+  MinCutForm = new TMinCutForm(this);
+  MinCutForm->showMessage = [this](const QString& text) { ShowMessage(text); };
+  MinCutForm->hide();
 }
 
 void TForm1::SetMaxRunTime1Click() {
@@ -114,12 +126,20 @@ void TForm1::LongestJoint1Click() {
   ShowLayingRules();
 }
 
+void TForm1::MinCut1Click() {
+  MinCutForm->MinCutEdit->SetValue(Rules.minCut);
+  if (ExecDialog(*MinCutForm) == QDialog::Accepted) Rules.minCut = MinCutForm->MinCutEdit->Value();
+  ShowLayingRules();
+}
+
 void TForm1::ShowLayingRules() {
   AvoidFourCorners1->setChecked(Rules.avoidFourCorners);
   LongestJoint1->setChecked(Rules.maxJointLength > 0);
   LongestJoint1->setText(JointCaption(Rules.maxJointLength));
   ApartSizes1->setChecked(Rules.apartSizes);
   ApartTypes1->setChecked(Rules.apartTypes);
+  MinCut1->setChecked(Rules.minCut > 0);
+  MinCut1->setText(MinCutCaption(Rules.minCut));
 }
 
 void TForm1::AllCores1Click() { SearchOnAllCores = AllCores1->isChecked(); }

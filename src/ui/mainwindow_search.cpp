@@ -47,8 +47,9 @@ class TForm1::SearchWindow final : public TSearchController::Window {
   std::optional<QString> CannotWork(const tiling::SearchRequest& request) override {
     // A count of such a table is simply 0.
     if (request.method == tiling::SearchMethod::Count) return std::nullopt;
-    const std::optional<std::string> why =
-        tiling::StockCannotCover(form_.Table(), request.exclusions, request.cutEdges);
+    std::optional<std::string> why = tiling::StockCannotCover(form_.Table(), request.exclusions, request.cutEdges);
+    if (!why)
+      why = tiling::MinCutCannotBeKept(form_.Table(), request.exclusions, request.cutEdges, request.rules.minCut);
     if (!why) return std::nullopt;
     return QString::fromStdString(*why);
   }

@@ -32,6 +32,7 @@ const QString kApartTypes = QStringLiteral("apartTypes");
 const QString kAllCores = QStringLiteral("searchOnAllCores");
 const QString kFallback = QStringLiteral("fallBackToExhaustive");
 const QString kCutEdges = QStringLiteral("cutEdges");
+const QString kMinCut = QStringLiteral("minCut");
 const QString kReduce = QStringLiteral("reduceCounts");
 const QString kShowIds = QStringLiteral("showIds");
 const QString kShowTicks = QStringLiteral("showTicks");
@@ -90,6 +91,7 @@ void TForm1::LoadSettings() {
   if (auto joint = s.Integer(kLongestJoint, 0, kInt32Max)) Rules.maxJointLength = *joint;
   if (auto apart = s.Flag(kApartSizes)) Rules.apartSizes = *apart;
   if (auto apart = s.Flag(kApartTypes)) Rules.apartTypes = *apart;
+  if (auto piece = s.Integer(kMinCut, 0, kInt32Max)) Rules.minCut = *piece;
   ShowLayingRules();
   if (auto fallback = s.Flag(kFallback)) {
     Fallback1->setChecked(*fallback);
@@ -137,6 +139,7 @@ void TForm1::SaveSettings() {
   s.SetInteger(kLongestJoint, Rules.maxJointLength);
   s.SetFlag(kApartSizes, Rules.apartSizes);
   s.SetFlag(kApartTypes, Rules.apartTypes);
+  s.SetInteger(kMinCut, Rules.minCut);
   s.SetFlag(kAllCores, SearchOnAllCores);
   s.SetFlag(kFallback, FallBackToExhaustive);
   s.SetText(kCutEdges, CutEdges == tiling::TCutMode::End      ? QStringLiteral("end")

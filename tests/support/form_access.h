@@ -77,7 +77,9 @@ struct TForm1Access {
         CutEdgesMenu(window.CutEdgesMenu),
         CutAtEnd1(window.CutAtEnd1),
         CutCentred1(window.CutCentred1),
+        MinCut1(window.MinCut1),
         JointForm(window.JointForm),
+        MinCutForm(window.MinCutForm),
         SearchMethod(window.SearchMethod),
         Rules(window.Rules),
         SearchOnAllCores(window.SearchOnAllCores),
@@ -140,7 +142,9 @@ struct TForm1Access {
   QMenu*& CutEdgesMenu;
   QAction*& CutAtEnd1;
   QAction*& CutCentred1;
+  QAction*& MinCut1;
   TJointForm*& JointForm;
+  TMinCutForm*& MinCutForm;
   tiling::SearchMethod& SearchMethod;
   tiling::LayingRules& Rules;
   bool& SearchOnAllCores;

@@ -476,6 +476,7 @@ TEST_F(KeepTest, SettingsSurviveARestart) {
     s.in->ExhaustiveSearch1->trigger();
     s.in->AvoidFourCorners1->trigger();
     s.in->Rules.maxJointLength = 5;
+    s.in->Rules.minCut = 12;
     s.in->ApartTypes1->trigger();
     s.in->AllCores1->trigger();
     s.in->Fallback1->trigger();
@@ -514,6 +515,8 @@ TEST_F(KeepTest, SettingsSurviveARestart) {
   EXPECT_EQ(again.form->PatternsPerPage, 6);
   EXPECT_TRUE(again.in->ExhaustiveSearch1->isChecked());
   EXPECT_EQ(again.in->LongestJoint1->text(), "Longest straight &joint: 5...");
+  EXPECT_EQ(again.in->Rules.minCut, 12);
+  EXPECT_EQ(again.in->MinCut1->text(), "&Smallest cut piece: 12...");
   EXPECT_TRUE(again.in->AllCores1->isChecked());
   EXPECT_TRUE(again.in->ApartTypes1->isChecked());
   EXPECT_FALSE(again.in->ApartSizes1->isChecked());

@@ -588,7 +588,7 @@ TEST_F(MainWindowTest, MenusAndCaptions) {
                          "the area in a second",
                          "-", "Avoid &four-corner joints", "Longest straight &joint...",
                          "Keep tiles of one si&ze apart", "Keep tiles of one t&ype apart", "-",
-                         "Search on all processor &cores", "-", "Cut &tiles at the edges"}));
+                         "Search on all processor &cores", "-", "Cut &tiles at the edges", "&Smallest cut piece..."}));
   EXPECT_EQ(texts(in->CutEdgesMenu), QStringList({"at the &right and bottom", "&centred"}));
   EXPECT_EQ(texts(in->Help1), QStringList({"&User Guide", "-", "&About Tile an area"}));
   EXPECT_EQ(form->SizeBox->text(), "Show  tile Ids ");

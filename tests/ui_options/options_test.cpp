@@ -9,6 +9,7 @@
 #include "support/stepping_host.h"
 #include "support/window_fixture.h"
 #include "ui/jointform.h"
+#include "ui/mincutform.h"
 #include "ui/usagegrid.h"
 
 using tilearea::TForm1;
@@ -251,6 +252,52 @@ TEST_F(OptionsTest, TheRuleItemsSetTheRulesTheSearchesUse) {
   in->ApartSizes1->trigger();
   in->ApartTypes1->trigger();
   EXPECT_FALSE(in->Rules.apartSizes || in->Rules.apartTypes);
+}
+
+// The smallest cut piece: the item's dialog sets it; a search on tiles that cannot keep
+// it at an edge is refused with the edge and the lengths, and one that can keeps it on
+// every tile cut there, in both methods.
+TEST_F(OptionsTest, TheSmallestCutPieceIsSetRefusedWhereNoTileKeepsItAndKeptWhereOneDoes) {
+  in->execDialog = [](QDialog& d) {
+    static_cast<tilearea::TMinCutForm&>(d).MinCutEdit->SetValue(40);
+    return int(QDialog::Accepted);
+  };
+  in->MinCut1->trigger();
+  EXPECT_EQ(in->Rules.minCut, 40);
+  EXPECT_TRUE(in->MinCut1->isChecked());
+  EXPECT_EQ(in->MinCut1->text(), "&Smallest cut piece: 40...");
+  in->execDialog = [](QDialog&) { return int(QDialog::Rejected); };
+  in->MinCut1->trigger();  // cancelled: the limit stays
+  EXPECT_EQ(in->Rules.minCut, 40);
+  in->CutAtEnd1->trigger();
+  // 95 wide on the 30 grid: 4 cells, the last one holding a strip of 5.
+  SetTable({{"A", "30", "30", "40", "0000FF"}, {"B", "30", "60", "20", "FF0000"}}, 60, 95);
+  messages.clear();
+  ClickFind();
+  const std::string why =
+      "The smallest cut piece of 40 cannot be kept at the right edge: the grid leaves a strip of 5 there, and the "
+      "tile sides in stock (30 and 60) leave at most 35.";
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages[0].section('\n', 0, 0).toStdString(), why);
+  EXPECT_TRUE(in->SearchStatus->text().contains(QString::fromStdString(why))) << in->SearchStatus->text().toStdString();
+  in->execDialog = [](QDialog& d) {
+    static_cast<tilearea::TMinCutForm&>(d).MinCutEdit->SetValue(30);
+    return int(QDialog::Accepted);
+  };
+  in->MinCut1->trigger();
+  for (bool exhaustive : {false, true}) {
+    (exhaustive ? in->ExhaustiveSearch1 : in->RandomFill1)->trigger();
+    for (int k = 0; k < 3; ++k) {
+      messages.clear();
+      ClickFind();
+      ASSERT_TRUE(messages.empty()) << messages[0].toStdString();
+      ASSERT_EQ(CoveredCells(), 8);
+      EXPECT_EQ(in->Engine().Rules().minCut, 30);
+      // Every tile reaching the last column is two cells wide: it keeps 35.
+      for (const tiling::TPlacedTile& p : form->Pattern().Placements)
+        EXPECT_TRUE(p.Col + p.W < 4 || p.W == 2) << exhaustive << " " << p.Col << " " << p.W;
+    }
+  }
 }
 
 TEST_F(OptionsTest, TheJointDialogRefusesANegativeLimit) {
