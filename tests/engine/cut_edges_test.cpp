@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Tiles cut at the area's real edges: the grid a cut lays, the cells it leaves free,
 // the covers every method finds checked point by point in length units, the figures
-// of a cut pattern, and the note on a bare strip when nothing is cut.
+// of a cut pattern, the smallest cut piece, and the note on a bare strip when nothing
+// is cut.
 #include "engine/cut_edges.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/laying_rules.h"
 #include "engine/search_command.h"
+#include "engine/stock_check.h"
 #include "support/cut_geometry.h"
 #include "support/engine_support.h"
 
@@ -422,6 +425,228 @@ TEST(CutEdges, AreaAsDrawnHoldsTheWholeArea) {
     EXPECT_EQ(drawn.height, c.drawnHeight) << c.height << " x " << c.width << " at " << c.unit;
     EXPECT_EQ(drawn.width, c.drawnWidth) << c.height << " x " << c.width << " at " << c.unit;
   }
+}
+
+// The smallest cut piece, checked on the geometry: every tile that reaches past an
+// edge of the area keeps at least minCut length units across the cut (the part of it
+// inside the area, along the axis the cut crosses).
+void CheckPiecesKept(const TSavedfig& pattern, int64_t minCut) {
+  for (const TPlacedTile& p : pattern.Placements) {
+    const LengthRect box = BoxOf(pattern.Cut, p);
+    const bool cutAcross = box.X0 < 0 || box.X1 > pattern.AreaW;
+    const bool cutDown = box.Y0 < 0 || box.Y1 > pattern.AreaH;
+    const int64_t across = std::min<int64_t>(box.X1, pattern.AreaW) - std::max<int64_t>(box.X0, 0);
+    const int64_t down = std::min<int64_t>(box.Y1, pattern.AreaH) - std::max<int64_t>(box.Y0, 0);
+    EXPECT_TRUE(!cutAcross || across >= minCut) << "tile at column " << p.Col << ", " << p.W << " wide";
+    EXPECT_TRUE(!cutDown || down >= minCut) << "tile at row " << p.Row << ", " << p.H << " high";
+  }
+}
+
+// Every room with a smallest piece that bites at some edge (the strips of the rooms off
+// the grid are 5 to 18 wide), alone and, on the small rooms, with a laying rule of the
+// other kinds: every
+// method and engine covers the floor exactly, every tile cut at an edge keeps the
+// piece, and the whole pattern obeys the rules. The random fill, which fills row by
+// row, finds few covers where the limit bites along a long right or bottom edge (the
+// L-shaped room): there the exhaustive search alone.
+TEST_P(CutCovers, EveryTileCutAtAnEdgeKeepsTheSmallestPiece) {
+  struct Case {
+    size_t room;
+    TCutMode mode;
+    int64_t minCut;
+    bool randomFill;
+    bool joints;  // with the longest joint too (the exhaustive search)
+  };
+  const std::vector<Case> cases = {
+      {0, TCutMode::End, 6, true, false},    {0, TCutMode::Centre, 19, true, false},
+      {1, TCutMode::End, 20, false, false},  {1, TCutMode::Centre, 20, false, false},
+      {2, TCutMode::End, 11, true, true},    {2, TCutMode::Centre, 16, true, true},
+      {3, TCutMode::Centre, 20, true, true},
+  };
+  for (const Case& c : cases) {
+    const Room& room = Rooms()[c.room];
+    LayingRules alone;
+    alone.minCut = c.minCut;
+    LayingRules withJoints = alone;
+    withJoints.maxJointLength = 150;
+    for (const LayingRules& rules : {alone, withJoints}) {
+      if (rules.maxJointLength > 0 && !c.joints) continue;
+      for (const SearchMethod method : {SearchMethod::RandomFill, SearchMethod::Exhaustive}) {
+        if (method == SearchMethod::RandomFill && (!c.randomFill || rules.maxJointLength > 0)) continue;
+        for (const int32_t jobs : {1, 3}) {
+          if (method == SearchMethod::Exhaustive && jobs > 1) continue;
+          for (uint64_t seed = 1; seed <= (method == SearchMethod::RandomFill ? 3u : 1u); ++seed) {
+            SCOPED_TRACE(std::string(room.name) + (c.mode == TCutMode::End ? " end" : " centre") + " limit " +
+                         std::to_string(c.minCut) + " joints " + std::to_string(rules.maxJointLength) + " method " +
+                         std::to_string(static_cast<int>(method)) + " jobs " + std::to_string(jobs) + " seed " +
+                         std::to_string(seed));
+            PlainTileTable table = MakeTable(room.height, room.width, room.tiles);
+            auto engine = GetParam().make(table);
+            test::SteppingHost host;
+            host.tick = 0.001;  // a dead end takes a millisecond: 60,000 of them in the limit
+            TDrawFrame view;
+            SearchRequest request;
+            request.method = method;
+            request.rules = rules;
+            request.exclusions = room.exclusions;
+            request.cutEdges = c.mode;
+            request.seed = seed;
+            request.jobs = jobs;
+            request.maxSeconds = 60;
+            const SearchResult result = Search(*engine, host, request, view);
+            ASSERT_EQ(result.outcome, SearchOutcome::Covered);
+            CheckCutCover(result.pattern, c.mode, result.unitSize, room.width, room.height, room.exclusions);
+            CheckPiecesKept(result.pattern, rules.minCut);
+            EXPECT_TRUE(ObeysLayingRules(result.pattern, engine->Cols(), engine->Rows(), result.unitSize, rules));
+          }
+        }
+      }
+    }
+  }
+}
+
+// The same draws give the same patterns in both engines with a smallest piece.
+TEST(MinCut, BothEnginesDrawTheSamePatterns) {
+  LayingRules rules;
+  rules.minCut = 20;
+  for (size_t r = 0; r < 3; ++r) {
+    const Room& room = Rooms()[r];
+    for (const TCutMode mode : {TCutMode::End, TCutMode::Centre})
+      for (uint64_t seed = 1; seed <= 8; ++seed) {
+        std::vector<TSavedfig> found;
+        for (const test::NamedFactory& factory : test::EngineFactories()) {
+          PlainTileTable table = MakeTable(room.height, room.width, room.tiles);
+          auto engine = factory.make(table);
+          test::SteppingHost host;
+          TDrawFrame view;
+          SearchRequest request;
+          request.rules = rules;
+          request.exclusions = room.exclusions;
+          request.cutEdges = mode;
+          request.seed = seed;
+          Search(*engine, host, request, view);
+          found.push_back(engine->Pattern());
+        }
+        for (size_t i = 1; i < found.size(); ++i) EXPECT_EQ(found[i], found[0]) << room.name << " seed " << seed;
+      }
+  }
+}
+
+// Where the limit limits nothing the draws are exactly those without it, seed by
+// seed, in every engine and method: without a cut (a limit of 20), and cut where
+// every strip is as wide as the limit or wider (365 x 310 at the right and bottom
+// leaves strips of 5 and 10: a limit of 5).
+TEST(MinCut, WhereItLimitsNothingThePatternsAreAsWithoutIt) {
+  const Room& room = Rooms()[0];
+  struct Case {
+    TCutMode mode;
+    int64_t minCut;
+  };
+  for (const Case c : {Case{TCutMode::None, 20}, Case{TCutMode::End, 5}, Case{TCutMode::Centre, 17}})
+    for (const test::NamedFactory& factory : test::EngineFactories())
+      for (const SearchMethod method : {SearchMethod::RandomFill, SearchMethod::Exhaustive})
+        for (uint64_t seed = 1; seed <= 12; ++seed) {
+          TSavedfig patterns[2];
+          for (int i = 0; i < 2; ++i) {
+            PlainTileTable table = MakeTable(room.height, room.width, room.tiles);
+            auto engine = factory.make(table);
+            test::SteppingHost host;
+            TDrawFrame view;
+            SearchRequest request;
+            request.method = method;
+            request.rules.minCut = i == 0 ? 0 : c.minCut;
+            request.cutEdges = c.mode;
+            request.seed = seed;
+            Search(*engine, host, request, view);
+            patterns[i] = engine->Pattern();
+          }
+          EXPECT_EQ(patterns[1], patterns[0])
+              << factory.name << " mode " << static_cast<int>(c.mode) << " seed " << seed;
+        }
+}
+
+// Which blocks keep too little, worked out by hand. 365 x 310 on 30: 13 x 11 cells;
+// at the right and bottom the last column holds 5 and the last row 10; centred the
+// grid starts at (-12, -10): the first column holds 18, the last 17, the first and
+// last rows 20 each. 50 x 30 centred: two columns from -5, each holding 25, and a
+// block of both is cut on both sides, keeping all 50.
+TEST(MinCut, WhichBlocksKeepTooLittle) {
+  struct Case {
+    TCutMode mode;
+    int64_t areaW, areaH, minCut;
+    int64_t col, row, w, h;
+    bool breaks;
+  };
+  const std::vector<Case> cases = {
+      {TCutMode::End, 365, 310, 10, 12, 0, 1, 1, true},   // 5 at the right
+      {TCutMode::End, 365, 310, 10, 11, 0, 2, 1, false},  // 35
+      {TCutMode::End, 365, 310, 10, 12, 3, 1, 2, true},   // as high as it likes
+      {TCutMode::End, 365, 310, 10, 0, 10, 1, 1, false},  // 10 at the bottom: enough
+      {TCutMode::End, 365, 310, 11, 0, 10, 1, 1, true},    {TCutMode::End, 365, 310, 11, 0, 9, 1, 2, false},
+      {TCutMode::End, 365, 310, 40, 0, 0, 1, 1, false},  // the left and the top are not cut
+      {TCutMode::End, 365, 310, 40, 5, 5, 1, 1, false},  // nor the inside
+      {TCutMode::Centre, 365, 310, 18, 0, 0, 1, 1, false}, {TCutMode::Centre, 365, 310, 19, 0, 0, 1, 1, true},
+      {TCutMode::Centre, 365, 310, 18, 12, 4, 1, 1, true},  // 17 at the right
+      {TCutMode::Centre, 365, 310, 21, 4, 0, 1, 1, true},   // 20 at the top
+      {TCutMode::Centre, 365, 310, 21, 4, 0, 1, 2, false},  // 50
+      {TCutMode::Centre, 365, 310, 21, 4, 10, 1, 1, true},  // 20 at the bottom
+      {TCutMode::Centre, 365, 310, 21, 4, 9, 1, 2, false}, {TCutMode::Centre, 50, 30, 30, 0, 0, 1, 1, true},
+      {TCutMode::Centre, 50, 30, 30, 1, 0, 1, 1, true},    {TCutMode::Centre, 50, 30, 30, 0, 0, 2, 1, false},
+      {TCutMode::Centre, 50, 30, 51, 0, 0, 2, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.areaW) + " x " + std::to_string(c.areaH) + " limit " + std::to_string(c.minCut) +
+                 " block " + std::to_string(c.col) + "," + std::to_string(c.row) + " " + std::to_string(c.w) + "x" +
+                 std::to_string(c.h));
+    CutPieceRule rule(CutGridOf(c.mode, c.areaW, c.areaH, 30), c.areaW, c.areaH, c.minCut);
+    EXPECT_TRUE(rule.Active());
+    EXPECT_EQ(rule.Breaks(c.col, c.row, c.w, c.h), c.breaks);
+    rule.Transpose();
+    EXPECT_EQ(rule.Breaks(c.row, c.col, c.h, c.w), c.breaks);
+  }
+  // Nothing breaks it without a cut, without a limit, or where every strip is wide
+  // enough: the rule is then not active at all.
+  for (const auto& [mode, minCut] : {std::pair{TCutMode::None, int64_t{40}}, std::pair{TCutMode::End, int64_t{0}},
+                                     std::pair{TCutMode::End, int64_t{5}}, std::pair{TCutMode::Centre, int64_t{17}}})
+    EXPECT_FALSE(CutPieceRule(CutGridOf(mode, 365, 310, 30), 365, 310, minCut).Active());
+  EXPECT_FALSE(CutPieceRule(CutGridOf(TCutMode::End, 360, 300, 30), 360, 300, 1000).Active());
+}
+
+// A limit that the tiles in stock could keep at every edge, but not all at once: the
+// last column of 95 x 60 (the right and bottom cut, a strip of 5) takes only tiles
+// two cells wide, and there is one. The exhaustive search proves it, the count finds
+// no tiling, the random fill gives up; with a second such tile the search covers it
+// and the count finds the one way.
+TEST(MinCut, TheExhaustiveSearchProvesWhenItCannotBeMet) {
+  for (const int64_t twoCells : {1, 2})
+    for (const test::NamedFactory& factory : test::EngineFactories()) {
+      SCOPED_TRACE(std::string(factory.name) + " tiles two cells long: " + std::to_string(twoCells));
+      const std::vector<test::TileDef> tiles = {{"A", 30, 30, 10}, {"B", 30, 60, twoCells}};
+      PlainTileTable table = MakeTable(60, 95, tiles);
+      EXPECT_EQ(MinCutCannotBeKept(table, {}, TCutMode::End, 30), std::nullopt);
+      auto engine = factory.make(table);
+      test::SteppingHost host;
+      TDrawFrame view;
+      SearchRequest request;
+      request.rules.minCut = 30;
+      request.cutEdges = TCutMode::End;
+      request.maxSeconds = std::nullopt;
+      request.method = SearchMethod::Exhaustive;
+      EXPECT_EQ(Search(*engine, host, request, view).outcome,
+                twoCells == 1 ? SearchOutcome::Exhausted : SearchOutcome::Covered);
+      request.method = SearchMethod::Count;
+      const SearchResult count = Search(*engine, host, request, view);
+      EXPECT_TRUE(count.count.complete);
+      // Two tiles of two cells: both lie across the last two columns, one in each row,
+      // and the four cells left take 1 x 1 tiles: one tiling.
+      EXPECT_EQ(count.count.ToString(), twoCells == 1 ? "0" : "1");
+      if (twoCells == 1) {
+        request.method = SearchMethod::RandomFill;
+        request.maxSeconds = 0;
+        request.seed = 3;
+        EXPECT_EQ(Search(*engine, host, request, view).outcome, SearchOutcome::GaveUp);
+      }
+    }
 }
 
 }  // namespace

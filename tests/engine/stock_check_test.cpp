@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// What a tile table plainly cannot do, said before a search: too few tiles, or sides
-// that no sum makes a side or a free run of the area.
+// What a tile table plainly cannot do, said before a search: too few tiles, sides
+// that no sum makes a side or a free run of the area, or a smallest cut piece that no
+// tile side keeps at an edge.
 #include "engine/stock_check.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,118 @@ TEST(StockCannotCover, SaysWhyWithTheFiguresOrNothing) {
   PlainTileTable bad = MakeTable(2, 2, {{"A", 1, 1, 9}});
   bad.SetCell(kColCount, 1, "many");
   EXPECT_EQ(StockCannotCover(bad, {}), std::nullopt);
+}
+
+// Tiles of 30 and 60 on the 30 grid. 95 x 60 at the right and bottom: a strip of 5
+// at the right; centred, the grid starts at -12: 18 at the left, 17 at the right.
+TEST(MinCutCannotBeKept, NamesTheEdgeAndTheLengthsOrNothing) {
+  struct Case {
+    const char* what;
+    int64_t height, width;
+    std::vector<TileDef> tiles;
+    std::vector<TExclusion> exclusions;
+    TCutMode cut;
+    int64_t minCut;
+    std::optional<std::string> reason;
+  };
+  const std::vector<TileDef> both = {{"A", 30, 30, 10}, {"B", 30, 60, 10}};
+  const std::string after = ".\nLower the smallest cut piece, or add tiles whose sides leave more, then search again.";
+  const std::vector<Case> cases = {
+      {"the right edge",
+       60,
+       95,
+       both,
+       {},
+       TCutMode::End,
+       40,
+       "The smallest cut piece of 40 cannot be kept at the right edge: the grid leaves a strip of 5 there, and the "
+       "tile "
+       "sides in stock (30 and 60) leave at most 35" +
+           after},
+      {"kept exactly", 60, 95, both, {}, TCutMode::End, 35, std::nullopt},
+      {"a tile of count 0 lends no side",
+       60,
+       95,
+       {{"A", 30, 30, 10}, {"B", 30, 60, 0}},
+       {},
+       TCutMode::End,
+       30,
+       "The smallest cut piece of 30 cannot be kept at the right edge: the grid leaves a strip of 5 there, and the "
+       "tile "
+       "sides in stock (30) leave at most 5" +
+           after},
+      {"a side longer than the grid lends nothing",
+       60,
+       95,
+       {{"A", 30, 30, 10}, {"C", 30, 150, 2}},
+       {},
+       TCutMode::End,
+       10,
+       "The smallest cut piece of 10 cannot be kept at the right edge: the grid leaves a strip of 5 there, and the "
+       "tile "
+       "sides in stock (30 and 150) leave at most 5" +
+           after},
+      {"centred, the left edge first",
+       60,
+       95,
+       {{"A", 30, 30, 10}},
+       {},
+       TCutMode::Centre,
+       20,
+       "The smallest cut piece of 20 cannot be kept at the left edge: the grid leaves a strip of 18 there, and the "
+       "tile "
+       "sides in stock (30) leave at most 18" +
+           after},
+      {"centred, only the right edge too narrow",
+       60,
+       95,
+       {{"A", 30, 30, 10}},
+       {},
+       TCutMode::Centre,
+       18,
+       "The smallest cut piece of 18 cannot be kept at the right edge: the grid leaves a strip of 17 there, and the "
+       "tile sides in stock (30) leave at most 17" +
+           after},
+      {"the bottom edge",
+       95,
+       60,
+       both,
+       {},
+       TCutMode::End,
+       40,
+       "The smallest cut piece of 40 cannot be kept at the bottom edge: the grid leaves a strip of 5 there, and the "
+       "tile sides in stock (30 and 60) leave at most 35" +
+           after},
+      {"the top edge",
+       95,
+       60,
+       {{"A", 30, 30, 10}},
+       {},
+       TCutMode::Centre,
+       20,
+       "The smallest cut piece of 20 cannot be kept at the top edge: the grid leaves a strip of 18 there, and the tile "
+       "sides in stock (30) leave at most 18" +
+           after},
+      {"the strip left free: nothing to cut there", 60, 95, both, {{90, 0, 5, 60}}, TCutMode::End, 40, std::nullopt},
+      {"a strip partly free still has floor to tile",
+       60,
+       95,
+       both,
+       {{90, 0, 5, 30}},
+       TCutMode::End,
+       40,
+       "The smallest cut piece of 40 cannot be kept at the right edge: the grid leaves a strip of 5 there, and the "
+       "tile "
+       "sides in stock (30 and 60) leave at most 35" +
+           after},
+      {"no cut", 60, 95, both, {}, TCutMode::None, 40, std::nullopt},
+      {"no limit", 60, 95, both, {}, TCutMode::End, 0, std::nullopt},
+      {"whole cells: nothing is cut", 60, 90, both, {}, TCutMode::Centre, 1000, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const PlainTileTable table = MakeTable(c.height, c.width, c.tiles);
+    EXPECT_EQ(MinCutCannotBeKept(table, c.exclusions, c.cut, c.minCut), c.reason) << c.what;
+  }
 }
 
 TEST(TableUnitSize, IsTheSearchsUnitAndChangesNothing) {
