@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/cut_edges.h"
 #include "engine/exhaustive.h"
 #include "engine/reference_engine.h"
 #include "support/engine_support.h"
@@ -21,10 +22,11 @@ using BigCount = boost::multiprecision::cpp_int;
 
 TilingCount Count(PlainTileTable& table, const LayingRules& rules = {}, TimeLimit limit = std::nullopt,
                   SteppingHost* hostIn = nullptr, size_t memoryBudget = kCountMemoryBudget,
-                  const std::vector<TExclusion>& exclusions = {}) {
+                  const std::vector<TExclusion>& exclusions = {}, TCutMode cut = TCutMode::None) {
   ReferenceEngine engine(table);
   engine.SetLayingRules(rules);
   engine.SetExclusions(exclusions);
+  engine.SetCutEdges(cut);
   SteppingHost local;
   SteppingHost& host = hostIn != nullptr ? *hostIn : local;
   return CountTilings(engine, host, limit, nullptr, memoryBudget);
@@ -283,9 +285,11 @@ INSTANTIATE_TEST_SUITE_P(Sets, SetCount,
 // An independent, plain enumeration of every tiling at the first free cell, checked
 // by the whole-pattern rule checker: the incremental rule test during the count must
 // keep exactly the tilings that obey the rules.
-// Exclusions (unit 1) leave their cells out.
+// Exclusions (unit 1) leave their cells out. `cut`, `areaW` and `areaH` are the grid
+// and the area a pattern records (the smallest cut piece is judged on them).
 uint64_t BruteForce(int cols, int rows, const std::vector<TileDef>& tiles, const LayingRules& rules,
-                    const std::vector<TExclusion>& exclusions = {}) {
+                    const std::vector<TExclusion>& exclusions = {}, const TCutGrid& cut = {}, int32_t areaW = 0,
+                    int32_t areaH = 0) {
   std::vector<int> grid(static_cast<size_t>(cols * rows), 0);
   for (const TExclusion& e : exclusions)
     for (int r = std::max(e.Top, 0); r < std::min(e.Top + e.Height, rows); ++r)
@@ -294,6 +298,9 @@ uint64_t BruteForce(int cols, int rows, const std::vector<TileDef>& tiles, const
   std::vector<int64_t> left;
   for (const TileDef& t : tiles) left.push_back(std::max<int64_t>(t.count, 0));
   TSavedfig pattern;
+  pattern.Cut = cut;
+  pattern.AreaW = areaW;
+  pattern.AreaH = areaH;
   uint64_t found = 0;
   auto fits = [&](int c0, int r0, int w, int h) {
     if (c0 + w > cols || r0 + h > rows) return false;
@@ -527,6 +534,51 @@ TEST(CountTilings, TilesKeptApartAreCountedExactly) {
     const uint64_t expected = BruteForce(cols, rows, tiles, rules, exclusions);
     EXPECT_EQ(byFrontier.count, expected) << "case " << i;
     if (expected != BruteForce(cols, rows, tiles, {}, exclusions)) ++bites;
+  }
+  EXPECT_GT(bites, 30);
+}
+
+TEST(CountTilings, TheSmallestCutPieceIsCountedExactly) {
+  // Small areas off a grid of 10, cut at the right and bottom or centred, with a
+  // smallest piece from 1 to 25 and now and then a laying rule or stock that binds,
+  // drawn from a fixed seed: the frontier, the search and the plain enumeration of the
+  // cells (every tiling checked on the grid) count alike, and the limit bites.
+  std::mt19937_64 draw(20270103);
+  const auto below = [&](uint64_t n) { return static_cast<int64_t>(draw() % n); };
+  int bites = 0;
+  for (int i = 0; i < 120; ++i) {
+    const int rows = static_cast<int>(1 + below(3));
+    const int cols = static_cast<int>(1 + below(4));
+    const auto areaW = static_cast<int32_t>(cols * 10 - below(10));
+    const auto areaH = static_cast<int32_t>(rows * 10 - below(10));
+    const TCutMode mode = below(2) == 0 ? TCutMode::End : TCutMode::Centre;
+    std::vector<TileDef> cells;  // in grid cells
+    const int64_t types = 1 + below(3);
+    for (int64_t k = 0; k < types; ++k)
+      cells.push_back({"T" + std::to_string(k), 1 + below(3), 1 + below(3), below(3) == 0 ? below(6) : 100});
+    cells.push_back({"U", 1, 1, below(2) == 0 ? 0 : 100});  // a grid of 10 whatever the sides
+    std::vector<TileDef> lengths = cells;
+    for (TileDef& t : lengths) {
+      t.height *= 10;
+      t.width *= 10;
+    }
+    LayingRules rules;
+    rules.minCut = 1 + below(25);
+    if (below(4) == 0) rules.avoidFourCorners = true;
+    if (below(4) == 0) rules.apartSizes = true;
+    SCOPED_TRACE("case " + std::to_string(i) + ": " + std::to_string(areaW) + " x " + std::to_string(areaH) +
+                 (mode == TCutMode::End ? " end" : " centre") + " limit " + std::to_string(rules.minCut));
+    PlainTileTable table = MakeTable(areaH, areaW, lengths);
+    const TilingCount byFrontier = Count(table, rules, std::nullopt, nullptr, kCountMemoryBudget, {}, mode);
+    const TilingCount bySearch = Count(table, rules, std::nullopt, nullptr, 1, {}, mode);
+    ASSERT_TRUE(byFrontier.complete && bySearch.complete);
+    EXPECT_EQ(byFrontier.count, bySearch.count);
+    const TCutGrid grid = CutGridOf(mode, areaW, areaH, 10);
+    const uint64_t expected = BruteForce(cols, rows, cells, rules, {}, grid, areaW, areaH);
+    EXPECT_EQ(byFrontier.count, expected);
+    LayingRules noLimit = rules;
+    noLimit.minCut = 0;
+    if (expected != BruteForce(cols, rows, cells, noLimit, {}, grid, areaW, areaH)) ++bites;
   }
   EXPECT_GT(bites, 30);
 }

@@ -690,6 +690,35 @@ TEST_F(TilefillTest, TextTellsTheCut) {
             "cut at the edges, centred: grid at 0,0; 7 cut tiles; cut off 15 of 60 (25.0% of the tiles used)");
 }
 
+// --min-cut: the tiles cut at the right keep the piece (a strip of 1 holds 1; a tile
+// two cells wide keeps 3); a limit no tile side keeps is told on the error stream with
+// the edge and the lengths, nothing searched and the exit 1; without --cut-edges it
+// changes nothing; a bad value is a usage error.
+TEST_F(TilefillTest, MinCutKeepsThePieceOrSaysWhereItCannot) {
+  const std::string file = Write("strip.til", "TABLESIZE 5,4\r\nTILE S,2,2,10,0\r\nTILE D,2,4,10,0\r\n");
+  for (const char* method : {"random", "exhaustive"}) {
+    const RunResult r = Run({"--cut-edges", "end", "--min-cut", "2", "--method", method, "--format", "json", file});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const Json parsed = ParseJson(r.out);
+    for (const Json& p : parsed["placements"].Arr()) {
+      const int64_t col = p["col"].Int(), w = p["w"].Int();
+      EXPECT_TRUE(col + w < 3 || w == 2) << method << " col " << col << " w " << w;
+    }
+  }
+  const RunResult refused = Run({"--cut-edges", "end", "--min-cut", "4", file});
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err,
+            "The smallest cut piece of 4 cannot be kept at the right edge: the grid leaves a strip of 1 there, and the "
+            "tile sides in stock (2 and 4) leave at most 3.\nLower the smallest cut piece, or add tiles whose sides "
+            "leave more, then search again.\n");
+  const RunResult uncut = Run({"--min-cut", "4", "--seed", "3", file});
+  EXPECT_EQ(uncut.code, 0) << uncut.err;
+  EXPECT_EQ(uncut.out, Run({"--seed", "3", file}).out);
+  EXPECT_EQ(Run({"--min-cut", "-1", file}).code, 2);
+  EXPECT_EQ(Run({"--min-cut", "x", file}).code, 2);
+}
+
 TEST_F(TilefillTest, TextDrawsTheArea) {
   const RunResult r = Run({Write("row.til", "TABLESIZE 8,2\r\nTILE Long,2,8,1,0\r\n")});
   ASSERT_EQ(r.code, 0) << r.err;
