@@ -65,7 +65,8 @@ add_custom_target(package_files ALL DEPENDS ${gzipped})
 # The sample tile sets: the one opened at start, an L-shaped room with a pillar, and
 # its sibling whose walls and pillar are off the grid.
 install(FILES sample.til l-shaped-room.til l-shaped-room-off-grid.til DESTINATION ${TILEAREA_DATA_DIR})
-install(FILES data/tilearea-guide.html data/guide-cut-centred.png data/guide-cut-end.png ${package_dir}/copyright
+install(FILES data/tilearea-guide.html data/guide-cut-centred.png data/guide-cut-end.png data/guide-min-cut.png
+              data/guide-apart.png ${package_dir}/copyright
               ${package_dir}/changelog.gz
         DESTINATION ${TILEAREA_DOC_DIR})
 

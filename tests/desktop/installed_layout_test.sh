@@ -24,6 +24,7 @@ for f in share/tilearea/sample.til share/tilearea/l-shaped-room.til share/tilear
          share/applications/tilearea.desktop \
          share/icons/hicolor/scalable/apps/tilearea.svg share/doc/tilearea/tilearea-guide.html \
          share/doc/tilearea/guide-cut-centred.png share/doc/tilearea/guide-cut-end.png \
+         share/doc/tilearea/guide-min-cut.png share/doc/tilearea/guide-apart.png \
          share/doc/tilearea/copyright share/doc/tilearea/changelog.gz share/man/man1/tilearea.1.gz \
          share/man/man1/tilefill.1.gz share/mime/packages/tilearea.xml \
          share/icons/hicolor/scalable/mimetypes/application-x-tilearea.svg "$metainfo"; do
