@@ -88,10 +88,11 @@ void TForm1::LoadSettings() {
     SearchMethodClick();
   }
   if (auto avoid = s.Flag(kFourCorners)) Rules.avoidFourCorners = *avoid;
-  if (auto joint = s.Integer(kLongestJoint, 0, kInt32Max)) Rules.maxJointLength = *joint;
+  // The limits in length units as the dialogs take them: any value from 0 up.
+  if (auto joint = s.Integer(kLongestJoint, 0, std::numeric_limits<int64_t>::max())) Rules.maxJointLength = *joint;
   if (auto apart = s.Flag(kApartSizes)) Rules.apartSizes = *apart;
   if (auto apart = s.Flag(kApartTypes)) Rules.apartTypes = *apart;
-  if (auto piece = s.Integer(kMinCut, 0, kInt32Max)) Rules.minCut = *piece;
+  if (auto piece = s.Integer(kMinCut, 0, std::numeric_limits<int64_t>::max())) Rules.minCut = *piece;
   ShowLayingRules();
   if (auto fallback = s.Flag(kFallback)) {
     Fallback1->setChecked(*fallback);

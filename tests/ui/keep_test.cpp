@@ -462,6 +462,21 @@ void PrintTo(const Remembered& r, std::ostream* os) {
       << r.recent.size();
 }
 
+// The limits the dialogs take past 32 bits come back as they were set.
+TEST_F(KeepTest, LimitsPastThirtyTwoBitsSurviveARestart) {
+  const QString settings = Path("config/tilearea.conf");
+  {
+    Session s(settings);
+    s.in->Rules.maxJointLength = int64_t{5000000000};
+    s.in->Rules.minCut = int64_t{3000000000};
+    EXPECT_TRUE(s.Close());
+  }
+  TestWindow again(settings);
+  again.Start();
+  EXPECT_EQ(again.in->Rules.maxJointLength, int64_t{5000000000});
+  EXPECT_EQ(again.in->Rules.minCut, int64_t{3000000000});
+}
+
 TEST_F(KeepTest, SettingsSurviveARestart) {
   const QString settings = Path("config/tilearea.conf");
   const Remembered defaults = Of(Session());
