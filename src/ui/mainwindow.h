@@ -324,6 +324,15 @@ class TForm1 : public QMainWindow {
   // the drawing (LayoutAnchors), the width's panel under it (FormResize).
   void FitHeightControls();
   void FitWidthPanel();
+  // Down the left column: the group titles, the buttons and the reduce box as large
+  // as their captions need, each control moving down by what those above it grew;
+  // the "Not to be tiled" group grows up from the bottom-left corner, and the held
+  // list between them gives up the room. Returns the client height the column needs
+  // at the least.
+  int FitLeftColumn(int dh);
+  // The display's check boxes as large as their captions, stacked up from the
+  // designed bottom of the last one, clear of the "Not to be tiled" group.
+  void FitDisplayBoxes(int dh);
   bool refitQueued_ = false;
   void SetReadingTabOrder();
   // What the drawing paints: the current pattern at ViewFrame, with the check boxes

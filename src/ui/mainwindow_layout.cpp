@@ -6,6 +6,8 @@
 #include <QFrame>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QTime>
 #include <algorithm>
 #include <string>
@@ -280,10 +282,6 @@ void TForm1::SetReadingTabOrder() {
 void TForm1::LayoutAnchors() {
   const int dw = Surface->width() - kDesignClientWidth;
   const int dh = Surface->height() - kDesignClientHeight;
-  // What the usage grid needs beyond its designed height, the controls under it in
-  // the left column give up: the buttons move down, the held list's top with them.
-  const int usageExtra = UsageGrid ? std::max(0, UsageGrid->WantedHeight() - kUsageGridPlace.height()) : 0;
-  if (UsageGrid) UsageGrid->setGeometry(kUsageGridPlace.adjusted(0, 0, 0, usageExtra));
   for (const Anchor& a : anchors_) {
     QRect r = a.design;
     const bool left = a.edges & Qt::LeftEdge, right = a.edges & Qt::RightEdge;
@@ -296,20 +294,159 @@ void TForm1::LayoutAnchors() {
       r.setHeight(std::max(0, r.height() + dh));
     else if (bottom)
       r.moveTop(r.top() + dh);
-    // The display's check boxes as wide as their captions at the font in use.
-    if (a.widget == SizeBox || a.widget == TickBox || a.widget == ColorBox)
-      r.setWidth(std::max(r.width(), a.widget->sizeHint().width()));
-    if (usageExtra > 0) {
-      if (a.widget == GetNextBtn || a.widget == StopBtn || a.widget == SaveBtn || a.widget == ReduceBox)
-        r.translate(0, usageExtra);
-      else if (a.widget == SaveFigList)
-        r.setTop(std::min(r.top() + usageExtra, r.bottom()));
-    }
     // Panel1 and Panel2 are placed by FormResize; their anchors give only the start.
     if (a.widget == Panel1 || a.widget == Panel2) continue;
     a.widget->setGeometry(r);
   }
+  const int columnHeight = FitLeftColumn(dh);
+  FitDisplayBoxes(dh);
   FitHeightControls();
+  // The window keeps room for the whole left column.
+  const QSize least(kMinClientWidth, std::max(kMinClientHeight, columnHeight));
+  if (Surface->minimumSize() != least) Surface->setMinimumSize(least);
+}
+
+namespace {
+// A button's size for its caption at its font and style, at least `design`: the
+// caption with 4 pixels on each side inside the style's contents rectangle.
+QSize ButtonSize(const QPushButton& button, QSize design) {
+  QStyleOptionButton option;
+  option.initFrom(&button);
+  option.text = button.text();
+  if (button.autoDefault()) option.features |= QStyleOptionButton::AutoDefaultButton;
+  option.rect = QRect(0, 0, 100, 100);
+  const QRect contents = button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
+  const QSize text = button.fontMetrics().size(Qt::TextShowMnemonic, button.text());
+  return design.expandedTo({text.width() + 8 + 100 - contents.width(), text.height() + 100 - contents.height()});
+}
+
+// A check box's height for its caption (of one line or more) and its indicator, at
+// least `design`.
+int CheckBoxHeight(const QCheckBox& box, int design) {
+  const int indicator = box.style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, &box);
+  return std::max({design, indicator, box.fontMetrics().size(Qt::TextShowMnemonic, box.text()).height()});
+}
+
+// Breaks a check box's caption into lines no wider than the box's `width` leaves
+// for it, at word boundaries; one line where it fits.
+QString WrappedCaption(const QCheckBox& box, const QString& caption, int width) {
+  const QFontMetrics metrics = box.fontMetrics();
+  const int room = width - (box.sizeHint().width() - metrics.size(Qt::TextShowMnemonic, box.text()).width());
+  QString text, line;
+  for (const QString& word : caption.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+    if (!line.isEmpty() && metrics.horizontalAdvance(longer) > room) {
+      text += line + QLatin1Char('\n');
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  return metrics.horizontalAdvance(caption) <= room ? caption : text + line;
+}
+
+// Places buttons side by side at `top`, each its designed width or its caption's:
+// at their designed left edges where they fit, else closer (4 pixels apart at the
+// least) so that the last ends by `right` where it can. Returns the right edge of
+// the last.
+int PlaceRow(std::initializer_list<std::pair<QPushButton*, QRect>> row, int top, int height, int right) {
+  std::vector<QRect> places;
+  for (const auto& [button, design] : row) {
+    QRect r(design.left(), top, ButtonSize(*button, design.size()).width(), height);
+    if (!places.empty()) r.moveLeft(std::max(r.left(), places.back().right() + 1 + 4));
+    places.push_back(r);
+  }
+  // Pulled back from the right, each no further than the ones before it packed 4
+  // pixels apart from the first's designed place leave room for.
+  std::vector<int> least(places.size(), places.front().left());
+  for (size_t i = 1; i < places.size(); ++i) least[i] = least[i - 1] + places[i - 1].width() + 4;
+  int limit = right;
+  for (size_t i = places.size(); i-- > 0;) {
+    QRect& r = places[i];
+    if (r.right() + 1 > limit) r.moveLeft(std::max(limit - r.width(), least[i]));
+    limit = r.left() - 4;
+  }
+  size_t i = 0;
+  for (const auto& entry : row) entry.first->setGeometry(places[i++]);
+  return places.back().right() + 1;
+}
+
+int RowHeight(std::initializer_list<QPushButton*> row, int design) {
+  int height = design;
+  for (QPushButton* b : row) height = std::max(height, ButtonSize(*b, {0, design}).height());
+  return height;
+}
+
+// Where a group box's contents start: the designed top, or under its title where
+// the title reaches lower.
+int GroupContentsTop(const QGroupBox& group, int design) {
+  QStyleOptionGroupBox option;
+  option.initFrom(&group);
+  option.text = group.title();
+  option.lineWidth = 1;
+  option.textAlignment = group.alignment();
+  option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+  if (group.isFlat()) option.features |= QStyleOptionFrame::Flat;
+  const QRect label = group.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &group);
+  return std::max(design, label.bottom() + 1);
+}
+}  // namespace
+
+int TForm1::FitLeftColumn(int dh) {
+  if (!UsageGrid || !GroupBox3 || !ExcludeGrid) return kMinClientHeight;
+  // The tiles' group: its table under the title, the buttons under the table.
+  const int tilesTop = GroupContentsTop(*GroupBox2, 16);
+  Tilegrid->move(8, tilesTop);
+  const int tileButtons = RowHeight({AddBtn, RemoveBtn, ChangeBtn}, 18);
+  const int tilesRight =
+      PlaceRow({{AddBtn, {5, 145, 76, 18}}, {RemoveBtn, {103, 145, 76, 18}}, {ChangeBtn, {200, 145, 76, 18}}},
+               145 + tilesTop - 16, tileButtons, 284 - 8);
+  GroupBox2->setGeometry(5, 0, std::max(284, tilesRight + 8), 171 + tilesTop - 16 + tileButtons - 18);
+  int shift = GroupBox2->height() - 171;
+  // The usage grid as high as it asks to be (a larger font, the scroll bar of many
+  // tile types).
+  UsageGrid->setGeometry(kUsageGridPlace.translated(0, shift).adjusted(
+      0, 0, 0, std::max(0, UsageGrid->WantedHeight() - kUsageGridPlace.height())));
+  shift += UsageGrid->height() - kUsageGridPlace.height();
+  const int findButtons = RowHeight({GetNextBtn, StopBtn}, 26);
+  PlaceRow({{GetNextBtn, {20, 219, 125, 26}}, {StopBtn, {180, 219, 109, 26}}}, 219 + shift, findButtons, 289);
+  StopBtn->move(StopBtn->x(), StopBtn->y() + 1);  // designed a pixel lower
+  shift += findButtons - 26;
+  SaveBtn->setGeometry(20, 259 + shift, 269, RowHeight({SaveBtn}, 26));
+  shift += SaveBtn->height() - 26;
+  // The reduce box's caption in as many lines as the column's width needs.
+  const QString caption = ReduceBox->text().replace(QLatin1Char('\n'), QLatin1Char(' '));
+  const QString wrapped = WrappedCaption(*ReduceBox, caption, 273);
+  if (ReduceBox->text() != wrapped) ReduceBox->setText(wrapped);
+  ReduceBox->setGeometry(16, 296 + shift, std::max(273, ReduceBox->sizeHint().width()), CheckBoxHeight(*ReduceBox, 17));
+  shift += ReduceBox->height() - 17;
+
+  // The parts not to be tiled: their table under the title, the buttons under it.
+  const int partsTop = GroupContentsTop(*GroupBox3, 16);
+  ExcludeGrid->move(8, partsTop);
+  const int partButtons = RowHeight({ExcludeAddBtn, ExcludeRemoveBtn, ExcludeChangeBtn}, 18);
+  const int partsRight = PlaceRow(
+      {{ExcludeAddBtn, {5, 84, 76, 18}}, {ExcludeRemoveBtn, {93, 84, 76, 18}}, {ExcludeChangeBtn, {181, 84, 76, 18}}},
+      84 + partsTop - 16, partButtons, 262 - 5);
+  const int partsGrowth = partsTop - 16 + partButtons - 18;
+  GroupBox3->setGeometry(5, 434 + dh - partsGrowth, std::max(262, partsRight + 5), 108 + partsGrowth);
+  // The held list from under the reduce box down to the group.
+  const int listTop = 324 + shift;
+  SaveFigList->setGeometry(22, listTop, 236, std::max(0, GroupBox3->y() - 4 - listTop));
+  // At the least client height, the list keeps its height there at the designed font.
+  return kMinClientHeight + shift + partsGrowth;
+}
+
+void TForm1::FitDisplayBoxes(int dh) {
+  const int height =
+      std::max({CheckBoxHeight(*SizeBox, 17), CheckBoxHeight(*TickBox, 17), CheckBoxHeight(*ColorBox, 17)});
+  const int pitch = std::max(20, height + 3);
+  const int left = GroupBox3 ? std::max(272, GroupBox3->geometry().right() + 6) : 272;
+  int top = 513 + dh - height;
+  for (QCheckBox* box : {ColorBox, TickBox, SizeBox}) {
+    box->setGeometry(left, top, std::max(97, box->sizeHint().width()), height);
+    top -= pitch;
+  }
 }
 
 namespace {

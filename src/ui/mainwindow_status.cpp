@@ -2,6 +2,7 @@
 // TForm1's tile usage grid (the tiles the shown pattern uses, and what the counts
 // keep after them), its status line (written by the search controller), and the
 // search state written for tests that drive the real program from outside.
+#include <QEvent>
 #include <QSaveFile>
 #include <QStatusBar>
 #include <QTimer>
@@ -14,6 +15,25 @@
 #include "ui/window_widgets.h"
 
 namespace tilearea {
+
+namespace {
+// Wraps a status bar's label only while its text is wider than the label: a new
+// text or width lays the status bar out again, and a line that fits stays one line.
+class StatusWrap : public QObject {
+ public:
+  StatusWrap(QLabel& label, QObject* parent) : QObject(parent), label_(label) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize) {
+      const bool wrap = label_.fontMetrics().horizontalAdvance(label_.text()) > label_.contentsRect().width();
+      if (label_.wordWrap() != wrap) label_.setWordWrap(wrap);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QLabel& label_;
+};
+}  // namespace
 
 void TForm1::BuildUsageAndStatus() {
   static_assert(kUsageGridPlace.height() == TUsageGrid::kHeight);
@@ -29,6 +49,9 @@ void TForm1::BuildUsageAndStatus() {
   StatusBar1->setSizeGripEnabled(true);
   SearchStatus = new QLabel(StatusBar1);
   SearchStatus->setObjectName(QStringLiteral("SearchStatus"));
+  // A report longer than the line at a large font goes on in a second line, the
+  // status line as high as it needs, rather than being cut at the window's edge.
+  StatusBar1->installEventFilter(new StatusWrap(*SearchStatus, StatusBar1));
   StatusBar1->addWidget(SearchStatus, 1);
 
   // Every change of the table's cells or rows: loads, the table buttons, holding
