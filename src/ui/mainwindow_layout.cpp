@@ -301,8 +301,10 @@ void TForm1::LayoutAnchors() {
   const int columnHeight = FitLeftColumn(dh);
   FitDisplayBoxes(dh);
   FitHeightControls();
-  // The window keeps room for the whole left column.
-  const QSize least(kMinClientWidth, std::max(kMinClientHeight, columnHeight));
+  // The window keeps room for the whole left column, and for the drawing beside it
+  // where the column is wider than designed.
+  const int columnRight = std::max(GroupBox2->geometry().right(), GroupBox3 ? GroupBox3->geometry().right() : 0) + 1;
+  const QSize least(kMinClientWidth + std::max(0, columnRight + 16 - 305), std::max(kMinClientHeight, columnHeight));
   if (Surface->minimumSize() != least) Surface->setMinimumSize(least);
 }
 
@@ -478,11 +480,11 @@ void TForm1::FitHeightControls() {
   AreaHeightEdit->setGeometry(ud.x() + 1 - edit.width(), AreaHeightEdit->y(), edit.width(), edit.height());
   AreaHUD->resize(ud.width(), std::max(26, edit.height() + 5));
   // The label keeps its anchored place, moved left where it would leave the window
-  // and up where it would reach the edit.
+  // and up where it would reach the edit or the up-down.
   const QSize label = LabelSize(*HLabel, {31, 13});
   HLabel->setGeometry(std::min(HLabel->x(), ud.x() + ud.width() - label.width()),
-                      std::max(0, std::min(HLabel->y(), AreaHeightEdit->y() - label.height())), label.width(),
-                      label.height());
+                      std::max(0, std::min(HLabel->y(), std::min(AreaHeightEdit->y(), ud.y()) - label.height())),
+                      label.width(), label.height());
 }
 
 void TForm1::FitWidthPanel() {
@@ -532,7 +534,13 @@ PatternView TForm1::PaintedView() const {
 
 void TForm1::FormResize() {
   FitWidthPanel();
-  Panel1->resize(std::max(0, AreaHeightEdit->x() - Panel1->x() - 10), std::max(0, SizeBox->y() - Panel1->y() - 10));
+  // The drawing keeps its designed 16 pixels right of the left column's groups,
+  // which a large font may widen.
+  const int left =
+      std::max({305, GroupBox2->geometry().right() + 1 + 16, GroupBox3 ? GroupBox3->geometry().right() + 1 + 16 : 0});
+  Panel1->setGeometry(left, Panel1->y(), std::max(0, AreaHeightEdit->x() - left - 10),
+                      std::max(0, SizeBox->y() - Panel1->y() - 10));
+  if (ViewFrame.Left != left && !Panel1->isVisible()) ViewFrame.Left = left;
   // Centred under the drawing, and clear of the check boxes beside it.
   const int boxes = std::max({SizeBox->geometry().right(), TickBox->geometry().right(), ColorBox->geometry().right()});
   Panel2->move(std::max((Panel1->width() - Panel2->width()) / 2 + Panel1->x(), boxes + 1 + 10),

@@ -7,6 +7,8 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QWheelEvent>
 
 #include "support/window_fixture.h"
@@ -209,6 +211,115 @@ TEST_F(FitsTextWindow, LargeFontsMoveAndWidenWhatTheyNeed) {
   ExpectHeadersFit(*in->ExcludeGrid, "not to be tiled");
   EXPECT_GE(in->ExcludeGrid->verticalHeader()->defaultSectionSize(), in->ExcludeGrid->fontMetrics().height());
   ExpectAreaControlsFit("16 points");
+}
+
+// Whether a button's caption shows whole inside the style's contents rectangle.
+void ExpectCaptionFits(const QPushButton& button) {
+  QStyleOptionButton option;
+  option.initFrom(&button);
+  option.text = button.text();
+  if (button.autoDefault()) option.features |= QStyleOptionButton::AutoDefaultButton;
+  const QRect contents = button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
+  const QSize text = button.fontMetrics().size(Qt::TextShowMnemonic, button.text());
+  EXPECT_GE(contents.width(), text.width()) << button.text().toStdString();
+  EXPECT_GE(contents.height(), text.height()) << button.text().toStdString();
+}
+
+// Whether a check box's caption, in every line, shows whole beside its indicator.
+void ExpectCaptionFits(const QCheckBox& box) {
+  QStyleOptionButton option;
+  option.initFrom(&box);
+  option.text = box.text();
+  const QRect contents = box.style()->subElementRect(QStyle::SE_CheckBoxContents, &option, &box);
+  const QSize text = box.fontMetrics().size(Qt::TextShowMnemonic, box.text());
+  EXPECT_GE(contents.width(), text.width()) << box.text().toStdString();
+  EXPECT_GE(box.height(), text.height()) << box.text().toStdString();
+  EXPECT_GE(box.height(), box.style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, &box));
+}
+
+// Whether a group's title shows whole, above everything in the group.
+void ExpectTitleFits(const QGroupBox& group) {
+  QStyleOptionGroupBox option;
+  option.initFrom(&group);
+  option.text = group.title();
+  option.lineWidth = 1;
+  option.textAlignment = group.alignment();
+  option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+  const QRect label = group.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &group);
+  const std::string title = group.title().toStdString();
+  EXPECT_LE(label.x() + group.fontMetrics().horizontalAdvance(group.title()), group.width()) << title;
+  EXPECT_GE(label.height(), group.fontMetrics().height()) << title;
+  for (const QWidget* child : group.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!child->isVisibleTo(&group)) continue;
+    EXPECT_GT(child->y(), label.bottom()) << title << ": " << child->objectName().toStdString();
+    EXPECT_TRUE(group.rect().contains(child->geometry())) << title << ": " << child->objectName().toStdString();
+  }
+}
+
+// Whether no two of `widgets`, siblings, overlap.
+void ExpectApart(const std::vector<const QWidget*>& widgets, const std::string& where) {
+  for (size_t i = 0; i < widgets.size(); ++i)
+    for (size_t j = i + 1; j < widgets.size(); ++j)
+      EXPECT_FALSE(widgets[i]->geometry().intersects(widgets[j]->geometry()))
+          << where << ": " << widgets[i]->objectName().toStdString() << " and "
+          << widgets[j]->objectName().toStdString();
+}
+
+// Every caption of the window at every font: the group titles, the buttons, the
+// check boxes and a long status report show whole, and no two controls overlap.
+// The window grows no smaller than its controls need.
+TEST_F(FitsTextWindow, EveryCaptionShowsWholeAndNoControlsOverlap) {
+  SetTable({{"A", "30", "30", "20", "8FC3D8"}, {"B", "30", "60", "20", "3C5AC0"}}, 300, 360);
+  ClickFind();
+  const QString report = QStringLiteral(
+      "Gave up after 10.0 s (1234567 fills, best 98 %); the exhaustive search (Options) may cover the area");
+  const char* const sheets[] = {nullptr, "QWidget { font-size: 16pt }", "QWidget { font-size: 24px }",
+                                "QWidget { font-size: 16pt; background: #202020; color: #e0e0e0 }"
+                                " QPushButton { padding: 2px 8px; border: 2px solid #808080 }"};
+  for (const char* sheet : sheets) {
+    const std::string how = sheet ? sheet : "the designed font";
+    SCOPED_TRACE(how);
+    qApp->setStyleSheet(sheet ? sheet : "");
+    in->SearchStatus->setText(report);
+    Settle();
+    Settle();
+    for (QGroupBox* group : {form->GroupBox2, in->GroupBox3}) ExpectTitleFits(*group);
+    for (QPushButton* button : {form->AddBtn, form->RemoveBtn, form->ChangeBtn, form->GetNextBtn, form->StopBtn,
+                                form->SaveBtn, in->ExcludeAddBtn, in->ExcludeRemoveBtn, in->ExcludeChangeBtn})
+      ExpectCaptionFits(*button);
+    for (QCheckBox* box : {form->ReduceBox, form->SizeBox, form->TickBox, form->ColorBox}) ExpectCaptionFits(*box);
+    EXPECT_EQ(form->ReduceBox->text().simplified(), "Reduce supply tile counts when patterns are held");
+
+    // The status report: whole inside the window, in as many lines as it needs.
+    const QLabel* status = in->SearchStatus;
+    const QRect lines = status->fontMetrics().boundingRect(QRect(0, 0, status->contentsRect().width(), 10000),
+                                                           Qt::TextWordWrap, report);
+    EXPECT_GE(status->contentsRect().height(), lines.height());
+    EXPECT_LE(status->mapTo(form.get(), status->rect().bottomRight()).x(), form->width());
+    EXPECT_TRUE(in->StatusBar1->rect().contains(status->geometry()));
+
+    // Nothing overlaps, in the window and in the groups, and all is inside it. (The
+    // height's edit meets its up-down by a pixel, as designed.)
+    const std::vector<const QWidget*> controls = {
+        form->GroupBox2,   in->UsageGrid,  form->GetNextBtn, form->StopBtn,    form->SaveBtn, form->ReduceBox,
+        form->SaveFigList, in->GroupBox3,  form->Panel1,     form->HLabel,     form->AreaHUD, form->SizeBox,
+        form->TickBox,     form->ColorBox, form->Panel2,     form->StaticText1};
+    ExpectApart(controls, "the window");
+    ExpectApart({form->AreaHeightEdit, form->HLabel, form->Panel1}, "beside the drawing");
+    for (const QWidget* w : controls)
+      EXPECT_TRUE(in->Surface->rect().contains(w->geometry())) << w->objectName().toStdString();
+    ExpectApart({form->Tilegrid, form->AddBtn, form->RemoveBtn, form->ChangeBtn}, "the tiles' group");
+    ExpectApart({in->ExcludeGrid, in->ExcludeAddBtn, in->ExcludeRemoveBtn, in->ExcludeChangeBtn},
+                "the group of parts not to be tiled");
+    // At the least size the window can take, the same.
+    const QSize before = form->size();
+    form->resize(1, 1);
+    Settle();
+    EXPECT_GT(form->SaveFigList->height(), 0);
+    ExpectApart(controls, "the window at its least size");
+    form->resize(before);
+    Settle();
+  }
 }
 
 }  // namespace
