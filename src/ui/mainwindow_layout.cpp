@@ -298,8 +298,12 @@ void TForm1::LayoutAnchors() {
     if (a.widget == Panel1 || a.widget == Panel2) continue;
     a.widget->setGeometry(r);
   }
-  const int columnHeight = FitLeftColumn(dh);
-  FitDisplayBoxes(dh);
+  // The credit line as high as its font needs, growing up from the bottom; what
+  // keeps to the bottom above it moves up as far.
+  const int credit = std::max(0, StaticText1->fontMetrics().height() + 2 - 24);
+  StaticText1->setGeometry(0, Surface->height() - 24 - credit, Surface->width(), 24 + credit);
+  const int columnHeight = FitLeftColumn(dh - credit) + credit;
+  FitDisplayBoxes(dh - credit);
   FitHeightControls();
   // The window keeps room for the whole left column, and for the drawing beside it
   // where the column is wider than designed.

@@ -266,7 +266,7 @@ void ExpectApart(const std::vector<const QWidget*>& widgets, const std::string& 
 }
 
 // Every caption of the window at every font: the group titles, the buttons, the
-// check boxes and a long status report show whole, and no two controls overlap.
+// check boxes, the credit line and a long status report show whole, and no two controls overlap.
 // The window grows no smaller than its controls need.
 TEST_F(FitsTextWindow, EveryCaptionShowsWholeAndNoControlsOverlap) {
   SetTable({{"A", "30", "30", "20", "8FC3D8"}, {"B", "30", "60", "20", "3C5AC0"}}, 300, 360);
@@ -297,6 +297,8 @@ TEST_F(FitsTextWindow, EveryCaptionShowsWholeAndNoControlsOverlap) {
     EXPECT_GE(status->contentsRect().height(), lines.height());
     EXPECT_LE(status->mapTo(form.get(), status->rect().bottomRight()).x(), form->width());
     EXPECT_TRUE(in->StatusBar1->rect().contains(status->geometry()));
+
+    EXPECT_GE(form->StaticText1->height(), form->StaticText1->fontMetrics().height()) << "the credit line";
 
     // Nothing overlaps, in the window and in the groups, and all is inside it. (The
     // height's edit meets its up-down by a pixel, as designed.)
