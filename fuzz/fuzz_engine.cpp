@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: MIT
 // Fuzz target for the fill search: any bytes are read as a tile file, put into a
 // tile table and searched with "Find pattern" on every engine, leaving the file's
-// parts not to be tiled free, twice in a row (the
-// second search starts from the state the first left). The clock moves on by a
-// fixed step at every reading, so the run-time limit ends a search after a handful
-// of dead ends; the area is whatever the file says (the engine takes at most
-// kMaxAreaCells x kMaxAreaCells cells). tiling::Error is a normal outcome. Engines must agree on
+// parts not to be tiled free, twice in a row (the second search starts from the
+// state the first left), with the cut at the edges, the laying rules and the
+// smallest cut piece drawn from the input's hash. The clock moves on by a fixed step
+// at every reading, so the run-time limit ends a search after a handful of dead
+// ends; the area is whatever the file says, up to kMaxFuzzCells cells (a larger
+// grid is not searched). tiling::Error is a normal outcome. Engines must agree on
 // everything they report, and every result is checked for what a search
 // guarantees: a covered area is covered exactly with tiles of the stock, and no tile
-// lies on an excluded cell. The reference engine sits out grids on which its plain
-// fill would outlast the time allowed for an input, and grids of more than
-// kMaxFuzzCells cells are not searched.
+// lies on a cell left free (excluded, or without floor when cut at the edges). The
+// reference engine sits out grids on which its plain fill would outlast the time
+// allowed for an input.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -27,9 +28,11 @@
 
 #include "document/format.h"
 #include "engine/convert.h"
+#include "engine/cut_edges.h"
 #include "engine/errors.h"
 #include "engine/exclusions.h"
 #include "engine/fill_engine.h"
+#include "engine/laying_rules.h"
 #include "engine/search_command.h"
 #include "engine/tiletable.h"
 #include "support/stepping_host.h"
@@ -71,6 +74,26 @@ constexpr int32_t kPanelHeight = 439;
 [[noreturn]] void Fail(const char* engine, const char* what) {
   std::fprintf(stderr, "fuzz_engine (%s): %s\n", engine, what);
   std::abort();
+}
+
+// The search's options, drawn from the input's hash: the cut at the edges, the laying
+// rules and the smallest cut piece, in about half the inputs each, so that the engines
+// are compared on those paths too.
+struct Options {
+  TCutMode cut = TCutMode::None;
+  LayingRules rules;
+};
+
+Options OptionsOf(uint64_t h) {
+  Options o;
+  const uint64_t cut = (h >> 8) % 4;  // none twice as often as each way of cutting
+  o.cut = cut == 1 ? TCutMode::End : cut == 2 ? TCutMode::Centre : TCutMode::None;
+  o.rules.avoidFourCorners = (h >> 10) % 4 == 0;
+  o.rules.apartSizes = (h >> 12) % 8 == 0;
+  o.rules.apartTypes = (h >> 15) % 8 == 0;
+  if ((h >> 18) % 4 == 0) o.rules.maxJointLength = static_cast<int64_t>((h >> 20) % 200);
+  if ((h >> 28) % 2 == 0) o.rules.minCut = static_cast<int64_t>((h >> 29) % 64);
+  return o;
 }
 
 // What one search reports, everything an engine must agree on.
@@ -136,11 +159,21 @@ void CheckResult(const char* engine, const Report& res, const PlainTileTable& ta
   // The excluded cells, taken from the start (2).
   int64_t excluded = 0;
   if (cols > 0 && rows > 0) {
-    const CellMask bits = ExcludedCellMask(exclusions, res.unitSize, cols, rows);
-    excluded = bits.Count();
-    for (int r = 0; r < rows; ++r)
-      for (int c = 0; c < cols; ++c)
-        if (bits.Test(c, r)) covered[static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c)] = 2;
+    if (res.pattern.Cut.Mode == TCutMode::None) {
+      const CellMask bits = ExcludedCellMask(exclusions, res.unitSize, cols, rows);
+      for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+          if (bits.Test(c, r)) covered[static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c)] = 2;
+    } else {
+      // Cut at the edges: the cells without floor are the ones left free.
+      const FloorMap floor(res.pattern.Cut, res.pattern.AreaW, res.pattern.AreaH, exclusions);
+      if (floor.Cols() != cols || floor.Rows() != rows) Fail(engine, "the cut grid is not the grid searched");
+      for (const CellRect& f : floor.FreeCells())
+        for (int r = f.Row; r < f.Row + f.H; ++r)
+          for (int c = f.Col; c < f.Col + f.W; ++c)
+            covered[static_cast<size_t>(r) * static_cast<size_t>(cols) + static_cast<size_t>(c)] = 2;
+    }
+    for (char cell : covered) excluded += cell == 2;
   }
   std::map<std::pair<int64_t, int64_t>, int64_t> used;
   int64_t cells = 0;
@@ -170,7 +203,7 @@ void CheckResult(const char* engine, const Report& res, const PlainTileTable& ta
 }
 
 Report RunSearch(FillEngine& engine, PlainTileTable& table, uint64_t seed, TDrawFrame view, bool quietHost,
-                 const std::vector<TExclusion>& exclusions) {
+                 const std::vector<TExclusion>& exclusions, const Options& options) {
   Report res;
   test::SteppingHost host;
   host.step = kClockStep;
@@ -182,6 +215,8 @@ Report RunSearch(FillEngine& engine, PlainTileTable& table, uint64_t seed, TDraw
   request.seed = seed;
   request.maxSeconds = kMaxRunSecs;
   request.exclusions = exclusions;
+  request.cutEdges = options.cut;
+  request.rules = options.rules;
   request.panelWidth = kPanelWidth;
   request.panelHeight = kPanelHeight;
   try {
@@ -218,18 +253,32 @@ int64_t ReferenceFillCost(const Report& res, const TileFileContent& content) {
   return int64_t{res.cols} * res.rows * longest * longest;
 }
 
-// The cells of the grid a search of the file would run on; 0 where its set-up fails
-// (the search then fails at once as well).
-int64_t GridCells(const TileFileContent& content) {
+// The grid a search of the file would run on, in cells, and its longest tile side in
+// cells; zeros where its set-up fails (the search then fails at once as well).
+struct GridSize {
+  int64_t cells = 0;
+  int64_t longest = 0;
+};
+
+GridSize GridOf(const TileFileContent& content) {
   PlainTileTable table;
   ApplyTileFile(content, table);
   std::unique_ptr<FillEngine> engine = MakeFastEngine(table);
   try {
     const int32_t unit = engine->ComputeUnitSize();
-    if (unit < 1 || table.AreaWidth() < 0 || table.AreaHeight() < 0) return 0;
-    return (table.AreaWidth() / unit) * (table.AreaHeight() / unit);
+    if (unit < 1 || table.AreaWidth() < 0 || table.AreaHeight() < 0) return {};
+    const int64_t cols = table.AreaWidth() / unit, rows = table.AreaHeight() / unit;
+    const int64_t longer = std::max(cols, rows);
+    int64_t longest = 0;
+    for (const PlainTileTable::Row& row : content.rows) {
+      int32_t h = 0, w = 0;
+      // A side that does not read: the grid's longer side for certain.
+      if (!TryStrToInt(row[kColHeight], h) || !TryStrToInt(row[kColWidth], w)) return {cols * rows, longer};
+      longest = std::max({longest, std::abs(int64_t{h}) / unit, std::abs(int64_t{w}) / unit});
+    }
+    return {cols * rows, std::min(longest, longer)};
   } catch (const Error&) {
-    return 0;
+    return {};
   }
 }
 
@@ -244,7 +293,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   const uint64_t seed = Hash(bytes);
-  if (GridCells(content) > kMaxFuzzCells) return 0;
+  const GridSize grid = GridOf(content);
+  if (grid.cells > kMaxFuzzCells) return 0;
+  Options options = OptionsOf(seed);
+  // With laying rules every engine fills by the plain steps, at the reference engine's
+  // cost a placement: on larger grids the rules are left out.
+  if (grid.cells * grid.longest * grid.longest > kReferenceFillBudget) options.rules = LayingRules{};
 
   std::vector<Report> first, second;
   std::vector<const EngineKind*> compared;
@@ -256,10 +310,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PlainTileTable table;
     ApplyTileFile(content, table);
     std::unique_ptr<FillEngine> engine = kind.make(table);
-    first.push_back(RunSearch(*engine, table, seed, TDrawFrame{}, kind.quietHost, content.exclusions));
+    first.push_back(RunSearch(*engine, table, seed, TDrawFrame{}, kind.quietHost, content.exclusions, options));
     CheckResult(kind.name, first.back(), table, content.exclusions);
     // A second search on the same engine, from what the first left behind.
-    second.push_back(RunSearch(*engine, table, seed + 1, first.back().view, kind.quietHost, content.exclusions));
+    second.push_back(
+        RunSearch(*engine, table, seed + 1, first.back().view, kind.quietHost, content.exclusions, options));
     CheckResult(kind.name, second.back(), table, content.exclusions);
   }
   for (size_t i = 1; i < first.size(); ++i) {
