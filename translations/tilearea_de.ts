@@ -1108,6 +1108,9 @@ Belegt eine Fläche lückenlos mit rechteckigen Fliesen.
         <source>&amp;Longest straight joint in length units (0: no limit)</source>
         <translation>&amp;Längste durchgehende Fuge in Längeneinheiten (0: keine Grenze)</translation>
     </message>
+</context>
+<context>
+    <name>tilearea::TLengthLimitForm</name>
     <message>
         <source>&amp;OK</source>
         <translation>&amp;OK</translation>
@@ -1149,14 +1152,6 @@ Belegt eine Fläche lückenlos mit rechteckigen Fliesen.
     <message>
         <source>&amp;Smallest piece of a tile cut at the edge, in length units (0: no limit)</source>
         <translation>&amp;Kleinstes Stück einer am Rand geschnittenen Fliese in Längeneinheiten (0: keine Grenze)</translation>
-    </message>
-    <message>
-        <source>&amp;OK</source>
-        <translation>&amp;OK</translation>
-    </message>
-    <message>
-        <source>&amp;Cancel</source>
-        <translation>&amp;Abbrechen</translation>
     </message>
     <message>
         <source>The smallest cut piece cannot be negative.</source>

@@ -3,29 +3,17 @@
 // units (0: no limit).
 #pragma once
 
-#include <QDialog>
-#include <functional>
-
-#include "controls/intedit.h"
-
-class QLabel;
-class QPushButton;
+#include "ui/lengthlimitform.h"
 
 namespace tilearea {
 
-class TJointForm : public QDialog {
+class TJointForm : public TLengthLimitForm {
   Q_OBJECT
+
  public:
   explicit TJointForm(QWidget* parent = nullptr);
 
-  QLabel* Label1 = nullptr;
-  TIntEdit* JointEdit = nullptr;
-  QPushButton* OKBtn = nullptr;
-  QPushButton* CancelBtn = nullptr;
-  // Shows why a value was refused; the dialog then stays open.
-  std::function<void(const QString&)> showMessage;
-
-  void done(int result) override;
+  TIntEdit* JointEdit = nullptr;  // the form's Edit
 };
 
 // In English; shown in the user's language.

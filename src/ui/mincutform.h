@@ -3,29 +3,17 @@
 // may keep, in length units (0: no limit).
 #pragma once
 
-#include <QDialog>
-#include <functional>
-
-#include "controls/intedit.h"
-
-class QLabel;
-class QPushButton;
+#include "ui/lengthlimitform.h"
 
 namespace tilearea {
 
-class TMinCutForm : public QDialog {
+class TMinCutForm : public TLengthLimitForm {
   Q_OBJECT
+
  public:
   explicit TMinCutForm(QWidget* parent = nullptr);
 
-  QLabel* Label1 = nullptr;
-  TIntEdit* MinCutEdit = nullptr;
-  QPushButton* OKBtn = nullptr;
-  QPushButton* CancelBtn = nullptr;
-  // Shows why a value was refused; the dialog then stays open.
-  std::function<void(const QString&)> showMessage;
-
-  void done(int result) override;
+  TIntEdit* MinCutEdit = nullptr;  // the form's Edit
 };
 
 // In English; shown in the user's language.
