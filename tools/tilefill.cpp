@@ -299,6 +299,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
   if (!haveFile) throw UsageError{"no tile file given"};
   if (o.count && (o.patterns != 1 || !o.png.empty() || !o.svg.empty() || o.rewrite))
     throw UsageError{"--count makes no pattern: it goes with neither --patterns, --png, --svg nor --rewrite"};
+  if (o.rewrite && (o.patterns != 1 || !o.png.empty() || !o.svg.empty()))
+    throw UsageError{"--rewrite searches nothing: it goes with neither --patterns, --png nor --svg"};
+  if (o.fallback && (o.count || o.method != tiling::SearchMethod::RandomFill))
+    throw UsageError{"--fallback goes on from the random fill: it goes with neither --method exhaustive nor --count"};
   return o;
 }
 

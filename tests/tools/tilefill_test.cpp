@@ -1224,11 +1224,18 @@ TEST_F(TilefillTest, LayingRulesShapeThePatternsOfBothMethods) {
 
 TEST_F(TilefillTest, NewOptionsRejectBadValues) {
   const std::string file = Write("d.til", "TABLESIZE 4,4\r\nTILE D,1,2,8,0\r\n");
-  const std::vector<std::vector<std::string>> bad = {
-      {"--max-joint", "0", file},         {"--max-joint", "-3", file},
-      {"--max-joint", "x", file},         {"--max-joint"},
-      {"--method", "greedy", file},       {"--count", "--patterns", "2", file},
-      {"--count", "--png", "a.png", file}};
+  const std::vector<std::vector<std::string>> bad = {{"--max-joint", "0", file},
+                                                     {"--max-joint", "-3", file},
+                                                     {"--max-joint", "x", file},
+                                                     {"--max-joint"},
+                                                     {"--method", "greedy", file},
+                                                     {"--count", "--patterns", "2", file},
+                                                     {"--count", "--png", "a.png", file},
+                                                     {"--rewrite", "--png", "a.png", file},
+                                                     {"--rewrite", "--svg", "a.svg", file},
+                                                     {"--rewrite", "--patterns", "3", file},
+                                                     {"--fallback", "--method", "exhaustive", file},
+                                                     {"--fallback", "--count", file}};
   for (const auto& args : bad) {
     const RunResult r = Run(args);
     EXPECT_EQ(r.code, 2) << args[0] << " " << (args.size() > 1 ? args[1] : "");
